@@ -1,0 +1,84 @@
+#include "TIniFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "TCodePage.h"
+#include "TIntConvert.h"
+
+namespace {
+
+constexpr int kMaxValueLength = 2047;
+// a settings file is a few lines; anything far larger is not one
+constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
+
+QString TrimBlanks(const QString &aText)
+{
+    int first = 0;
+    int last = aText.size();
+    while (first < last && (aText[first] == u' ' || aText[first] == u'\t'))
+        ++first;
+    while (last > first && (aText[last - 1] == u' ' || aText[last - 1] == u'\t'))
+        --last;
+    return aText.mid(first, last - first);
+}
+
+} // namespace
+
+TIniFile::TIniFile(const QString &aPath)
+{
+    const QFileInfo info(aPath);
+    if (!info.isFile() || info.size() > kMaxFileSize)
+        return;
+    QFile file(aPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.read(kMaxFileSize);
+    fExists = true;
+
+    int sectionIndex = -1;
+    for (QByteArray rawLine : bytes.split('\n')) {
+        if (rawLine.endsWith('\r'))
+            rawLine.chop(1);
+        const QString line = TrimBlanks(AnsiToString(rawLine));
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[')) {
+            const int close = line.indexOf(u']');
+            fSections.append(TrimBlanks(close < 0 ? line.mid(1) : line.mid(1, close - 1)));
+            sectionIndex = fSections.size() - 1;
+            continue;
+        }
+        if (sectionIndex < 0)
+            continue;
+        const int equals = line.indexOf(u'=');
+        if (equals <= 0)
+            continue;
+        fEntries.append({sectionIndex, TrimBlanks(line.left(equals)),
+                         TrimBlanks(line.mid(equals + 1)).left(kMaxValueLength)});
+    }
+}
+
+QString TIniFile::ReadString(const QString &aSection, const QString &aKey, const QString &aDefault) const
+{
+    // only the first section of that name is searched, as the profile functions do
+    int sectionIndex = -1;
+    for (int i = 0; i < fSections.size() && sectionIndex < 0; ++i) {
+        if (fSections[i].compare(aSection, Qt::CaseInsensitive) == 0)
+            sectionIndex = i;
+    }
+    if (sectionIndex < 0)
+        return aDefault;
+    for (const TEntry &entry : fEntries) {
+        if (entry.fSectionIndex == sectionIndex && entry.fKey.compare(aKey, Qt::CaseInsensitive) == 0)
+            return entry.fValue;
+    }
+    return aDefault;
+}
+
+int TIniFile::ReadInteger(const QString &aSection, const QString &aKey, int aDefault) const
+{
+    // "0x" alone is no number; "0x" with digits and "$" with digits are hexadecimal
+    int value = 0;
+    return TryStrToInt(StringToAnsi(ReadString(aSection, aKey, QString())), value) ? value : aDefault;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The platform's standard integer conversion: leading blanks allowed, an optional sign,
+// decimal digits, or hexadecimal digits after "$" or "0x"/"0X"; nothing may follow.
+// The value must fit in 32 bits signed.
+
+/// Converts aText; returns false (aValue unchanged) when it is not such an integer.
+bool TryStrToInt(const QByteArray &aText, int &aValue);
+
+/// Converts aText or raises TConvertError with the text "'x' is not a valid integer value".
+int StrToInt(const QByteArray &aText);
