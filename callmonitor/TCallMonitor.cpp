@@ -1,0 +1,250 @@
+#include "TCallMonitor.h"
+
+#include <cerrno>
+#include <cstring>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+
+#include "TError.h"
+#include "TLineSplitter.h"
+
+namespace {
+
+QByteArray DottedAddress(const sockaddr_in &aAddress)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &aAddress.sin_addr, text, sizeof text);
+    return QByteArray(text);
+}
+
+QByteArray ReverseLookup(const sockaddr_in &aAddress)
+{
+    char name[NI_MAXHOST] = {};
+    if (getnameinfo(reinterpret_cast<const sockaddr *>(&aAddress), sizeof aAddress, name, sizeof name,
+                    nullptr, 0, NI_NAMEREQD) != 0)
+        return QByteArray();
+    return QByteArray(name);
+}
+
+// waits for a non-blocking connect to finish; false on failure or when the bound passed
+bool FinishConnect(int aSocket, int aTimeoutMs)
+{
+    pollfd entry{aSocket, POLLOUT, 0};
+    int ready;
+    do {
+        ready = poll(&entry, 1, aTimeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0)
+        return false;
+    int error = 0;
+    socklen_t length = sizeof error;
+    return getsockopt(aSocket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+}
+
+} // namespace
+
+TCallMonitor::TCallMonitor(QObject *aOwner)
+    : QObject(aOwner)
+{
+}
+
+TCallMonitor::~TCallMonitor()
+{
+    CloseSocket();
+}
+
+void TCallMonitor::SetHost(const QByteArray &aHost)
+{
+    if (aHost == fHost)
+        return;
+    if (fConnected)
+        DisConnected();
+    fHost = aHost;
+}
+
+void TCallMonitor::SetPort(int aPort)
+{
+    if (aPort == fPort || aPort < 0 || aPort > 65535)
+        return;
+    if (fConnected)
+        DisConnected();
+    fPort = aPort;
+}
+
+void TCallMonitor::Connection(TConnection &aRecord) const
+{
+    if (fConnected)
+        aRecord = fConnection;
+}
+
+bool TCallMonitor::IsIPAddress(const QByteArray &aHost)
+{
+    for (const char c : aHost) {
+        if (!(c == '.' || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+bool TCallMonitor::Connected()
+{
+    if (fConnected)
+        DisConnected();
+    fConnected = false;
+    CloseSocket();
+
+    fSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    if (fSocket < 0)
+        return false;
+    const int receiveSize = kReceiveSize;
+    setsockopt(fSocket, SOL_SOCKET, SO_RCVBUF, &receiveSize, sizeof receiveSize);
+    // a router that loses power leaves a half-open connection; the probes notice it
+    const int on = 1;
+    const int idle = kKeepAliveIdleSec;
+    const int interval = kKeepAliveIntervalSec;
+    const int probes = kKeepAliveProbes;
+    setsockopt(fSocket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    setsockopt(fSocket, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    setsockopt(fSocket, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    setsockopt(fSocket, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(fPort));
+    if (IsIPAddress(fHost)) {
+        // inet_addr semantics: a text that is no address gives 255.255.255.255
+        address.sin_addr.s_addr = inet_addr(fHost.constData());
+    } else {
+        addrinfo hints{};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo *found = nullptr;
+        if (getaddrinfo(fHost.constData(), nullptr, &hints, &found) != 0 || !found)
+            return false;
+        address.sin_addr = reinterpret_cast<sockaddr_in *>(found->ai_addr)->sin_addr;
+        freeaddrinfo(found);
+    }
+
+    fcntl(fSocket, F_SETFL, fcntl(fSocket, F_GETFL) | O_NONBLOCK);
+    if (::connect(fSocket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+        && !(errno == EINPROGRESS && FinishConnect(fSocket, fConnectTimeoutMs)))
+        return false;
+
+    fNotifier = new QSocketNotifier(fSocket, QSocketNotifier::Read, this);
+    connect(fNotifier, &QSocketNotifier::activated, this, &TCallMonitor::SocketReadable);
+    fConnected = true;
+    FillConnection();
+    return true;
+}
+
+void TCallMonitor::FillConnection()
+{
+    fConnection = TConnection();
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (getpeername(fSocket, reinterpret_cast<sockaddr *>(&address), &length) == 0) {
+        fConnection.RemoteIP = DottedAddress(address);
+        fConnection.RemotePort = QByteArray::number(ntohs(address.sin_port));
+        fConnection.RemoteHost = ReverseLookup(address);
+    }
+    length = sizeof address;
+    if (getsockname(fSocket, reinterpret_cast<sockaddr *>(&address), &length) == 0) {
+        fConnection.SocketIP = DottedAddress(address);
+        fConnection.SocketPort = QByteArray::number(ntohs(address.sin_port));
+        fConnection.SocketHost = ReverseLookup(address);
+    }
+    char ownName[256] = {};
+    if (gethostname(ownName, sizeof ownName - 1) != 0)
+        return;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_flags = AI_CANONNAME;
+    addrinfo *found = nullptr;
+    if (getaddrinfo(ownName, nullptr, &hints, &found) != 0 || !found)
+        return;
+    fConnection.LocalIP = DottedAddress(*reinterpret_cast<sockaddr_in *>(found->ai_addr));
+    fConnection.LocalHost = QByteArray(found->ai_canonname ? found->ai_canonname : ownName);
+    freeaddrinfo(found);
+}
+
+bool TCallMonitor::DisConnected()
+{
+    if (fSocket < 0 || ::shutdown(fSocket, SHUT_RDWR) != 0) {
+        // a socket that is gone or was never connected cannot carry a connection any more
+        if (fSocket >= 0 && errno == ENOTCONN) {
+            fConnected = false;
+            CloseSocket();
+            return true;
+        }
+        return false;
+    }
+    fConnected = false;
+    if (fNotifier) {
+        fNotifier->setEnabled(false);
+        fNotifier->deleteLater();
+        fNotifier = nullptr;
+    }
+    const bool closed = ::close(fSocket) == 0;
+    fSocket = -1;
+    return closed;
+}
+
+void TCallMonitor::CloseSocket()
+{
+    if (fNotifier) {
+        fNotifier->setEnabled(false);
+        // the notifier may be delivering the very signal that led here
+        fNotifier->deleteLater();
+        fNotifier = nullptr;
+    }
+    if (fSocket >= 0) {
+        ::close(fSocket);
+        fSocket = -1;
+    }
+}
+
+void TCallMonitor::SocketReadable()
+{
+    char buffer[kReceiveSize] = {};
+    ssize_t received;
+    do {
+        received = ::recv(fSocket, buffer, sizeof buffer, 0);
+    } while (received < 0 && errno == EINTR);
+
+    if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return;
+    if (received <= 0) {
+        // 0: the router closed the connection; an error: it died (reset, keep-alive gave up)
+        fConnected = false;
+        CloseSocket();
+        if (OnClosed)
+            OnClosed();
+        return;
+    }
+    try {
+        ParseData(QByteArray(buffer, int(received)));
+    } catch (const TError &error) {
+        if (OnError)
+            OnError(error.Message());
+    } catch (const std::exception &error) {
+        if (OnError)
+            OnError(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void TCallMonitor::ParseData(const QByteArray &aBlock)
+{
+    for (const QByteArray &line : SplitLines(aBlock)) {
+        const TCallEventData event = ParseCallLine(line);
+        if (OnCallEvent)
+            OnCallEvent(this, event, line);
+    }
+}

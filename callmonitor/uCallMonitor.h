@@ -1,0 +1,5 @@
+#pragma once
+
+#include "TCallEventData.h"
+#include "TCallMonitor.h"
+#include "TLineSplitter.h"

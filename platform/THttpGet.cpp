@@ -1,0 +1,130 @@
+#include "THttpGet.h"
+
+#include <curl/curl.h>
+
+namespace {
+
+// curl_global_init is not safe to run twice at once; a function-local static runs it
+// exactly once, whichever thread comes first.
+bool EnsureCurlReady()
+{
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return ready;
+}
+
+struct TReceiveState
+{
+    QByteArray *fBody = nullptr;
+    qint64 fMaxBytes = 0;
+    bool fTooLarge = false;
+};
+
+size_t ReceiveBody(char *aData, size_t aSize, size_t aCount, void *aState)
+{
+    auto *state = static_cast<TReceiveState *>(aState);
+    const qint64 bytes = static_cast<qint64>(aSize * aCount);
+    if (state->fBody->size() + bytes > state->fMaxBytes) {
+        state->fTooLarge = true;
+        return 0; // anything but the full count ends the transfer with CURLE_WRITE_ERROR
+    }
+    state->fBody->append(aData, bytes);
+    return aSize * aCount;
+}
+
+class TCurlHandle
+{
+public:
+    TCurlHandle() : fHandle(curl_easy_init()) {}
+    ~TCurlHandle()
+    {
+        if (fHandle)
+            curl_easy_cleanup(fHandle);
+        if (fHeaders)
+            curl_slist_free_all(fHeaders);
+    }
+    TCurlHandle(const TCurlHandle &) = delete;
+    TCurlHandle &operator=(const TCurlHandle &) = delete;
+
+    CURL *fHandle = nullptr;
+    curl_slist *fHeaders = nullptr;
+};
+
+QString StatusText(long aStatus)
+{
+    return QStringLiteral("HTTP %1").arg(aStatus);
+}
+
+} // namespace
+
+THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
+{
+    THttpResult result;
+    if (!EnsureCurlReady()) {
+        result.fError = QStringLiteral("The HTTP library could not be initialised");
+        return result;
+    }
+    TCurlHandle curl;
+    if (!curl.fHandle) {
+        result.fError = QStringLiteral("The HTTP library could not create a request");
+        return result;
+    }
+    CURL *handle = curl.fHandle;
+
+    for (const QByteArray &line : aOptions.fExtraHeaders) {
+        curl_slist *grown = curl_slist_append(curl.fHeaders, line.constData());
+        if (!grown) {
+            result.fError = QStringLiteral("Out of memory while building the request");
+            return result;
+        }
+        curl.fHeaders = grown;
+    }
+
+    TReceiveState state;
+    state.fBody = &result.fBody;
+    state.fMaxBytes = aOptions.fMaxBytes;
+    char detail[CURL_ERROR_SIZE] = {};
+    const QByteArray url = aUrl.toUtf8();
+
+    curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    // the program may run on threads of its own; libcurl must not use SIGALRM for time-outs
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(aOptions.fConnectTimeoutMs));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(aOptions.fTotalTimeoutMs));
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, aOptions.fFollowRedirects ? 1L : 0L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kHttpMaxRedirects);
+    // refuses early when the server announces a larger body; the write callback covers the rest
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(aOptions.fMaxBytes));
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, ReceiveBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &state);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
+    if (!aOptions.fUserAgent.isEmpty())
+        curl_easy_setopt(handle, CURLOPT_USERAGENT, aOptions.fUserAgent.constData());
+    if (curl.fHeaders)
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, curl.fHeaders);
+
+    const CURLcode code = curl_easy_perform(handle);
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.fStatus);
+    result.fTransferOk = code == CURLE_OK;
+
+    if (result.fTransferOk) {
+        if (!result.Ok())
+            result.fError = StatusText(result.fStatus);
+        return result;
+    }
+
+    QString error = QString::fromUtf8(curl_easy_strerror(code));
+    if (state.fTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        error += QStringLiteral(" (body larger than %1 bytes)").arg(aOptions.fMaxBytes);
+    } else if (detail[0] != '\0') {
+        QString more = QString::fromUtf8(detail).trimmed();
+        if (more != error)
+            error += QStringLiteral(" (%1)").arg(more);
+    }
+    if (result.fStatus != 0)
+        error += QStringLiteral(", ") + StatusText(result.fStatus);
+    result.fError = error;
+    return result;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+/// Default time to wait for the connection to the server, in milliseconds.
+inline constexpr int kHttpConnectTimeoutMs = 5000;
+/// Default time for the whole exchange, connection included, in milliseconds.
+inline constexpr int kHttpTotalTimeoutMs = 10000;
+/// Default largest body accepted, in bytes.
+inline constexpr qint64 kHttpMaxBytes = 16 * 1024 * 1024;
+/// Most redirects followed when following is switched on.
+inline constexpr long kHttpMaxRedirects = 5;
+
+/// How one GET is sent. The defaults fit the short requests the program makes.
+struct THttpOptions
+{
+    int fConnectTimeoutMs = kHttpConnectTimeoutMs;
+    int fTotalTimeoutMs = kHttpTotalTimeoutMs;
+    bool fFollowRedirects = false;
+    /// Complete header lines such as "X-Token: 1234", sent as given.
+    QList<QByteArray> fExtraHeaders;
+    /// Sent as "User-Agent" when not empty; otherwise no such header is sent.
+    QByteArray fUserAgent;
+    qint64 fMaxBytes = kHttpMaxBytes;
+};
+
+/// What came back from one GET. Transfer failure and HTTP status are kept apart: a
+/// transfer can complete with any status, and a status can have come before the transfer
+/// failed.
+struct THttpResult
+{
+    /// The exchange ran to its end (whatever the status).
+    bool fTransferOk = false;
+    /// The HTTP status of the last answer, 0 when no answer came.
+    long fStatus = 0;
+    /// The body as received; may be partial when the transfer failed.
+    QByteArray fBody;
+    /// Empty on success; otherwise libcurl's text of the failure and/or "HTTP <status>".
+    QString fError;
+
+    /// True when the transfer completed and the status is 2xx.
+    bool Ok() const { return fTransferOk && fStatus >= 200 && fStatus < 300; }
+};
+
+/// Sends one HTTP GET to aUrl (http or https only; other schemes fail without a request)
+/// and blocks until the answer is complete, the time-out passes or the body grows beyond
+/// aOptions.fMaxBytes. The environment's proxy settings (http_proxy, no_proxy, ...) apply.
+/// Never throws for network failures: they are reported in the result. Safe to call from
+/// several threads at once.
+THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions = {});

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+
+#include "TChunkedDecoder.h"
+
+/// Tells where an HTTP/1.1 answer ends while it arrives: the header up to its first empty
+/// line, then a body of Content-Length bytes, or a chunked body up to its last chunk and
+/// trailers, or, when the header gives neither, everything up to the peer closing.
+class TAnswerFraming
+{
+public:
+    /// Looks at the answer received so far; aAnswer holds every byte received, it only grows
+    /// between calls. Returns true once the answer is complete.
+    bool Feed(const QByteArray &aAnswer);
+
+    /// Bytes that make up the complete answer (anything after them belongs to no answer);
+    /// meaningful once Feed returned true.
+    qsizetype AnswerLength() const { return fAnswerLength; }
+
+private:
+    enum class TMode { Header, Length, Chunked, UntilClose, Complete };
+
+    bool FindHeaderEnd(const QByteArray &aAnswer);
+    void ChooseMode(const QByteArray &aHeader);
+
+    TMode fMode = TMode::Header;
+    qsizetype fScan = 0;
+    qsizetype fLineStart = 0;
+    qsizetype fBodyStart = 0;
+    qint64 fBodyLength = 0;
+    qsizetype fFed = 0;
+    qsizetype fAnswerLength = 0;
+    TChunkedDecoder fChunks{false};
+};

@@ -1,0 +1,333 @@
+#include "TClient.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+
+#include "TAnswerFraming.h"
+#include "TCodePage.h"
+#include "TIntConvert.h"
+#include "TRangeError.h"
+#include "TTempFolder.h"
+#include "TTextLines.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+bool SetOption(int aSocket, int aOption, int aValue)
+{
+    return ::setsockopt(aSocket, SOL_SOCKET, aOption, &aValue, sizeof aValue) == 0;
+}
+
+bool ResolveHost(const QString &aHost, in_addr &aAddress)
+{
+    if (TClient::IsIPAddress(aHost)) {
+        // inet_aton reads the dotted forms inet_addr reads ("127.1" included), but keeps
+        // 255.255.255.255 apart from "no address"
+        return ::inet_aton(StringToAnsi(aHost).constData(), &aAddress) != 0;
+    }
+    addrinfo hints {};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    if (::getaddrinfo(aHost.toUtf8().constData(), nullptr, &hints, &found) != 0 || !found)
+        return false;
+    aAddress = reinterpret_cast<sockaddr_in *>(found->ai_addr)->sin_addr;
+    ::freeaddrinfo(found);
+    return true;
+}
+
+// waits for aEvents on aSocket; false when the time ran out or the wait failed
+bool WaitFor(int aSocket, short aEvents, int aTimeoutMs)
+{
+    const auto deadline = TClock::now() + std::chrono::milliseconds(aTimeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd entry {aSocket, aEvents, 0};
+        const int ready = ::poll(&entry, 1, int(left));
+        if (ready > 0)
+            return true;
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+// temp.xml lives in the user's private folder; a link found there is removed, so the
+// answer lands in a file of its own and never in whatever the link points to
+void WriteTempFile(const QString &aPath, const QByteArray &aData)
+{
+    const QByteArray native = QFile::encodeName(aPath);
+    struct stat info {};
+    if (::lstat(native.constData(), &info) == 0 && S_ISLNK(info.st_mode))
+        ::unlink(native.constData());
+    WriteFileAtomic(aPath, aData);
+}
+
+} // namespace
+
+TClient::TClient() = default;
+
+TClient::~TClient()
+{
+    if (fConnected)
+        DisConnected();
+    // a connection whose shutdown failed is closed all the same
+    CloseSocket();
+}
+
+void TClient::SetHost(const QString &aHost)
+{
+    if (aHost == fHost)
+        return;
+    if (fConnected)
+        DisConnected();
+    fHost = aHost;
+}
+
+void TClient::SetPort(int aPort)
+{
+    if (aPort == fPort)
+        return;
+    if (fConnected)
+        DisConnected();
+    fPort = aPort;
+}
+
+bool TClient::Connected()
+{
+    if (fConnected)
+        DisConnected();
+    CloseSocket();
+    fConnected = false;
+
+    if (fPort < 0 || fPort > 65535)
+        throw TRangeError(QStringLiteral("Port %1 is outside the range 0..65535").arg(fPort));
+
+    const auto start = TClock::now();
+    fDeadline = start + std::chrono::milliseconds(fLimits.ExchangeTimeoutMs);
+
+    fSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    if (fSocket < 0)
+        return false;
+    if (!SetOption(fSocket, SO_SNDBUF, kSocketBufferSize) || !SetOption(fSocket, SO_RCVBUF, kSocketBufferSize)
+        || !SetOption(fSocket, SO_KEEPALIVE, 1)) {
+        CloseSocket();
+        return false;
+    }
+
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(fPort));
+    if (!ResolveHost(fHost, address.sin_addr)) {
+        CloseSocket();
+        return false;
+    }
+
+    // a non-blocking socket lets every later wait be bounded by poll
+    const int flags = ::fcntl(fSocket, F_GETFL, 0);
+    if (flags < 0 || ::fcntl(fSocket, F_SETFL, flags | O_NONBLOCK) != 0) {
+        CloseSocket();
+        return false;
+    }
+    if (::connect(fSocket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        const int connectTimeout = qMin(fLimits.ConnectTimeoutMs, RemainingMs());
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (errno != EINPROGRESS || !WaitFor(fSocket, POLLOUT, connectTimeout)
+            || ::getsockopt(fSocket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+            CloseSocket();
+            return false;
+        }
+    }
+
+    fConnected = true;
+    fBytesRcvd = -1;
+    fBytesSent = 0;
+    return true;
+}
+
+bool TClient::DisConnected()
+{
+    if (fSocket < 0 || ::shutdown(fSocket, SHUT_RDWR) != 0)
+        return false;
+    fConnected = false;
+    const bool closed = ::close(fSocket) == 0;
+    fSocket = -1;
+    return closed;
+}
+
+int TClient::SendBuffer(const void *aBuf, int aBufSize, int aFlags)
+{
+    if (!fConnected)
+        return -1;
+    const char *data = static_cast<const char *>(aBuf);
+    int sent = 0;
+    while (sent < aBufSize) {
+        const ssize_t result = ::send(fSocket, data + sent, size_t(aBufSize - sent), aFlags | MSG_NOSIGNAL);
+        if (result > 0) {
+            sent += int(result);
+            continue;
+        }
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fSocket, POLLOUT, RemainingMs()))
+            continue;
+        break;
+    }
+    if (sent == 0 && aBufSize > 0)
+        return -1;
+    fBytesSent += quint32(sent);
+    return sent;
+}
+
+int TClient::ReceiveBuffer()
+{
+    if (!fConnected)
+        return -1;
+    fBytesRcvd = 0;
+    fBufferStr.clear();
+
+    TAnswerFraming framing;
+    QByteArray chunk(kSocketBufferSize, Qt::Uninitialized);
+    bool failed = false;
+    for (;;) {
+        if (!WaitFor(fSocket, POLLIN, RemainingMs())) {
+            failed = true;
+            break;
+        }
+        const ssize_t count = ::recv(fSocket, chunk.data(), size_t(chunk.size()), 0);
+        if (count < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+                continue;
+            failed = true;
+            break;
+        }
+        if (count == 0)
+            break;
+        if (fBufferStr.size() + count > fLimits.MaxAnswerBytes) {
+            failed = true;
+            break;
+        }
+        fBufferStr.append(chunk.constData(), count);
+        fBytesRcvd += int(count);
+        if (framing.Feed(fBufferStr)) {
+            fBufferStr.truncate(framing.AnswerLength());
+            break;
+        }
+    }
+    if (failed) {
+        fBufferStr.clear();
+        fBytesRcvd = 0;
+        return -1;
+    }
+    return fBytesRcvd;
+}
+
+bool TClient::SplitResponse()
+{
+    if (fBytesRcvd < 0)
+        ReceiveBuffer();
+    if (fBytesRcvd > 0) {
+        const char *data = fBufferStr.constData();
+        const qsizetype end = TextLength(fBufferStr);
+        WriteTempFile(GetTempDirectory() + QStringLiteral("temp.xml"), CrLfLines(data, end));
+
+        qsizetype pos = 0;
+        QByteArray header;
+        fBodyStart = -1;
+        while (pos < end) {
+            qsizetype next = 0;
+            const qsizetype lineEnd = FindLineEnd(data, pos, end, next);
+            if (lineEnd == pos) {
+                fBodyStart = next;
+                pos = next;
+                break;
+            }
+            header.append(data + pos, lineEnd - pos);
+            header.append("\r\n", 2);
+            pos = next;
+        }
+        fHeader = AnsiToString(header);
+        fContent = AnsiToString(CrLfLines(data + pos, end - pos));
+    }
+    return !fHeader.isEmpty();
+}
+
+QString TClient::Header()
+{
+    if (fHeader.isEmpty() && fContent.isEmpty())
+        SplitResponse();
+    return fHeader;
+}
+
+QString TClient::Content()
+{
+    if (fHeader.isEmpty() && fContent.isEmpty())
+        SplitResponse();
+    return fContent;
+}
+
+QByteArray TClient::Body()
+{
+    if (fHeader.isEmpty() && fContent.isEmpty())
+        SplitResponse();
+    return fBodyStart < 0 ? QByteArray() : fBufferStr.mid(fBodyStart);
+}
+
+int TClient::ResponseCode()
+{
+    if (fBytesRcvd < 0)
+        ReceiveBuffer();
+    const qsizetype lf = fBufferStr.indexOf('\n');
+    if (lf < 0)
+        return 0;
+    QString line = TrimBlanks(AnsiToString(fBufferStr.left(lf + 1)));
+    line.remove(0, line.indexOf(u' ') + 1);
+    const qsizetype space = line.indexOf(u' ');
+    if (space >= 0)
+        line.truncate(space);
+    int code = 0;
+    return TryStrToInt(StringToAnsi(line), code) ? code : 0;
+}
+
+bool TClient::IsIPAddress(const QString &aText)
+{
+    for (const QChar ch : aText) {
+        if (ch != u'.' && (ch < u'0' || ch > u'9'))
+            return false;
+    }
+    return true;
+}
+
+void TClient::CloseSocket()
+{
+    if (fSocket >= 0) {
+        ::close(fSocket);
+        fSocket = -1;
+    }
+    fConnected = false;
+}
+
+int TClient::RemainingMs() const
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(fDeadline - TClock::now()).count();
+    return left <= 0 ? 0 : int(qMin<qint64>(left, INT32_MAX));
+}
+
+QString GetTempDirectory()
+{
+    return PrivateTempFolder();
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <chrono>
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+/// Longest wait for a connection to open.
+inline constexpr int kConnectTimeoutMs = 5000;
+/// Longest time of one whole exchange, from opening the connection to the answer's last byte.
+inline constexpr int kExchangeTimeoutMs = 15000;
+/// Largest answer accepted; a longer one fails the exchange.
+inline constexpr qsizetype kMaxAnswerBytes = 16 * 1024 * 1024;
+/// Size of the socket's send and receive buffers and of one read.
+inline constexpr int kSocketBufferSize = 65536;
+
+/// The bounds of one exchange. The defaults suit a router on the local network; tests shorten
+/// them.
+struct TClientLimits
+{
+    int ConnectTimeoutMs = kConnectTimeoutMs;
+    int ExchangeTimeoutMs = kExchangeTimeoutMs;
+    qsizetype MaxAnswerBytes = kMaxAnswerBytes;
+};
+
+/// A blocking TCP client for exactly one HTTP exchange: opens one IPv4 connection, sends the
+/// request bytes, reads the answer until it is complete and splits it into header and body at
+/// the first empty line. Every wait is bounded by the client's limits.
+class TClient
+{
+public:
+    TClient();
+    /// Closes the connection when one is open.
+    ~TClient();
+    Q_DISABLE_COPY_MOVE(TClient)
+
+    /// Bytes received by the last ReceiveBuffer; -1 before the first one after Connected.
+    int BytesReceived() const { return fBytesRcvd; }
+    /// Bytes sent since the connection was opened.
+    quint32 BytesSent() const { return fBytesSent; }
+    /// Whether a connection is open.
+    bool IsOpen() const { return fConnected; }
+
+    /// Host name or dotted IPv4 address to connect to.
+    QString Host() const { return fHost; }
+    /// Sets the host; a different value closes an open connection first, an equal one changes
+    /// nothing.
+    void SetHost(const QString &aHost);
+    /// TCP port to connect to.
+    int Port() const { return fPort; }
+    /// Sets the port, with the same rule as SetHost.
+    void SetPort(int aPort);
+
+    /// The bounds of the exchange.
+    const TClientLimits &Limits() const { return fLimits; }
+    /// Replaces the bounds; they apply from the next Connected on.
+    void SetLimits(const TClientLimits &aLimits) { fLimits = aLimits; }
+
+    /// Opens the connection (closing an open one first) and returns whether it is open.
+    /// Raises TRangeError when the port lies outside 0..65535. A host of digits and dots is
+    /// taken as a dotted IPv4 address, any other host is looked up by name.
+    bool Connected();
+    /// Shuts the connection down in both directions and closes it. Returns whether the close
+    /// succeeded; when the shutdown fails it returns false and the connection stays open.
+    bool DisConnected();
+
+    /// Sends aBufSize bytes from aBuf (aFlags as for send(2); callers pass 0). Returns the
+    /// bytes sent, which are added to BytesSent, or -1 when not connected or nothing could be
+    /// sent before the exchange's time ran out.
+    int SendBuffer(const void *aBuf, int aBufSize, int aFlags);
+    /// Reads the answer until it is complete (see TAnswerFraming), the peer closes, or the
+    /// exchange's time runs out. Returns the count of bytes received when an answer came or
+    /// the peer closed, 0 when the peer closed without sending, -1 when not connected, on a
+    /// read error, at the time limit, or when the answer is larger than the limit (these
+    /// keep nothing of what came).
+    int ReceiveBuffer();
+
+    /// Header part of the answer (status line included), every line ended by CR LF. Splits
+    /// the answer on first use (reading it first when no receive happened) and writes it to
+    /// "temp.xml" in the private temporary folder; raises TIOError when that fails.
+    QString Header();
+    /// Body part of the answer, every line ended by CR LF; split like Header.
+    QString Content();
+    /// The body bytes exactly as they came (transfer coding included), from after the
+    /// header's empty line; empty when the answer has no empty line. Split like Header.
+    QByteArray Body();
+
+    /// Status number of the first received line ("HTTP/1.1 404 Not Found" gives 404); 0 when
+    /// there is no such number.
+    int ResponseCode();
+
+    /// Whether aText consists only of digits and dots (the empty text included).
+    static bool IsIPAddress(const QString &aText);
+
+private:
+    bool SplitResponse();
+    void CloseSocket();
+    int RemainingMs() const;
+
+    QByteArray fBufferStr;
+    int fBytesRcvd = -1;
+    quint32 fBytesSent = 0;
+    bool fConnected = false;
+    QString fContent;
+    QString fHeader;
+    QString fHost;
+    int fPort = 0;
+    int fSocket = -1;
+    qsizetype fBodyStart = -1;
+    TClientLimits fLimits;
+    std::chrono::steady_clock::time_point fDeadline;
+};
+
+/// The private temporary folder of the user, with its trailing "/".
+QString GetTempDirectory();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Texts of the router library are split into lines one way throughout: a line ends at CR LF,
+// at a lone CR or at a lone LF, a last line needs no line end, and a zero character ends the
+// text.
+
+/// Number of bytes before the first zero byte of aBytes (its whole size when there is none).
+qsizetype TextLength(const QByteArray &aBytes);
+
+/// Finds the end of the line that starts at aFrom in aData[0, aEnd): returns the position of
+/// its line end (aEnd when it has none) and sets aNext to the start of the following line.
+qsizetype FindLineEnd(const char *aData, qsizetype aFrom, qsizetype aEnd, qsizetype &aNext);
+
+/// The lines of aData[0, aSize), each followed by CR LF; stops at a zero byte.
+QByteArray CrLfLines(const char *aData, qsizetype aSize);
+
+/// The lines of aText; empty for an empty text.
+QStringList SplitLines(const QString &aText);
+
+/// aLines joined, each followed by CR LF.
+QString JoinLines(const QStringList &aLines);
+
+/// aText without leading and trailing blanks and control characters (every character up to
+/// U+0020).
+QString TrimBlanks(const QString &aText);

@@ -1,0 +1,340 @@
+#include "TForm1.h"
+
+#include <climits>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include "TCodePage.h"
+#include "TError.h"
+#include "TFormats.h"
+#include "TIniFile.h"
+#include "TMainView.h"
+#include "TProgramFolder.h"
+#include "TSettings.h"
+#include "TWindowLayout.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+const QString kConnectionFailureText = QStringLiteral(
+    "Die Verbindung konnte nicht hergestellt werden.\r\n"
+    "Bitte prüfen Sie, ob die FRITZ!Box\r\n"
+    "richtig mit dem Computer verbunden ist\r\n"
+    "und ob der Port 1012 auf der FRITZ!Box\r\n"
+    "freigeschaltet ist.\r\n"
+    "\r\n"
+    "Der Port wird freigeschaltet, indem Sie\r\n"
+    "an einem Telefon, das an der FRITZ!Box\r\n"
+    "angeschlossen ist, #96*5* wählen.");
+
+const QString kAboutText = QStringLiteral("Tonwacht 1.5 Kabel/DSL - Alle Rechte bei den Tonwacht-Entwicklern.");
+
+// cuts aText to aMax characters without leaving half of a surrogate pair
+QString Cut(const QString &aText, int aMax)
+{
+    if (aText.size() <= aMax)
+        return aText;
+    QString cut = aText.left(aMax);
+    if (cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut;
+}
+
+// the router reports own numbers in international form without "+"; show them nationally
+QByteArray NationalLocalNumber(const QByteArray &aNumber)
+{
+    return aNumber.startsWith("49") ? "0" + aNumber.mid(2) : aNumber;
+}
+
+QString LogLine(const QByteArray &aMsg)
+{
+    QString line = AnsiToString(aMsg);
+    const int at = line.indexOf(QStringLiteral(";49"), 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        line.replace(at, 3, QStringLiteral(";0"));
+    return line;
+}
+
+} // namespace
+
+TForm1::TForm1(TMainView &aView, const QStringList &aArguments, QObject *aParent)
+    : QObject(aParent)
+    , fView(aView)
+    , fArguments(aArguments)
+{
+    tmr1.setInterval(0);
+    tmr2.setInterval(0);
+    connect(&tmr1, &QTimer::timeout, this, [this] { Guarded([this] { tmr1Timer(); }); });
+    connect(&tmr2, &QTimer::timeout, this, [this] { Guarded([this] { tmr2Timer(); }); });
+    fReconnectTimer.setSingleShot(true);
+    connect(&fReconnectTimer, &QTimer::timeout, this, [this] { Guarded([this] { ReconnectTick(); }); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::Guarded(const std::function<void()> &aStep)
+{
+    try {
+        aStep();
+    } catch (const TError &error) {
+        ShowError(error.Message());
+    } catch (const std::exception &error) {
+        ShowError(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void TForm1::ShowError(const QString &aMessage)
+{
+    fView.ShowBox(TBoxKind::Error, QString::fromUtf8(kApplicationTitle), aMessage);
+}
+
+void TForm1::Warte(int aMilliseconds)
+{
+    if (aMilliseconds <= 0 || QCoreApplication::closingDown())
+        return;
+    // the loop also ends when the application quits, which ends every running loop
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(aMilliseconds);
+    loop.exec();
+}
+
+void TForm1::SetReconnectDelays(int aFirstMs, int aMaxMs)
+{
+    fFirstReconnectDelayMs = aFirstMs;
+    fMaxReconnectDelayMs = aMaxMs;
+    fReconnectDelayMs = aFirstMs;
+}
+
+void TForm1::FormCreate()
+{
+    try {
+        const TIniFile settings(ProgramFile(TSettings::kFileName));
+        ip = settings.ReadString(TSettings::kSection, TSettings::kIP, TSettings::kDefaultRouterHost);
+        port = settings.ReadInteger(TSettings::kSection, TSettings::kPort, TCallMonitor::kDefaultPort);
+        bleib_online = settings.ReadInteger(TSettings::kSection, TSettings::kBleibOnline, 0);
+
+        // traffic helper: started here once the maintenance programs are built in
+
+        const int warte = settings.ReadInteger(TSettings::kSection, TSettings::kWarte, 0);
+        Warte(warte > 0 ? int(qMin<qint64>(qint64(warte) * 1000, INT_MAX)) : 1000);
+
+        ip_extern = settings.ReadString(TSettings::kSection, TSettings::kIpExtern, TSettings::kDefaultIpExtern);
+
+        tmr1.stop();
+        if (bleib_online > 0) {
+            if (bleib_online < kMinWatchdogSeconds)
+                bleib_online = kMinWatchdogSeconds;
+            tmr1.setInterval(int(qMin<qint64>(qint64(bleib_online) * 1000, INT_MAX)));
+            tmr1.start();
+        }
+        tmr2.setInterval(kTrafficPeriodMs);
+
+        for (const char *name : {"lblRemoteIPValue", "lblRemotePortValue", "lblRemoteHostValue",
+                                 "lblSocketIPValue", "lblSocketPortValue", "lblLocalIPValue"})
+            fView.SetLabelText(QLatin1String(name), QString());
+        for (const char *name : {"mmoCalls", "mmoLog", "anruferInfo"})
+            fView.ClearMemo(QLatin1String(name));
+
+        Start(ip);
+
+        if (!fArguments.isEmpty() && fArguments.first() == QStringLiteral("/tray")) {
+            fView.SetWindowState(TWindowState::Minimized);
+            fView.SetTaskbarVisible(true);
+            fView.SetTrayVisible(true);
+        }
+
+        // router identity, local phone book and router object: read here once their
+        // readers are built in
+    } catch (const TError &error) {
+        ShowError(error.Message());
+    } catch (const std::exception &error) {
+        ShowError(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void TForm1::Start(const QString &aIp)
+{
+    // traffic file, status page, external address and its log line: shown here once their
+    // readers are built in
+    if (ip_extern.isEmpty())
+        ip_extern = TSettings::kDefaultIpExtern;
+
+    fCallMonitor = std::make_unique<TCallMonitor>();
+    fCallMonitor->SetHost(StringToAnsi(aIp));
+    fCallMonitor->SetPort(port);
+    fCallMonitor->SetConnectTimeout(fConnectTimeoutMs);
+    fCallMonitor->OnCallEvent = [this](TCallMonitor *aSender, TCallEventData aCall, const QByteArray &aMsg) {
+        CallEvent(aSender, aCall, aMsg);
+    };
+    fCallMonitor->OnClosed = [this] { ConnectionLost(); };
+    fCallMonitor->OnError = [this](const QString &aMessage) { ShowError(aMessage); };
+
+    if (fCallMonitor->Connected()) {
+        ShowConnection();
+        return;
+    }
+    const QRect frame = fView.WindowFrame();
+    fView.ShowBoxAt(TBoxKind::Warning, QStringLiteral("Warnung"), kConnectionFailureText,
+                    QPoint(frame.left() + frame.width() / 2 - 155, frame.top() + 90));
+    // a computer that starts before its router must still end up connected
+    ScheduleReconnect();
+}
+
+void TForm1::ShowConnection()
+{
+    TConnection connection;
+    fCallMonitor->Connection(connection);
+    fView.SetLabelText(QStringLiteral("lblRemoteIPValue"), AnsiToString(connection.RemoteIP));
+    fView.SetLabelText(QStringLiteral("lblRemotePortValue"), AnsiToString(connection.RemotePort));
+    fView.SetLabelText(QStringLiteral("lblRemoteHostValue"), AnsiToString(connection.RemoteHost));
+    fLinkShown = true;
+}
+
+void TForm1::ConnectionLost()
+{
+    if (fLinkShown) {
+        fView.AppendMemo(QStringLiteral("mmoLog"), QStringLiteral("Anrufmonitor: Verbindung getrennt"));
+        fView.SetLabelText(QStringLiteral("lblRemoteIPValue"), QString());
+        fView.SetLabelText(QStringLiteral("lblRemotePortValue"), QString());
+        fView.SetLabelText(QStringLiteral("lblRemoteHostValue"), QString());
+        fLinkShown = false;
+    }
+    fReconnectDelayMs = fFirstReconnectDelayMs;
+    ScheduleReconnect();
+}
+
+void TForm1::ScheduleReconnect()
+{
+    if (!fReconnectTimer.isActive())
+        fReconnectTimer.start(fReconnectDelayMs);
+}
+
+void TForm1::ReconnectTick()
+{
+    if (!fCallMonitor || fCallMonitor->IsConnected())
+        return;
+    if (fCallMonitor->Connected()) {
+        ShowConnection();
+        fView.AppendMemo(QStringLiteral("mmoLog"), QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt"));
+        fReconnectDelayMs = fFirstReconnectDelayMs;
+        return;
+    }
+    fReconnectDelayMs = qMin(fReconnectDelayMs * 2, fMaxReconnectDelayMs);
+    ScheduleReconnect();
+}
+
+void TForm1::tmr1Timer()
+{
+    if (!fCallMonitor)
+        return;
+    const bool wasUp = fCallMonitor->IsConnected();
+    if (fCallMonitor->Connected()) {
+        fReconnectTimer.stop();
+        const bool restored = !fLinkShown;
+        ShowConnection();
+        if (restored)
+            fView.AppendMemo(QStringLiteral("mmoLog"), QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt"));
+        fReconnectDelayMs = fFirstReconnectDelayMs;
+        return;
+    }
+    // the tick dropped a working connection and could not make a new one
+    if (wasUp || fLinkShown)
+        ConnectionLost();
+}
+
+void TForm1::tmr2Timer()
+{
+    // the traffic refresh runs here once the traffic reader is built in; nothing enables tmr2
+}
+
+void TForm1::btn1Click()
+{
+    fView.ShowBox(TBoxKind::Information, QString::fromUtf8(kApplicationTitle), kAboutText);
+}
+
+void TForm1::btn2Click(QPoint aCursor)
+{
+    fView.PopupMenuAt(aCursor);
+}
+
+void TForm1::CoolTrayIcon1Click()
+{
+    fView.RestoreWindow();
+    fView.SetTrayVisible(!fView.TrayVisible());
+}
+
+void TForm1::CoolTrayIcon1DblClick()
+{
+    fView.RestoreWindow();
+}
+
+void TForm1::CoolTrayIcon1MinimizeToTray()
+{
+}
+
+void TForm1::ShowBalloon(const QString &aTitle, const QString &aText)
+{
+    fView.ShowBalloon(Cut(aTitle, kBalloonTitleMax), Cut(aText, kBalloonTextMax), kBalloonSeconds);
+}
+
+void TForm1::CallEvent(TCallMonitor *, TCallEventData aCall, const QByteArray &aMsg)
+{
+    Guarded([&] { HandleCallEvent(aCall, aMsg); });
+}
+
+void TForm1::HandleCallEvent(TCallEventData aCall, const QByteArray &aMsg)
+{
+    QString info = kCrLf;
+    bool disconnect = false;
+    const QString memo = QStringLiteral("mmoCalls");
+    const auto show = [this, &memo](const QString &aLine) { fView.AppendMemo(memo, aLine); };
+
+    if (aCall.EventType == kEventCall || aCall.EventType == kEventRing)
+        aCall.LocalNumber = NationalLocalNumber(aCall.LocalNumber);
+    const QString time = QStringLiteral("Zeit:        ") + AnsiToString(aCall.DateTime);
+    const QString number = aCall.RemoteNumber.isEmpty()
+        ? QStringLiteral("Rufnummer: Ohne Nummer")
+        : QStringLiteral("Rufnummer:   ") + AnsiToString(aCall.RemoteNumber);
+    const QString local = QStringLiteral("Anschluss:   ") + AnsiToString(aCall.LocalNumber);
+    const QString extension = QStringLiteral("Nebenstelle: ") + AnsiToString(aCall.Extension);
+
+    switch (aCall.EventType) {
+    case kEventCall:
+        for (const QString &line : {QStringLiteral("Ausgehender Anruf"), time, number, local, extension, QString()})
+            show(line);
+        break;
+    case kEventRing:
+        for (const QString &line : {QStringLiteral("Eingehender Anruf"), time, number, local, QString()})
+            show(line);
+        // caller rating, incoming-call action and call journal run here once built in
+        fView.AppendMemo(QStringLiteral("anruferInfo"), info + kCrLf);
+        break;
+    case kEventConnect:
+        for (const QString &line : {QStringLiteral("Verbunden"), time, number, extension, QString()})
+            show(line);
+        break;
+    case kEventDisconnect: {
+        const QString duration = FormatDuration(aCall.Duration);
+        for (const QString &line : {QStringLiteral("Verbindung getrennt"), time,
+                                    QStringLiteral("Dauer:       %1 STD/MIN/SEK").arg(duration), QString()})
+            show(line);
+        info = QStringLiteral("Verbindung getrennt: Dauer: ") + duration;
+        disconnect = true;
+        break;
+    }
+    default:
+        break;
+    }
+
+    const QString logLine = LogLine(aMsg);
+    const bool withNumber = !aCall.RemoteNumber.isEmpty() || disconnect;
+    fView.AppendMemo(QStringLiteral("mmoLog"), withNumber ? logLine : QStringLiteral("Ohne Nummer: ") + logLine);
+    ShowBalloon(QStringLiteral("Telefon Info"),
+                withNumber ? info + kCrLf + logLine : QStringLiteral("OHNE NUMMER\r\n") + info + kCrLf + logLine);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QObject>
+#include <QPoint>
+#include <QStringList>
+#include <QTimer>
+
+#include "TCallMonitor.h"
+
+class TMainView;
+
+/// The main window's logic: start-up, connection watchdog, tray handlers and the
+/// presentation of call events. It reaches its controls only through a TMainView.
+class TForm1 : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TForm1)
+
+public:
+    /// First wait before reconnecting a lost call monitor connection; it doubles up to the
+    /// maximum after every failed attempt.
+    static constexpr int kFirstReconnectDelayMs = 5000;
+    static constexpr int kMaxReconnectDelayMs = 60000;
+    /// Shortest watchdog period in seconds.
+    static constexpr int kMinWatchdogSeconds = 30;
+    /// Period of the traffic refresh timer.
+    static constexpr int kTrafficPeriodMs = 300000;
+    static constexpr int kBalloonTitleMax = 63;
+    static constexpr int kBalloonTextMax = 255;
+    static constexpr int kBalloonSeconds = 10;
+
+    /// aArguments are the program's arguments without the program name.
+    TForm1(TMainView &aView, const QStringList &aArguments, QObject *aParent = nullptr);
+    ~TForm1() override;
+
+    /// The whole start-up, run before the window is first shown.
+    void FormCreate();
+    /// The start sequence: status displays, then the call monitor connection.
+    void Start(const QString &aIp);
+
+    /// About box.
+    void btn1Click();
+    /// Opens the scripts menu at the mouse cursor (screen coordinates).
+    void btn2Click(QPoint aCursor);
+    /// Tray icon clicked once: restore the window and hide the icon.
+    void CoolTrayIcon1Click();
+    /// Tray icon double-clicked: restore the window.
+    void CoolTrayIcon1DblClick();
+    /// The window is going to the tray.
+    void CoolTrayIcon1MinimizeToTray();
+    /// One watchdog tick: a forced reconnect of the call monitor.
+    void tmr1Timer();
+    /// One traffic refresh tick.
+    void tmr2Timer();
+    /// Presents one call monitor event.
+    void CallEvent(TCallMonitor *Sender, TCallEventData aCall, const QByteArray &aMsg);
+
+    /// Shows aMessage in the error box, as for every error that ends a handler.
+    void ShowError(const QString &aMessage);
+
+    /// A pause of aMilliseconds during which timers and socket events keep being handled.
+    static void Warte(int aMilliseconds);
+
+    /// Shortens the reconnect waits and the connect bound (tests).
+    void SetReconnectDelays(int aFirstMs, int aMaxMs);
+    void SetConnectTimeout(int aMilliseconds) { fConnectTimeoutMs = aMilliseconds; }
+
+    TCallMonitor *CallMonitor() const { return fCallMonitor.get(); }
+    QTimer &Tmr1() { return tmr1; }
+    QTimer &Tmr2() { return tmr2; }
+    QTimer &ReconnectTimer() { return fReconnectTimer; }
+    int ReconnectDelay() const { return fReconnectDelayMs; }
+
+    // settings as read by FormCreate
+    QString ip;
+    int port = 0;
+    int bleib_online = 0;
+    QString ip_extern;
+
+private:
+    void ShowConnection();
+    void ConnectionLost();
+    void ScheduleReconnect();
+    void ReconnectTick();
+    void HandleCallEvent(TCallEventData aCall, const QByteArray &aMsg);
+    void ShowBalloon(const QString &aTitle, const QString &aText);
+    void Guarded(const std::function<void()> &aStep);
+
+    TMainView &fView;
+    QStringList fArguments;
+    std::unique_ptr<TCallMonitor> fCallMonitor;
+    QTimer tmr1;
+    QTimer tmr2;
+    QTimer fReconnectTimer;
+    bool fLinkShown = false;
+    int fReconnectDelayMs = kFirstReconnectDelayMs;
+    int fFirstReconnectDelayMs = kFirstReconnectDelayMs;
+    int fMaxReconnectDelayMs = kMaxReconnectDelayMs;
+    int fConnectTimeoutMs = TCallMonitor::kConnectTimeoutMs;
+};

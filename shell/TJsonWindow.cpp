@@ -1,0 +1,153 @@
+#include "TJsonWindow.h"
+
+#include <QImage>
+
+#include "TWindowLayout.h"
+
+namespace {
+
+QString BoxKindName(TBoxKind aKind)
+{
+    switch (aKind) {
+    case TBoxKind::Information:
+        return QStringLiteral("information");
+    case TBoxKind::Warning:
+        return QStringLiteral("warning");
+    case TBoxKind::Error:
+        break;
+    }
+    return QStringLiteral("error");
+}
+
+QString Bool(bool aValue)
+{
+    return aValue ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+TJsonWindow::TJsonWindow()
+{
+    for (const TControlText &label : DesignLabelTexts())
+        fLabels.insert(label.fName, label.fText);
+}
+
+QString TJsonWindow::Quote(const QString &aText)
+{
+    QString result;
+    result.reserve(aText.size() + 2);
+    result += u'"';
+    for (const QChar ch : aText) {
+        switch (ch.unicode()) {
+        case u'"':
+            result += QStringLiteral("\\\"");
+            break;
+        case u'\\':
+            result += QStringLiteral("\\\\");
+            break;
+        case u'\r':
+            result += QStringLiteral("\\r");
+            break;
+        case u'\n':
+            result += QStringLiteral("\\n");
+            break;
+        case u'\t':
+            result += QStringLiteral("\\t");
+            break;
+        default:
+            if (ch.unicode() < 0x20 || ch.unicode() == 0x2028 || ch.unicode() == 0x2029)
+                result += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QChar(u'0'));
+            else
+                result += ch;
+        }
+    }
+    result += u'"';
+    return result;
+}
+
+void TJsonWindow::SetLabelText(const QString &aName, const QString &aText)
+{
+    fLabels.insert(aName, aText);
+    WriteLine(QStringLiteral("{\"op\":\"label\",\"name\":%1,\"text\":%2}").arg(Quote(aName), Quote(aText)));
+}
+
+QString TJsonWindow::LabelText(const QString &aName) const
+{
+    return fLabels.value(aName);
+}
+
+void TJsonWindow::AppendMemo(const QString &aName, const QString &aText)
+{
+    WriteLine(QStringLiteral("{\"op\":\"append\",\"name\":%1,\"text\":%2}").arg(Quote(aName), Quote(aText)));
+}
+
+void TJsonWindow::ClearMemo(const QString &aName)
+{
+    WriteLine(QStringLiteral("{\"op\":\"clear\",\"name\":%1}").arg(Quote(aName)));
+}
+
+void TJsonWindow::ShowPicture(const QString &aName, const QString &aFile, const QImage &aImage)
+{
+    WriteLine(QStringLiteral("{\"op\":\"picture\",\"name\":%1,\"file\":%2,\"width\":%3,\"height\":%4}")
+                  .arg(Quote(aName), Quote(aFile))
+                  .arg(aImage.width())
+                  .arg(aImage.height()));
+}
+
+void TJsonWindow::ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds)
+{
+    WriteLine(QStringLiteral("{\"op\":\"balloon\",\"title\":%1,\"text\":%2,\"icon\":\"info\",\"seconds\":%3}")
+                  .arg(Quote(aTitle), Quote(aText))
+                  .arg(aSeconds));
+}
+
+void TJsonWindow::ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText)
+{
+    WriteLine(QStringLiteral("{\"op\":\"box\",\"kind\":\"%1\",\"caption\":%2,\"text\":%3}")
+                  .arg(BoxKindName(aKind), Quote(aCaption), Quote(aText)));
+}
+
+void TJsonWindow::ShowBoxAt(TBoxKind aKind, const QString &aCaption, const QString &aText, QPoint aTopLeft)
+{
+    WriteLine(QStringLiteral("{\"op\":\"box\",\"kind\":\"%1\",\"caption\":%2,\"text\":%3,\"x\":%4,\"y\":%5}")
+                  .arg(BoxKindName(aKind), Quote(aCaption), Quote(aText))
+                  .arg(aTopLeft.x())
+                  .arg(aTopLeft.y()));
+}
+
+void TJsonWindow::SetTrayVisible(bool aVisible)
+{
+    fTrayVisible = aVisible;
+    WriteLine(QStringLiteral("{\"op\":\"tray\",\"visible\":%1}").arg(Bool(aVisible)));
+}
+
+void TJsonWindow::SetTaskbarVisible(bool aVisible)
+{
+    WriteLine(QStringLiteral("{\"op\":\"taskbar\",\"visible\":%1}").arg(Bool(aVisible)));
+}
+
+void TJsonWindow::SetWindowState(TWindowState aState)
+{
+    const char *name = aState == TWindowState::Normal ? "normal" : aState == TWindowState::Minimized ? "minimized" : "hidden";
+    WriteLine(QStringLiteral("{\"op\":\"window\",\"state\":\"%1\"}").arg(QLatin1String(name)));
+}
+
+void TJsonWindow::RestoreWindow()
+{
+    SetWindowState(TWindowState::Normal);
+}
+
+QRect TJsonWindow::WindowFrame() const
+{
+    // never shown on a screen: the design position and the client size
+    return QRect(QPoint(0, 0), kClientSize);
+}
+
+void TJsonWindow::PopupMenuAt(QPoint)
+{
+}
+
+void TJsonWindow::ShowFirstTime()
+{
+    WriteLine(QStringLiteral("{\"op\":\"show\"}"));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include "TMainView.h"
+
+/// A window without a screen: every operation becomes one JSON object on one line, handed
+/// to WriteLine in the order the program performs them. Boxes do not wait and count as
+/// confirmed with OK. Base of the console window and of the recording window in tests.
+class TJsonWindow : public TMainView
+{
+public:
+    TJsonWindow();
+
+    void SetLabelText(const QString &aName, const QString &aText) override;
+    QString LabelText(const QString &aName) const override;
+    void AppendMemo(const QString &aName, const QString &aText) override;
+    void ClearMemo(const QString &aName) override;
+    void ShowPicture(const QString &aName, const QString &aFile, const QImage &aImage) override;
+    void ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds) override;
+    void ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText) override;
+    void ShowBoxAt(TBoxKind aKind, const QString &aCaption, const QString &aText, QPoint aTopLeft) override;
+    void SetTrayVisible(bool aVisible) override;
+    bool TrayVisible() const override { return fTrayVisible; }
+    void SetTaskbarVisible(bool aVisible) override;
+    void SetWindowState(TWindowState aState) override;
+    void RestoreWindow() override;
+    QRect WindowFrame() const override;
+    void PopupMenuAt(QPoint aScreenPosition) override;
+    void ShowFirstTime() override;
+
+    /// A JSON string literal of aText, quotes included.
+    static QString Quote(const QString &aText);
+
+protected:
+    /// Receives each finished JSON line, without a line end.
+    virtual void WriteLine(const QString &aLine) = 0;
+
+private:
+    QHash<QString, QString> fLabels;
+    bool fTrayVisible = false;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class QImage;
+
+/// Kinds of message box.
+enum class TBoxKind { Information, Warning, Error };
+
+/// States of the main window.
+enum class TWindowState { Normal, Minimized, Hidden };
+
+/// Everything the main window's logic does to its controls. Implemented by the Qt window,
+/// the console window of --headless and a recording window in tests. Controls are named
+/// as in the window (lblRemoteIPValue, mmoCalls, img1, ...).
+class TMainView
+{
+public:
+    virtual ~TMainView() = default;
+
+    /// Sets a label's text (it may hold CR LF line breaks).
+    virtual void SetLabelText(const QString &aName, const QString &aText) = 0;
+    /// A label's current text.
+    virtual QString LabelText(const QString &aName) const = 0;
+    /// Appends a line (or a text of several CR LF separated lines) at the end of a memo.
+    virtual void AppendMemo(const QString &aName, const QString &aText) = 0;
+    /// Empties a memo.
+    virtual void ClearMemo(const QString &aName) = 0;
+    /// Shows a decoded picture, read from aFile, in a picture control.
+    virtual void ShowPicture(const QString &aName, const QString &aFile, const QImage &aImage) = 0;
+    /// Shows a tray balloon with the information icon; title and text are already cut.
+    virtual void ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds) = 0;
+    /// Shows a modal box with an OK button and returns when it is closed.
+    virtual void ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText) = 0;
+    /// The same with the box's top-left corner at a screen position.
+    virtual void ShowBoxAt(TBoxKind aKind, const QString &aCaption, const QString &aText, QPoint aTopLeft) = 0;
+    /// Shows or hides the tray icon.
+    virtual void SetTrayVisible(bool aVisible) = 0;
+    virtual bool TrayVisible() const = 0;
+    /// Shows or hides the window's taskbar button.
+    virtual void SetTaskbarVisible(bool aVisible) = 0;
+    /// Sets the window state.
+    virtual void SetWindowState(TWindowState aState) = 0;
+    /// Brings the window back from the tray or the taskbar: normal, visible, in front.
+    virtual void RestoreWindow() = 0;
+    /// The window's outer position and size on the screen.
+    virtual QRect WindowFrame() const = 0;
+    /// Opens the scripts menu at a screen position.
+    virtual void PopupMenuAt(QPoint aScreenPosition) = 0;
+    /// Shows the window for the first time; called once the creation handler returned.
+    virtual void ShowFirstTime() = 0;
+};

@@ -1,0 +1,341 @@
+#include "TQtWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QSystemTrayIcon>
+
+#include "TForm1.h"
+#include "TWindowLayout.h"
+
+namespace {
+
+QString ScreenText(const QString &aText)
+{
+    QString text = aText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+// the program icon: a small receiver on a blue badge
+QIcon ProgramIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x1f, 0x5f, 0xa8));
+    painter.drawRoundedRect(QRectF(1, 0, 14, 16), 3, 3);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(3.5, 4, 9, 3), 1.5, 1.5);
+    painter.drawRect(QRectF(5, 6, 6, 6));
+    painter.setBrush(QColor(0x1f, 0x5f, 0xa8));
+    painter.drawEllipse(QPointF(8, 9), 1.5, 1.5);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QMessageBox::Icon BoxIcon(TBoxKind aKind)
+{
+    switch (aKind) {
+    case TBoxKind::Information:
+        return QMessageBox::Information;
+    case TBoxKind::Warning:
+        return QMessageBox::Warning;
+    case TBoxKind::Error:
+        break;
+    }
+    return QMessageBox::Critical;
+}
+
+} // namespace
+
+TQtWindow::TQtWindow()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(kWindowCaption));
+    setWindowIcon(ProgramIcon());
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFixedSize(kClientSize);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+    BuildControls();
+
+    fTrayIcon = new QSystemTrayIcon(ProgramIcon(), this);
+    fTrayIcon->setObjectName(QStringLiteral("CoolTrayIcon1"));
+    fTrayIcon->setToolTip(QString::fromUtf8(kApplicationTitle));
+    connect(fTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason aReason) {
+        TrayActivated(int(aReason));
+    });
+    // a single click counts only when no second click follows within the double-click time
+    fSingleClick.setSingleShot(true);
+    connect(&fSingleClick, &QTimer::timeout, this, [this] {
+        if (fForm)
+            fForm->CoolTrayIcon1Click();
+    });
+}
+
+TQtWindow::~TQtWindow() = default;
+
+void TQtWindow::BuildControls()
+{
+    for (const TControlSpec &control : WindowControls()) {
+        QWidget *widget = nullptr;
+        switch (control.fKind) {
+        case TControlKind::Bevel: {
+            auto *bevel = new QFrame(this);
+            bevel->setFrameShape(QFrame::HLine);
+            bevel->setFrameShadow(QFrame::Sunken);
+            widget = bevel;
+            break;
+        }
+        case TControlKind::Label: {
+            auto *label = new QLabel(control.fText, this);
+            // router and caller texts are shown as they are, never as markup
+            label->setTextFormat(Qt::PlainText);
+            fLabels.insert(control.fName, label);
+            widget = label;
+            break;
+        }
+        case TControlKind::Memo: {
+            auto *memo = new QPlainTextEdit(this);
+            if (!control.fText.isEmpty())
+                memo->setPlainText(control.fText);
+            fMemos.insert(control.fName, memo);
+            widget = memo;
+            break;
+        }
+        case TControlKind::Picture:
+            fPicture = new QLabel(this);
+            fPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            widget = fPicture;
+            break;
+        case TControlKind::Button:
+        case TControlKind::CloseButton:
+            widget = new QPushButton(control.fText, this);
+            break;
+        }
+        widget->setObjectName(control.fName);
+        widget->move(control.fLeft, control.fTop);
+        if (control.fWidth > 0)
+            widget->resize(control.fWidth, control.fHeight);
+        else
+            widget->adjustSize();
+    }
+
+    QPlainTextEdit *calls = fMemos.value(QStringLiteral("mmoCalls"));
+    QFont courier(QStringLiteral("Courier New"), 8);
+    courier.setStyleHint(QFont::Monospace);
+    calls->setFont(courier);
+    calls->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPlainTextEdit *log = fMemos.value(QStringLiteral("mmoLog"));
+    log->setReadOnly(true);
+    log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPlainTextEdit *info = fMemos.value(QStringLiteral("anruferInfo"));
+    info->setReadOnly(true);
+    info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto *close = findChild<QPushButton *>(QStringLiteral("beenden"));
+    close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto *about = findChild<QPushButton *>(QStringLiteral("btn1"));
+    connect(about, &QPushButton::clicked, this, [this] {
+        if (fForm)
+            fForm->btn1Click();
+    });
+
+    fPopupMenu1 = new QMenu(this);
+    fPopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const std::pair<const char *, const char *> items[] = {
+        {"Anruflistenabrufen1", "&Anruflisten abrufen"},
+        {"Konfigurationspeichern1", "&Konfiguration speichern"},
+        {"Logdatei1", "&Logdatei"},
+    };
+    for (const auto &[name, caption] : items)
+        fPopupMenu1->addAction(QString::fromUtf8(caption))->setObjectName(QLatin1String(name));
+    auto *scripts = findChild<QPushButton *>(QStringLiteral("btn2"));
+    scripts->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(scripts, &QPushButton::customContextMenuRequested, this, [this, scripts](const QPoint &aAt) {
+        fPopupMenu1->popup(scripts->mapToGlobal(aAt));
+    });
+    connect(scripts, &QPushButton::clicked, this, [this] {
+        if (fForm)
+            fForm->btn2Click(QCursor::pos());
+    });
+    scripts->hide();
+
+    QWidget *previous = nullptr;
+    for (const QString &name : FocusOrder()) {
+        QWidget *next = findChild<QWidget *>(name);
+        if (previous)
+            setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void TQtWindow::SetLabelText(const QString &aName, const QString &aText)
+{
+    if (QLabel *label = fLabels.value(aName)) {
+        label->setText(ScreenText(aText));
+        label->adjustSize();
+    }
+}
+
+QString TQtWindow::LabelText(const QString &aName) const
+{
+    const QLabel *label = fLabels.value(aName);
+    return label ? label->text().replace(u'\n', QStringLiteral("\r\n")) : QString();
+}
+
+void TQtWindow::AppendMemo(const QString &aName, const QString &aText)
+{
+    if (QPlainTextEdit *memo = fMemos.value(aName))
+        memo->appendPlainText(ScreenText(aText));
+}
+
+void TQtWindow::ClearMemo(const QString &aName)
+{
+    if (QPlainTextEdit *memo = fMemos.value(aName))
+        memo->clear();
+}
+
+void TQtWindow::ShowPicture(const QString &, const QString &, const QImage &aImage)
+{
+    fPicture->setPixmap(QPixmap::fromImage(aImage));
+}
+
+void TQtWindow::ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds)
+{
+    fTrayIcon->showMessage(aTitle, ScreenText(aText), QSystemTrayIcon::Information, aSeconds * 1000);
+}
+
+void TQtWindow::ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText)
+{
+    QMessageBox box(BoxIcon(aKind), aCaption, ScreenText(aText), QMessageBox::Ok, isVisible() ? this : nullptr);
+    box.exec();
+}
+
+void TQtWindow::ShowBoxAt(TBoxKind aKind, const QString &aCaption, const QString &aText, QPoint aTopLeft)
+{
+    QMessageBox box(BoxIcon(aKind), aCaption, ScreenText(aText), QMessageBox::Ok, isVisible() ? this : nullptr);
+    // an explicitly moved dialog keeps its place when it is shown
+    box.move(aTopLeft);
+    box.exec();
+}
+
+void TQtWindow::SetTrayVisible(bool aVisible)
+{
+    fTrayIcon->setVisible(aVisible);
+}
+
+bool TQtWindow::TrayVisible() const
+{
+    return fTrayIcon->isVisible();
+}
+
+void TQtWindow::SetTaskbarVisible(bool)
+{
+    // a visible top-level window always has its taskbar entry; hiding the window removes it
+}
+
+void TQtWindow::SetWindowState(TWindowState aState)
+{
+    switch (aState) {
+    case TWindowState::Normal:
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        break;
+    case TWindowState::Minimized:
+        if (!isVisible()) {
+            // before the first show: start in the tray, or minimised where there is no tray
+            fStartInTray = true;
+            return;
+        }
+        setWindowState(windowState() | Qt::WindowMinimized);
+        break;
+    case TWindowState::Hidden:
+        hide();
+        break;
+    }
+}
+
+void TQtWindow::RestoreWindow()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+QRect TQtWindow::WindowFrame() const
+{
+    return frameGeometry();
+}
+
+void TQtWindow::PopupMenuAt(QPoint aScreenPosition)
+{
+    fPopupMenu1->popup(aScreenPosition);
+}
+
+void TQtWindow::ShowFirstTime()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    if (fStartInTray && QSystemTrayIcon::isSystemTrayAvailable()) {
+        fTrayIcon->show();
+        return;
+    }
+    if (fStartInTray)
+        showMinimized();
+    else
+        show();
+}
+
+void TQtWindow::changeEvent(QEvent *aEvent)
+{
+    QWidget::changeEvent(aEvent);
+    if (aEvent->type() == QEvent::WindowStateChange && isMinimized() && QSystemTrayIcon::isSystemTrayAvailable())
+        MinimizeToTray();
+}
+
+void TQtWindow::MinimizeToTray()
+{
+    if (fForm)
+        fForm->CoolTrayIcon1MinimizeToTray();
+    // hiding inside the state change confuses some window managers; do it right after
+    QTimer::singleShot(0, this, [this] {
+        hide();
+        fTrayIcon->show();
+    });
+}
+
+void TQtWindow::TrayActivated(int aReason)
+{
+    if (aReason == QSystemTrayIcon::Trigger) {
+        fSingleClick.start(QApplication::doubleClickInterval());
+    } else if (aReason == QSystemTrayIcon::DoubleClick) {
+        fSingleClick.stop();
+        if (fForm)
+            fForm->CoolTrayIcon1DblClick();
+    }
+}
+
+void TQtWindow::closeEvent(QCloseEvent *aEvent)
+{
+    aEvent->accept();
+    QCoreApplication::quit();
+}

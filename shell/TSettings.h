@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// Keys of section MAIN of fritz_config.cfg and their defaults.
+namespace TSettings {
+
+inline const QString kFileName = QStringLiteral("fritz_config.cfg");
+inline const QString kSection = QStringLiteral("MAIN");
+
+inline const QString kIP = QStringLiteral("IP");
+inline const QString kPort = QStringLiteral("port");
+inline const QString kBleibOnline = QStringLiteral("bleib_online");
+inline const QString kWarte = QStringLiteral("WARTE");
+inline const QString kIpExtern = QStringLiteral("IP_EXTERN");
+inline const QString kAnrufen = QStringLiteral("anrufen");
+inline const QString kVorwahl = QStringLiteral("vorwahl");
+inline const QString kWebPort = QStringLiteral("webport");
+inline const QString kSoapPort = QStringLiteral("soapport");
+inline const QString kTellowsHost = QStringLiteral("tellows_host");
+inline const QString kTellowsPartner = QStringLiteral("tellows_partner");
+inline const QString kTellowsApiKey = QStringLiteral("tellows_apikey");
+
+/// The router's name on the home network.
+inline const QString kDefaultRouterHost = QStringLiteral("fritz.box");
+/// A public page that shows the caller's IPv4 address.
+inline const QString kDefaultIpExtern = QStringLiteral("http://checkip.dyndns.org/");
+inline constexpr int kDefaultWebPort = 80;
+inline constexpr int kDefaultSoapPort = 49000;
+inline const QString kDefaultTellowsHost = QStringLiteral("www.tellows.de");
+inline const QString kDefaultTellowsPartner = QStringLiteral("morva");
+inline const QString kDefaultTellowsApiKey = QStringLiteral("wq7mzt2pxb");
+
+} // namespace TSettings

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "TForm1.h"
+#include "TMainView.h"
+#include "TSettings.h"
+#include "TWindowLayout.h"

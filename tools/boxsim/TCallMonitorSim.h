@@ -1,0 +1,50 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+/// The router's call monitor port on 127.0.0.1: accepts any number of clients on its own
+/// thread and writes every line it is given to all of them.
+class TCallMonitorSim
+{
+public:
+    TCallMonitorSim();
+    ~TCallMonitorSim();
+    TCallMonitorSim(const TCallMonitorSim &) = delete;
+    TCallMonitorSim &operator=(const TCallMonitorSim &) = delete;
+
+    /// Listens on 127.0.0.1:aPort (0: a free port) and starts serving. False on failure.
+    bool Start(int aPort = 0);
+    /// Stops serving and closes every connection.
+    void Stop();
+    /// The port listened on (after Start).
+    int Port() const { return fPort; }
+
+    /// Sends aLine followed by CR LF to every client.
+    void Broadcast(const std::string &aLine);
+    /// Sends aBytes unchanged to every client (blocks cut anywhere, arbitrary bytes).
+    void SendRaw(const std::string &aBytes);
+    /// Closes every client connection, as a restarting router does; keeps listening.
+    void CloseClients();
+    /// Number of connected clients.
+    int ClientCount() const;
+    /// Number of connections accepted so far.
+    int AcceptCount() const { return fAccepted.load(); }
+    /// Waits up to aTimeoutMs until at least aCount connections were accepted.
+    bool WaitForAccepts(int aCount, int aTimeoutMs) const;
+
+private:
+    void Serve();
+
+    int fListener = -1;
+    int fWake[2] = {-1, -1};
+    int fPort = 0;
+    std::atomic<bool> fRunning{false};
+    std::atomic<int> fAccepted{0};
+    mutable std::mutex fMutex;
+    std::vector<int> fClients;
+    std::thread fThread;
+};

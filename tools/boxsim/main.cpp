@@ -1,0 +1,158 @@
+// boxsim: plays a FRITZ!Box router on 127.0.0.1 for the tests and the demo.
+//
+//   boxsim [--callmonitor-port N] [--demo] [--demo-interval MS]
+//
+// Prints one line {"ready":true,"callmonitor":PORT,...} when it listens. Every line read
+// from standard input goes to all call monitor clients with CR LF; the input line "!close"
+// closes their connections instead, as a restarting router does. --demo repeats a scripted
+// sequence of calls. Runs until SIGINT or SIGTERM.
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <poll.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "TCallMonitorSim.h"
+// web and SOAP server includes (begin)
+// web and SOAP server includes (end)
+
+namespace {
+
+std::atomic<bool> gStop{false};
+
+void OnSignal(int)
+{
+    gStop = true;
+}
+
+std::string RouterTime()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%d.%m.%y %H:%M:%S", &local);
+    return text;
+}
+
+// one scripted call after another; {} stands for the router's date and time
+const std::vector<std::string> kDemoScript{
+    "{};RING;0;0301234567;987654;SIP0;",
+    "{};CONNECT;0;1;0301234567;",
+    "{};DISCONNECT;0;95;",
+    "{};CALL;1;4;987654;0891234567;SIP0;",
+    "{};CONNECT;1;4;0891234567;",
+    "{};DISCONNECT;1;3725;",
+    "{};RING;2;;49987654;SIP1;",
+    "{};DISCONNECT;2;0;",
+    "{};RING;3;01701234567;987654;SIP0;",
+    "{};DISCONNECT;3;0;",
+};
+
+std::string Fill(const std::string &aTemplate)
+{
+    std::string line = aTemplate;
+    const size_t at = line.find("{}");
+    if (at != std::string::npos)
+        line.replace(at, 2, RouterTime());
+    return line;
+}
+
+int IntArgument(int &aIndex, int aArgc, char **aArgv)
+{
+    if (aIndex + 1 >= aArgc) {
+        std::fprintf(stderr, "boxsim: %s needs a value\n", aArgv[aIndex]);
+        std::exit(2);
+    }
+    return std::atoi(aArgv[++aIndex]);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int callMonitorPort = 0;
+    bool demo = false;
+    int demoIntervalMs = 4000;
+    // web and SOAP server options (begin)
+    // web and SOAP server options (end)
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--callmonitor-port")
+            callMonitorPort = IntArgument(i, argc, argv);
+        else if (option == "--demo")
+            demo = true;
+        else if (option == "--demo-interval")
+            demoIntervalMs = IntArgument(i, argc, argv);
+        // web and SOAP server option parsing (begin)
+        // web and SOAP server option parsing (end)
+        else {
+            std::fprintf(stderr, "boxsim: unknown option %s\n", option.c_str());
+            return 2;
+        }
+    }
+
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    TCallMonitorSim callMonitor;
+    if (!callMonitor.Start(callMonitorPort)) {
+        std::fprintf(stderr, "boxsim: cannot listen on call monitor port %d: %s\n", callMonitorPort, std::strerror(errno));
+        return 1;
+    }
+    std::string ready = "{\"ready\":true,\"callmonitor\":" + std::to_string(callMonitor.Port());
+    // web and SOAP server start (begin)
+    // web and SOAP server start (end)
+    ready += "}";
+    std::printf("%s\n", ready.c_str());
+    std::fflush(stdout);
+
+    bool inputOpen = true;
+    std::string pending;
+    size_t demoStep = 0;
+    auto nextDemo = std::chrono::steady_clock::now() + std::chrono::milliseconds(demoIntervalMs);
+    while (!gStop) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        const int ready = inputOpen ? ::poll(&input, 1, 50) : (::usleep(50000), 0);
+        if (ready > 0) {
+            char buffer[4096];
+            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got <= 0) {
+                inputOpen = false;
+            } else {
+                pending.append(buffer, size_t(got));
+                size_t end;
+                while ((end = pending.find('\n')) != std::string::npos) {
+                    std::string line = pending.substr(0, end);
+                    pending.erase(0, end + 1);
+                    if (!line.empty() && line.back() == '\r')
+                        line.pop_back();
+                    if (line == "!close")
+                        callMonitor.CloseClients();
+                    else
+                        callMonitor.Broadcast(line);
+                }
+            }
+        }
+        // the script waits for a listener, so a client always sees it from the start
+        if (demo && callMonitor.ClientCount() == 0)
+            nextDemo = std::chrono::steady_clock::now() + std::chrono::milliseconds(demoIntervalMs);
+        else if (demo && std::chrono::steady_clock::now() >= nextDemo) {
+            callMonitor.Broadcast(Fill(kDemoScript[demoStep]));
+            demoStep = (demoStep + 1) % kDemoScript.size();
+            nextDemo += std::chrono::milliseconds(demoIntervalMs);
+        }
+    }
+    callMonitor.Stop();
+    return 0;
+}
