@@ -26,19 +26,13 @@ QString FormatLogTimestamp(const QDateTime &aTime)
     const QString separator = TimeSeparator();
     const QTime time = aTime.time();
     return aTime.date().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(", ")
-        + QStringLiteral("%1%4%2%4%3")
-              .arg(time.hour(), 2, 10, QChar(u'0'))
-              .arg(time.minute(), 2, 10, QChar(u'0'))
-              .arg(time.second(), 2, 10, QChar(u'0'))
-              .arg(separator);
+        + QString::asprintf("%02d", time.hour()) + separator + QString::asprintf("%02d", time.minute()) + separator
+        + QString::asprintf("%02d", time.second());
 }
 
 QString FormatDuration(qint64 aSeconds)
 {
     // a negative time of day shows its distance from midnight
     const qint64 seconds = std::llabs(aSeconds) % 86400;
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QChar(u'0'))
-        .arg(seconds / 60 % 60, 2, 10, QChar(u'0'))
-        .arg(seconds % 60, 2, 10, QChar(u'0'));
+    return QString::asprintf("%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }

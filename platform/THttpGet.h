@@ -16,6 +16,7 @@ inline constexpr long kHttpMaxRedirects = 5;
 /// How one GET is sent. The defaults fit the short requests the program makes.
 struct THttpOptions
 {
+    /// Time-outs in milliseconds; 0 means no limit.
     int fConnectTimeoutMs = kHttpConnectTimeoutMs;
     int fTotalTimeoutMs = kHttpTotalTimeoutMs;
     bool fFollowRedirects = false;
@@ -23,6 +24,7 @@ struct THttpOptions
     QList<QByteArray> fExtraHeaders;
     /// Sent as "User-Agent" when not empty; otherwise no such header is sent.
     QByteArray fUserAgent;
+    /// A longer body ends the transfer as failed.
     qint64 fMaxBytes = kHttpMaxBytes;
 };
 

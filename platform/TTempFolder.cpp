@@ -1,6 +1,7 @@
 #include "TTempFolder.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "TError.h"
@@ -45,8 +45,27 @@ QString PrivateTempFolder()
 
 void WriteFileAtomic(const QString &aPath, const QByteArray &aData)
 {
-    QSaveFile file(aPath);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(aData) != aData.size() || !file.commit())
-        throw TIOError(QStringLiteral("Cannot write %1: %2").arg(aPath, file.errorString()));
+    // QSaveFile would write through a link at aPath; rename(2) replaces the link itself
+    const QByteArray target = QFile::encodeName(aPath);
+    QByteArray scratch = target + ".XXXXXX";
+    const int fd = ::mkstemp(scratch.data());
+    if (fd < 0)
+        throw TIOError(QStringLiteral("Cannot write %1: %2").arg(aPath, SystemReason(errno)));
+    qsizetype written = 0;
+    int error = 0;
+    while (written < aData.size() && error == 0) {
+        const ssize_t n = ::write(fd, aData.constData() + written, size_t(aData.size() - written));
+        if (n > 0)
+            written += n;
+        else if (!(n < 0 && errno == EINTR))
+            error = n < 0 ? errno : EIO;
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(scratch.constData(), target.constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(scratch.constData());
+        throw TIOError(QStringLiteral("Cannot write %1: %2").arg(aPath, SystemReason(error)));
+    }
 }

@@ -122,7 +122,8 @@ void TForm1::FormCreate()
         // traffic helper: started here once the maintenance programs are built in
 
         const int warte = settings.ReadInteger(TSettings::kSection, TSettings::kWarte, 0);
-        Warte(warte > 0 ? int(qMin<qint64>(qint64(warte) * 1000, INT_MAX)) : 1000);
+        fStartPauseMs = warte > 0 ? int(qMin<qint64>(qint64(warte) * 1000, INT_MAX)) : 1000;
+        Warte(int(qint64(fStartPauseMs) * fSecondMs / 1000));
 
         ip_extern = settings.ReadString(TSettings::kSection, TSettings::kIpExtern, TSettings::kDefaultIpExtern);
 

@@ -67,6 +67,10 @@ public:
     /// Shortens the reconnect waits and the connect bound (tests).
     void SetReconnectDelays(int aFirstMs, int aMaxMs);
     void SetConnectTimeout(int aMilliseconds) { fConnectTimeoutMs = aMilliseconds; }
+    /// Length of one second of the start-up pause (tests shorten it).
+    void SetSecondLength(int aMilliseconds) { fSecondMs = aMilliseconds; }
+    /// The start-up pause in milliseconds of real seconds, as FormCreate asked for it.
+    int StartPauseMs() const { return fStartPauseMs; }
 
     TCallMonitor *CallMonitor() const { return fCallMonitor.get(); }
     QTimer &Tmr1() { return tmr1; }
@@ -100,4 +104,6 @@ private:
     int fFirstReconnectDelayMs = kFirstReconnectDelayMs;
     int fMaxReconnectDelayMs = kMaxReconnectDelayMs;
     int fConnectTimeoutMs = TCallMonitor::kConnectTimeoutMs;
+    int fSecondMs = 1000;
+    int fStartPauseMs = 0;
 };

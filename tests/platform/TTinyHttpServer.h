@@ -16,9 +16,9 @@ public:
     struct TAnswer
     {
         enum class TKind {
-            Respond,           // send fRaw as it is, then close
+            Respond,            // send fRaw as it is, then close
             CloseWithoutAnswer, // close without sending a byte
-            StallAfterRaw,     // send fRaw, then wait until the client gives up or the server stops
+            StallAfterRaw,      // send fRaw, then wait until the client gives up or the server stops
         };
         TKind fKind = TKind::Respond;
         std::string fRaw;

@@ -179,9 +179,9 @@ TEST_F(THttpGetTest, RedirectToAFileUrlIsRefused)
     THttpOptions options;
     options.fFollowRedirects = true;
     const THttpResult result = HttpGet(Url("/redirect-file"), options);
-    EXPECT_FALSE(result.Ok());
+    EXPECT_FALSE(result.fTransferOk);
     EXPECT_FALSE(result.fBody.contains("root:"));
-    EXPECT_FALSE(result.fError.isEmpty());
+    EXPECT_TRUE(result.fError.startsWith(CurlText(CURLE_UNSUPPORTED_PROTOCOL))) << result.fError.toStdString();
 }
 
 TEST_F(THttpGetTest, SchemesOtherThanHttpAreRefusedWithoutARequest)

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "TIniFile.h"
+
+namespace {
+
+QString WriteFile(const QTemporaryDir &aDir, const QByteArray &aContent)
+{
+    const QString path = aDir.filePath(QStringLiteral("fritz_config.cfg"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(aContent);
+    return path;
+}
+
+const QByteArray kSettings = "; settings\r\n"
+                             "[other]\r\n"
+                             "IP=wrong\r\n"
+                             "[ main ]\r\n"
+                             "  IP  =  192.168.178.1  \r\n"
+                             "Port=0x3F4\n"
+                             "bleib_online=$1E\n"
+                             "WARTE=abc\n"
+                             "IP_EXTERN=\n"
+                             "anrufen=http://example.invalid/?q=%s;x # not a comment\n"
+                             "IP=second\n"
+                             "negative=-3\n"
+                             "short=0x\n"
+                             "umlaut=M\xfcller\n"
+                             "[MAIN]\n"
+                             "late=from the second section\n";
+
+} // namespace
+
+struct TIniCase
+{
+    const char *fName;
+    const char *fSection;
+    const char *fKey;
+    const char *fExpected;
+};
+
+class IniString : public testing::TestWithParam<TIniCase>
+{
+};
+
+TEST_P(IniString, ReadsLikeTheProfileFunctions)
+{
+    QTemporaryDir dir;
+    const TIniFile ini(WriteFile(dir, kSettings));
+    EXPECT_EQ(ini.ReadString(QString::fromUtf8(GetParam().fSection), QString::fromUtf8(GetParam().fKey),
+                             QStringLiteral("<default>")),
+              QString::fromUtf8(GetParam().fExpected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniString,
+    testing::Values(TIniCase{"BlanksTrimmedSectionCaseIgnored", "MAIN", "ip", "192.168.178.1"},
+                    TIniCase{"FirstKeyWins", "main", "IP", "192.168.178.1"},
+                    TIniCase{"OtherSectionKeptApart", "other", "IP", "wrong"},
+                    TIniCase{"EmptyValueIsNotTheDefault", "MAIN", "IP_EXTERN", ""},
+                    TIniCase{"NoInlineComments", "MAIN", "anrufen", "http://example.invalid/?q=%s;x # not a comment"},
+                    TIniCase{"MissingKey", "MAIN", "vorwahl", "<default>"},
+                    TIniCase{"MissingSection", "NUMMNERN", "IP", "<default>"},
+                    TIniCase{"OnlyTheFirstSectionOfAName", "MAIN", "late", "<default>"},
+                    TIniCase{"WindowsCodePage", "MAIN", "umlaut", "Müller"}),
+    [](const testing::TestParamInfo<TIniCase> &aInfo) { return std::string(aInfo.param.fName); });
+
+TEST(IniInteger, AppliesTheIntegerRules)
+{
+    QTemporaryDir dir;
+    const TIniFile ini(WriteFile(dir, kSettings));
+    EXPECT_EQ(ini.ReadInteger("MAIN", "port", 1012), 1012);        // 0x3F4
+    EXPECT_EQ(ini.ReadInteger("MAIN", "bleib_online", 0), 30);     // $1E
+    EXPECT_EQ(ini.ReadInteger("MAIN", "WARTE", 0), 0);             // not a number
+    EXPECT_EQ(ini.ReadInteger("MAIN", "negative", 5), -3);
+    EXPECT_EQ(ini.ReadInteger("MAIN", "short", 7), 7);             // "0x" alone
+    EXPECT_EQ(ini.ReadInteger("MAIN", "IP_EXTERN", 9), 9);         // empty
+    EXPECT_EQ(ini.ReadInteger("MAIN", "missing", 11), 11);
+}
+
+TEST(IniFile, UnreadableInputGivesDefaults)
+{
+    QTemporaryDir dir;
+    // a missing file, a folder of that name and binary junk all read as "no settings"
+    const TIniFile missing(dir.filePath(QStringLiteral("nothing.cfg")));
+    EXPECT_FALSE(missing.Exists());
+    EXPECT_EQ(missing.ReadString("MAIN", "IP", "fritz.box"), QStringLiteral("fritz.box"));
+
+    QDir(dir.path()).mkdir(QStringLiteral("folder.cfg"));
+    const TIniFile folder(dir.filePath(QStringLiteral("folder.cfg")));
+    EXPECT_EQ(folder.ReadInteger("MAIN", "port", 1012), 1012);
+
+    QByteArray junk;
+    for (int i = 0; i < 5000; ++i)
+        junk.append(char((i * 7919) % 256));
+    const TIniFile binary(WriteFile(dir, junk));
+    EXPECT_EQ(binary.ReadInteger("MAIN", "port", 1012), 1012);
+}
+
+TEST(IniFile, ValuesAreCutAt2047Characters)
+{
+    QTemporaryDir dir;
+    const TIniFile ini(WriteFile(dir, "[MAIN]\nlong=" + QByteArray(5000, 'x') + "\n"));
+    EXPECT_EQ(ini.ReadString("MAIN", "long", QString()).size(), 2047);
+}

@@ -1,0 +1,316 @@
+#include "THTTPRequest.h"
+
+#include <QDomDocument>
+
+#include "TCodePage.h"
+#include "TChunkedDecoder.h"
+#include "TError.h"
+#include "TIntConvert.h"
+#include "TTextLines.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+THTTPRequest::THTTPRequest()
+{
+    SetDefaults();
+    fPort = 80;
+}
+
+void THTTPRequest::SetDefaults()
+{
+    fContent.clear();
+    fHTTPSend.Method = QStringLiteral("GET");
+    fHTTPSend.FileURL.clear();
+    fHTTPSend.Hostname.clear();
+    fHTTPSend.Accept = QStringLiteral("*/*");
+    fHTTPSend.ContentType = QStringLiteral("text/html, text/xml");
+    fHTTPSend.ContentLength = 0;
+    fHTTPSend.Soap = TSoapRequest();
+    fHTTPRcvd = THTTPHeaderResponse();
+    fReceived.clear();
+}
+
+void THTTPRequest::clear()
+{
+    SetDefaults();
+    fPort = -1;
+}
+
+void THTTPRequest::SetMethod(const QString &aValue)
+{
+    const QString upper = aValue.toUpper();
+    if (upper == QLatin1String("POST") || upper == QLatin1String("GET"))
+        fHTTPSend.Method = aValue;
+}
+
+void THTTPRequest::SetSOAPName(const QString &aValue)
+{
+    fHTTPSend.Soap.Namespace = StringToAnsi(aValue);
+}
+
+void THTTPRequest::SetSOAPRequest(const QString &aValue)
+{
+    fHTTPSend.Soap.Request = StringToAnsi(aValue);
+}
+
+QString THTTPRequest::URL() const
+{
+    return QStringLiteral("http://") + fHTTPSend.Hostname + u':' + QString::number(fPort) + fHTTPSend.FileURL;
+}
+
+void THTTPRequest::SetURL(const QString &aValue)
+{
+    if (aValue.isEmpty())
+        return;
+    QString rest = aValue;
+    rest.replace(u'\\', u'/');
+    const qsizetype scheme = rest.indexOf(QLatin1String("://"));
+    if (scheme >= 0)
+        rest.remove(0, scheme + 3);
+    const qsizetype slash = rest.indexOf(u'/');
+    if (slash >= 0) {
+        fHTTPSend.FileURL = rest.mid(slash);
+        rest.truncate(slash);
+    }
+    const qsizetype colon = rest.indexOf(u':');
+    if (colon >= 0) {
+        int port = 0;
+        if (TryStrToInt(StringToAnsi(rest.mid(colon + 1)), port))
+            fPort = port;
+        rest.truncate(colon);
+    }
+    fHTTPSend.Hostname = rest;
+}
+
+bool THTTPRequest::IsValidRequest() const
+{
+    return !fHTTPSend.Method.isEmpty() && !fHTTPSend.FileURL.isEmpty() && !fHTTPSend.Hostname.isEmpty();
+}
+
+QString THTTPRequest::BuildHeader() const
+{
+    QString header;
+    header += fHTTPSend.Method + u' ' + fHTTPSend.FileURL;
+    if (!fHTTPSend.SessionId.isEmpty())
+        header += QStringLiteral("&sid=") + fHTTPSend.SessionId;
+    header += QStringLiteral(" HTTP/1.1") + kCrLf;
+    header += QStringLiteral("Host: ") + fHTTPSend.Hostname + u':' + QString::number(fPort) + kCrLf;
+    if (!fHTTPSend.Accept.isEmpty())
+        header += QStringLiteral("Accept: ") + fHTTPSend.Accept + kCrLf;
+    const bool soap = !fHTTPSend.Soap.Namespace.isEmpty();
+    if (soap)
+        header += QStringLiteral("Connection: Close") + kCrLf;
+    else
+        header += QStringLiteral("Keep-Alive: 300") + kCrLf + QStringLiteral("Connection: Keep-Alive") + kCrLf;
+    if (fHTTPSend.ContentLength > 0) {
+        if (!fHTTPSend.ContentType.isEmpty())
+            header += QStringLiteral("Content-Type: ") + fHTTPSend.ContentType + kCrLf;
+        header += QStringLiteral("Content-Length: ") + QString::number(fHTTPSend.ContentLength) + kCrLf;
+    }
+    if (soap)
+        header += QStringLiteral("SoapAction: ") + AnsiToString(fHTTPSend.Soap.Namespace) + u'#'
+            + AnsiToString(fHTTPSend.Soap.Request) + kCrLf;
+    header += kCrLf;
+    return header;
+}
+
+QString THTTPRequest::BuildSOAPEnvelope() const
+{
+    return QStringLiteral("<?xml version=\"1.0\"?>") + kCrLf
+        + QStringLiteral("<s:Envelope s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\" "
+                         "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">")
+        + kCrLf + QStringLiteral("<s:Body>") + kCrLf
+        + QStringLiteral("<u:") + AnsiToString(fHTTPSend.Soap.Request) + QStringLiteral(" xmlns:u=\"")
+        + AnsiToString(fHTTPSend.Soap.Namespace) + QStringLiteral("\" />") + kCrLf + QStringLiteral("</s:Body>") + kCrLf + QStringLiteral("</s:Envelope>") + kCrLf;
+}
+
+bool THTTPRequest::Execute()
+{
+    if (!IsValidRequest())
+        return false;
+
+    QString body;
+    if (!fHTTPSend.Soap.Namespace.isEmpty())
+        body = BuildSOAPEnvelope();
+    if (!fSendStream.isEmpty())
+        body = fSendStream;
+    // one byte per character in the code page, so the character count is the byte count
+    fHTTPSend.ContentLength = int(body.size());
+    const QByteArray request = StringToAnsi(BuildHeader() + body);
+
+    TClient client;
+    client.SetLimits(fLimits);
+    client.SetHost(fHTTPSend.Hostname);
+    client.SetPort(fPort);
+    if (client.Connected()) {
+        client.SendBuffer(request.constData(), int(request.size()), 0);
+        if (client.ReceiveBuffer() > 0) {
+            ParseHeader(client.Header());
+            DecodeContent(client.Content(), client.Body());
+            fReceived = SplitLines(fContent);
+        }
+    }
+    return fHTTPRcvd.StatusCode == 200;
+}
+
+void THTTPRequest::ParseHeader(const QString &aHeader)
+{
+    fHTTPRcvd = THTTPHeaderResponse();
+    fHTTPRcvd.ContentLength = -1;
+
+    const QStringList lines = SplitLines(aHeader);
+    if (lines.isEmpty())
+        return;
+
+    QString status = lines.first();
+    status.remove(0, status.indexOf(u' ') + 1);
+    const qsizetype space = status.indexOf(u' ');
+    if (space >= 0)
+        status.truncate(space);
+    int code = 0;
+    if (TryStrToInt(StringToAnsi(status), code))
+        fHTTPRcvd.StatusCode = code;
+
+    QString contentLength;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        ReadHeaderField(QStringLiteral("Cache-Control"), line, fHTTPRcvd.CacheControl);
+        ReadHeaderField(QStringLiteral("Connection"), line, fHTTPRcvd.Connection);
+        ReadHeaderField(QStringLiteral("Content-Disposition"), line, fHTTPRcvd.FileURL);
+        ReadHeaderField(QStringLiteral("Content-Length"), line, contentLength);
+        ReadHeaderField(QStringLiteral("Content-Type"), line, fHTTPRcvd.ContentType);
+        ReadHeaderField(QStringLiteral("Date"), line, fHTTPRcvd.Date);
+        ReadHeaderField(QStringLiteral("ETag"), line, fHTTPRcvd.ETag);
+        ReadHeaderField(QStringLiteral("Expires"), line, fHTTPRcvd.Expires);
+        ReadHeaderField(QStringLiteral("Keep-Alive"), line, fHTTPRcvd.KeepAlive);
+        ReadHeaderField(QStringLiteral("Last-Modified"), line, fHTTPRcvd.LastModified);
+        ReadHeaderField(QStringLiteral("Mime-Version"), line, fHTTPRcvd.MimeVersion);
+        ReadHeaderField(QStringLiteral("Transfer-Encoding"), line, fHTTPRcvd.TransferEncoding);
+    }
+
+    int length = 0;
+    if (!contentLength.isEmpty() && TryStrToInt(StringToAnsi(contentLength), length))
+        fHTTPRcvd.ContentLength = length;
+
+    QString &file = fHTTPRcvd.FileURL;
+    const qsizetype name = file.indexOf(QLatin1String("filename"), 0, Qt::CaseInsensitive);
+    if (!file.isEmpty() && name >= 0) {
+        // "filename" and the "=" after it
+        file.remove(0, name + 9);
+        if (file.startsWith(u'"'))
+            file.remove(0, 1);
+        if (file.endsWith(u'"'))
+            file.chop(1);
+    }
+}
+
+void THTTPRequest::DecodeContent(const QString &aContent, const QByteArray &aBody)
+{
+    if (fHTTPRcvd.TransferEncoding.toLower() != QLatin1String("chunked")) {
+        fContent = aContent;
+        return;
+    }
+    const QByteArray decoded = DecodeChunked(aBody);
+    fContent = AnsiToString(CrLfLines(decoded.constData(), decoded.size()));
+}
+
+QString THTTPRequest::ReceiveText() const
+{
+    return TrimBlanks(JoinLines(fReceived));
+}
+
+QString THTTPRequest::SOAPCommand()
+{
+    if (!IsValidRequest())
+        return QString();
+    const QByteArray envelope = StringToAnsi(BuildSOAPEnvelope());
+    fHTTPSend.ContentLength = int(envelope.size());
+    return BuildHeader() + AnsiToString(envelope);
+}
+
+QString THTTPRequest::Stream() const
+{
+    const QString trimmed = TrimBlanks(fContent);
+    QString result;
+    result.reserve(trimmed.size() + trimmed.size() / 16);
+    QChar previous;
+    for (const QChar ch : trimmed) {
+        if (ch == u'\n' && previous != u'\r')
+            result += u'\r';
+        result += ch;
+        previous = ch;
+    }
+    return result;
+}
+
+QString THTTPRequest::Text() const
+{
+    if (fContent.isEmpty())
+        return QString();
+    const QString text = TrimBlanks(fContent);
+    QString result;
+    result.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar ch = text.at(i);
+        if (ch != u'<') {
+            result += ch;
+            ++i;
+            continue;
+        }
+        const qsizetype close = text.indexOf(u'>', i + 1);
+        if (close >= 0) {
+            i = close + 1;
+            continue;
+        }
+        if (i == text.size() - 1)
+            result += ch;
+        break;
+    }
+    return result;
+}
+
+std::unique_ptr<QDomDocument> THTTPRequest::XMLDoc()
+{
+    if (!fHTTPRcvd.ContentType.contains(QLatin1String("text/xml"), Qt::CaseInsensitive)
+        && !fContent.contains(QLatin1String("<?xml"), Qt::CaseInsensitive))
+        return nullptr;
+    fContent = TrimBlanks(fContent);
+    auto document = std::make_unique<QDomDocument>();
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document->setContent(fContent, false, &message, &line, &column))
+        throw TXmlError(QStringLiteral("XML error in line %1, column %2: %3").arg(line).arg(column).arg(message));
+    return document;
+}
+
+QString THTTPRequest::ReadString(const QString &aValue) const
+{
+    if (fContent.isEmpty() || aValue.isEmpty())
+        return QString();
+    const QString tag = u'<' + aValue.toUpper() + u'>';
+    const QStringList lines = SplitLines(fContent);
+    for (const QString &line : lines) {
+        if (!line.toUpper().contains(tag))
+            continue;
+        QString value = line;
+        value.remove(0, value.indexOf(u'>') + 1);
+        const qsizetype open = value.indexOf(u'<');
+        if (open >= 0)
+            value.truncate(open);
+        return value;
+    }
+    return QString();
+}
+
+void ReadHeaderField(const QString &aName, const QString &aLine, QString &aField)
+{
+    const QString key = aName + u':';
+    if (aLine.startsWith(key, Qt::CaseInsensitive))
+        aField = TrimBlanks(aLine.mid(key.size()));
+}

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "TCallMonitor.h"
+#include "TError.h"
+#include "TLineSplitter.h"
+
+namespace {
+
+struct TDelivered
+{
+    TCallEventData fCall;
+    QByteArray fMsg;
+};
+
+QList<TDelivered> Deliver(TCallMonitor &aMonitor, const QList<QByteArray> &aBlocks)
+{
+    QList<TDelivered> delivered;
+    aMonitor.OnCallEvent = [&delivered](TCallMonitor *, TCallEventData aCall, const QByteArray &aMsg) {
+        delivered.append({aCall, aMsg});
+    };
+    for (const QByteArray &block : aBlocks)
+        aMonitor.ParseData(block);
+    return delivered;
+}
+
+} // namespace
+
+struct TLineCase
+{
+    const char *fName;
+    QByteArray fLine;
+    TCallEventData fExpected;
+};
+
+class ParseLine : public testing::TestWithParam<TLineCase>
+{
+};
+
+TEST_P(ParseLine, FillsExactlyTheFieldsTheLineSupplies)
+{
+    const TCallEventData got = ParseCallLine(GetParam().fLine);
+    const TCallEventData &want = GetParam().fExpected;
+    EXPECT_EQ(got.DateTime, want.DateTime);
+    EXPECT_EQ(got.EventType, want.EventType);
+    EXPECT_EQ(got.ConnectionID, want.ConnectionID);
+    EXPECT_EQ(got.RemoteNumber, want.RemoteNumber);
+    EXPECT_EQ(got.LocalNumber, want.LocalNumber);
+    EXPECT_EQ(got.Extension, want.Extension);
+    EXPECT_EQ(got.Duration, want.Duration);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseLine,
+    testing::Values(
+        TLineCase{"Call", "05.03.21 14:07:09;CALL;0;4;0123456;0987654321;",
+                  {"05.03.21 14:07:09", 1, 0, "0987654321", "0123456", "4", 0}},
+        TLineCase{"Ring", "05.03.21 14:07:09;RING;0;0987654321;0123456;",
+                  {"05.03.21 14:07:09", 2, 0, "0987654321", "0123456", "", 0}},
+        TLineCase{"RingWithLineType", "12.12.26 20:34:10;RING;1;0301234567;987654;SIP0;",
+                  {"12.12.26 20:34:10", 2, 1, "0301234567", "987654", "", 0}},
+        TLineCase{"Connect", "05.03.21 14:07:15;CONNECT;0;4;0987654321;",
+                  {"05.03.21 14:07:15", 3, 0, "0987654321", "", "4", 0}},
+        TLineCase{"Disconnect", "05.03.21 14:09:20;DISCONNECT;0;125;", {"05.03.21 14:09:20", 4, 0, "", "", "", 125}},
+        TLineCase{"WithheldNumber", "d;RING;2;;987654;SIP1;", {"d", 2, 2, "", "987654", "", 0}},
+        TLineCase{"LowerCaseKeyword", "d;ring;7;0301;0302;", {"d", 0, 7, "", "", "", 0}},
+        TLineCase{"BlankBeforeKeyword", "d; RING;7;0301;0302;", {"d", 0, 7, "", "", "", 0}},
+        TLineCase{"RingWithFourFields", "d;RING;3;0301;", {"d", 2, 3, "", "", "", 0}},
+        TLineCase{"CallWithFiveFields", "d;CALL;3;4;0123;", {"d", 1, 3, "", "", "", 0}},
+        TLineCase{"TwoFields", "x;y;", {"", 0, 0, "", "", "", 0}},
+        TLineCase{"EmptyLine", "", {"", 0, 0, "", "", "", 0}},
+        TLineCase{"BlanksAroundTheLine", " \t d;RING;0;0301;0302; \x01", {"d", 2, 0, "0301", "0302", "", 0}},
+        TLineCase{"FieldsAreNotTrimmed", "d;RING;0; 0301 ;0302;", {"d", 2, 0, " 0301 ", "0302", "", 0}},
+        TLineCase{"LastFieldWithoutSemicolon", "d;RING;0;0301;0302", {"d", 2, 0, "0301", "0302", "", 0}},
+        TLineCase{"HexadecimalIds", "d;DISCONNECT;$A;0x10;", {"d", 4, 10, "", "", "", 16}},
+        TLineCase{"LeadingBlankInNumberField", "d;DISCONNECT;  5;  7;", {"d", 4, 5, "", "", "", 7}},
+        TLineCase{"WindowsBytesKept", "d\xe4;RING;0;\x80\xff;0302;", {"d\xe4", 2, 0, "\x80\xff", "0302", "", 0}}),
+    [](const testing::TestParamInfo<TLineCase> &aInfo) { return std::string(aInfo.param.fName); });
+
+struct TBadNumberCase
+{
+    const char *fName;
+    QByteArray fLine;
+};
+
+class ParseLineFailure : public testing::TestWithParam<TBadNumberCase>
+{
+};
+
+TEST_P(ParseLineFailure, RaisesTheConversionError)
+{
+    try {
+        ParseCallLine(GetParam().fLine);
+        FAIL() << "no conversion error";
+    } catch (const TConvertError &error) {
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("is not a valid integer value")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseLineFailure,
+    testing::Values(TBadNumberCase{"LettersInDuration", "d;DISCONNECT;0;abc;"},
+                    TBadNumberCase{"TrailingBlankInId", "d;RING;0 ;0301;0302;"},
+                    TBadNumberCase{"EmptyId", "d;RING;;0301;0302;"},
+                    TBadNumberCase{"IdBeyond32Bits", "d;CONNECT;4294967296;4;0301;"},
+                    TBadNumberCase{"IdOfUnknownKeyword", "d;HELLO;x;"}),
+    [](const testing::TestParamInfo<TBadNumberCase> &aInfo) { return std::string(aInfo.param.fName); });
+
+TEST(SplitLines, BreaksAndTheZeroByte)
+{
+    EXPECT_EQ(SplitLines(""), QList<QByteArray>());
+    EXPECT_EQ(SplitLines("a\r\n"), QList<QByteArray>{"a"});
+    EXPECT_EQ(SplitLines("\r\n"), QList<QByteArray>{""});
+    EXPECT_EQ(SplitLines("a\r\n\r\nb"), (QList<QByteArray>{"a", "", "b"}));
+    EXPECT_EQ(SplitLines("a\rb\nc\n\rd"), (QList<QByteArray>{"a", "b", "c", "", "d"}));
+    EXPECT_EQ(SplitLines(QByteArray("a\r\nb\0c\r\nd", 9)), (QList<QByteArray>{"a", "b"}));
+    EXPECT_EQ(SplitLines(QByteArray("\0a\r\n", 4)), QList<QByteArray>());
+}
+
+TEST(ParseData, DeliversEveryLineInOrderWithItsRawText)
+{
+    TCallMonitor monitor;
+    const QByteArray block = "05.03.21 14:07:09;CALL;0;4;0123456;0987654321;\r\n"
+                             "05.03.21 14:07:09;RING;0;0987654321;0123456;\r\n"
+                             "\r\n"
+                             "  05.03.21 14:07:15;CONNECT;0;4;0987654321;  \r\n"
+                             "05.03.21 14:09:20;DISCONNECT;0;125;\r\n";
+    const QList<TDelivered> delivered = Deliver(monitor, {block});
+    ASSERT_EQ(delivered.size(), 5);
+    EXPECT_EQ(delivered[0].fCall.EventType, 1);
+    EXPECT_EQ(delivered[1].fCall.EventType, 2);
+    EXPECT_EQ(delivered[2].fCall.EventType, 0);
+    EXPECT_EQ(delivered[2].fMsg, QByteArray());
+    EXPECT_EQ(delivered[3].fCall.EventType, 3);
+    EXPECT_EQ(delivered[3].fMsg, QByteArray("  05.03.21 14:07:15;CONNECT;0;4;0987654321;  "));
+    EXPECT_EQ(delivered[4].fCall.Duration, 125);
+}
+
+TEST(ParseData, ConversionFailureStopsTheBlockAtThatLine)
+{
+    TCallMonitor monitor;
+    QList<TDelivered> delivered;
+    monitor.OnCallEvent = [&delivered](TCallMonitor *, TCallEventData aCall, const QByteArray &aMsg) {
+        delivered.append({aCall, aMsg});
+    };
+    EXPECT_THROW(monitor.ParseData("d;RING;0;0301;0302;\r\nd;DISCONNECT;0;abc;\r\nd;DISCONNECT;1;5;\r\n"), TConvertError);
+    ASSERT_EQ(delivered.size(), 1);
+    EXPECT_EQ(delivered[0].fCall.EventType, 2);
+}
+
+// the same stream cut into blocks of several sizes: complete lines come through whole,
+// a cut line comes as two pieces and nothing is lost or reordered
+class BlockCuts : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(BlockCuts, PiecesJoinToTheStream)
+{
+    const QByteArray stream = "05.03.21 14:07:09;RING;0;0987654321;0123456;SIP0;\r\n"
+                              "05.03.21 14:07:15;CONNECT;0;4;0987654321;\r\n"
+                              "05.03.21 14:09:20;DISCONNECT;0;125;\r\n";
+    const int size = GetParam();
+    QList<QByteArray> blocks;
+    for (int at = 0; at < stream.size(); at += size)
+        blocks.append(stream.mid(at, size));
+    TCallMonitor monitor;
+    QList<TDelivered> delivered;
+    monitor.OnCallEvent = [&delivered](TCallMonitor *, TCallEventData aCall, const QByteArray &aMsg) {
+        delivered.append({aCall, aMsg});
+    };
+    QByteArray joined;
+    int recognised = 0;
+    int failures = 0;
+    for (const QByteArray &block : blocks) {
+        try {
+            monitor.ParseData(block);
+        } catch (const TConvertError &) {
+            // a piece that starts inside a field may put text where a number belongs
+            ++failures;
+        }
+    }
+    for (const TDelivered &item : delivered) {
+        joined += item.fMsg;
+        recognised += item.fCall.EventType != 0 ? 1 : 0;
+    }
+    QByteArray withoutBreaks = stream;
+    withoutBreaks.replace("\r\n", "");
+    if (size >= stream.size()) {
+        EXPECT_EQ(joined, withoutBreaks);
+        EXPECT_EQ(recognised, 3);
+    } else if (failures == 0) {
+        EXPECT_EQ(joined, withoutBreaks);
+    } else {
+        EXPECT_TRUE(withoutBreaks.startsWith(delivered.first().fMsg));
+        EXPECT_LT(joined.size(), withoutBreaks.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BlockCuts, testing::Values(1, 7, 50, 51, 1024));

@@ -1,0 +1,338 @@
+#include <memory>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "TClient.h"
+#include "TRangeError.h"
+#include "TRouterTestSupport.h"
+
+namespace {
+
+QByteArray ReadFile(const QString &aPath)
+{
+    QFile file(aPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class ClientTest : public TWebSimTest
+{
+protected:
+    /// Opens aClient to the simulator and sends a GET of aPath that asks to close.
+    void Open(TClient &aClient, const QByteArray &aPath, const TClientLimits &aLimits = ShortLimits(3000))
+    {
+        aClient.SetLimits(aLimits);
+        aClient.SetHost(QStringLiteral("127.0.0.1"));
+        aClient.SetPort(fSim.Port());
+        ASSERT_TRUE(aClient.Connected());
+        const QByteArray request = "GET " + aPath + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+        ASSERT_EQ(aClient.SendBuffer(request.constData(), int(request.size()), 0), request.size());
+    }
+
+    /// Answers /raw with aBytes, fetches it and returns ReceiveBuffer's result.
+    int FetchRaw(TClient &aClient, const QByteArray &aBytes)
+    {
+        AnswerRaw("/raw", aBytes);
+        Open(aClient, "/raw");
+        return aClient.ReceiveBuffer();
+    }
+};
+
+TEST_F(ClientTest, AHundredByteAnswerIsReceivedWhole)
+{
+    const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Length: 61\r\n\r\n" + QByteArray(61, 'x');
+    ASSERT_EQ(answer.size(), 100);
+    TClient client;
+    EXPECT_EQ(FetchRaw(client, answer), 100);
+    EXPECT_EQ(client.BytesReceived(), 100);
+    EXPECT_EQ(client.Content(), QString(61, u'x') + QStringLiteral("\r\n"));
+}
+
+TEST_F(ClientTest, AnAnswerOfExactlyOneBufferIsAnAnswer)
+{
+    const QByteArray head = "HTTP/1.1 200 OK\r\n\r\n";
+    const QByteArray answer = head + QByteArray(65536 - head.size(), 'y');
+    TClient client;
+    EXPECT_EQ(FetchRaw(client, answer), 65536);
+    EXPECT_EQ(client.Header(), QStringLiteral("HTTP/1.1 200 OK\r\n"));
+    EXPECT_EQ(client.Content().size(), 65536 - head.size() + 2);
+}
+
+TEST_F(ClientTest, AnAnswerArrivingInSmallPiecesIsReadToItsEnd)
+{
+    TWebResponse response = TWebResponse::Text(QByteArray(3000, 'p'));
+    response.Delivery.PieceSize = 97;
+    response.Delivery.PauseMs = 1;
+    response.Delivery.KeepOpen = true;
+    Answer("/slow", response);
+    TClient client;
+    Open(client, "/slow");
+    EXPECT_GT(client.ReceiveBuffer(), 3000);
+    EXPECT_EQ(client.Content(), QString(3000, u'p') + QStringLiteral("\r\n"));
+}
+
+TEST_F(ClientTest, BytesAfterTheContentLengthBelongToNoAnswer)
+{
+    TClient client;
+    EXPECT_GT(FetchRaw(client, "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabcdef"), 0);
+    EXPECT_EQ(client.Content(), QStringLiteral("abc\r\n"));
+    EXPECT_EQ(client.Body(), QByteArray("abc"));
+}
+
+TEST_F(ClientTest, APeerClosingWithoutSendingGivesNoAnswer)
+{
+    TClient client;
+    EXPECT_EQ(FetchRaw(client, QByteArray()), 0);
+    EXPECT_EQ(client.BytesReceived(), 0);
+    EXPECT_TRUE(client.Header().isEmpty());
+    EXPECT_TRUE(client.Content().isEmpty());
+}
+
+TEST_F(ClientTest, ASilentPeerEndsAsNoAnswerAtTheTimeLimit)
+{
+    TWebResponse response = TWebResponse::Text("never sent");
+    response.Delivery.Silent = true;
+    Answer("/silent", response);
+    TClient client;
+    Open(client, "/silent", ShortLimits(300));
+    EXPECT_EQ(client.ReceiveBuffer(), -1);
+    EXPECT_TRUE(client.Header().isEmpty());
+}
+
+TEST_F(ClientTest, AnAnswerBeyondTheLimitFailsTheExchange)
+{
+    AnswerRaw("/big", "HTTP/1.1 200 OK\r\n\r\n" + QByteArray(200000, 'b'));
+    TClientLimits limits = ShortLimits(3000);
+    limits.MaxAnswerBytes = 100000;
+    TClient client;
+    Open(client, "/big", limits);
+    EXPECT_EQ(client.ReceiveBuffer(), -1);
+    EXPECT_TRUE(client.Content().isEmpty());
+}
+
+TEST_F(ClientTest, ResponseCodeReadsTheStatusLine)
+{
+    TClient client;
+    FetchRaw(client, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+    EXPECT_EQ(client.ResponseCode(), 404);
+}
+
+TEST_F(ClientTest, NotConnectedSendAndReceiveReturnMinusOne)
+{
+    TClient client;
+    EXPECT_EQ(client.SendBuffer("x", 1, 0), -1);
+    EXPECT_EQ(client.ReceiveBuffer(), -1);
+    EXPECT_EQ(client.BytesReceived(), -1);
+}
+
+TEST_F(ClientTest, TheSameHostKeepsTheConnectionAndAnotherClosesIt)
+{
+    TClient client;
+    client.SetHost(QStringLiteral("127.0.0.1"));
+    client.SetPort(fSim.Port());
+    ASSERT_TRUE(client.Connected());
+    client.SetHost(QStringLiteral("127.0.0.1"));
+    client.SetPort(fSim.Port());
+    EXPECT_TRUE(client.IsOpen());
+    client.SetHost(QStringLiteral("127.0.0.2"));
+    EXPECT_FALSE(client.IsOpen());
+}
+
+TEST_F(ClientTest, AShortDottedAddressIsReadAsInetAddrReadsIt)
+{
+    TClient client;
+    client.SetHost(QStringLiteral("127.1"));
+    client.SetPort(fSim.Port());
+    EXPECT_TRUE(client.Connected());
+}
+
+TEST_F(ClientTest, AHostNameIsLookedUp)
+{
+    TClient client;
+    client.SetHost(QStringLiteral("localhost"));
+    client.SetPort(fSim.Port());
+    EXPECT_TRUE(client.Connected());
+}
+
+TEST_F(ClientTest, DigitsAndDotsThatAreNoAddressDoNotConnect)
+{
+    TClient client;
+    client.SetHost(QStringLiteral("1.2.3.4.5"));
+    client.SetPort(fSim.Port());
+    EXPECT_FALSE(client.Connected());
+    client.SetHost(QString());
+    EXPECT_FALSE(client.Connected());
+}
+
+TEST(Client, APortOutsideItsRangeIsRaised)
+{
+    for (const int port : {-1, 65536}) {
+        TClient client;
+        client.SetHost(QStringLiteral("127.0.0.1"));
+        client.SetPort(port);
+        EXPECT_THROW(client.Connected(), TRangeError) << port;
+        EXPECT_FALSE(client.IsOpen());
+    }
+}
+
+TEST(Client, AClosedPortDoesNotConnect)
+{
+    // a port that was free a moment ago and has no listener
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    ::close(probe);
+
+    TClient client;
+    client.SetHost(QStringLiteral("127.0.0.1"));
+    client.SetPort(ntohs(address.sin_port));
+    EXPECT_FALSE(client.Connected());
+}
+
+TEST(Client, AListenerThatNeverAcceptsEndsAtTheConnectTimeLimit)
+{
+    // a backlog of 0 takes one connection; the kernel drops the next one's SYN, so its
+    // connect waits
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    std::vector<std::unique_ptr<TClient>> fillers;
+    TClientLimits limits;
+    limits.ConnectTimeoutMs = 200;
+    bool refused = false;
+    for (int i = 0; i < 4 && !refused; ++i) {
+        auto client = std::make_unique<TClient>();
+        client->SetLimits(limits);
+        client->SetHost(QStringLiteral("127.0.0.1"));
+        client->SetPort(ntohs(address.sin_port));
+        refused = !client->Connected();
+        fillers.push_back(std::move(client));
+    }
+    EXPECT_TRUE(refused);
+    ::close(listener);
+}
+
+struct TSplitCase
+{
+    const char *Name;
+    QByteArray Answer;
+    QString Header;
+    QString Content;
+    QByteArray TempFile;
+};
+
+void PrintTo(const TSplitCase &aRow, std::ostream *aStream)
+{
+    *aStream << aRow.Name;
+}
+
+class ClientSplitTest : public ClientTest, public ::testing::WithParamInterface<TSplitCase>
+{
+};
+
+TEST_P(ClientSplitTest, SplitsAtTheFirstEmptyLineAndWritesTempXml)
+{
+    const TSplitCase &row = GetParam();
+    TClient client;
+    EXPECT_GT(FetchRaw(client, row.Answer), 0);
+    EXPECT_EQ(client.Header(), row.Header);
+    EXPECT_EQ(client.Content(), row.Content);
+    EXPECT_EQ(ReadFile(GetTempDirectory() + QStringLiteral("temp.xml")), row.TempFile);
+}
+
+const TSplitCase kSplitCases[] = {
+    {"CrLfLineEnds", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nbody",
+     QStringLiteral("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"), QStringLiteral("body\r\n"),
+     "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nbody\r\n"},
+    {"LfLineEnds", "HTTP/1.1 200 OK\nContent-Type: text/plain\n\nbody",
+     QStringLiteral("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"), QStringLiteral("body\r\n"),
+     "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nbody\r\n"},
+    {"LoneCrLineEnds", "HTTP/1.1 200 OK\rContent-Type: text/plain\r\rbody\r",
+     QStringLiteral("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"), QStringLiteral("body\r\n"),
+     "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nbody\r\n"},
+    {"FirstLineEmpty", "\r\nline1\r\nline2", QString(), QStringLiteral("line1\r\nline2\r\n"),
+     "\r\nline1\r\nline2\r\n"},
+    {"NoEmptyLine", "HTTP/1.1 200 OK\r\nX-Note: yes", QStringLiteral("HTTP/1.1 200 OK\r\nX-Note: yes\r\n"), QString(),
+     "HTTP/1.1 200 OK\r\nX-Note: yes\r\n"},
+    {"SecondEmptyLineStartsTheBody", "HTTP/1.1 200 OK\r\n\r\n\r\nbody\r\n", QStringLiteral("HTTP/1.1 200 OK\r\n"),
+     QStringLiteral("\r\nbody\r\n"), "HTTP/1.1 200 OK\r\n\r\n\r\nbody\r\n"},
+    {"ZeroByteEndsTheBody", Bytes("HTTP/1.1 200 OK\r\n\r\nab\0cd"), QStringLiteral("HTTP/1.1 200 OK\r\n"),
+     QStringLiteral("ab\r\n"), "HTTP/1.1 200 OK\r\n\r\nab\r\n"},
+    {"ZeroByteInTheHeader", Bytes("HTTP/1.1 200 OK\r\nX-A: b\0c\r\n\r\nbody"),
+     QStringLiteral("HTTP/1.1 200 OK\r\nX-A: b\r\n"), QString(), "HTTP/1.1 200 OK\r\nX-A: b\r\n"},
+    {"HighBytesAreWindows1252", "HTTP/1.1 200 OK\r\n\r\n\x80 \xe4\xf6\xfc \x81",
+     QStringLiteral("HTTP/1.1 200 OK\r\n"), QStringLiteral(u"\u20ac \u00e4\u00f6\u00fc \u0081\r\n"),
+     "HTTP/1.1 200 OK\r\n\r\n\x80 \xe4\xf6\xfc \x81\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, ClientSplitTest, ::testing::ValuesIn(kSplitCases),
+                         [](const ::testing::TestParamInfo<TSplitCase> &aInfo) { return aInfo.param.Name; });
+
+TEST_F(ClientTest, TempXmlReplacesALinkInsteadOfWritingThroughIt)
+{
+    QFile outside(QString::fromLocal8Bit(qgetenv("TMPDIR")) + QStringLiteral("/outside.txt"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("untouched");
+    outside.close();
+    const QString tempXml = GetTempDirectory() + QStringLiteral("temp.xml");
+    QFile::remove(tempXml);
+    ASSERT_TRUE(QFile::link(outside.fileName(), tempXml));
+
+    TClient client;
+    FetchRaw(client, "HTTP/1.1 200 OK\r\n\r\nnew");
+    EXPECT_FALSE(client.Content().isEmpty());
+    EXPECT_EQ(ReadFile(outside.fileName()), QByteArray("untouched"));
+    EXPECT_FALSE(QFileInfo(tempXml).isSymLink());
+    EXPECT_EQ(ReadFile(tempXml), QByteArray("HTTP/1.1 200 OK\r\n\r\nnew\r\n"));
+}
+
+struct TAddressCase
+{
+    const char *Name;
+    QString Text;
+    bool IsAddress;
+};
+
+void PrintTo(const TAddressCase &aRow, std::ostream *aStream)
+{
+    *aStream << aRow.Name;
+}
+
+class ClientAddressTest : public ::testing::TestWithParam<TAddressCase>
+{
+};
+
+TEST_P(ClientAddressTest, TellsDottedAddressesFromNames)
+{
+    EXPECT_EQ(TClient::IsIPAddress(GetParam().Text), GetParam().IsAddress);
+}
+
+const TAddressCase kAddressCases[] = {
+    {"DottedAddress", QStringLiteral("10.1.2.3"), true},
+    {"DigitsAndDotsOnly", QStringLiteral("1.2.3.4.5"), true},
+    {"EmptyText", QString(), true},
+    {"NameWithLetters", QStringLiteral("fritz.box"), false},
+    {"AddressWithPort", QStringLiteral("10.1.2.3:80"), false},
+    {"NonAsciiDigit", QStringLiteral(u"1\u0661.2.3.4"), false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hosts, ClientAddressTest, ::testing::ValuesIn(kAddressCases),
+                         [](const ::testing::TestParamInfo<TAddressCase> &aInfo) { return aInfo.param.Name; });
+
+} // namespace

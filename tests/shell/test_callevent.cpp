@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "TCallEventData.h"
+#include "TFormFixture.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+struct TEventCase
+{
+    const char *fName;
+    QByteArray fLine;
+    QStringList fCalls;      // lines appended to mmoCalls
+    QString fInfo;           // entry of anruferInfo; null: none
+    QString fLog;            // line appended to mmoLog
+    QString fBalloon;
+};
+
+class CallEventPresentation : public TFormFixture, public testing::WithParamInterface<TEventCase>
+{
+};
+
+TEST_P(CallEventPresentation, WritesCallListLogAndBalloon)
+{
+    TForm1 &form = MakeForm();
+    const TEventCase &row = GetParam();
+    form.CallEvent(nullptr, ParseCallLine(row.fLine), row.fLine);
+
+    QStringList expected;
+    for (const QString &line : row.fCalls)
+        expected << Append("mmoCalls", line);
+    if (!row.fInfo.isNull())
+        expected << Append("anruferInfo", row.fInfo);
+    expected << Append("mmoLog", row.fLog) << Balloon(row.fBalloon);
+    EXPECT_EQ(fWindow.Lines(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CallEventPresentation,
+    testing::Values(
+        TEventCase{"Outgoing", "05.03.21 14:07:09;CALL;0;4;0123456;0987654321;",
+                   {"Ausgehender Anruf", "Zeit:        05.03.21 14:07:09", "Rufnummer:   0987654321",
+                    "Anschluss:   0123456", "Nebenstelle: 4", ""},
+                   QString(), "05.03.21 14:07:09;CALL;0;4;0123456;0987654321;",
+                   "\r\n\r\n05.03.21 14:07:09;CALL;0;4;0123456;0987654321;"},
+        TEventCase{"Incoming", "05.03.21 14:07:09;RING;0;0987654321;0123456;",
+                   {"Eingehender Anruf", "Zeit:        05.03.21 14:07:09", "Rufnummer:   0987654321",
+                    "Anschluss:   0123456", ""},
+                   "\r\n\r\n", "05.03.21 14:07:09;RING;0;0987654321;0123456;",
+                   "\r\n\r\n05.03.21 14:07:09;RING;0;0987654321;0123456;"},
+        TEventCase{"IncomingWithoutNumber", "d;RING;1;;49123456;SIP0;",
+                   {"Eingehender Anruf", "Zeit:        d", "Rufnummer: Ohne Nummer", "Anschluss:   0123456", ""},
+                   "\r\n\r\n", "Ohne Nummer: d;RING;1;;0123456;SIP0;", "OHNE NUMMER\r\n\r\n\r\nd;RING;1;;0123456;SIP0;"},
+        TEventCase{"Connected", "05.03.21 14:07:15;CONNECT;0;4;0987654321;",
+                   {"Verbunden", "Zeit:        05.03.21 14:07:15", "Rufnummer:   0987654321", "Nebenstelle: 4", ""},
+                   QString(), "05.03.21 14:07:15;CONNECT;0;4;0987654321;",
+                   "\r\n\r\n05.03.21 14:07:15;CONNECT;0;4;0987654321;"},
+        TEventCase{"DisconnectNeverWithoutNumber", "05.03.21 14:09:20;DISCONNECT;0;3661;",
+                   {"Verbindung getrennt", "Zeit:        05.03.21 14:09:20", "Dauer:       01:01:01 STD/MIN/SEK", ""},
+                   QString(), "05.03.21 14:09:20;DISCONNECT;0;3661;",
+                   "Verbindung getrennt: Dauer: 01:01:01\r\n05.03.21 14:09:20;DISCONNECT;0;3661;"},
+        TEventCase{"DisconnectOfAWholeDay", "d;DISCONNECT;0;86400;",
+                   {"Verbindung getrennt", "Zeit:        d", "Dauer:       00:00:00 STD/MIN/SEK", ""}, QString(),
+                   "d;DISCONNECT;0;86400;", "Verbindung getrennt: Dauer: 00:00:00\r\nd;DISCONNECT;0;86400;"},
+        TEventCase{"Unrecognised", "d;HELLO;0;", {}, QString(), "Ohne Nummer: d;HELLO;0;",
+                   "OHNE NUMMER\r\n\r\n\r\nd;HELLO;0;"},
+        TEventCase{"LocalNumberExactly49", "d;RING;0;0301;49;", {"Eingehender Anruf", "Zeit:        d",
+                   "Rufnummer:   0301", "Anschluss:   0", ""}, "\r\n\r\n", "d;RING;0;0301;0;", "\r\n\r\nd;RING;0;0301;0;"},
+        TEventCase{"LocalNumberWithDoubleZeroKept", "d;CALL;0;4;0049301;0301;", {"Ausgehender Anruf",
+                   "Zeit:        d", "Rufnummer:   0301", "Anschluss:   0049301", "Nebenstelle: 4", ""},
+                   QString(), "d;CALL;0;4;0049301;0301;", "\r\n\r\nd;CALL;0;4;0049301;0301;"},
+        TEventCase{"OnlyTheFirst49OfTheLineRewritten", "d;RING;0;49301;49302;", {"Eingehender Anruf",
+                   "Zeit:        d", "Rufnummer:   49301", "Anschluss:   0302", ""}, "\r\n\r\n",
+                   "d;RING;0;0301;49302;", "\r\n\r\nd;RING;0;0301;49302;"},
+        TEventCase{"LogKeepsTheLinesBlanks", "  d;CONNECT;0;4;0301;", {"Verbunden", "Zeit:        d",
+                   "Rufnummer:   0301", "Nebenstelle: 4", ""}, QString(), "  d;CONNECT;0;4;0301;",
+                   "\r\n\r\n  d;CONNECT;0;4;0301;"},
+        TEventCase{"WindowsBytesShownAsText", "d\xe4;CONNECT;0;4;0301;", {"Verbunden", "Zeit:        dä",
+                   "Rufnummer:   0301", "Nebenstelle: 4", ""}, QString(), "dä;CONNECT;0;4;0301;",
+                   "\r\n\r\ndä;CONNECT;0;4;0301;"}),
+    [](const testing::TestParamInfo<TEventCase> &aInfo) { return std::string(aInfo.param.fName); });
+
+using CallEventBalloon = TFormFixture;
+
+TEST_F(CallEventBalloon, TextIsCutAt255Characters)
+{
+    TForm1 &form = MakeForm();
+    const QByteArray line = "d;CONNECT;0;4;" + QByteArray(400, '7') + ";";
+    form.CallEvent(nullptr, ParseCallLine(line), line);
+    const QString expected = (QStringLiteral("\r\n\r\n") + QString::fromLatin1(line)).left(255);
+    EXPECT_EQ(fWindow.Lines().last(), Balloon(expected));
+    // the log pane keeps the whole line
+    EXPECT_TRUE(fWindow.Lines().contains(Append("mmoLog", QString::fromLatin1(line))));
+}
+
+TEST_F(CallEventBalloon, TrayHandlers)
+{
+    TForm1 &form = MakeForm();
+    fWindow.SetTrayVisible(true);
+    fWindow.Clear();
+    form.CoolTrayIcon1DblClick();
+    EXPECT_EQ(fWindow.Lines(), QStringList{QStringLiteral("{\"op\":\"window\",\"state\":\"normal\"}")});
+    fWindow.Clear();
+    form.CoolTrayIcon1Click();
+    EXPECT_EQ(fWindow.Lines(), (QStringList{QStringLiteral("{\"op\":\"window\",\"state\":\"normal\"}"),
+                                            QStringLiteral("{\"op\":\"tray\",\"visible\":false}")}));
+}
+
+TEST_F(CallEventBalloon, AboutBoxCarriesTheApplicationTitle)
+{
+    MakeForm().btn1Click();
+    ASSERT_EQ(fWindow.Lines().size(), 1);
+    EXPECT_TRUE(fWindow.Lines().first().startsWith(
+        QStringLiteral("{\"op\":\"box\",\"kind\":\"information\",\"caption\":\"Tonwacht\",\"text\":\"Tonwacht 1.5 Kabel/DSL")));
+}

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include "TForm1.h"
+#include "TQtWindow.h"
+#include "TWaitFor.h"
+#include "TWindowLayout.h"
+
+TEST(QtWindow, ControlsStandAtTheirDesignPlaces)
+{
+    TQtWindow window;
+    EXPECT_EQ(window.size(), QSize(541, 581));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tonwacht 1.5 für Kabel und DSL"));
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    for (const TControlSpec &spec : WindowControls()) {
+        const QWidget *control = window.findChild<QWidget *>(spec.fName);
+        ASSERT_NE(control, nullptr) << spec.fName.toStdString();
+        EXPECT_EQ(control->pos(), QPoint(spec.fLeft, spec.fTop)) << spec.fName.toStdString();
+        if (spec.fWidth > 0)
+            EXPECT_EQ(control->size(), QSize(spec.fWidth, spec.fHeight)) << spec.fName.toStdString();
+        if (const auto *label = qobject_cast<const QLabel *>(control); label && spec.fKind == TControlKind::Label)
+            EXPECT_EQ(label->text(), spec.fText);
+        if (const auto *button = qobject_cast<const QPushButton *>(control))
+            EXPECT_EQ(button->text(), spec.fText);
+    }
+    EXPECT_EQ(window.findChild<QPlainTextEdit *>(QStringLiteral("mmoLog"))->toPlainText(), QStringLiteral("MMOMSG"));
+    EXPECT_FALSE(window.findChild<QPlainTextEdit *>(QStringLiteral("mmoCalls"))->isReadOnly());
+    EXPECT_TRUE(window.findChild<QPlainTextEdit *>(QStringLiteral("mmoLog"))->isReadOnly());
+    EXPECT_TRUE(window.findChild<QPlainTextEdit *>(QStringLiteral("anruferInfo"))->isReadOnly());
+    EXPECT_EQ(window.findChild<QPlainTextEdit *>(QStringLiteral("mmoCalls"))->font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(window.findChild<QPlainTextEdit *>(QStringLiteral("anruferInfo"))->verticalScrollBarPolicy(),
+              Qt::ScrollBarAlwaysOff);
+
+    // the scripts button exists but nothing shows it
+    window.show();
+    EXPECT_FALSE(window.findChild<QPushButton *>(QStringLiteral("btn2"))->isVisible());
+    QStringList items;
+    for (const QAction *action : window.PopupMenu1()->actions())
+        items << action->objectName() + u'=' + action->text();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Anruflistenabrufen1=&Anruflisten abrufen"),
+                                  QStringLiteral("Konfigurationspeichern1=&Konfiguration speichern"),
+                                  QStringLiteral("Logdatei1=&Logdatei")}));
+}
+
+TEST(QtWindow, FocusOrder)
+{
+    TQtWindow window;
+    QStringList chain;
+    QWidget *widget = window.findChild<QWidget *>(QStringLiteral("mmoCalls"));
+    for (int i = 0; i < 6; ++i) {
+        chain << widget->objectName();
+        do
+            widget = widget->nextInFocusChain();
+        while (!FocusOrder().contains(widget->objectName()));
+    }
+    EXPECT_EQ(chain, FocusOrder());
+}
+
+TEST(QtWindow, LabelsShowTextNotMarkupAndGrow)
+{
+    TQtWindow window;
+    window.SetLabelText(QStringLiteral("lblRemoteHostValue"), QStringLiteral("<b>router</b>\r\nsecond line"));
+    const QLabel *label = window.findChild<QLabel *>(QStringLiteral("lblRemoteHostValue"));
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(window.LabelText(QStringLiteral("lblRemoteHostValue")), QStringLiteral("<b>router</b>\r\nsecond line"));
+    EXPECT_GT(label->height(), label->fontMetrics().height());
+}
+
+TEST(QtWindow, MemoAppendsLines)
+{
+    TQtWindow window;
+    window.ClearMemo(QStringLiteral("anruferInfo"));
+    window.AppendMemo(QStringLiteral("anruferInfo"), QStringLiteral("a\r\nb"));
+    window.AppendMemo(QStringLiteral("anruferInfo"), QStringLiteral("c"));
+    EXPECT_EQ(window.findChild<QPlainTextEdit *>(QStringLiteral("anruferInfo"))->toPlainText(), QStringLiteral("a\nb\nc"));
+}
+
+TEST(QtWindow, PositionedBoxOpensWhereAsked)
+{
+    TQtWindow window;
+    QPoint shownAt;
+    QString caption;
+    QTimer::singleShot(50, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shownAt = box->pos();
+            caption = box->windowTitle();
+            box->accept();
+        }
+    });
+    window.ShowBoxAt(TBoxKind::Warning, QStringLiteral("Warnung"), QStringLiteral("Text"), QPoint(115, 90));
+    EXPECT_EQ(caption, QStringLiteral("Warnung"));
+    EXPECT_EQ(shownAt, QPoint(115, 90));
+}
+
+TEST(QtWindow, TraySingleClickWaitsForTheDoubleClickTime)
+{
+    TQtWindow window;
+    TForm1 form(window, {});
+    window.SetForm(&form);
+    window.SetTrayVisible(true);
+
+    // a double click restores and leaves the icon
+    emit window.CoolTrayIcon1()->activated(QSystemTrayIcon::Trigger);
+    emit window.CoolTrayIcon1()->activated(QSystemTrayIcon::DoubleClick);
+    Pump(QApplication::doubleClickInterval() + 100);
+    EXPECT_TRUE(window.TrayVisible());
+    EXPECT_TRUE(window.isVisible());
+
+    // a single click restores and hides the icon, once the double-click time passed
+    window.hide();
+    emit window.CoolTrayIcon1()->activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(window.TrayVisible());
+    ASSERT_TRUE(WaitFor([&window] { return !window.TrayVisible(); }, QApplication::doubleClickInterval() + 2000));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
+}

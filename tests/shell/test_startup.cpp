@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "TFormFixture.h"
+#include "TSettings.h"
+#include "TWaitFor.h"
+
+namespace {
+
+const QString kCleared[] = {
+    QStringLiteral("{\"op\":\"label\",\"name\":\"lblRemoteIPValue\",\"text\":\"\"}"),
+    QStringLiteral("{\"op\":\"label\",\"name\":\"lblRemotePortValue\",\"text\":\"\"}"),
+    QStringLiteral("{\"op\":\"label\",\"name\":\"lblRemoteHostValue\",\"text\":\"\"}"),
+    QStringLiteral("{\"op\":\"label\",\"name\":\"lblSocketIPValue\",\"text\":\"\"}"),
+    QStringLiteral("{\"op\":\"label\",\"name\":\"lblSocketPortValue\",\"text\":\"\"}"),
+    QStringLiteral("{\"op\":\"label\",\"name\":\"lblLocalIPValue\",\"text\":\"\"}"),
+    QStringLiteral("{\"op\":\"clear\",\"name\":\"mmoCalls\"}"),
+    QStringLiteral("{\"op\":\"clear\",\"name\":\"mmoLog\"}"),
+    QStringLiteral("{\"op\":\"clear\",\"name\":\"anruferInfo\"}"),
+};
+
+} // namespace
+
+struct TSettingsCase
+{
+    const char *fName;
+    QByteArray fFile;       // section MAIN; null: no settings file at all
+    const char *fIp;
+    int fPort;
+    int fWatchdogMs;        // 0: no watchdog
+    int fPauseMs;
+    const char *fIpExtern;
+};
+
+class StartupSettings : public TFormFixture, public testing::WithParamInterface<TSettingsCase>
+{
+};
+
+TEST_P(StartupSettings, AreReadWithTheirRules)
+{
+    if (!GetParam().fFile.isNull())
+        WriteConfig(GetParam().fFile);
+    TForm1 &form = MakeForm();
+    form.SetConnectTimeout(50);
+    form.FormCreate();
+    EXPECT_EQ(form.ip, QString::fromUtf8(GetParam().fIp));
+    EXPECT_EQ(form.port, GetParam().fPort);
+    EXPECT_EQ(form.Tmr1().isActive(), GetParam().fWatchdogMs > 0);
+    if (GetParam().fWatchdogMs > 0)
+        EXPECT_EQ(form.Tmr1().interval(), GetParam().fWatchdogMs);
+    EXPECT_EQ(form.StartPauseMs(), GetParam().fPauseMs);
+    EXPECT_EQ(form.ip_extern, QString::fromUtf8(GetParam().fIpExtern));
+    EXPECT_EQ(form.Tmr2().interval(), 300000);
+    EXPECT_FALSE(form.Tmr2().isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupSettings,
+    testing::Values(
+        TSettingsCase{"NoSettingsFile", QByteArray(), "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
+        TSettingsCase{"WatchdogRaisedTo30", "IP=192.0.2.1\r\nbleib_online=10\r\n", "192.0.2.1", 1012, 30000, 1000,
+                      "http://checkip.dyndns.org/"},
+        TSettingsCase{"Watchdog45", "bleib_online=45\r\n", "fritz.box", 1012, 45000, 1000, "http://checkip.dyndns.org/"},
+        TSettingsCase{"NegativeWatchdogIsOff", "bleib_online=-5\r\n", "fritz.box", 1012, 0, 1000,
+                      "http://checkip.dyndns.org/"},
+        TSettingsCase{"HexadecimalPort", "port=0x3F4\r\n", "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
+        TSettingsCase{"PortNotANumber", "port=zwölf\r\n", "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
+        TSettingsCase{"Pause5", "WARTE=5\r\n", "fritz.box", 1012, 0, 5000, "http://checkip.dyndns.org/"},
+        TSettingsCase{"PauseNegative", "WARTE=-3\r\n", "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
+        TSettingsCase{"PauseNotANumber", "WARTE=lang\r\n", "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
+        TSettingsCase{"EmptyIpEchoFallsBack", "IP_EXTERN=\r\n", "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
+        TSettingsCase{"OwnIpEcho", "ip_extern=http://echo.example/\r\n", "fritz.box", 1012, 0, 1000, "http://echo.example/"},
+        TSettingsCase{"KeyInOtherCase", QByteArray("PORT=77\r\n"), "fritz.box", 77, 0, 1000, "http://checkip.dyndns.org/"}),
+    [](const testing::TestParamInfo<TSettingsCase> &aInfo) { return std::string(aInfo.param.fName); });
+
+struct TTrayCase
+{
+    const char *fName;
+    QStringList fArguments;
+    bool fStartsInTray;
+};
+
+class StartupOrder : public TFormFixture, public testing::WithParamInterface<TTrayCase>
+{
+};
+
+TEST_P(StartupOrder, ClearsConnectsAndHonoursTheTraySwitch)
+{
+    WriteConfig(RouterSettings());
+    MakeForm(GetParam().fArguments).FormCreate();
+
+    QStringList expected(std::begin(kCleared), std::end(kCleared));
+    expected << Label("lblRemoteIPValue", QStringLiteral("127.0.0.1"))
+             << Label("lblRemotePortValue", QString::number(fRouter.Port()))
+             << Label("lblRemoteHostValue", QStringLiteral("localhost"));
+    if (GetParam().fStartsInTray) {
+        expected << QStringLiteral("{\"op\":\"window\",\"state\":\"minimized\"}")
+                 << QStringLiteral("{\"op\":\"taskbar\",\"visible\":true}")
+                 << QStringLiteral("{\"op\":\"tray\",\"visible\":true}");
+    }
+    EXPECT_EQ(fWindow.Lines(), expected);
+    EXPECT_TRUE(fRouter.WaitForAccepts(1, 2000));
+    // the address log waits for the external address
+    EXPECT_FALSE(QFileInfo::exists(fHome.filePath(QStringLiteral("ips.txt"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupOrder,
+    testing::Values(TTrayCase{"Normal", {}, false}, TTrayCase{"Tray", {QStringLiteral("/tray")}, true},
+                    TTrayCase{"TrayInCapitals", {QStringLiteral("/TRAY")}, false},
+                    TTrayCase{"TrayAsSecondArgument", {QStringLiteral("x"), QStringLiteral("/tray")}, false}),
+    [](const testing::TestParamInfo<TTrayCase> &aInfo) { return std::string(aInfo.param.fName); });
+
+using StartupConnection = TFormFixture;
+
+TEST_F(StartupConnection, FailureBoxThenReconnectsOnItsOwn)
+{
+    // the router comes up after the computer: nothing listens yet on the configured port
+    const int port = fRouter.Port();
+    fRouter.Stop();
+    WriteConfig("IP=127.0.0.1\r\nport=" + QByteArray::number(port) + "\r\n");
+    TForm1 &form = MakeForm();
+    form.FormCreate();
+
+    const QStringList &lines = fWindow.Lines();
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_TRUE(lines[9].startsWith(QStringLiteral(
+        "{\"op\":\"box\",\"kind\":\"warning\",\"caption\":\"Warnung\",\"text\":\"Die Verbindung konnte nicht hergestellt werden.\\r\\n")));
+    EXPECT_TRUE(lines[9].contains(QStringLiteral("Port 1012")));
+    EXPECT_TRUE(lines[9].contains(QStringLiteral("\\r\\n\\r\\n")));
+    EXPECT_TRUE(lines[9].endsWith(QStringLiteral(",\"x\":115,\"y\":90}")));
+
+    // later attempts wait longer, up to the limit
+    EXPECT_TRUE(WaitFor([&form] { return form.ReconnectDelay() == 200; }, 3000));
+
+    TCallMonitorSim lateRouter;
+    ASSERT_TRUE(lateRouter.Start(port));
+    ASSERT_TRUE(WaitFor([&form] { return form.CallMonitor()->IsConnected(); }, 3000));
+    EXPECT_TRUE(fWindow.Lines().contains(Label("lblRemoteIPValue", QStringLiteral("127.0.0.1"))));
+    EXPECT_EQ(fWindow.Lines().last(), Append("mmoLog", QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt")));
+}
+
+TEST_F(StartupConnection, InvalidPortSettingFailsTheConnect)
+{
+    WriteConfig("IP=127.0.0.1\r\nport=70000\r\n");
+    TForm1 &form = MakeForm();
+    form.FormCreate();
+    EXPECT_EQ(form.CallMonitor()->Port(), 0);
+    EXPECT_TRUE(fWindow.Lines().last().contains(QStringLiteral("\"caption\":\"Warnung\"")));
+}
+
+TEST_F(StartupConnection, RouterRestartIsShownAndHealed)
+{
+    WriteConfig(RouterSettings());
+    TForm1 &form = MakeForm();
+    form.FormCreate();
+    ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
+    fWindow.Clear();
+
+    fRouter.CloseClients();
+    ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().size() >= 4; }));
+    EXPECT_EQ(fWindow.Lines().mid(0, 4),
+              (QStringList{Append("mmoLog", QStringLiteral("Anrufmonitor: Verbindung getrennt")),
+                           Label("lblRemoteIPValue", QString()), Label("lblRemotePortValue", QString()),
+                           Label("lblRemoteHostValue", QString())}));
+
+    ASSERT_TRUE(WaitFor([&form] { return form.CallMonitor()->IsConnected(); }, 3000));
+    EXPECT_TRUE(fRouter.WaitForAccepts(2, 2000));
+    EXPECT_EQ(fWindow.Lines().last(), Append("mmoLog", QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt")));
+    EXPECT_TRUE(fWindow.Lines().contains(Label("lblRemotePortValue", QString::number(fRouter.Port()))));
+
+    // calls arrive over the new connection
+    fRouter.Broadcast("d;DISCONNECT;0;5;");
+    EXPECT_TRUE(WaitFor([this] { return fWindow.Lines().last().contains(QStringLiteral("\"balloon\"")); }));
+}
+
+TEST_F(StartupConnection, WatchdogForcesAFreshConnection)
+{
+    WriteConfig(RouterSettings());
+    TForm1 &form = MakeForm();
+    form.FormCreate();
+    ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
+    fWindow.Clear();
+
+    form.tmr1Timer();
+    EXPECT_TRUE(fRouter.WaitForAccepts(2, 2000));
+    EXPECT_EQ(fWindow.Lines(), (QStringList{Label("lblRemoteIPValue", QStringLiteral("127.0.0.1")),
+                                            Label("lblRemotePortValue", QString::number(fRouter.Port())),
+                                            Label("lblRemoteHostValue", QStringLiteral("localhost"))}));
+
+    // a tick that cannot reach the router any more says so and keeps trying
+    fRouter.Stop();
+    fWindow.Clear();
+    form.tmr1Timer();
+    EXPECT_EQ(fWindow.Lines().value(0), Append("mmoLog", QStringLiteral("Anrufmonitor: Verbindung getrennt")));
+    EXPECT_TRUE(form.ReconnectTimer().isActive());
+}
+
+TEST_F(StartupConnection, ConversionErrorOnTheSocketShowsTheErrorBox)
+{
+    WriteConfig(RouterSettings());
+    MakeForm().FormCreate();
+    ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
+    fWindow.Clear();
+    fRouter.Broadcast("d;DISCONNECT;0;abc;");
+    ASSERT_TRUE(WaitFor([this] { return !fWindow.Lines().isEmpty(); }));
+    EXPECT_EQ(fWindow.Lines().first(),
+              QStringLiteral("{\"op\":\"box\",\"kind\":\"error\",\"caption\":\"Tonwacht\",\"text\":\"'abc' is not a valid integer value\"}"));
+    fRouter.Broadcast("d;DISCONNECT;0;1;");
+    EXPECT_TRUE(WaitFor([this] { return fWindow.Lines().last().contains(QStringLiteral("\"balloon\"")); }));
+}
+
+TEST_F(StartupConnection, PauseKeepsEventsFlowing)
+{
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(5);
+    TForm1::Warte(200);
+    EXPECT_GT(ticks, 3);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+/// Handles events until aCondition holds or aTimeoutMs passed; returns the condition.
+inline bool WaitFor(const std::function<bool()> &aCondition, int aTimeoutMs = 5000)
+{
+    const QDeadlineTimer deadline(aTimeoutMs);
+    while (!aCondition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+/// Handles events for aMilliseconds.
+inline void Pump(int aMilliseconds)
+{
+    WaitFor([] { return false; }, aMilliseconds);
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+/// One request as the simulated web server received it.
+struct TWebRequest
+{
+    QByteArray Raw;    ///< every byte of the request, header and body
+    QByteArray Method;
+    QByteArray Target; ///< path and query as sent
+    QByteArray Path;   ///< the target without its query
+    QList<std::pair<QByteArray, QByteArray>> Headers;
+    QByteArray Body;
+
+    /// Value of the first header field named aName (any letter case), trimmed; empty when
+    /// there is none.
+    QByteArray Header(const QByteArray &aName) const;
+};
+
+/// How an answer's body is framed on the wire.
+enum class TWebFraming {
+    ContentLength,  ///< a Content-Length field
+    Chunked,        ///< chunked transfer coding
+    CloseDelimited, ///< no length at all; the server closes after the body
+};
+
+/// How an answer is delivered, well or badly.
+struct TWebDelivery
+{
+    TWebFraming Framing = TWebFraming::ContentLength;
+    int ChunkSize = 0;        ///< chunked: data bytes per chunk (0: the body in one chunk)
+    QByteArray ChunkExtension; ///< chunked: text after each size, such as ";name=value"
+    int DelayMs = 0;          ///< wait before the answer's first byte
+    int PieceSize = 0;        ///< write the answer in pieces of this many bytes (0: at once)
+    int PauseMs = 0;          ///< pause between two pieces
+    qsizetype CutAfter = -1;  ///< close the connection after this many answer bytes (-1: all)
+    bool Silent = false;      ///< read the request, never answer, keep the connection open
+    bool KeepOpen = false;    ///< keep the connection open after the answer, whatever was asked
+
+    /// Reads a comma-separated description such as "chunked=512,pieces=7,pause=2,delay=50,
+    /// cut=100,close-delimited,silent,keep-open,extension=;a=b". False on an unknown word.
+    static bool Parse(const QString &aText, TWebDelivery &aDelivery);
+};
+
+/// An answer of the simulated web server.
+struct TWebResponse
+{
+    int Status = 200;
+    QByteArray Reason = "OK";
+    QList<std::pair<QByteArray, QByteArray>> Headers; ///< sent as given, in this order
+    QByteArray Body;
+    std::optional<QByteArray> Raw; ///< when set, these bytes are the whole answer, sent as they are
+    TWebDelivery Delivery;
+
+    /// A 200 answer with aBody and the Content-Type aContentType.
+    static TWebResponse Text(const QByteArray &aBody, const QByteArray &aContentType = "text/html");
+    /// An answer made of exactly aBytes.
+    static TWebResponse RawBytes(const QByteArray &aBytes);
+    /// A router's SOAP answer to aAction of aServiceType: every argument element on a line of
+    /// its own.
+    static TWebResponse SoapAnswer(const QByteArray &aServiceType, const QByteArray &aAction,
+                                   const QList<std::pair<QByteArray, QByteArray>> &aArguments);
+    /// A router's SOAP fault (status 500) with the UPnP error aCode and aDescription.
+    static TWebResponse SoapFault(int aCode, const QByteArray &aDescription);
+    /// The bytes of the answer with its framing, as the server sends them without cuts.
+    QByteArray Serialize(bool aKeepAlive) const;
+};
+
+using TWebHandler = std::function<TWebResponse(const TWebRequest &)>;
+
+/// The router's web server or SOAP service on 127.0.0.1, HTTP/1.1 on raw sockets: a thread
+/// accepts, and every connection is served on a thread of its own, so slow and silent
+/// answers block nobody. Answers come from routes (method and path, or for SOAP path and
+/// action); every request is recorded byte for byte.
+class TWebSim
+{
+public:
+    TWebSim();
+    /// Stops the server when it runs.
+    ~TWebSim();
+    TWebSim(const TWebSim &) = delete;
+    TWebSim &operator=(const TWebSim &) = delete;
+
+    /// Answers requests with aMethod (exact) for aPath (the target without its query).
+    void Route(const QByteArray &aMethod, const QByteArray &aPath, TWebHandler aHandler);
+    /// Answers POST requests to aPath whose SoapAction names aServiceType and aAction. A SOAP
+    /// request to a path with SOAP routes but none for its action gets the UPnP fault 401.
+    void RouteSoap(const QByteArray &aPath, const QByteArray &aServiceType, const QByteArray &aAction,
+                   TWebHandler aHandler);
+    /// Removes every route.
+    void ClearRoutes();
+    /// Delivers every answer in aDelivery's way instead of its own; nullopt ends that.
+    void SetDelivery(const std::optional<TWebDelivery> &aDelivery);
+
+    /// Listens on 127.0.0.1:aPort (0: a free port) and starts serving. False on failure.
+    bool Start(int aPort = 0);
+    /// Stops serving: closes the listener and every connection and joins every thread.
+    void Stop();
+    /// The port listened on (after Start).
+    int Port() const { return fPort; }
+
+    /// Every complete request received so far, oldest first.
+    QList<TWebRequest> Requests() const;
+    /// Forgets the recorded requests.
+    void ClearRequests();
+    /// Number of connections accepted so far.
+    int AcceptCount() const { return fAccepted.load(); }
+
+private:
+    struct TConnection
+    {
+        int Socket = -1;
+        std::thread Thread;
+        std::atomic<bool> Done{false};
+    };
+
+    void Accept();
+    void Serve(TConnection *aConnection);
+    bool ReadRequest(int aSocket, QByteArray &aPending, TWebRequest &aRequest);
+    TWebResponse Answer(const TWebRequest &aRequest);
+    bool Deliver(int aSocket, const TWebResponse &aResponse, bool aKeepAlive);
+    bool Pause(int aMs) const;
+    bool SendAll(int aSocket, const char *aData, qsizetype aSize) const;
+    void ReapConnections(bool aAll);
+
+    int fListener = -1;
+    int fWake[2] = {-1, -1};
+    int fPort = 0;
+    std::atomic<bool> fRunning{false};
+    std::atomic<int> fAccepted{0};
+    std::thread fThread;
+
+    mutable std::mutex fMutex;
+    std::map<std::pair<QByteArray, QByteArray>, TWebHandler> fRoutes;
+    std::map<std::pair<QByteArray, QByteArray>, TWebHandler> fSoapRoutes;
+    std::optional<TWebDelivery> fDelivery;
+    QList<TWebRequest> fRequests;
+
+    std::mutex fConnectionMutex;
+    std::list<std::unique_ptr<TConnection>> fConnections;
+};
