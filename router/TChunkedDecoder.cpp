@@ -27,6 +27,12 @@ TChunkedDecoder::TChunkedDecoder(bool aKeepData)
 {
 }
 
+void TChunkedDecoder::Reserve(qsizetype aSize)
+{
+    if (fKeepData)
+        fData.reserve(aSize);
+}
+
 qsizetype TChunkedDecoder::Feed(const char *aData, qsizetype aSize)
 {
     qsizetype pos = 0;
@@ -126,9 +132,10 @@ bool TChunkedDecoder::TakeSizeLine()
     return true;
 }
 
-QByteArray DecodeChunked(const QByteArray &aBody)
+QByteArray DecodeChunked(QByteArrayView aBody)
 {
     TChunkedDecoder decoder;
+    decoder.Reserve(aBody.size());
     decoder.Feed(aBody.constData(), aBody.size());
     return decoder.Data();
 }

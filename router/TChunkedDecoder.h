@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 /// Undoes HTTP/1.1 chunked transfer coding, fed with the received bytes in pieces of any size:
 /// chunk size lines in hexadecimal with optional extensions, chunk data of exactly that size
@@ -18,6 +19,9 @@ public:
     /// Consumes bytes from aData[0, aSize) and returns how many it used: all of them unless
     /// the coding ended (Done) or turned out malformed (Failed) within them.
     qsizetype Feed(const char *aData, qsizetype aSize);
+
+    /// Makes room for aSize bytes of data (the decoded data is never longer than its coding).
+    void Reserve(qsizetype aSize);
 
     /// The coding ended with the last chunk and its trailer section.
     bool Done() const { return fState == TState::Done; }
@@ -40,4 +44,4 @@ private:
 
 /// The chunked body aBody decoded; a body cut short or malformed yields what was decoded
 /// before the fault.
-QByteArray DecodeChunked(const QByteArray &aBody);
+QByteArray DecodeChunked(QByteArrayView aBody);

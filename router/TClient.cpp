@@ -143,10 +143,11 @@ bool TClient::Connected()
         return false;
     }
     if (::connect(fSocket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        const bool inProgress = errno == EINPROGRESS;
         const int connectTimeout = qMin(fLimits.ConnectTimeoutMs, RemainingMs());
         int error = 0;
         socklen_t length = sizeof error;
-        if (errno != EINPROGRESS || !WaitFor(fSocket, POLLOUT, connectTimeout)
+        if (!inProgress || !WaitFor(fSocket, POLLOUT, connectTimeout)
             || ::getsockopt(fSocket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
             CloseSocket();
             return false;
@@ -243,7 +244,7 @@ bool TClient::SplitResponse()
     if (fBytesRcvd > 0) {
         const char *data = fBufferStr.constData();
         const qsizetype end = TextLength(fBufferStr);
-        WriteTempFile(GetTempDirectory() + QStringLiteral("temp.xml"), CrLfLines(data, end));
+        WriteTempFile(GetTempDirectory() + QStringLiteral("temp.xml"), CrLfLines(fBufferStr));
 
         qsizetype pos = 0;
         QByteArray header;
@@ -261,30 +262,41 @@ bool TClient::SplitResponse()
             pos = next;
         }
         fHeader = AnsiToString(header);
-        fContent = AnsiToString(CrLfLines(data + pos, end - pos));
+        fContent.clear();
+        fContentPending = pos < end;
+        fTextEnd = end;
     }
     return !fHeader.isEmpty();
 }
 
+void TClient::EnsureSplit()
+{
+    if (fHeader.isEmpty() && fContent.isEmpty() && !fContentPending)
+        SplitResponse();
+}
+
 QString TClient::Header()
 {
-    if (fHeader.isEmpty() && fContent.isEmpty())
-        SplitResponse();
+    EnsureSplit();
     return fHeader;
 }
 
 QString TClient::Content()
 {
-    if (fHeader.isEmpty() && fContent.isEmpty())
-        SplitResponse();
+    EnsureSplit();
+    if (fContentPending) {
+        const qsizetype start = fBodyStart < 0 ? fTextEnd : fBodyStart;
+        // a view into the answer, only read while this call runs
+        fContent = AnsiToString(CrLfLines(QByteArray::fromRawData(fBufferStr.constData() + start, fTextEnd - start)));
+        fContentPending = false;
+    }
     return fContent;
 }
 
-QByteArray TClient::Body()
+QByteArrayView TClient::Body()
 {
-    if (fHeader.isEmpty() && fContent.isEmpty())
-        SplitResponse();
-    return fBodyStart < 0 ? QByteArray() : fBufferStr.mid(fBodyStart);
+    EnsureSplit();
+    return fBodyStart < 0 ? QByteArrayView() : QByteArrayView(fBufferStr).sliced(fBodyStart);
 }
 
 int TClient::ResponseCode()

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -83,8 +84,9 @@ public:
     /// Body part of the answer, every line ended by CR LF; split like Header.
     QString Content();
     /// The body bytes exactly as they came (transfer coding included), from after the
-    /// header's empty line; empty when the answer has no empty line. Split like Header.
-    QByteArray Body();
+    /// header's empty line; empty when the answer has no empty line. Split like Header. The
+    /// view lasts while the client lives and receives nothing new.
+    QByteArrayView Body();
 
     /// Status number of the first received line ("HTTP/1.1 404 Not Found" gives 404); 0 when
     /// there is no such number.
@@ -95,6 +97,7 @@ public:
 
 private:
     bool SplitResponse();
+    void EnsureSplit();
     void CloseSocket();
     int RemainingMs() const;
 
@@ -108,6 +111,9 @@ private:
     int fPort = 0;
     int fSocket = -1;
     qsizetype fBodyStart = -1;
+    // the body's text is made on first use: a chunked answer never needs it
+    bool fContentPending = false;
+    qsizetype fTextEnd = 0;
     TClientLimits fLimits;
     std::chrono::steady_clock::time_point fDeadline;
 };

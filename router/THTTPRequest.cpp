@@ -150,8 +150,8 @@ bool THTTPRequest::Execute()
         client.SendBuffer(request.constData(), int(request.size()), 0);
         if (client.ReceiveBuffer() > 0) {
             ParseHeader(client.Header());
-            DecodeContent(client.Content(), client.Body());
-            fReceived = SplitLines(fContent);
+            DecodeContent(client);
+            fReceived = fContent;
         }
     }
     return fHTTPRcvd.StatusCode == 200;
@@ -208,19 +208,20 @@ void THTTPRequest::ParseHeader(const QString &aHeader)
     }
 }
 
-void THTTPRequest::DecodeContent(const QString &aContent, const QByteArray &aBody)
+void THTTPRequest::DecodeContent(TClient &aClient)
 {
     if (fHTTPRcvd.TransferEncoding.toLower() != QLatin1String("chunked")) {
-        fContent = aContent;
+        fContent = aClient.Content();
         return;
     }
-    const QByteArray decoded = DecodeChunked(aBody);
-    fContent = AnsiToString(CrLfLines(decoded.constData(), decoded.size()));
+    // the coding is undone on the bytes as they came, before line ends are made uniform
+    const QByteArray decoded = DecodeChunked(aClient.Body());
+    fContent = AnsiToString(CrLfLines(decoded));
 }
 
 QString THTTPRequest::ReceiveText() const
 {
-    return TrimBlanks(JoinLines(fReceived));
+    return TrimBlanks(fReceived);
 }
 
 QString THTTPRequest::SOAPCommand()

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 #include "TClient.h"
 
@@ -136,14 +135,14 @@ private:
     QString BuildHeader() const;
     QString BuildSOAPEnvelope() const;
     void ParseHeader(const QString &aHeader);
-    void DecodeContent(const QString &aContent, const QByteArray &aBody);
+    void DecodeContent(TClient &aClient);
     void SetDefaults();
 
     THTTPHeaderRequest fHTTPSend;
     THTTPHeaderResponse fHTTPRcvd;
     int fPort = 80;
     QString fSendStream;
-    QStringList fReceived;
+    QString fReceived; ///< the body lines of the last answer, each ended by CR LF
     QString fContent;
     TClientLimits fLimits;
 };

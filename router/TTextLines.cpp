@@ -22,16 +22,41 @@ qsizetype FindLineEnd(const char *aData, qsizetype aFrom, qsizetype aEnd, qsizet
     return aEnd;
 }
 
-QByteArray CrLfLines(const char *aData, qsizetype aSize)
+namespace {
+
+bool HasCrLfLines(const char *aData, qsizetype aSize)
 {
-    const qsizetype end = qsizetype(qstrnlen(aData, size_t(aSize)));
+    if (aSize == 0)
+        return true;
+    if (aSize < 2 || aData[aSize - 2] != '\r' || aData[aSize - 1] != '\n')
+        return false;
+    for (qsizetype i = 0; i < aSize; ++i) {
+        const char c = aData[i];
+        if (c == '\0')
+            return false;
+        if (c == '\r' && aData[i + 1] != '\n')
+            return false;
+        if (c == '\n' && (i == 0 || aData[i - 1] != '\r'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray CrLfLines(const QByteArray &aBytes)
+{
+    const char *data = aBytes.constData();
+    if (HasCrLfLines(data, aBytes.size()))
+        return aBytes;
+    const qsizetype end = TextLength(aBytes);
     QByteArray result;
     result.reserve(end + end / 16 + 2);
     qsizetype pos = 0;
     while (pos < end) {
         qsizetype next = 0;
-        const qsizetype lineEnd = FindLineEnd(aData, pos, end, next);
-        result.append(aData + pos, lineEnd - pos);
+        const qsizetype lineEnd = FindLineEnd(data, pos, end, next);
+        result.append(data + pos, lineEnd - pos);
         result.append("\r\n", 2);
         pos = next;
     }
@@ -57,20 +82,6 @@ QStringList SplitLines(const QString &aText)
             pos = i + 1;
     }
     return lines;
-}
-
-QString JoinLines(const QStringList &aLines)
-{
-    qsizetype size = 0;
-    for (const QString &line : aLines)
-        size += line.size() + 2;
-    QString result;
-    result.reserve(size);
-    for (const QString &line : aLines) {
-        result += line;
-        result += QLatin1String("\r\n");
-    }
-    return result;
 }
 
 QString TrimBlanks(const QString &aText)

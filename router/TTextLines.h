@@ -15,14 +15,12 @@ qsizetype TextLength(const QByteArray &aBytes);
 /// its line end (aEnd when it has none) and sets aNext to the start of the following line.
 qsizetype FindLineEnd(const char *aData, qsizetype aFrom, qsizetype aEnd, qsizetype &aNext);
 
-/// The lines of aData[0, aSize), each followed by CR LF; stops at a zero byte.
-QByteArray CrLfLines(const char *aData, qsizetype aSize);
+/// The lines of aBytes, each followed by CR LF; stops at a zero byte. Gives aBytes itself
+/// (shared, not copied) when it is already in that form.
+QByteArray CrLfLines(const QByteArray &aBytes);
 
 /// The lines of aText; empty for an empty text.
 QStringList SplitLines(const QString &aText);
-
-/// aLines joined, each followed by CR LF.
-QString JoinLines(const QStringList &aLines);
 
 /// aText without leading and trailing blanks and control characters (every character up to
 /// U+0020).

@@ -5,10 +5,21 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <QDomDocument>
+#include <QFileInfo>
+#include <QImage>
+
 #include "TCodePage.h"
 #include "TError.h"
 #include "TFormats.h"
+#include "THttpGet.h"
 #include "TIniFile.h"
+#include "TIntConvert.h"
+#include "TJpeg.h"
+#include "TShellOpen.h"
+#include "TTextFile.h"
+#include "TTextFormat.h"
+#include "TUrlEncode.h"
 #include "TMainView.h"
 #include "TProgramFolder.h"
 #include "TSettings.h"
@@ -150,8 +161,11 @@ void TForm1::FormCreate()
             fView.SetTrayVisible(true);
         }
 
-        // router identity, local phone book and router object: read here once their
-        // readers are built in
+        // router identity: read here once its reader is built in
+
+        fritz_telefon_auslesen(QString());
+
+        // router object: made here once the router access library offers it
     } catch (const TError &error) {
         ShowError(error.Message());
     } catch (const std::exception &error) {
@@ -313,7 +327,10 @@ void TForm1::HandleCallEvent(TCallEventData aCall, const QByteArray &aMsg)
     case kEventRing:
         for (const QString &line : {QStringLiteral("Eingehender Anruf"), time, number, local, QString()})
             show(line);
-        // caller rating, incoming-call action and call journal run here once built in
+        if (const std::optional<QString> rating = xml_auslesen(AnsiToString(aCall.RemoteNumber)))
+            info = *rating;
+        anrufen_ausfuehren(AnsiToString(aCall.RemoteNumber));
+        Datenbank(AnsiToString(aCall.DateTime), AnsiToString(aCall.RemoteNumber), AnsiToString(aCall.LocalNumber));
         fView.AppendMemo(QStringLiteral("anruferInfo"), info + kCrLf);
         break;
     case kEventConnect:
@@ -338,4 +355,101 @@ void TForm1::HandleCallEvent(TCallEventData aCall, const QByteArray &aMsg)
     fView.AppendMemo(QStringLiteral("mmoLog"), withNumber ? logLine : QStringLiteral("Ohne Nummer: ") + logLine);
     ShowBalloon(QStringLiteral("Telefon Info"),
                 withNumber ? info + kCrLf + logLine : QStringLiteral("OHNE NUMMER\r\n") + info + kCrLf + logLine);
+}
+
+QString TForm1::fritz_telefon_auslesen(const QString &aNummer)
+{
+    const QString path = ProgramFile(QStringLiteral("fritz_telefon.cfg"));
+    if (!QFileInfo::exists(path))
+        return QString();
+    return TIniFile(path).ReadString(QStringLiteral("NUMMNERN"), aNummer, QString());
+}
+
+void TForm1::SetRatingTimeouts(int aConnectMs, int aTotalMs)
+{
+    fRatingConnectMs = aConnectMs;
+    fRatingTotalMs = aTotalMs;
+}
+
+std::optional<QString> TForm1::xml_auslesen(const QString &aTelefon)
+{
+    const TIniFile settings(ProgramFile(TSettings::kFileName));
+    const QString host = settings.ReadString(TSettings::kSection, TSettings::kTellowsHost, TSettings::kDefaultTellowsHost);
+    const QString partner = settings.ReadString(TSettings::kSection, TSettings::kTellowsPartner, TSettings::kDefaultTellowsPartner);
+    const QString apiKey = settings.ReadString(TSettings::kSection, TSettings::kTellowsApiKey, TSettings::kDefaultTellowsApiKey);
+    // the caller chooses what the network reports as its number: encoded, it stays one path piece
+    const QString url = QStringLiteral("http://") + host + QStringLiteral("/basic/num/") + PercentEncodeComponent(aTelefon)
+        + QStringLiteral("?xml=1&partner=") + partner + QStringLiteral("&apikey=") + apiKey;
+
+    THttpOptions options;
+    options.fConnectTimeoutMs = fRatingConnectMs;
+    options.fTotalTimeoutMs = fRatingTotalMs;
+    const THttpResult answer = HttpGet(url, options);
+    if (!answer.Ok())
+        return std::nullopt;
+
+    QDomDocument document;
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(answer.fBody, false, &error, &line, &column))
+        throw TXmlError(QStringLiteral("%1 (Zeile %2, Spalte %3)").arg(error).arg(line).arg(column));
+    const QDomElement root = document.documentElement();
+    const auto element = [&root](const char *aName) { return root.firstChildElement(QLatin1String(aName)).text(); };
+    const QDomElement caller = root.firstChildElement(QStringLiteral("callerTypes")).firstChildElement(QStringLiteral("caller"));
+
+    QString text = QStringLiteral("Telefonummer: ") + element("normalizedNumber");
+    const QString score = element("score");
+    if (!score.isEmpty()) {
+        const int digit = StrToInt(StringToAnsi(score.left(1)));
+        if (digit >= 1 && digit <= 4)
+            text += QStringLiteral(" SCORE: ") + score + QStringLiteral(" seriös");
+        else if (digit >= 5 && digit <= 7)
+            text += QStringLiteral(" SCORE: ") + score + QStringLiteral(" neutral");
+        else if (digit >= 8)
+            text += QStringLiteral(" SCORE: ") + score + QStringLiteral(" unseriös");
+    }
+
+    // the score comes from outside: it names a file in the picture folder, never a path
+    const QString picture = ProgramFile(QStringLiteral("pic/app_") + score + QStringLiteral(".jpg"));
+    if (!score.contains(u'/') && !score.contains(QChar(0)) && QFileInfo(picture).isFile())
+        fView.ShowPicture(QStringLiteral("img1"), picture, DecodeJpegFile(picture));
+
+    const QString name = fritz_telefon_auslesen(aTelefon);
+    if (!name.isEmpty())
+        text += QStringLiteral("\r\nTelefonbuch: ") + name;
+    const QString location = element("location");
+    if (!location.isEmpty())
+        text += QStringLiteral("\r\n Ort: ") + location;
+    const QString country = element("country");
+    if (!country.isEmpty())
+        text += QStringLiteral(" Land: ") + country;
+    const QString callerName = caller.firstChildElement(QStringLiteral("name")).text();
+    if (!callerName.isEmpty())
+        text += QStringLiteral(" Anrufer Name: ") + callerName;
+    const QString company = caller.firstChildElement(QStringLiteral("isCompany")).text();
+    if (!company.isEmpty())
+        text += QStringLiteral(" Firma: ") + (company.startsWith(u'0') ? QStringLiteral("Nein") : QStringLiteral("Ja"));
+    return text;
+}
+
+void TForm1::anrufen_ausfuehren(const QString &aNummer)
+{
+    const TIniFile settings(ProgramFile(TSettings::kFileName));
+    const QString anrufen = settings.ReadString(TSettings::kSection, TSettings::kAnrufen, QString());
+    if (anrufen.isEmpty())
+        return;
+    const QString vorwahl = settings.ReadString(TSettings::kSection, TSettings::kVorwahl, QString());
+    // the area code is the user's own text; the number comes from outside and is encoded
+    QString number = PercentEncodeComponent(aNummer);
+    if (!aNummer.isEmpty() && !aNummer.startsWith(u'0'))
+        number = vorwahl + number;
+    if (!ShellOpen(FormatOneText(anrufen, number)))
+        fView.ShowBox(TBoxKind::Information, QString::fromUtf8(kApplicationTitle), QStringLiteral("Es ist ein Fehler aufgetreten."));
+}
+
+void TForm1::Datenbank(const QString &aDatum, const QString &aMeine, const QString &aZiel)
+{
+    AppendLine(ProgramFile(QStringLiteral("fritzcalls.txt")),
+               aDatum + QStringLiteral(" ") + QStringLiteral(" Anruf von: ") + aMeine + QStringLiteral(" an: ") + aZiel);
 }

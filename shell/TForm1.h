@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QObject>
 #include <QPoint>
@@ -58,6 +59,22 @@ public:
     /// Presents one call monitor event.
     void CallEvent(TCallMonitor *Sender, TCallEventData aCall, const QByteArray &aMsg);
 
+    /// The name stored for aNummer in the local phone book fritz_telefon.cfg (section
+    /// NUMMNERN), read anew for every lookup; empty when the file or the key is missing.
+    QString fritz_telefon_auslesen(const QString &aNummer);
+    /// Asks the rating service about aTelefon and builds the caller information; may show
+    /// the rating picture. Nothing when the service cannot be reached or answers with an
+    /// error. Raises TXmlError for an answer that is no XML, TConvertError for a score
+    /// that does not start with a digit and TDecodeError for a picture that is no JPEG.
+    std::optional<QString> xml_auslesen(const QString &aTelefon);
+    /// Runs the incoming-call action of the settings with aNummer filled in.
+    void anrufen_ausfuehren(const QString &aNummer);
+    /// Appends the call journal line to fritzcalls.txt. Raises TIOError.
+    void Datenbank(const QString &aDatum, const QString &aMeine, const QString &aZiel);
+
+    /// Bounds of the rating request (tests shorten them).
+    void SetRatingTimeouts(int aConnectMs, int aTotalMs);
+
     /// Shows aMessage in the error box, as for every error that ends a handler.
     void ShowError(const QString &aMessage);
 
@@ -105,5 +122,7 @@ private:
     int fMaxReconnectDelayMs = kMaxReconnectDelayMs;
     int fConnectTimeoutMs = TCallMonitor::kConnectTimeoutMs;
     int fSecondMs = 1000;
+    int fRatingConnectMs = 5000;
+    int fRatingTotalMs = 10000;
     int fStartPauseMs = 0;
 };

@@ -166,9 +166,14 @@ QByteArray TWebResponse::Serialize(bool aKeepAlive) const
         return out;
     }
     const qsizetype step = Delivery.ChunkSize > 0 ? Delivery.ChunkSize : qMax<qsizetype>(Body.size(), 1);
+    out.reserve(out.size() + Body.size() + (Body.size() / step + 1) * (Delivery.ChunkExtension.size() + 24));
     for (qsizetype at = 0; at < Body.size(); at += step) {
-        const QByteArray data = Body.mid(at, step);
-        out += QByteArray::number(data.size(), 16) + Delivery.ChunkExtension + "\r\n" + data + "\r\n";
+        const qsizetype size = qMin(step, Body.size() - at);
+        out += QByteArray::number(size, 16);
+        out += Delivery.ChunkExtension;
+        out += "\r\n";
+        out.append(Body.constData() + at, size);
+        out += "\r\n";
     }
     out += "0\r\n\r\n";
     return out;

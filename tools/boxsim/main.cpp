@@ -1,8 +1,8 @@
 // boxsim: plays a FRITZ!Box router on 127.0.0.1 for the tests and the demo.
 //
-//   boxsim [--callmonitor-port N] [--demo] [--demo-interval MS]
+//   boxsim [--callmonitor-port N] [--rating-port N] [--demo] [--demo-interval MS]
 //
-// Prints one line {"ready":true,"callmonitor":PORT,...} when it listens. Every line read
+// Prints one line {"ready":true,"callmonitor":PORT,"rating":PORT,...} when it listens. Every line read
 // from standard input goes to all call monitor clients with CR LF; the input line "!close"
 // closes their connections instead, as a restarting router does. --demo repeats a scripted
 // sequence of calls. Runs until SIGINT or SIGTERM.
@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "TCallMonitorSim.h"
+#include "TRatingSim.h"
+#include "TWebSim.h"
 // web and SOAP server includes (begin)
 // web and SOAP server includes (end)
 
@@ -81,6 +83,7 @@ int main(int argc, char **argv)
     int callMonitorPort = 0;
     bool demo = false;
     int demoIntervalMs = 4000;
+    int ratingPort = 0;
     // web and SOAP server options (begin)
     // web and SOAP server options (end)
     for (int i = 1; i < argc; ++i) {
@@ -91,6 +94,8 @@ int main(int argc, char **argv)
             demo = true;
         else if (option == "--demo-interval")
             demoIntervalMs = IntArgument(i, argc, argv);
+        else if (option == "--rating-port")
+            ratingPort = IntArgument(i, argc, argv);
         // web and SOAP server option parsing (begin)
         // web and SOAP server option parsing (end)
         else {
@@ -110,7 +115,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "boxsim: cannot listen on call monitor port %d: %s\n", callMonitorPort, std::strerror(errno));
         return 1;
     }
+    TWebSim ratingServer;
+    TRatingSim rating(ratingServer);
+    rating.AddDemoAnswers();
+    if (!ratingServer.Start(ratingPort)) {
+        std::fprintf(stderr, "boxsim: cannot listen on rating port %d: %s\n", ratingPort, std::strerror(errno));
+        return 1;
+    }
     std::string ready = "{\"ready\":true,\"callmonitor\":" + std::to_string(callMonitor.Port());
+    ready += ",\"rating\":" + std::to_string(ratingServer.Port());
     // web and SOAP server start (begin)
     // web and SOAP server start (end)
     ready += "}";

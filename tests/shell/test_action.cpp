@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "TFormFixture.h"
+#include "TWaitFor.h"
+
+namespace {
+
+// a stand-in for the desktop's opener that writes what it was asked to open into a file
+class ActionFixture : public TFormFixture
+{
+protected:
+    void SetUp() override
+    {
+        TFormFixture::SetUp();
+        ASSERT_TRUE(fTools.isValid());
+        fOpened = fTools.filePath(QStringLiteral("opened.txt"));
+        QFile opener(fTools.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + QFile::encodeName(fOpened) + ".part\"\nmv \""
+                     + QFile::encodeName(fOpened) + ".part\" \"" + QFile::encodeName(fOpened) + "\"\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        fPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(fTools.path()) + ":" + fPath);
+        // no rating service: the action and the journal run on their own
+        WriteConfig(RouterSettings() + "tellows_host=127.0.0.1:1\r\n");
+    }
+
+    void TearDown() override
+    {
+        qputenv("PATH", fPath);
+        TFormFixture::TearDown();
+    }
+
+    QString Opened()
+    {
+        if (!WaitFor([this] { return QFile::exists(fOpened); }, 5000))
+            return QStringLiteral("<nothing opened>");
+        QFile file(fOpened);
+        file.open(QIODevice::ReadOnly);
+        const QString target = QString::fromUtf8(file.readAll());
+        file.remove();
+        return target;
+    }
+
+    QTemporaryDir fTools;
+    QString fOpened;
+    QByteArray fPath;
+};
+
+} // namespace
+
+struct TActionCase
+{
+    const char *fName;
+    QByteArray fNumber;
+    QByteArray fVorwahl;
+    QByteArray fTemplate;
+    const char *fOpened;
+};
+
+class IncomingCallAction : public ActionFixture, public testing::WithParamInterface<TActionCase>
+{
+};
+
+TEST_P(IncomingCallAction, OpensTheFilledTarget)
+{
+    WriteConfig(RouterSettings() + "tellows_host=127.0.0.1:1\r\nanrufen=" + GetParam().fTemplate + "\r\nvorwahl="
+                + GetParam().fVorwahl + "\r\n");
+    MakeForm().anrufen_ausfuehren(QString::fromLatin1(GetParam().fNumber));
+    EXPECT_EQ(Opened(), QString::fromUtf8(GetParam().fOpened));
+    EXPECT_TRUE(fWindow.Lines().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IncomingCallAction,
+    testing::Values(
+        TActionCase{"NationalNumber", "0301234567", "", "http://suche.example/?q=%s", "http://suche.example/?q=0301234567"},
+        TActionCase{"LeadingZeroKeptDespiteAreaCode", "0301234567", "089", "http://s.example/%s",
+                    "http://s.example/0301234567"},
+        TActionCase{"AreaCodeBeforeLocalNumber", "1234567", "030", "http://s.example/%s", "http://s.example/0301234567"},
+        TActionCase{"AreaCodeBeforePlus", "+4930123", "030", "http://s.example/%s", "http://s.example/030%2B4930123"},
+        TActionCase{"NoAreaCodeSet", "1234567", "", "http://s.example/%s", "http://s.example/1234567"},
+        TActionCase{"EmptyNumberOpensEmpty", "", "030", "http://s.example/?q=%s", "http://s.example/?q="},
+        TActionCase{"HostileNumberStaysOnePiece", "1&x=2#f /../", "", "http://s.example/?q=%s",
+                    "http://s.example/?q=1%26x%3D2%23f%20%2F..%2F"},
+        TActionCase{"TemplateWithoutConversion", "0301", "", "http://s.example/immer", "http://s.example/immer"},
+        TActionCase{"PercentSign", "0301", "", "http://s.example/?q=%s&rabatt=10%%", "http://s.example/?q=0301&rabatt=10%"}),
+    [](const testing::TestParamInfo<TActionCase> &aInfo) { return std::string(aInfo.param.fName); });
+
+TEST_F(ActionFixture, NoTemplateNoAction)
+{
+    MakeForm().anrufen_ausfuehren(QStringLiteral("0301"));
+    EXPECT_FALSE(WaitFor([this] { return QFile::exists(fOpened); }, 300));
+    EXPECT_TRUE(fWindow.Lines().isEmpty());
+}
+
+TEST_F(ActionFixture, BadTemplateEndsTheCallBeforeTheJournal)
+{
+    WriteConfig(RouterSettings() + "tellows_host=127.0.0.1:1\r\nanrufen=http://s.example/%d\r\n");
+    TForm1 &form = MakeForm();
+    const QByteArray line = "d;RING;0;0301;0302;";
+    form.CallEvent(nullptr, ParseCallLine(line), line);
+    ASSERT_FALSE(fWindow.Lines().filter(QStringLiteral("\"op\":\"box\"")).isEmpty());
+    EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("\"op\":\"box\"")).first().contains(QStringLiteral("%d")));
+    EXPECT_FALSE(QFile::exists(fHome.filePath(QStringLiteral("fritzcalls.txt"))));
+    EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("\"op\":\"balloon\"")).isEmpty());
+}
+
+TEST_F(ActionFixture, TargetThatCannotBeOpenedIsReportedAndTheCallGoesOn)
+{
+    qputenv("PATH", "/nonexistent");
+    WriteConfig(RouterSettings() + "tellows_host=127.0.0.1:1\r\nanrufen=http://s.example/%s\r\n");
+    TForm1 &form = MakeForm();
+    const QByteArray line = "d;RING;0;0301;0302;";
+    form.CallEvent(nullptr, ParseCallLine(line), line);
+    EXPECT_TRUE(fWindow.Lines().contains(QStringLiteral(
+        "{\"op\":\"box\",\"kind\":\"information\",\"caption\":\"Tonwacht\",\"text\":\"Es ist ein Fehler aufgetreten.\"}")));
+    EXPECT_TRUE(QFile::exists(fHome.filePath(QStringLiteral("fritzcalls.txt"))));
+    EXPECT_EQ(fWindow.Lines().filter(QStringLiteral("\"op\":\"balloon\"")).size(), 1);
+}

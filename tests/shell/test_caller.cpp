@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include "TError.h"
+#include "TFormFixture.h"
+#include "TJpeg.h"
+#include "TRatingSim.h"
+#include "TWaitFor.h"
+#include "TWebSim.h"
+
+namespace {
+
+QByteArray ReadAll(const QString &aPath)
+{
+    QFile file(aPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// the rating service and a program folder with pictures, phone book and settings
+class CallerFixture : public TFormFixture
+{
+protected:
+    void SetUp() override
+    {
+        TFormFixture::SetUp();
+        qputenv("no_proxy", "127.0.0.1");
+        ASSERT_TRUE(fService.Start(0));
+        QDir(fHome.path()).mkdir(QStringLiteral("pic"));
+        QImage picture(137, 129, QImage::Format_RGB888);
+        picture.fill(Qt::darkGreen);
+        WriteHomeFile("pic/app_2.jpg", EncodeJpeg(picture, 80));
+        WriteHomeFile("pic/app_.jpg", EncodeJpeg(picture, 80));
+        WriteHomeFile("pic/app_7.jpg", "this is no picture");
+        WriteHomeFile("fritz_telefon.cfg", "[NUMMNERN]\r\n0301234567=Tante Erna\r\n4930999=International\r\n");
+        WriteSettings(QByteArray());
+    }
+
+    void WriteSettings(const QByteArray &aMore)
+    {
+        WriteConfig(RouterSettings() + "tellows_host=127.0.0.1:" + QByteArray::number(fService.Port()) + "\r\n" + aMore);
+    }
+
+    void WriteHomeFile(const char *aName, const QByteArray &aContent)
+    {
+        QFile file(fHome.filePath(QString::fromUtf8(aName)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(aContent);
+    }
+
+    TForm1 &Form()
+    {
+        TForm1 &form = MakeForm();
+        form.SetRatingTimeouts(500, 800);
+        return form;
+    }
+
+    void Ring(TForm1 &aForm, const QByteArray &aLine) { aForm.CallEvent(nullptr, ParseCallLine(aLine), aLine); }
+
+    QString Journal() const { return QString::fromLatin1(ReadAll(fHome.filePath(QStringLiteral("fritzcalls.txt")))); }
+
+    QStringList Ops(const char *aOp) const
+    {
+        QStringList found;
+        for (const QString &line : fWindow.Lines()) {
+            if (line.startsWith(QStringLiteral("{\"op\":\"%1\"").arg(QLatin1String(aOp))))
+                found << line;
+        }
+        return found;
+    }
+
+    TWebSim fService;
+    TRatingSim fRating{fService};
+};
+
+} // namespace
+
+struct TRatingCase
+{
+    const char *fName;
+    QByteArray fNumber;
+    QByteArray fXml;
+    const char *fText;
+};
+
+class RatingAnswer : public CallerFixture, public testing::WithParamInterface<TRatingCase>
+{
+};
+
+TEST_P(RatingAnswer, BecomesTheCallerInformation)
+{
+    fRating.SetResponse(GetParam().fNumber, TWebResponse::Text(GetParam().fXml, "text/xml"));
+    const std::optional<QString> text = Form().xml_auslesen(QString::fromLatin1(GetParam().fNumber));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, QString::fromUtf8(GetParam().fText));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RatingAnswer,
+    testing::Values(
+        TRatingCase{"Complete", "0301234567",
+                    TRatingSim::Xml({"+49 30 1234567", "2", "Berlin", "Deutschland", {{"Privat", "0"}}}),
+                    "Telefonummer: +49 30 1234567 SCORE: 2 seriös\r\nTelefonbuch: Tante Erna\r\n Ort: Berlin "
+                    "Land: Deutschland Anrufer Name: Privat Firma: Nein"},
+        TRatingCase{"NeutralCompany", "0891", TRatingSim::Xml({"089 1", "6", "München", "", {{"Firma X", "1"}}}),
+                    "Telefonummer: 089 1 SCORE: 6 neutral\r\n Ort: München Anrufer Name: Firma X Firma: Ja"},
+        TRatingCase{"Dubious", "0170", TRatingSim::Xml({"0170", "9", "", "Deutschland", {}}),
+                    "Telefonummer: 0170 SCORE: 9 unseriös Land: Deutschland"},
+        TRatingCase{"TenCountsAsOne", "0170", TRatingSim::Xml({"0170", "10", "", "", {}}),
+                    "Telefonummer: 0170 SCORE: 10 seriös"},
+        TRatingCase{"ScoreZeroHasNoWord", "0170", TRatingSim::Xml({"0170", "0", "", "", {}}), "Telefonummer: 0170"},
+        TRatingCase{"NoScoreElement", "0170", "<r><normalizedNumber>0170</normalizedNumber></r>", "Telefonummer: 0170"},
+        TRatingCase{"EmptyAnswerElement", "0170", "<r/>", "Telefonummer: "},
+        TRatingCase{"AnyOtherCompanyTextIsYes", "0170", TRatingSim::Xml({"0170", "", "", "", {{"", "false"}}}),
+                    "Telefonummer: 0170 Firma: Ja"},
+        TRatingCase{"OnlyTheFirstCaller", "0170",
+                    TRatingSim::Xml({"0170", "", "", "", {{"Erster", "0"}, {"Zweiter", "1"}}}),
+                    "Telefonummer: 0170 Anrufer Name: Erster Firma: Nein"},
+        TRatingCase{"InternationalFormIsNotInThePhoneBook", "+4930999", TRatingSim::Xml({"x", "", "", "", {}}),
+                    "Telefonummer: x"},
+        TRatingCase{"RootNameDoesNotMatter", "0170",
+                    "<?xml version=\"1.0\"?><anything><score>3</score><location>Ulm &amp; Neu-Ulm</location></anything>",
+                    "Telefonummer:  SCORE: 3 seriös\r\n Ort: Ulm & Neu-Ulm"}),
+    [](const testing::TestParamInfo<TRatingCase> &aInfo) { return std::string(aInfo.param.fName); });
+
+TEST_F(CallerFixture, RequestCarriesTheNumberAsOneEncodedPathPiece)
+{
+    TForm1 &form = Form();
+    for (const char *number : {"0301234567", "", "0301/../x?y=1&z#w", "+49 30\r\n1"})
+        form.xml_auslesen(QString::fromLatin1(number));
+    QStringList targets;
+    for (const TWebRequest &request : fService.Requests())
+        targets << QString::fromLatin1(request.Target);
+    EXPECT_EQ(targets, (QStringList{
+                           QStringLiteral("/basic/num/0301234567?xml=1&partner=morva&apikey=wq7mzt2pxb"),
+                           QStringLiteral("/basic/num/?xml=1&partner=morva&apikey=wq7mzt2pxb"),
+                           QStringLiteral("/basic/num/0301%2F..%2Fx%3Fy%3D1%26z%23w?xml=1&partner=morva&apikey=wq7mzt2pxb"),
+                           QStringLiteral("/basic/num/%2B49%2030%0D%0A1?xml=1&partner=morva&apikey=wq7mzt2pxb"),
+                       }));
+}
+
+TEST_F(CallerFixture, PartnerAndKeyComeFromTheSettings)
+{
+    WriteSettings("tellows_partner=ich\r\ntellows_apikey=geheim\r\n");
+    Form().xml_auslesen(QStringLiteral("0301"));
+    ASSERT_EQ(fService.Requests().size(), 1);
+    EXPECT_EQ(fService.Requests().first().Target, QByteArray("/basic/num/0301?xml=1&partner=ich&apikey=geheim"));
+}
+
+struct TServiceFailure
+{
+    const char *fName;
+    TWebResponse fResponse;
+};
+
+class RatingServiceFailure : public CallerFixture, public testing::WithParamInterface<TServiceFailure>
+{
+};
+
+TEST_P(RatingServiceFailure, LeavesNoTextNoPictureNoBox)
+{
+    fRating.SetResponse("0301234567", GetParam().fResponse);
+    TForm1 &form = Form();
+    Ring(form, "d;RING;0;0301234567;0302;");
+    EXPECT_TRUE(Ops("picture").isEmpty());
+    EXPECT_TRUE(Ops("box").isEmpty());
+    EXPECT_TRUE(fWindow.Lines().contains(Append("anruferInfo", QStringLiteral("\r\n\r\n"))));
+    EXPECT_EQ(Journal(), QStringLiteral("d  Anruf von: 0301234567 an: 0302\r\n"));
+}
+
+namespace {
+
+TWebResponse WithStatus(int aStatus)
+{
+    TWebResponse response = TWebResponse::Text(TRatingSim::Xml({"x", "2", "", "", {}}));
+    response.Status = aStatus;
+    response.Reason = "Error";
+    return response;
+}
+
+TWebResponse Delivered(const char *aDelivery)
+{
+    TWebResponse response = TWebResponse::Text(TRatingSim::Xml({"x", "2", "", "", {}}));
+    TWebDelivery::Parse(QString::fromLatin1(aDelivery), response.Delivery);
+    return response;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Cases, RatingServiceFailure,
+                         testing::Values(TServiceFailure{"ServerError", WithStatus(500)},
+                                         TServiceFailure{"Forbidden", WithStatus(403)},
+                                         TServiceFailure{"ClosedWithoutAnswer", Delivered("cut=0")},
+                                         TServiceFailure{"ClosedMidway", Delivered("cut=60")},
+                                         TServiceFailure{"Slow", Delivered("delay=2000")}),
+                         [](const testing::TestParamInfo<TServiceFailure> &aInfo) { return std::string(aInfo.param.fName); });
+
+TEST_F(CallerFixture, UnreachableServiceIsNoError)
+{
+    const int port = fService.Port();
+    fService.Stop();
+    WriteSettings("tellows_host=127.0.0.1:" + QByteArray::number(port) + "\r\n");
+    EXPECT_FALSE(Form().xml_auslesen(QStringLiteral("0301234567")).has_value());
+}
+
+struct TBadAnswer
+{
+    const char *fName;
+    QByteArray fXml;
+    const char *fMessagePart;
+};
+
+class RatingBadAnswer : public CallerFixture, public testing::WithParamInterface<TBadAnswer>
+{
+};
+
+TEST_P(RatingBadAnswer, EndsThatCallWithTheErrorBoxOnly)
+{
+    fRating.SetResponse("0301234567", TWebResponse::Text(GetParam().fXml));
+    TForm1 &form = Form();
+    Ring(form, "d;RING;0;0301234567;0302;");
+    const QStringList boxes = Ops("box");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("\"kind\":\"error\",\"caption\":\"Tonwacht\""))) << boxes.first().toStdString();
+    EXPECT_TRUE(boxes.first().contains(QString::fromUtf8(GetParam().fMessagePart))) << boxes.first().toStdString();
+    EXPECT_TRUE(Ops("balloon").isEmpty());
+    EXPECT_EQ(Journal(), QString());
+
+    // the next call is handled normally
+    fWindow.Clear();
+    Ring(form, "e;RING;1;0309;0302;");
+    EXPECT_EQ(Ops("balloon").size(), 1);
+    EXPECT_EQ(Journal(), QStringLiteral("e  Anruf von: 0309 an: 0302\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RatingBadAnswer,
+    testing::Values(TBadAnswer{"NotWellFormed", "<tellows><score>2</tellows>", "Zeile 1"},
+                    TBadAnswer{"NotXmlAtAll", "Service down, come back later", "Zeile 1"},
+                    TBadAnswer{"ScoreNotADigit", "<r><score>x5</score></r>", "'x' is not a valid integer value"},
+                    TBadAnswer{"PictureNotAJpeg", "<r><score>7</score></r>", "app_7.jpg"}),
+    [](const testing::TestParamInfo<TBadAnswer> &aInfo) { return std::string(aInfo.param.fName); });
+
+TEST_F(CallerFixture, PictureStaysWhenTheNextScoreHasNone)
+{
+    fRating.SetAnswer("0301", {"0301", "2", "", "", {}});
+    fRating.SetAnswer("0302", {"0302", "3", "", "", {}});
+    fRating.SetAnswer("0303", {"0303", "2/../../../../etc/passwd", "", "", {}});
+    TForm1 &form = Form();
+    Ring(form, "d;RING;0;0301;0309;");
+    ASSERT_EQ(Ops("picture").size(), 1);
+    EXPECT_EQ(Ops("picture").first(),
+              QStringLiteral("{\"op\":\"picture\",\"name\":\"img1\",\"file\":%1,\"width\":137,\"height\":129}")
+                  .arg(TJsonWindow::Quote(fHome.filePath(QStringLiteral("pic/app_2.jpg")))));
+    Ring(form, "d;RING;1;0302;0309;");
+    Ring(form, "d;RING;2;0303;0309;");
+    EXPECT_EQ(Ops("picture").size(), 1);
+    EXPECT_TRUE(Ops("box").isEmpty());
+}
+
+TEST_F(CallerFixture, JournalLinesAreByteExact)
+{
+    TForm1 &form = Form();
+    Ring(form, "05.03.21 14:07:09;RING;0;0987654321;4930123;SIP0;");
+    Ring(form, "05.03.21 14:08:00;RING;1;;0301\xe4;SIP0;");
+    EXPECT_EQ(ReadAll(fHome.filePath(QStringLiteral("fritzcalls.txt"))),
+              QByteArray("05.03.21 14:07:09  Anruf von: 0987654321 an: 030123\r\n"
+                         "05.03.21 14:08:00  Anruf von:  an: 0301\xe4\r\n"));
+}
+
+TEST_F(CallerFixture, JournalThatCannotBeWrittenShowsTheReason)
+{
+    QDir(fHome.path()).mkdir(QStringLiteral("fritzcalls.txt"));
+    TForm1 &form = Form();
+    Ring(form, "d;RING;0;0301;0302;");
+    const QStringList boxes = Ops("box");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("Is a directory")));
+    EXPECT_TRUE(Ops("balloon").isEmpty());
+    EXPECT_TRUE(Ops("append").filter(QStringLiteral("anruferInfo")).isEmpty());
+}
+
+TEST_F(CallerFixture, StartUpReadsThePhoneBookOnce)
+{
+    TForm1 &form = Form();
+    form.FormCreate();
+    EXPECT_EQ(form.fritz_telefon_auslesen(QStringLiteral("0301234567")), QStringLiteral("Tante Erna"));
+    EXPECT_EQ(form.fritz_telefon_auslesen(QString()), QString());
+    WriteHomeFile("fritz_telefon.cfg", "[NUMMNERN]\r\n0301234567=\r\n");
+    EXPECT_EQ(form.fritz_telefon_auslesen(QStringLiteral("0301234567")), QString());
+    QFile::remove(fHome.filePath(QStringLiteral("fritz_telefon.cfg")));
+    EXPECT_EQ(form.fritz_telefon_auslesen(QStringLiteral("0301234567")), QString());
+}
