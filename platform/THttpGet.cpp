@@ -31,6 +31,15 @@ size_t ReceiveBody(char *aData, size_t aSize, size_t aCount, void *aState)
     return aSize * aCount;
 }
 
+// libcurl takes a close inside the header block as its end; only the empty line ends it
+size_t ReceiveHeaderLine(char *aData, size_t aSize, size_t aCount, void *aComplete)
+{
+    const size_t bytes = aSize * aCount;
+    const bool blank = (bytes == 2 && aData[0] == '\r' && aData[1] == '\n') || (bytes == 1 && aData[0] == '\n');
+    *static_cast<bool *>(aComplete) = blank;
+    return bytes;
+}
+
 class TCurlHandle
 {
 public:
@@ -99,6 +108,9 @@ THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(aOptions.fMaxBytes));
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, ReceiveBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &state);
+    bool headerComplete = false;
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, ReceiveHeaderLine);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &headerComplete);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
     if (!aOptions.fUserAgent.isEmpty())
         curl_easy_setopt(handle, CURLOPT_USERAGENT, aOptions.fUserAgent.constData());
@@ -107,7 +119,11 @@ THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
 
     const CURLcode code = curl_easy_perform(handle);
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.fStatus);
-    result.fTransferOk = code == CURLE_OK;
+    result.fTransferOk = code == CURLE_OK && headerComplete;
+    if (code == CURLE_OK && !headerComplete) {
+        result.fError = QStringLiteral("The connection closed inside the answer's header");
+        return result;
+    }
 
     if (result.fTransferOk) {
         if (!result.Ok())

@@ -29,6 +29,8 @@ TAnswer Answer(const std::string &aPath)
         return {TAnswer::TKind::Respond, TTinyHttpServer::Response(201, "Created", "")};
     if (aPath == "/close")
         return {TAnswer::TKind::CloseWithoutAnswer, {}};
+    if (aPath == "/cut-in-header")
+        return {TAnswer::TKind::Respond, "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Le"};
     if (aPath == "/slow")
         return {TAnswer::TKind::StallAfterRaw, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npart"};
     if (aPath == "/big")
@@ -106,6 +108,16 @@ TEST_F(THttpGetTest, ServerClosingWithoutAnswerIsAFailedTransfer)
     EXPECT_FALSE(result.Ok());
     EXPECT_EQ(result.fStatus, 0);
     EXPECT_TRUE(result.fError.startsWith(CurlText(CURLE_GOT_NOTHING))) << result.fError.toStdString();
+}
+
+TEST_F(THttpGetTest, CloseInsideTheHeaderIsAFailedTransfer)
+{
+    // libcurl itself would take the close as the header's end and report success
+    const THttpResult result = HttpGet(Url("/cut-in-header"));
+    EXPECT_FALSE(result.fTransferOk);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_TRUE(result.fBody.isEmpty());
+    EXPECT_FALSE(result.fError.isEmpty());
 }
 
 TEST_F(THttpGetTest, AnswerSlowerThanTheTotalTimeOutFailsAndKeepsTheStatus)

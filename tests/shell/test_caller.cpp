@@ -165,7 +165,7 @@ TEST_P(RatingServiceFailure, LeavesNoTextNoPictureNoBox)
     TForm1 &form = Form();
     Ring(form, "d;RING;0;0301234567;0302;");
     EXPECT_TRUE(Ops("picture").isEmpty());
-    EXPECT_TRUE(Ops("box").isEmpty());
+    EXPECT_TRUE(Ops("box").isEmpty()) << Ops("box").join(u'\n').toStdString();
     EXPECT_TRUE(fWindow.Lines().contains(Append("anruferInfo", QStringLiteral("\r\n\r\n"))));
     EXPECT_EQ(Journal(), QStringLiteral("d  Anruf von: 0301234567 an: 0302\r\n"));
 }
