@@ -1,8 +1,12 @@
 // boxsim: plays a FRITZ!Box router on 127.0.0.1 for the tests and the demo.
 //
-//   boxsim [--callmonitor-port N] [--rating-port N] [--demo] [--demo-interval MS]
+//   boxsim [--callmonitor-port N] [--web-port N] [--soap-port N] [--rating-port N]
+//          [--web-delivery SPEC] [--soap-delivery SPEC] [--demo] [--demo-interval MS]
 //
-// Prints one line {"ready":true,"callmonitor":PORT,"rating":PORT,...} when it listens. Every line read
+// Every port defaults to a free one. Prints one line
+// {"ready":true,"callmonitor":PORT,"web":PORT,"soap":PORT,"rating":PORT} when it listens.
+// A delivery SPEC makes a server misbehave on purpose, e.g. "chunked=512,pieces=7,pause=2",
+// "delay=3000", "cut=100", "silent". Every line read
 // from standard input goes to all call monitor clients with CR LF; the input line "!close"
 // closes their connections instead, as a restarting router does. --demo repeats a scripted
 // sequence of calls. Runs until SIGINT or SIGTERM.
@@ -14,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <unistd.h>
@@ -22,8 +27,6 @@
 #include "TCallMonitorSim.h"
 #include "TRatingSim.h"
 #include "TWebSim.h"
-// web and SOAP server includes (begin)
-// web and SOAP server includes (end)
 
 namespace {
 
@@ -84,8 +87,10 @@ int main(int argc, char **argv)
     bool demo = false;
     int demoIntervalMs = 4000;
     int ratingPort = 0;
-    // web and SOAP server options (begin)
-    // web and SOAP server options (end)
+    int webPort = 0;
+    int soapPort = 0;
+    std::optional<TWebDelivery> webDelivery;
+    std::optional<TWebDelivery> soapDelivery;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--callmonitor-port")
@@ -96,8 +101,19 @@ int main(int argc, char **argv)
             demoIntervalMs = IntArgument(i, argc, argv);
         else if (option == "--rating-port")
             ratingPort = IntArgument(i, argc, argv);
-        // web and SOAP server option parsing (begin)
-        // web and SOAP server option parsing (end)
+        else if (option == "--web-port")
+            webPort = IntArgument(i, argc, argv);
+        else if (option == "--soap-port")
+            soapPort = IntArgument(i, argc, argv);
+        else if (option == "--web-delivery" || option == "--soap-delivery") {
+            TWebDelivery delivery;
+            if (i + 1 >= argc || !TWebDelivery::Parse(QString::fromLocal8Bit(argv[i + 1]), delivery)) {
+                std::fprintf(stderr, "boxsim: %s needs a delivery such as chunked=512,pieces=7,pause=2\n", option.c_str());
+                return 2;
+            }
+            ++i;
+            (option == "--web-delivery" ? webDelivery : soapDelivery) = delivery;
+        }
         else {
             std::fprintf(stderr, "boxsim: unknown option %s\n", option.c_str());
             return 2;
@@ -115,17 +131,24 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "boxsim: cannot listen on call monitor port %d: %s\n", callMonitorPort, std::strerror(errno));
         return 1;
     }
+    std::string ready = "{\"ready\":true,\"callmonitor\":" + std::to_string(callMonitor.Port());
+
+    TWebSim web;
+    TWebSim soap;
     TWebSim ratingServer;
     TRatingSim rating(ratingServer);
     rating.AddDemoAnswers();
-    if (!ratingServer.Start(ratingPort)) {
-        std::fprintf(stderr, "boxsim: cannot listen on rating port %d: %s\n", ratingPort, std::strerror(errno));
-        return 1;
+    web.SetDelivery(webDelivery);
+    soap.SetDelivery(soapDelivery);
+    const std::pair<const char *, std::pair<TWebSim *, int>> services[] = {
+        {"web", {&web, webPort}}, {"soap", {&soap, soapPort}}, {"rating", {&ratingServer, ratingPort}}};
+    for (const auto &[name, service] : services) {
+        if (!service.first->Start(service.second)) {
+            std::fprintf(stderr, "boxsim: cannot listen on %s port %d: %s\n", name, service.second, std::strerror(errno));
+            return 1;
+        }
+        ready += std::string(",\"") + name + "\":" + std::to_string(service.first->Port());
     }
-    std::string ready = "{\"ready\":true,\"callmonitor\":" + std::to_string(callMonitor.Port());
-    ready += ",\"rating\":" + std::to_string(ratingServer.Port());
-    // web and SOAP server start (begin)
-    // web and SOAP server start (end)
     ready += "}";
     std::printf("%s\n", ready.c_str());
     std::fflush(stdout);
