@@ -5,7 +5,11 @@
 #include "TCodePage.h"
 #include "TError.h"
 
-bool TryStrToInt(const QByteArray &aText, int &aValue)
+namespace {
+
+// parses into a value between aMin and aMax; the magnitude check runs before each step so
+// that no digit run can overflow
+bool ParseInteger(const QByteArray &aText, std::int64_t aMin, std::int64_t aMax, std::int64_t &aValue)
 {
     const char *p = aText.constData();
     const char *end = p + aText.size();
@@ -26,7 +30,9 @@ bool TryStrToInt(const QByteArray &aText, int &aValue)
     }
     if (p == end)
         return false;
-    std::int64_t value = 0;
+    // the magnitude as unsigned, so that the most negative value fits
+    const std::uint64_t limit = negative ? std::uint64_t(-(aMin + 1)) + 1 : std::uint64_t(aMax);
+    std::uint64_t value = 0;
     for (; p < end; ++p) {
         int digit;
         if (*p >= '0' && *p <= '9')
@@ -37,16 +43,40 @@ bool TryStrToInt(const QByteArray &aText, int &aValue)
             digit = *p - 'A' + 10;
         else
             return false;
-        value = value * base + digit;
-        if (value > std::int64_t(INT32_MAX) + 1)
+        if (value > (limit - std::uint64_t(digit)) / std::uint64_t(base))
             return false;
+        value = value * std::uint64_t(base) + std::uint64_t(digit);
     }
-    if (negative)
-        value = -value;
-    if (value > INT32_MAX || value < INT32_MIN)
+    aValue = negative ? std::int64_t(0 - value) : std::int64_t(value);
+    return true;
+}
+
+} // namespace
+
+bool TryStrToInt(const QByteArray &aText, int &aValue)
+{
+    std::int64_t value = 0;
+    if (!ParseInteger(aText, INT32_MIN, INT32_MAX, value))
         return false;
     aValue = int(value);
     return true;
+}
+
+bool TryStrToInt64(const QByteArray &aText, qint64 &aValue)
+{
+    std::int64_t value = 0;
+    if (!ParseInteger(aText, INT64_MIN, INT64_MAX, value))
+        return false;
+    aValue = value;
+    return true;
+}
+
+qint64 StrToInt64(const QByteArray &aText)
+{
+    qint64 value = 0;
+    if (!TryStrToInt64(aText, value))
+        throw TConvertError(QStringLiteral("'%1' is not a valid integer value").arg(AnsiToString(aText)));
+    return value;
 }
 
 int StrToInt(const QByteArray &aText)

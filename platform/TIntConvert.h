@@ -12,3 +12,9 @@ bool TryStrToInt(const QByteArray &aText, int &aValue);
 
 /// Converts aText or raises TConvertError with the text "'x' is not a valid integer value".
 int StrToInt(const QByteArray &aText);
+
+/// The same rules for 64 bits signed.
+bool TryStrToInt64(const QByteArray &aText, qint64 &aValue);
+
+/// Converts aText to 64 bits or raises TConvertError.
+qint64 StrToInt64(const QByteArray &aText);

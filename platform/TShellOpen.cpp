@@ -15,6 +15,8 @@ bool HasUrlScheme(const QString &aTarget)
     return scheme.match(aTarget).hasMatch();
 }
 
+} // namespace
+
 bool StartDetached(const QString &aProgram, const QStringList &aArguments, const QString &aWorkingFolder)
 {
     QProcess process;
@@ -26,8 +28,6 @@ bool StartDetached(const QString &aProgram, const QStringList &aArguments, const
     process.setStandardOutputFile(QProcess::nullDevice());
     return process.startDetached();
 }
-
-} // namespace
 
 bool ShellOpen(const QString &aTarget, const QString &aWorkingFolder)
 {

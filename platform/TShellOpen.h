@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 /// Opens aTarget the way a desktop "open" does, without waiting for it:
 /// - an existing executable file is started directly, in aWorkingFolder when given;
@@ -15,3 +16,8 @@
 /// the started opener then finds an application for the target is not known here. Needs
 /// neither a display nor an application object.
 bool ShellOpen(const QString &aTarget, const QString &aWorkingFolder = QString());
+
+/// Starts aProgram (a path, or a bare name looked up on the PATH) with aArguments, detached,
+/// in aWorkingFolder when given (else in the current folder), standard input and output on
+/// /dev/null. Returns whether it was started.
+bool StartDetached(const QString &aProgram, const QStringList &aArguments, const QString &aWorkingFolder = QString());

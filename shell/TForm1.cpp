@@ -3,11 +3,14 @@
 #include <climits>
 
 #include <QCoreApplication>
-#include <QEventLoop>
-
+#include <QDir>
 #include <QDomDocument>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QStandardPaths>
+#include <QThread>
 
 #include "TCodePage.h"
 #include "TError.h"
@@ -16,16 +19,21 @@
 #include "TIniFile.h"
 #include "TIntConvert.h"
 #include "TJpeg.h"
-#include "TShellOpen.h"
-#include "TTextFile.h"
-#include "TTextFormat.h"
-#include "TUrlEncode.h"
 #include "TMainView.h"
 #include "TProgramFolder.h"
 #include "TSettings.h"
+#include "TShellOpen.h"
+#include "TStatusTexts.h"
+#include "TTempFolder.h"
+#include "TTextFile.h"
+#include "TTextFormat.h"
+#include "TUrlEncode.h"
 #include "TWindowLayout.h"
 
 namespace {
+
+// router pages and traffic files are small; anything far larger is not one of them
+constexpr qint64 kMaxPageBytes = 4 * 1024 * 1024;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -122,30 +130,36 @@ void TForm1::SetReconnectDelays(int aFirstMs, int aMaxMs)
     fReconnectDelayMs = aFirstMs;
 }
 
+void TForm1::ReadSettings()
+{
+    const TIniFile settings(ProgramFile(TSettings::kFileName));
+    ip = settings.ReadString(TSettings::kSection, TSettings::kIP, TSettings::kDefaultRouterHost);
+    port = settings.ReadInteger(TSettings::kSection, TSettings::kPort, TCallMonitor::kDefaultPort);
+    bleib_online = settings.ReadInteger(TSettings::kSection, TSettings::kBleibOnline, 0);
+    const int warte = settings.ReadInteger(TSettings::kSection, TSettings::kWarte, 0);
+    fStartPauseMs = warte > 0 ? int(qMin<qint64>(qint64(warte) * 1000, INT_MAX)) : 1000;
+    ip_extern = settings.ReadString(TSettings::kSection, TSettings::kIpExtern, TSettings::kDefaultIpExtern);
+}
+
+void TForm1::SetUpTimers()
+{
+    tmr1.stop();
+    if (bleib_online > 0) {
+        if (bleib_online < kMinWatchdogSeconds)
+            bleib_online = kMinWatchdogSeconds;
+        tmr1.setInterval(int(qMin<qint64>(qint64(bleib_online) * 1000, INT_MAX)));
+        tmr1.start();
+    }
+    tmr2.setInterval(kTrafficPeriodMs);
+}
+
 void TForm1::FormCreate()
 {
     try {
-        const TIniFile settings(ProgramFile(TSettings::kFileName));
-        ip = settings.ReadString(TSettings::kSection, TSettings::kIP, TSettings::kDefaultRouterHost);
-        port = settings.ReadInteger(TSettings::kSection, TSettings::kPort, TCallMonitor::kDefaultPort);
-        bleib_online = settings.ReadInteger(TSettings::kSection, TSettings::kBleibOnline, 0);
-
-        // traffic helper: started here once the maintenance programs are built in
-
-        const int warte = settings.ReadInteger(TSettings::kSection, TSettings::kWarte, 0);
-        fStartPauseMs = warte > 0 ? int(qMin<qint64>(qint64(warte) * 1000, INT_MAX)) : 1000;
+        ReadSettings();
+        StartTrafficHelper(true);
         Warte(int(qint64(fStartPauseMs) * fSecondMs / 1000));
-
-        ip_extern = settings.ReadString(TSettings::kSection, TSettings::kIpExtern, TSettings::kDefaultIpExtern);
-
-        tmr1.stop();
-        if (bleib_online > 0) {
-            if (bleib_online < kMinWatchdogSeconds)
-                bleib_online = kMinWatchdogSeconds;
-            tmr1.setInterval(int(qMin<qint64>(qint64(bleib_online) * 1000, INT_MAX)));
-            tmr1.start();
-        }
-        tmr2.setInterval(kTrafficPeriodMs);
+        SetUpTimers();
 
         for (const char *name : {"lblRemoteIPValue", "lblRemotePortValue", "lblRemoteHostValue",
                                  "lblSocketIPValue", "lblSocketPortValue", "lblLocalIPValue"})
@@ -161,7 +175,7 @@ void TForm1::FormCreate()
             fView.SetTrayVisible(true);
         }
 
-        // router identity: read here once its reader is built in
+        fritzxml_auslesen();
 
         fritz_telefon_auslesen(QString());
 
@@ -175,10 +189,22 @@ void TForm1::FormCreate()
 
 void TForm1::Start(const QString &aIp)
 {
-    // traffic file, status page, external address and its log line: shown here once their
-    // readers are built in
+    // a display step that fails shows its error and the start goes on: the call monitor
+    // below is what the program is for
+    if (QFileInfo::exists(QDir::current().filePath(QStringLiteral("fritz_test.txt"))))
+        Guarded([this] { fritzxml1_auslesen(); });
+    Guarded([this, &aIp] { auswerten(seite_laden(RouterUrl(aIp, QStringLiteral("/cgi-bin/system_status")))); });
     if (ip_extern.isEmpty())
         ip_extern = TSettings::kDefaultIpExtern;
+    QString address;
+    Guarded([this, &address] {
+        address = externe_ip_lesen();
+        fView.SetLabelText(QStringLiteral("lblConnIpExternValue"), QStringLiteral("Externe IP: ") + address);
+    });
+    Guarded([&address] {
+        AppendLine(ProgramFile(QStringLiteral("ips.txt")),
+                   FormatLogTimestamp(QDateTime::currentDateTime()) + QStringLiteral(" IP: ") + address);
+    });
 
     fCallMonitor = std::make_unique<TCallMonitor>();
     fCallMonitor->SetHost(StringToAnsi(aIp));
@@ -265,7 +291,10 @@ void TForm1::tmr1Timer()
 
 void TForm1::tmr2Timer()
 {
-    // the traffic refresh runs here once the traffic reader is built in; nothing enables tmr2
+    // nothing switches tmr2 on; when it runs, the helper gets a second before the file is read
+    StartTrafficHelper(false);
+    QThread::msleep(1000);
+    fritzxml1_auslesen();
 }
 
 void TForm1::btn1Click()
@@ -452,4 +481,196 @@ void TForm1::Datenbank(const QString &aDatum, const QString &aMeine, const QStri
 {
     AppendLine(ProgramFile(QStringLiteral("fritzcalls.txt")),
                aDatum + QStringLiteral(" ") + QStringLiteral(" Anruf von: ") + aMeine + QStringLiteral(" an: ") + aZiel);
+}
+
+void TForm1::SetPageTimeouts(int aConnectMs, int aTotalMs)
+{
+    fPageConnectMs = aConnectMs;
+    fPageTotalMs = aTotalMs;
+}
+
+QString TForm1::RouterUrl(const QString &aHost, const QString &aPath) const
+{
+    const TIniFile settings(ProgramFile(TSettings::kFileName));
+    const int webPort = settings.ReadInteger(TSettings::kSection, TSettings::kWebPort, TSettings::kDefaultWebPort);
+    const QString port = webPort == TSettings::kDefaultWebPort ? QString() : QStringLiteral(":%1").arg(webPort);
+    return QStringLiteral("http://") + aHost + port + aPath;
+}
+
+QString TForm1::seite_laden(const QString &aUrl)
+{
+    const QString url = aUrl.toLower().contains(QStringLiteral("http://")) ? aUrl : QStringLiteral("http://") + aUrl;
+    THttpOptions options;
+    options.fConnectTimeoutMs = fPageConnectMs;
+    options.fTotalTimeoutMs = fPageTotalMs;
+    options.fMaxBytes = kMaxPageBytes;
+    options.fExtraHeaders = {"Accept-Charset: utf-8"};
+    options.fUserAgent = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
+    // like the browser's reader, an error page is still a page; only a failed transfer is nothing
+    const THttpResult answer = HttpGet(url, options);
+    return answer.fTransferOk ? AnsiToString(answer.fBody) : QString();
+}
+
+void TForm1::auswerten(const QString &aWas)
+{
+    QString laufzeit;
+    QString boxstarts;
+    if (!StatusPageTexts(aWas, laufzeit, boxstarts))
+        return;
+    fView.SetLabelText(QStringLiteral("Laufzeit"), laufzeit);
+    fView.SetLabelText(QStringLiteral("boxstarts"), boxstarts);
+}
+
+QString TForm1::externe_ip_lesen()
+{
+    THttpOptions options;
+    options.fConnectTimeoutMs = fPageConnectMs;
+    options.fTotalTimeoutMs = fPageTotalMs;
+    options.fMaxBytes = kMaxPageBytes;
+    const THttpResult answer = HttpGet(ip_extern, options);
+    if (!answer.Ok())
+        return answer.fError;
+    return ExternalAddressIn(AnsiToString(answer.fBody));
+}
+
+void TForm1::DownloadFile()
+{
+    const QString host = fCallMonitor ? AnsiToString(fCallMonitor->Host()) : ip;
+    THttpOptions options;
+    options.fConnectTimeoutMs = fPageConnectMs;
+    options.fTotalTimeoutMs = fPageTotalMs;
+    options.fMaxBytes = kMaxPageBytes;
+    const QString url = RouterUrl(host, QStringLiteral("/jason_boxinfo.xml"));
+    const THttpResult answer = HttpGet(url, options);
+    if (!answer.Ok())
+        throw TError(QStringLiteral("%1: %2").arg(url, answer.fError));
+    WriteFileAtomic(PrivateTempFolder() + QStringLiteral("tempo.xml"), answer.fBody);
+}
+
+void TForm1::fritzxml_auslesen()
+{
+    DownloadFile();
+    const QString path = PrivateTempFolder() + QStringLiteral("tempo.xml");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TIOError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    QDomDocument document;
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(file.read(kMaxPageBytes), false, &error, &line, &column))
+        throw TXmlError(QStringLiteral("%1 (Zeile %2, Spalte %3)").arg(error).arg(line).arg(column));
+    file.close();
+    const QDomElement root = document.documentElement();
+    const auto element = [&root](const char *aName) { return root.firstChildElement(QLatin1String(aName)).text(); };
+
+    const QString model = QStringLiteral("Modell: ") + element("j:Name");
+    const QString firmware = QStringLiteral("Firmware: ") + element("j:Version") + QStringLiteral(" OEM: ") + element("j:OEM")
+        + QStringLiteral(" LANG: ") + element("j:Lang") + QStringLiteral(" Annex: ") + element("j:Annex")
+        + QStringLiteral(" Country: ") + element("j:Country") + QStringLiteral(" Flag: ") + element("j:Flag");
+    const QString serial = QStringLiteral("Seriennummer: ") + element("j:Serial");
+    fView.SetLabelText(QStringLiteral("friendlyName"), model);
+    fView.SetLabelText(QStringLiteral("modellnumber"), firmware);
+    fView.SetLabelText(QStringLiteral("UDN"), serial);
+    QFile::remove(path);
+    ShowBalloon(QStringLiteral("Fritzbox Infos"), fView.LabelText(QStringLiteral("friendlyName")) + kCrLf
+                    + fView.LabelText(QStringLiteral("modellnumber")) + kCrLf + fView.LabelText(QStringLiteral("UDN")));
+}
+
+namespace {
+
+// a counter element's text: empty counts as 0; anything else must be a number that is not negative
+quint64 Counter(const QString &aText)
+{
+    if (aText.isEmpty())
+        return 0;
+    const qint64 value = StrToInt64(StringToAnsi(aText));
+    if (value < 0)
+        throw TConvertError(QStringLiteral("'%1' is not a valid counter: it is negative").arg(aText));
+    return quint64(value);
+}
+
+} // namespace
+
+void TForm1::fritzxml1_auslesen()
+{
+    const QString path = QDir::current().filePath(QStringLiteral("fritz_test.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TIOError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    if (file.size() > kMaxPageBytes)
+        throw TIOError(QStringLiteral("Cannot read %1: larger than %2 bytes").arg(path).arg(kMaxPageBytes));
+    QDomDocument document;
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(file.read(kMaxPageBytes), false, &error, &line, &column))
+        throw TXmlError(QStringLiteral("%1: %2 (Zeile %3, Spalte %4)").arg(path, error).arg(line).arg(column));
+    const QString xml = document.toString(-1);
+
+    const QString received = tag_auslesen(xml, QStringLiteral("<NewTotalBytesReceived>"));
+    const QString sent = tag_auslesen(xml, QStringLiteral("<NewTotalBytesSent>"));
+    const QString sent64 = tag_auslesen(xml, QStringLiteral("<NewX_AVM_DE_TotalBytesSent64>"));
+    const QString received64 = tag_auslesen(xml, QStringLiteral("<NewX_AVM_DE_TotalBytesReceived64>"));
+
+    const QString receivedText = bytes_formatieren(0, Counter(received));
+    fView.SetLabelText(QStringLiteral("lblLocalHostValue"), receivedText);
+    const QString sentText = bytes_formatieren(0, Counter(sent));
+    fView.SetLabelText(QStringLiteral("lblLocalIPValue"), sentText);
+    const QString sent64Text = bytes_formatieren(0, Counter(sent64));
+    fView.SetLabelText(QStringLiteral("lblLocalIPValue"), fView.LabelText(QStringLiteral("lblLocalIPValue")) + kCrLf + sent64Text);
+    const QString received64Text = bytes_formatieren(0, Counter(received64));
+    fView.SetLabelText(QStringLiteral("lblLocalHostValue"),
+                       fView.LabelText(QStringLiteral("lblLocalHostValue")) + kCrLf + received64Text);
+
+    fView.SetLabelText(QStringLiteral("lblSocketIPValue"), tag_auslesen(xml, QStringLiteral("<NewDNSServer1>")));
+    fView.SetLabelText(QStringLiteral("lblSocketPortValue"), tag_auslesen(xml, QStringLiteral("<NewDNSServer2>")));
+    fView.SetLabelText(QStringLiteral("lbl1"),
+                       QStringLiteral("WANAccessType: ") + tag_auslesen(xml, QStringLiteral("<NewX_AVM_DE_WANAccessType>")));
+
+    AppendLine(ProgramFile(QStringLiteral("verbrauch.txt")),
+               FormatLogTimestamp(QDateTime::currentDateTime()) + QStringLiteral(" NewTotalBytesSent: ") + sentText
+                   + QStringLiteral(" NewTotalBytesReceived: ") + receivedText + QStringLiteral(" TotalBytesReceived64: ")
+                   + received64Text + QStringLiteral(" TotalBytesSent64: ") + sent64Text);
+}
+
+void TForm1::StartTrafficHelper(bool aAllowSibling)
+{
+    const QString script = ProgramFile(QStringLiteral("Fritzbox.ps1"));
+    // the command text is what the helper gets; split as the shell would, it is these two
+    const QStringList arguments{QStringLiteral("-Command"), TrafficHelperScript(script)};
+    if (aAllowSibling && QFileInfo::exists(ProgramFile(QStringLiteral("Pegelwerk")))) {
+        // a bare name: found on the PATH, or next to this program
+        QString sibling = QStandardPaths::findExecutable(QStringLiteral("Pegelwerk"));
+        if (sibling.isEmpty())
+            sibling = QStandardPaths::findExecutable(QStringLiteral("Pegelwerk"), {QCoreApplication::applicationDirPath()});
+        if (!sibling.isEmpty())
+            StartDetached(sibling, arguments);
+        return;
+    }
+    const QString powershell = QStandardPaths::findExecutable(QStringLiteral("pwsh"));
+    if (!powershell.isEmpty())
+        StartDetached(powershell, arguments);
+}
+
+void TForm1::RunScript(const QString &aScript, const QString &aSuccess)
+{
+    const bool started = ShellOpen(ProgramFile(QStringLiteral("scripte/") + aScript), ProgramFile(QStringLiteral("logs/")));
+    fView.ShowBox(TBoxKind::Information, QString::fromUtf8(kApplicationTitle),
+                  started ? aSuccess : QStringLiteral("Es ist ein Fehler aufgetreten"));
+}
+
+void TForm1::Anruflistenabrufen1Click()
+{
+    RunScript(QStringLiteral("fb_get_call.vbs"), QStringLiteral("Anrufliste ist im Verzeichnis logs zu finden"));
+}
+
+void TForm1::Konfigurationspeichern1Click()
+{
+    RunScript(QStringLiteral("fb_get_config.vbs"), QStringLiteral("Konfiguration ist im Verzeichnis logs zu finden"));
+}
+
+void TForm1::Logdatei1Click()
+{
+    RunScript(QStringLiteral("fb_get_log.vbs"), QStringLiteral("Logdatei ist im Verzeichnis logs zu finden"));
 }

@@ -39,6 +39,12 @@ public:
 
     /// The whole start-up, run before the window is first shown.
     void FormCreate();
+    /// Reads the settings of fritz_config.cfg: ip, port, bleib_online, the start-up pause
+    /// and ip_extern, each with its default.
+    void ReadSettings();
+    /// Arms the watchdog tmr1 when bleib_online asks for it (at least every 30 seconds) and
+    /// gives tmr2 its period; tmr2 stays off.
+    void SetUpTimers();
     /// The start sequence: status displays, then the call monitor connection.
     void Start(const QString &aIp);
 
@@ -75,6 +81,36 @@ public:
     /// Bounds of the rating request (tests shorten them).
     void SetRatingTimeouts(int aConnectMs, int aTotalMs);
 
+    /// The body of aUrl as Windows-1252 text ("http://" is put in front when missing);
+    /// empty when nothing could be read.
+    QString seite_laden(const QString &aUrl);
+    /// Shows the running time and restart count of the router's status page aWas. A page
+    /// too short to hold them changes nothing; raises TConvertError when their places hold
+    /// no number.
+    void auswerten(const QString &aWas);
+    /// The external IPv4 address from the IP-echo page, or the text of what went wrong.
+    QString externe_ip_lesen();
+    /// Fetches the router's box information file into the temporary folder. Raises TError
+    /// when it cannot be fetched or written.
+    void DownloadFile();
+    /// Shows the router's model, firmware and serial number and announces them in a
+    /// balloon. Raises TError when the file cannot be fetched or is no XML.
+    void fritzxml_auslesen();
+    /// Shows the traffic counters, DNS servers and access type of fritz_test.txt in the
+    /// current folder and appends them to verbrauch.txt. Raises TError for a file that is
+    /// missing, not XML or holds a counter that is no non-negative number.
+    void fritzxml1_auslesen();
+    /// Starts the traffic helper without waiting for it: the sibling program Pegelwerk when
+    /// aAllowSibling and it is present in the program folder, else PowerShell.
+    void StartTrafficHelper(bool aAllowSibling);
+    /// The three entries of the scripts menu.
+    void Anruflistenabrufen1Click();
+    void Konfigurationspeichern1Click();
+    void Logdatei1Click();
+
+    /// Bounds of the router and IP-echo page requests (tests shorten them).
+    void SetPageTimeouts(int aConnectMs, int aTotalMs);
+
     /// Shows aMessage in the error box, as for every error that ends a handler.
     void ShowError(const QString &aMessage);
 
@@ -109,6 +145,8 @@ private:
     void HandleCallEvent(TCallEventData aCall, const QByteArray &aMsg);
     void ShowBalloon(const QString &aTitle, const QString &aText);
     void Guarded(const std::function<void()> &aStep);
+    void RunScript(const QString &aScript, const QString &aSuccess);
+    QString RouterUrl(const QString &aHost, const QString &aPath) const;
 
     TMainView &fView;
     QStringList fArguments;
@@ -124,5 +162,7 @@ private:
     int fSecondMs = 1000;
     int fRatingConnectMs = 5000;
     int fRatingTotalMs = 10000;
+    int fPageConnectMs = 5000;
+    int fPageTotalMs = 10000;
     int fStartPauseMs = 0;
 };

@@ -161,13 +161,19 @@ void TQtWindow::BuildControls()
 
     fPopupMenu1 = new QMenu(this);
     fPopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const std::pair<const char *, const char *> items[] = {
-        {"Anruflistenabrufen1", "&Anruflisten abrufen"},
-        {"Konfigurationspeichern1", "&Konfiguration speichern"},
-        {"Logdatei1", "&Logdatei"},
+    const std::tuple<const char *, const char *, void (TForm1::*)()> items[] = {
+        {"Anruflistenabrufen1", "&Anruflisten abrufen", &TForm1::Anruflistenabrufen1Click},
+        {"Konfigurationspeichern1", "&Konfiguration speichern", &TForm1::Konfigurationspeichern1Click},
+        {"Logdatei1", "&Logdatei", &TForm1::Logdatei1Click},
     };
-    for (const auto &[name, caption] : items)
-        fPopupMenu1->addAction(QString::fromUtf8(caption))->setObjectName(QLatin1String(name));
+    for (const auto &[name, caption, handler] : items) {
+        QAction *action = fPopupMenu1->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, handler = handler] {
+            if (fForm)
+                (fForm->*handler)();
+        });
+    }
     auto *scripts = findChild<QPushButton *>(QStringLiteral("btn2"));
     scripts->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(scripts, &QPushButton::customContextMenuRequested, this, [this, scripts](const QPoint &aAt) {

@@ -201,7 +201,7 @@ TEST_P(ConnectFailure, ReturnsFalseQuickly)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConnectFailure,
     testing::Values(TFailingTarget{"RefusedPort", "127.0.0.1", true},
-                    TFailingTarget{"UnresolvableName", "no-such-router.invalid", true},
+                    TFailingTarget{"UnresolvableName", "kein router!", true},
                     TFailingTarget{"DigitsAndDotsThatAreNoAddress", "999.1.1.1", true},
                     TFailingTarget{"EmptyHost", "", true}),
     [](const testing::TestParamInfo<TFailingTarget> &aInfo) { return std::string(aInfo.param.fName); });

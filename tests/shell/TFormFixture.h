@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "TCallMonitorSim.h"
+#include "TWebSim.h"
 #include "TForm1.h"
 #include "TJsonWindow.h"
 #include "TRecordingWindow.h"
@@ -22,6 +23,8 @@ protected:
         ASSERT_TRUE(fHome.isValid());
         qputenv("TONWACHT_HOME", fHome.path().toUtf8());
         ASSERT_TRUE(fRouter.Start(0));
+        ASSERT_TRUE(fWeb.Start(0));
+        WriteConfig(RouterSettings());
     }
 
     void TearDown() override
@@ -37,10 +40,14 @@ protected:
         file.write("[MAIN]\r\n" + aMainSection);
     }
 
-    /// Settings that point at the simulated router.
-    QByteArray RouterSettings() const
+    /// Settings that point at the simulated router and its web server, for every service.
+    /// aPort replaces the call monitor's port, aRatingHost the rating service's host.
+    QByteArray RouterSettings(int aPort = -1, const QByteArray &aRatingHost = QByteArray()) const
     {
-        return "IP=127.0.0.1\r\nport=" + QByteArray::number(fRouter.Port()) + "\r\n";
+        const QByteArray web = QByteArray::number(fWeb.Port());
+        return "IP=127.0.0.1\r\nport=" + QByteArray::number(aPort < 0 ? fRouter.Port() : aPort) + "\r\nwebport=" + web
+            + "\r\nIP_EXTERN=http://127.0.0.1:" + web + "/checkip\r\ntellows_host="
+            + (aRatingHost.isEmpty() ? "127.0.0.1:" + web : aRatingHost) + "\r\n";
     }
 
     TForm1 &MakeForm(const QStringList &aArguments = {})
@@ -49,6 +56,8 @@ protected:
         fForm->SetSecondLength(1);
         fForm->SetReconnectDelays(50, 200);
         fForm->SetConnectTimeout(300);
+        fForm->SetPageTimeouts(300, 1000);
+        fForm->SetRatingTimeouts(300, 1000);
         return *fForm;
     }
 
@@ -70,6 +79,7 @@ protected:
 
     QTemporaryDir fHome;
     TCallMonitorSim fRouter;
+    TWebSim fWeb;
     TRecordingWindow fWindow;
     std::unique_ptr<TForm1> fForm;
 };

@@ -26,7 +26,7 @@ protected:
         fPath = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(fTools.path()) + ":" + fPath);
         // no rating service: the action and the journal run on their own
-        WriteConfig(RouterSettings() + "tellows_host=127.0.0.1:1\r\n");
+        WriteConfig(RouterSettings(-1, "127.0.0.1:1"));
     }
 
     void TearDown() override
@@ -68,7 +68,7 @@ class IncomingCallAction : public ActionFixture, public testing::WithParamInterf
 
 TEST_P(IncomingCallAction, OpensTheFilledTarget)
 {
-    WriteConfig(RouterSettings() + "tellows_host=127.0.0.1:1\r\nanrufen=" + GetParam().fTemplate + "\r\nvorwahl="
+    WriteConfig(RouterSettings(-1, "127.0.0.1:1") + "anrufen=" + GetParam().fTemplate + "\r\nvorwahl="
                 + GetParam().fVorwahl + "\r\n");
     MakeForm().anrufen_ausfuehren(QString::fromLatin1(GetParam().fNumber));
     EXPECT_EQ(Opened(), QString::fromUtf8(GetParam().fOpened));
@@ -100,7 +100,7 @@ TEST_F(ActionFixture, NoTemplateNoAction)
 
 TEST_F(ActionFixture, BadTemplateEndsTheCallBeforeTheJournal)
 {
-    WriteConfig(RouterSettings() + "tellows_host=127.0.0.1:1\r\nanrufen=http://s.example/%d\r\n");
+    WriteConfig(RouterSettings(-1, "127.0.0.1:1") + "anrufen=http://s.example/%d\r\n");
     TForm1 &form = MakeForm();
     const QByteArray line = "d;RING;0;0301;0302;";
     form.CallEvent(nullptr, ParseCallLine(line), line);
@@ -113,7 +113,7 @@ TEST_F(ActionFixture, BadTemplateEndsTheCallBeforeTheJournal)
 TEST_F(ActionFixture, TargetThatCannotBeOpenedIsReportedAndTheCallGoesOn)
 {
     qputenv("PATH", "/nonexistent");
-    WriteConfig(RouterSettings() + "tellows_host=127.0.0.1:1\r\nanrufen=http://s.example/%s\r\n");
+    WriteConfig(RouterSettings(-1, "127.0.0.1:1") + "anrufen=http://s.example/%s\r\n");
     TForm1 &form = MakeForm();
     const QByteArray line = "d;RING;0;0301;0302;";
     form.CallEvent(nullptr, ParseCallLine(line), line);

@@ -40,7 +40,7 @@ protected:
 
     void WriteSettings(const QByteArray &aMore)
     {
-        WriteConfig(RouterSettings() + "tellows_host=127.0.0.1:" + QByteArray::number(fService.Port()) + "\r\n" + aMore);
+        WriteConfig(RouterSettings(-1, "127.0.0.1:" + QByteArray::number(fService.Port())) + aMore);
     }
 
     void WriteHomeFile(const char *aName, const QByteArray &aContent)
@@ -201,7 +201,7 @@ TEST_F(CallerFixture, UnreachableServiceIsNoError)
 {
     const int port = fService.Port();
     fService.Stop();
-    WriteSettings("tellows_host=127.0.0.1:" + QByteArray::number(port) + "\r\n");
+    WriteConfig(RouterSettings(-1, "127.0.0.1:" + QByteArray::number(port)));
     EXPECT_FALSE(Form().xml_auslesen(QStringLiteral("0301234567")).has_value());
 }
 

@@ -40,11 +40,13 @@ class StartupSettings : public TFormFixture, public testing::WithParamInterface<
 
 TEST_P(StartupSettings, AreReadWithTheirRules)
 {
-    if (!GetParam().fFile.isNull())
+    if (GetParam().fFile.isNull())
+        QFile::remove(fHome.filePath(QStringLiteral("fritz_config.cfg")));
+    else
         WriteConfig(GetParam().fFile);
     TForm1 &form = MakeForm();
-    form.SetConnectTimeout(50);
-    form.FormCreate();
+    form.ReadSettings();
+    form.SetUpTimers();
     EXPECT_EQ(form.ip, QString::fromUtf8(GetParam().fIp));
     EXPECT_EQ(form.port, GetParam().fPort);
     EXPECT_EQ(form.Tmr1().isActive(), GetParam().fWatchdogMs > 0);
@@ -120,7 +122,7 @@ TEST_F(StartupConnection, FailureBoxThenReconnectsOnItsOwn)
     // the router comes up after the computer: nothing listens yet on the configured port
     const int port = fRouter.Port();
     fRouter.Stop();
-    WriteConfig("IP=127.0.0.1\r\nport=" + QByteArray::number(port) + "\r\n");
+    WriteConfig(RouterSettings(port));
     TForm1 &form = MakeForm();
     form.FormCreate();
 
@@ -144,7 +146,7 @@ TEST_F(StartupConnection, FailureBoxThenReconnectsOnItsOwn)
 
 TEST_F(StartupConnection, InvalidPortSettingFailsTheConnect)
 {
-    WriteConfig("IP=127.0.0.1\r\nport=70000\r\n");
+    WriteConfig(RouterSettings(70000));
     TForm1 &form = MakeForm();
     form.FormCreate();
     EXPECT_EQ(form.CallMonitor()->Port(), 0);

@@ -26,6 +26,7 @@
 
 #include "TCallMonitorSim.h"
 #include "TRatingSim.h"
+#include "TRouterPages.h"
 #include "TWebSim.h"
 
 namespace {
@@ -135,6 +136,7 @@ int main(int argc, char **argv)
 
     TWebSim web;
     TWebSim soap;
+    TRouterPages routerPages(web, soap);
     TWebSim ratingServer;
     TRatingSim rating(ratingServer);
     rating.AddDemoAnswers();

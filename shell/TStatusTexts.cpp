@@ -1,0 +1,107 @@
+#include "TStatusTexts.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "TCodePage.h"
+#include "TIntConvert.h"
+
+QString feld_lesen(const QString &aText, const QString &aDelimiter, int aIndex)
+{
+    if (aDelimiter.isEmpty() || aIndex < 0)
+        return aIndex == 0 ? aText : QString();
+    qsizetype start = 0;
+    for (int field = 0; field < aIndex; ++field) {
+        const qsizetype found = aText.indexOf(aDelimiter, start);
+        if (found < 0)
+            return QString();
+        start = found + aDelimiter.size();
+    }
+    const qsizetype end = aText.indexOf(aDelimiter, start);
+    return aText.mid(start, end < 0 ? -1 : end - start);
+}
+
+QString tag_auslesen(const QString &aText, const QString &aTag)
+{
+    const qsizetype at = aText.indexOf(aTag);
+    if (at < 0 || aTag.isEmpty())
+        return QString();
+    const QString window = aText.mid(at + aTag.size(), 50);
+    const qsizetype close = window.indexOf(QStringLiteral("</"));
+    return close < 0 ? QString() : window.left(close);
+}
+
+QString bytes_formatieren(int aUnit, quint64 aValue)
+{
+    static const char *const kUnits[] = {"KB", "MB", "GB", "TB"};
+    int unit = aUnit;
+    if (unit <= 0 || unit > 5) {
+        unit = 1;
+        for (quint64 limit = 1024; unit < 5 && aValue >= limit; limit *= 1024)
+            ++unit;
+    }
+    if (unit == 1)
+        return QString::number(aValue) + QStringLiteral(" bytes");
+    QLocale locale = QLocale::system();
+    // the C locale leaves groups out unless told otherwise
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    double value = double(aValue);
+    for (int i = 1; i < unit; ++i)
+        value /= 1024.0;
+    return locale.toString(value, 'f', 1) + u' ' + QLatin1String(kUnits[unit - 2]);
+}
+
+bool StatusPageTexts(const QString &aPage, QString &aLaufzeit, QString &aBoxstarts)
+{
+    const QString uptime = feld_lesen(aPage, QStringLiteral("-"), 2);
+    const QString counts = feld_lesen(aPage, QStringLiteral("-"), 3);
+    if (uptime.size() < 6 || counts.size() < 6)
+        return false;
+    const QString years = counts.mid(0, 2);
+    StrToInt(StringToAnsi(years));
+    const QString days = uptime.mid(2, 2);
+    const int dayCount = StrToInt(StringToAnsi(days));
+    const int restarts = StrToInt(StringToAnsi(counts.mid(2, 4)));
+    aLaufzeit = QStringLiteral("Laufzeit der Box\r\n") + years + QStringLiteral(" J. ") + uptime.mid(4, 2)
+        + QStringLiteral(" Mon. ") + days + (dayCount <= 1 ? QStringLiteral(" Tag ") : QStringLiteral(" Tage "))
+        + uptime.mid(0, 2) + QStringLiteral(" Std ");
+    aBoxstarts = QStringLiteral("Boxneustarts: ") + QString::number(restarts);
+    return true;
+}
+
+QString ExternalAddressIn(const QString &aPage)
+{
+    // ASCII digits only: the address is written in them, whatever else the page holds
+    static const QRegularExpression pattern(QStringLiteral("([0-9]{1,3}\\.){3}[0-9]{1,3}"));
+    const QRegularExpressionMatch match = pattern.match(aPage);
+    if (!match.hasMatch())
+        return QStringLiteral("IP address not found");
+    const QString found = match.captured(0);
+    QStringList groups;
+    bool allZero = true;
+    for (const QString &group : found.split(u'.')) {
+        const int value = group.toInt();
+        if (value > 255)
+            return QStringLiteral("Invalid address: ") + found;
+        allZero = allZero && value == 0;
+        groups << QString::number(value);
+    }
+    if (allZero)
+        return QStringLiteral("Invalid address: ") + found;
+    return groups.join(u'.');
+}
+
+QString TrafficHelperScript(const QString &aScript)
+{
+    // PowerShell ends a single-quoted string at a lone quote; a doubled one stands for itself
+    QString quoted = aScript;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral("if((Get-ExecutionPolicy ) -ne 'AllSigned'){ Set-ExecutionPolicy -Scope Process Bypass }; & '")
+        + quoted + QStringLiteral("' >fritz_test.txt");
+}
+
+QString TrafficHelperCommand(const QString &aScript)
+{
+    return QStringLiteral("\"-Command\" \"") + TrafficHelperScript(aScript) + u'"';
+}

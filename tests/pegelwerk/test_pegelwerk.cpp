@@ -1,0 +1,413 @@
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include <QDir>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "TPegelwerk.h"
+#include "TRouterPages.h"
+#include "TWebSim.h"
+
+namespace {
+
+// "temp.xml", which every exchange leaves, goes to a folder of this test process
+class TTempFolderEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        fFolder = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(fFolder->isValid());
+        ::setenv("TMPDIR", QFile::encodeName(fFolder->path()).constData(), 1);
+    }
+    void TearDown() override { fFolder.reset(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> fFolder;
+};
+
+[[maybe_unused]] ::testing::Environment *const gTempFolder =
+    ::testing::AddGlobalTestEnvironment(new TTempFolderEnvironment);
+
+/// Generous on loopback; only the tests of silent routers shorten them.
+TClientLimits LoopbackLimits()
+{
+    TClientLimits limits;
+    limits.ConnectTimeoutMs = 2000;
+    limits.ExchangeTimeoutMs = 5000;
+    return limits;
+}
+
+TClientLimits ShortLimits()
+{
+    TClientLimits limits;
+    limits.ConnectTimeoutMs = 300;
+    limits.ExchangeTimeoutMs = 300;
+    return limits;
+}
+
+const QByteArray kOlderFile = "<older>run</older>\r\n";
+
+QByteArray ReadAll(const QString &aPath)
+{
+    QFile file(aPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void WriteAll(const QString &aPath, const QByteArray &aBytes)
+{
+    QFile file(aPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(aBytes), aBytes.size());
+}
+
+class PegelwerkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fWorkFolder.isValid());
+        ASSERT_TRUE(fWeb.Start(0));
+        ASSERT_TRUE(fSoap.Start(0));
+        // totals unlike the demo's, so the file shows they came from this router
+        fPages.SetTrafficTotals(7 * 4294967296ULL + 1234, 23 * 4294967296ULL + 98765);
+        fPegelwerk.SetHost(QStringLiteral("127.0.0.1"));
+        fPegelwerk.SetSoapPort(fSoap.Port());
+        fPegelwerk.SetLimits(LoopbackLimits());
+        fPegelwerk.SetOutputFile(OutputPath());
+    }
+    void TearDown() override
+    {
+        fSoap.Stop();
+        fWeb.Stop();
+    }
+
+    QString OutputPath() const { return fWorkFolder.filePath(QStringLiteral("fritz_test.txt")); }
+    /// The body the router gives for GetAddonInfos now.
+    QByteArray ExpectedAnswer() const { return TRouterPages::AddonInfosAnswer(fPages.AddonInfos()).Body; }
+    /// Every file in the working folder, hidden ones included.
+    QStringList WorkFiles() const
+    {
+        return QDir(fWorkFolder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    /// The path of the last request the SOAP service received.
+    QByteArray LastSoapPath() const
+    {
+        const QList<TWebRequest> requests = fSoap.Requests();
+        return requests.isEmpty() ? QByteArray() : requests.last().Path;
+    }
+
+    QTemporaryDir fWorkFolder;
+    TWebSim fWeb;
+    TWebSim fSoap;
+    TRouterPages fPages{fWeb, fSoap};
+    TPegelwerk fPegelwerk;
+};
+
+// ---- the control path of both router generations ------------------------------------------
+
+struct TGenerationCase
+{
+    const char *Name;
+    bool DescriptionServed;
+    bool DescriptionListsTraffic;
+    bool NewerControlPath;
+    QByteArray RawDescription; ///< served instead of the description when not empty
+    QByteArray ExpectedPath;
+};
+
+void PrintTo(const TGenerationCase &aRow, std::ostream *aStream)
+{
+    *aStream << aRow.Name;
+}
+
+class GenerationTest : public PegelwerkTest, public ::testing::WithParamInterface<TGenerationCase>
+{
+protected:
+    void SetUp() override
+    {
+        PegelwerkTest::SetUp();
+        const TGenerationCase &row = GetParam();
+        fPages.SetDescriptionServed(row.DescriptionServed);
+        fPages.SetDescriptionListsTraffic(row.DescriptionListsTraffic);
+        fPages.SetNewerControlPath(row.NewerControlPath);
+        if (!row.RawDescription.isEmpty())
+            fSoap.Route("GET", TRouterPages::kDescriptionPath, [row](const TWebRequest &) {
+                return TWebResponse::Text(row.RawDescription, "text/xml");
+            });
+    }
+};
+
+TEST_P(GenerationTest, AsksThePathTheRouterServesAndWritesTheWholeAnswer)
+{
+    EXPECT_EQ(fPegelwerk.ControlPath(), QString::fromLatin1(GetParam().ExpectedPath));
+    fSoap.ClearRequests();
+
+    ASSERT_TRUE(fPegelwerk.Run()) << fPegelwerk.Reason().toStdString();
+    EXPECT_EQ(LastSoapPath(), GetParam().ExpectedPath);
+    EXPECT_EQ(ReadAll(OutputPath()), ExpectedAnswer());
+    EXPECT_EQ(WorkFiles(), QStringList{QStringLiteral("fritz_test.txt")});
+    EXPECT_TRUE(fPegelwerk.Reason().isEmpty());
+}
+
+const TGenerationCase kGenerationCases[] = {
+    {"CurrentRouterDescribesNewerPath", true, true, true, {}, TRouterPages::kNewerControlPath},
+    {"OlderRouterDescribesOlderPath", true, true, false, {}, TRouterPages::kOlderControlPath},
+    {"DescriptionMissingFallsBackToOlderPath", false, true, true, {}, TRouterPages::kOlderControlPath},
+    {"DescriptionWithoutServiceFallsBackToOlderPath", true, false, true, {}, TRouterPages::kOlderControlPath},
+    {"DescriptionNotWellFormedFallsBackToOlderPath", true, true, true,
+     "<?xml version=\"1.0\"?>\r\n<root><device><serviceList>", TRouterPages::kOlderControlPath},
+    {"RelativeControlUrlGetsLeadingSlash", true, true, true,
+     "<?xml version=\"1.0\"?>\r\n<root><device><serviceList><service>"
+     "<serviceType>urn:schemas-upnp-org:service:WANCommonInterfaceConfig:1</serviceType>"
+     "<controlURL>igdupnp/control/WANCommonIFC1</controlURL></service></serviceList></device></root>",
+     TRouterPages::kNewerControlPath},
+};
+
+INSTANTIATE_TEST_SUITE_P(Routers, GenerationTest, ::testing::ValuesIn(kGenerationCases),
+                         [](const ::testing::TestParamInfo<TGenerationCase> &aInfo) { return aInfo.param.Name; });
+
+// ---- what goes over the wire ---------------------------------------------------------------
+
+TEST_F(PegelwerkTest, ReadsTheDescriptionThenPostsTheActionWithoutArguments)
+{
+    ASSERT_TRUE(fPegelwerk.Run()) << fPegelwerk.Reason().toStdString();
+
+    const QList<TWebRequest> requests = fSoap.Requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests.at(0).Method, QByteArray("GET"));
+    EXPECT_EQ(requests.at(0).Target, TRouterPages::kDescriptionPath);
+
+    const TWebRequest &action = requests.at(1);
+    EXPECT_EQ(action.Method, QByteArray("POST"));
+    EXPECT_EQ(action.Target, TRouterPages::kNewerControlPath);
+    EXPECT_EQ(action.Header("SoapAction"), TRouterPages::kWANCommonInterfaceConfig + "#GetAddonInfos");
+    EXPECT_EQ(action.Header("Content-Type"), QByteArray("text/xml"));
+    EXPECT_EQ(action.Header("Content-Length").toInt(), action.Body.size());
+
+    QDomDocument envelope;
+    ASSERT_TRUE(envelope.setContent(action.Body, false));
+    EXPECT_EQ(envelope.documentElement().tagName(), QStringLiteral("s:Envelope"));
+    const QDomElement call = envelope.documentElement().firstChildElement(QStringLiteral("s:Body")).firstChildElement();
+    EXPECT_EQ(call.tagName(), QStringLiteral("u:GetAddonInfos"));
+    EXPECT_EQ(call.attribute(QStringLiteral("xmlns:u")), QString::fromLatin1(TRouterPages::kWANCommonInterfaceConfig));
+    EXPECT_FALSE(call.hasChildNodes());
+
+    EXPECT_TRUE(fWeb.Requests().isEmpty());
+}
+
+TEST_F(PegelwerkTest, ChunkedAnswerIsWrittenDecoded)
+{
+    TWebDelivery chunked;
+    chunked.Framing = TWebFraming::Chunked;
+    chunked.ChunkSize = 37;
+    fSoap.SetDelivery(chunked);
+    ASSERT_TRUE(fPegelwerk.Run()) << fPegelwerk.Reason().toStdString();
+    EXPECT_EQ(ReadAll(OutputPath()), ExpectedAnswer());
+}
+
+TEST_F(PegelwerkTest, ReplacesAnOlderFileWhole)
+{
+    WriteAll(OutputPath(), kOlderFile + QByteArray(8000, 'x'));
+    ASSERT_TRUE(fPegelwerk.Run()) << fPegelwerk.Reason().toStdString();
+    EXPECT_EQ(ReadAll(OutputPath()), ExpectedAnswer());
+}
+
+// ---- failures leave the older file as it was -------------------------------------------------
+
+TEST_F(PegelwerkTest, RouterDownFailsAndLeavesTheOlderFile)
+{
+    WriteAll(OutputPath(), kOlderFile);
+    fSoap.Stop();
+    EXPECT_FALSE(fPegelwerk.Run());
+    EXPECT_TRUE(fPegelwerk.Reason().startsWith(QStringLiteral("no answer from http://127.0.0.1:")))
+        << fPegelwerk.Reason().toStdString();
+    EXPECT_EQ(ReadAll(OutputPath()), kOlderFile);
+    EXPECT_EQ(WorkFiles(), QStringList{QStringLiteral("fritz_test.txt")});
+}
+
+TEST_F(PegelwerkTest, SilentRouterEndsWithinTheLimits)
+{
+    WriteAll(OutputPath(), kOlderFile);
+    TWebDelivery silent;
+    silent.Silent = true;
+    fSoap.SetDelivery(silent);
+    fPegelwerk.SetLimits(ShortLimits());
+    EXPECT_FALSE(fPegelwerk.Run());
+    EXPECT_TRUE(fPegelwerk.Reason().startsWith(QStringLiteral("no answer from"))) << fPegelwerk.Reason().toStdString();
+    EXPECT_EQ(ReadAll(OutputPath()), kOlderFile);
+}
+
+TEST_F(PegelwerkTest, PortOutOfRangeFailsWithAReason)
+{
+    fPegelwerk.SetSoapPort(70000);
+    EXPECT_FALSE(fPegelwerk.Run());
+    EXPECT_FALSE(fPegelwerk.Reason().isEmpty());
+    EXPECT_EQ(WorkFiles(), QStringList());
+}
+
+struct TBadAnswerCase
+{
+    const char *Name;
+    std::function<TWebResponse()> Answer;
+    const char *ReasonPart;
+};
+
+void PrintTo(const TBadAnswerCase &aRow, std::ostream *aStream)
+{
+    *aStream << aRow.Name;
+}
+
+class BadAnswerTest : public PegelwerkTest, public ::testing::WithParamInterface<TBadAnswerCase>
+{
+};
+
+TEST_P(BadAnswerTest, WritesNothingAndSaysWhy)
+{
+    WriteAll(OutputPath(), kOlderFile);
+    fPages.SetAddonInfosResponse(GetParam().Answer());
+    EXPECT_FALSE(fPegelwerk.Run());
+    EXPECT_TRUE(fPegelwerk.Reason().contains(QString::fromLatin1(GetParam().ReasonPart)))
+        << fPegelwerk.Reason().toStdString();
+    EXPECT_FALSE(fPegelwerk.Reason().contains(u'\n'));
+    EXPECT_EQ(ReadAll(OutputPath()), kOlderFile);
+    EXPECT_EQ(WorkFiles(), QStringList{QStringLiteral("fritz_test.txt")});
+}
+
+TWebResponse WithStatus(int aStatus, const QByteArray &aReason, const QByteArray &aBody)
+{
+    TWebResponse response = TWebResponse::Text(aBody);
+    response.Status = aStatus;
+    response.Reason = aReason;
+    return response;
+}
+
+const TBadAnswerCase kBadAnswerCases[] = {
+    {"SoapFaultNamesStatusAndUpnpError", [] { return TWebResponse::SoapFault(401, "Invalid Action"); },
+     "with status 500, UPnP error 401 (Invalid Action)"},
+    {"ServerErrorWithoutBody", [] { return WithStatus(500, "Internal Server Error", QByteArray()); }, "with status 500"},
+    {"NotFound", [] { return WithStatus(404, "Not Found", "<html><body>404</body></html>"); }, "with status 404"},
+    {"AnswerCutInItsBody",
+     [] {
+         TWebResponse answer = TRouterPages::AddonInfosAnswer(TSimAddonInfos());
+         answer.Delivery.CutAfter = answer.Serialize(false).size() - 60;
+         return answer;
+     },
+     "not well-formed XML"},
+    {"PlainTextAnswer", [] { return TWebResponse::Text("busy, try again later", "text/plain"); }, "not well-formed XML"},
+    {"EmptyAnswer", [] { return TWebResponse::Text(QByteArray(), "text/xml"); }, "without a body"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, BadAnswerTest, ::testing::ValuesIn(kBadAnswerCases),
+                         [](const ::testing::TestParamInfo<TBadAnswerCase> &aInfo) { return aInfo.param.Name; });
+
+// ---- settings --------------------------------------------------------------------------------
+
+struct TSettingsCase
+{
+    const char *Name;
+    QByteArray File; ///< no file at all when null
+    QString Host;
+    int SoapPort;
+};
+
+void PrintTo(const TSettingsCase &aRow, std::ostream *aStream)
+{
+    *aStream << aRow.Name;
+}
+
+class SettingsTest : public ::testing::TestWithParam<TSettingsCase>
+{
+};
+
+TEST_P(SettingsTest, TakesHostAndSoapPortFromSectionMain)
+{
+    const TSettingsCase &row = GetParam();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString path = home.filePath(QStringLiteral("fritz_config.cfg"));
+    if (!row.File.isNull())
+        WriteAll(path, row.File);
+    TPegelwerk pegelwerk;
+    pegelwerk.ReadSettings(path);
+    EXPECT_EQ(pegelwerk.Host(), row.Host);
+    EXPECT_EQ(pegelwerk.SoapPort(), row.SoapPort);
+}
+
+const TSettingsCase kSettingsCases[] = {
+    {"NoFileGivesFritzBoxAnd49000", QByteArray(), QStringLiteral("fritz.box"), 49000},
+    {"HostAndPort", "[MAIN]\r\nport=1012\r\nIP=192.168.178.1\r\nsoapport=49443\r\n", QStringLiteral("192.168.178.1"),
+     49443},
+    {"KeysInOtherCase", "[main]\r\nip=10.0.0.1\r\nSOAPPORT=5000\r\n", QStringLiteral("10.0.0.1"), 5000},
+    {"PortNotANumberKeepsDefault", "[MAIN]\r\nsoapport=tr064\r\n", QStringLiteral("fritz.box"), 49000},
+    {"OtherSectionIsNotRead", "[OTHER]\r\nIP=10.9.9.9\r\nsoapport=1\r\n", QStringLiteral("fritz.box"), 49000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsTest, ::testing::ValuesIn(kSettingsCases),
+                         [](const ::testing::TestParamInfo<TSettingsCase> &aInfo) { return aInfo.param.Name; });
+
+// ---- the program itself ----------------------------------------------------------------------
+
+class PegelwerkProgramTest : public PegelwerkTest
+{
+protected:
+    void SetUp() override
+    {
+        PegelwerkTest::SetUp();
+        ASSERT_TRUE(fHome.isValid());
+        WriteAll(fHome.filePath(QStringLiteral("fritz_config.cfg")),
+                 "[MAIN]\r\nIP=127.0.0.1\r\nsoapport=" + QByteArray::number(fSoap.Port()) + "\r\n");
+    }
+
+    /// Runs Pegelwerk with the traffic script's parameters in the working folder; returns
+    /// its exit code, or -1 when it did not end.
+    int RunProgram()
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TONWACHT_HOME"), fHome.path());
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(fWorkFolder.path());
+        process.start(QStringLiteral(PEGELWERK_EXE),
+                      {QStringLiteral("-ExecutionPolicy"), QStringLiteral("Bypass"), QStringLiteral("-File"),
+                       QStringLiteral("Fritzbox.ps1")});
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return -1;
+        }
+        fErrors = process.readAllStandardError();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    QTemporaryDir fHome;
+    QByteArray fErrors;
+};
+
+TEST_F(PegelwerkProgramTest, WritesTheAnswerIntoItsWorkingFolder)
+{
+    ASSERT_EQ(RunProgram(), 0) << fErrors.constData();
+    EXPECT_EQ(ReadAll(OutputPath()), ExpectedAnswer());
+    EXPECT_TRUE(fErrors.isEmpty()) << fErrors.constData();
+    EXPECT_FALSE(QFile::exists(fHome.filePath(QStringLiteral("fritz_test.txt"))));
+}
+
+TEST_F(PegelwerkProgramTest, RouterDownExitsOneWithOneLineOnStandardError)
+{
+    fSoap.Stop();
+    EXPECT_EQ(RunProgram(), 1);
+    EXPECT_TRUE(fErrors.startsWith("Pegelwerk: ")) << fErrors.constData();
+    EXPECT_EQ(fErrors.count('\n'), 1);
+    EXPECT_TRUE(fErrors.endsWith('\n'));
+    EXPECT_EQ(WorkFiles(), QStringList());
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "TPegelwerk.h"
+
+#include <exception>
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomNodeList>
+
+#include "TCodePage.h"
+#include "TError.h"
+#include "THTTPRequest.h"
+#include "TIniFile.h"
+#include "TProgramFolder.h"
+#include "TSettings.h"
+#include "TTempFolder.h"
+
+namespace {
+
+// the reason goes to standard error as one line
+QString OneLine(QString aText)
+{
+    aText.replace(u'\r', u' ').replace(u'\n', u' ');
+    return aText.simplified();
+}
+
+} // namespace
+
+TPegelwerk::TPegelwerk()
+    : fHost(TSettings::kDefaultRouterHost)
+    , fSoapPort(TSettings::kDefaultSoapPort)
+{
+}
+
+QString TPegelwerk::SettingsFile()
+{
+    return ProgramFile(TSettings::kFileName);
+}
+
+void TPegelwerk::ReadSettings(const QString &aPath)
+{
+    const TIniFile settings(aPath);
+    fHost = settings.ReadString(TSettings::kSection, TSettings::kIP, TSettings::kDefaultRouterHost);
+    fSoapPort = settings.ReadInteger(TSettings::kSection, TSettings::kSoapPort, TSettings::kDefaultSoapPort);
+}
+
+QString TPegelwerk::Url(const QString &aPath) const
+{
+    return QStringLiteral("http://%1:%2%3").arg(fHost).arg(fSoapPort).arg(aPath);
+}
+
+bool TPegelwerk::Fail(const QString &aReason)
+{
+    fReason = OneLine(aReason);
+    return false;
+}
+
+QString TPegelwerk::FindControlPath(const QDomDocument &aDescription, const QString &aServiceType)
+{
+    const QDomNodeList services = aDescription.elementsByTagName(QStringLiteral("service"));
+    for (int i = 0; i < services.size(); ++i) {
+        const QDomElement service = services.at(i).toElement();
+        if (service.firstChildElement(QStringLiteral("serviceType")).text().trimmed() != aServiceType)
+            continue;
+        QString path = service.firstChildElement(QStringLiteral("controlURL")).text().trimmed();
+        if (path.isEmpty())
+            continue;
+        const qsizetype scheme = path.indexOf(QLatin1String("://"));
+        if (scheme >= 0) {
+            // an absolute URL: the host is the one the settings name, only the path counts
+            const qsizetype slash = path.indexOf(u'/', scheme + 3);
+            if (slash < 0)
+                continue;
+            path = path.mid(slash);
+        } else if (!path.startsWith(u'/')) {
+            path.prepend(u'/');
+        }
+        return path;
+    }
+    return QString();
+}
+
+QString TPegelwerk::ControlPath() const
+{
+    THTTPRequest request;
+    request.SetLimits(fLimits);
+    request.SetAccept(QStringLiteral("text/xml"));
+    request.SetURL(QStringLiteral("http://") + fHost + kDescriptionPath);
+    request.SetPort(fSoapPort);
+    if (!request.Execute())
+        return kOlderControlPath;
+    try {
+        const std::unique_ptr<QDomDocument> description = request.XMLDoc();
+        if (description) {
+            const QString path = FindControlPath(*description, kServiceType);
+            if (!path.isEmpty())
+                return path;
+        }
+    } catch (const TXmlError &) {
+        // a description that does not parse tells as little as a missing one
+    }
+    return kOlderControlPath;
+}
+
+bool TPegelwerk::Run()
+{
+    fReason.clear();
+    if (fHost.isEmpty())
+        return Fail(QStringLiteral("no router host: the setting IP is empty"));
+    try {
+        const QString path = ControlPath();
+
+        THTTPRequest request;
+        request.SetLimits(fLimits);
+        request.SetMethod(QStringLiteral("POST"));
+        request.SetContentType(QStringLiteral("text/xml"));
+        request.SetSOAPName(kServiceType);
+        request.SetSOAPRequest(kAction);
+        request.SetURL(QStringLiteral("http://") + fHost + path);
+        request.SetPort(fSoapPort);
+        const bool answered = request.Execute();
+
+        const int status = request.HTTPRcvd().StatusCode;
+        if (status == 0)
+            return Fail(QStringLiteral("no answer from %1").arg(Url(path)));
+        if (!answered) {
+            QString reason = QStringLiteral("%1 answered %2 with status %3").arg(Url(path), kAction).arg(status);
+            const QString code = request.ReadString(QStringLiteral("errorCode"));
+            if (!code.isEmpty())
+                reason += QStringLiteral(", UPnP error %1 (%2)").arg(code, request.ReadString(QStringLiteral("errorDescription")));
+            return Fail(reason);
+        }
+
+        const QByteArray body = StringToAnsi(request.Content());
+        if (body.trimmed().isEmpty())
+            return Fail(QStringLiteral("%1 answered %2 without a body").arg(Url(path), kAction));
+        // tonwacht loads the file as an XML document; a cut or garbled answer would only
+        // replace a good older file with one it cannot read
+        QDomDocument document;
+        QString message;
+        int line = 0;
+        int column = 0;
+        if (!document.setContent(body, false, &message, &line, &column))
+            return Fail(QStringLiteral("the answer of %1 is not well-formed XML (line %2, column %3: %4)")
+                            .arg(Url(path))
+                            .arg(line)
+                            .arg(column)
+                            .arg(message));
+
+        WriteFileAtomic(fOutputFile, body);
+        return true;
+    } catch (const TError &error) {
+        return Fail(error.Message());
+    } catch (const std::exception &error) {
+        return Fail(QString::fromLocal8Bit(error.what()));
+    }
+}
