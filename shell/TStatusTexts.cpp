@@ -32,7 +32,7 @@ QString tag_auslesen(const QString &aText, const QString &aTag)
     return close < 0 ? QString() : window.left(close);
 }
 
-QString bytes_formatieren(int aUnit, quint64 aValue)
+QString bytes_formatieren(int aUnit, quint64 aValue, const QLocale &aLocale)
 {
     static const char *const kUnits[] = {"KB", "MB", "GB", "TB"};
     int unit = aUnit;
@@ -43,7 +43,7 @@ QString bytes_formatieren(int aUnit, quint64 aValue)
     }
     if (unit == 1)
         return QString::number(aValue) + QStringLiteral(" bytes");
-    QLocale locale = QLocale::system();
+    QLocale locale = aLocale;
     // the C locale leaves groups out unless told otherwise
     locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
     double value = double(aValue);

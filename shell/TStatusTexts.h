@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 // Texts of the router status display, free of any window.
@@ -13,8 +14,8 @@ QString feld_lesen(const QString &aText, const QString &aDelimiter, int aIndex);
 QString tag_auslesen(const QString &aText, const QString &aTag);
 
 /// aValue with a unit: aUnit 0 chooses by size, 1 to 5 force bytes, KB, MB, GB, TB. Above
-/// bytes one decimal, with the locale's group and decimal separators.
-QString bytes_formatieren(int aUnit, quint64 aValue);
+/// bytes one decimal, with aLocale's group and decimal separators.
+QString bytes_formatieren(int aUnit, quint64 aValue, const QLocale &aLocale = QLocale::system());
 
 /// The running time and restart count of the router's status page: the texts of the
 /// labels Laufzeit and boxstarts. False (texts untouched) when the page is too short to

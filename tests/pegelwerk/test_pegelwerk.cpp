@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "TPegelwerk.h"
+#include "TPrintTo.h"
 #include "TRouterPages.h"
 #include "TWebSim.h"
 

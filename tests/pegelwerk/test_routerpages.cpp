@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "THTTPRequest.h"
+#include "TPrintTo.h"
 #include "TRouterPages.h"
 #include "TWebSim.h"
 
@@ -139,10 +140,10 @@ TEST_F(RouterPagesTest, BoxInfoElementsAreFoundByTheirQualifiedNames)
 
 TEST_F(RouterPagesTest, RawBoxInfoTextIsServedByteForByte)
 {
-    fPages.SetBoxInfoText("<j:BoxInfo><j:Name>cut");
+    fPages.SetBoxInfoText("<j:BoxInfo><j:Name>cut\r\n");
     THTTPRequest request;
     ASSERT_TRUE(Get(fWeb, TRouterPages::kBoxInfoPath, request));
-    EXPECT_EQ(request.Content(), QStringLiteral("<j:BoxInfo><j:Name>cut"));
+    EXPECT_EQ(request.Content(), QStringLiteral("<j:BoxInfo><j:Name>cut\r\n"));
 }
 
 TEST_F(RouterPagesTest, CheckIpPageShowsTheAddressAfterItsCaption)
