@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFontInfo>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -69,7 +70,12 @@ TQtWindow::TQtWindow()
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kWindowCaption));
     setWindowIcon(ProgramIcon());
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    QFont tahoma(QStringLiteral("Tahoma"), 8);
+    tahoma.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    // the layout's places fit Tahoma's narrow letters; a wider stand-in is narrowed to fit
+    if (QFontInfo(tahoma).family() != QStringLiteral("Tahoma"))
+        tahoma.setStretch(88);
+    setFont(tahoma);
     setFixedSize(kClientSize);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);

@@ -50,6 +50,42 @@ protected:
             + (aRatingHost.isEmpty() ? "127.0.0.1:" + web : aRatingHost) + "\r\n";
     }
 
+    /// Routes the router's status page, box information and IP-echo page on fWeb.
+    void ServeRouterPages()
+    {
+        fWeb.Route("GET", "/cgi-bin/system_status", [](const TWebRequest &) {
+            return TWebResponse::Text("FRITZ!Box 7590-B-040302-010012-450715-630306-787902-1540750-101716-avm-de");
+        });
+        fWeb.Route("GET", "/jason_boxinfo.xml", [](const TWebRequest &) {
+            return TWebResponse::Text(kBoxInfo, "text/xml");
+        });
+        fWeb.Route("GET", "/checkip", [](const TWebRequest &) {
+            return TWebResponse::Text("<html><body>Current IP Address: 203.0.113.7</body></html>");
+        });
+    }
+
+    /// A stand-in program aName in aFolder that writes its working folder and its arguments,
+    /// one per line, to aFolder/aName.out.
+    static void MakeStandIn(const QString &aFolder, const QString &aName)
+    {
+        const QString path = aFolder + u'/' + aName;
+        const QByteArray out = QFile::encodeName(path + QStringLiteral(".out"));
+        QFile script(path);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" + out + ".part'\nmv '" + out
+                     + ".part' '" + out + "'\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    static constexpr const char *kBoxInfo =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<j:BoxInfo xmlns:j=\"http://jason.avm.de/updatecheck/\">\n"
+        "<j:Name>FRITZ!Box 7590</j:Name>\n<j:HW>226</j:HW>\n<j:Version>154.07.57</j:Version>\n"
+        "<j:Revision>108398</j:Revision>\n<j:Serial>989BCB123456</j:Serial>\n<j:OEM>avm</j:OEM>\n"
+        "<j:Lang>de</j:Lang>\n<j:Annex>B</j:Annex>\n<j:Lab/>\n<j:Country>049</j:Country>\n"
+        "<j:Flag>mesh_master</j:Flag>\n</j:BoxInfo>\n";
+
     TForm1 &MakeForm(const QStringList &aArguments = {})
     {
         fForm = std::make_unique<TForm1>(fWindow, aArguments);

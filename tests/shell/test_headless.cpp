@@ -22,9 +22,12 @@ protected:
         const QJsonObject ready = QJsonDocument::fromJson(fRouter.readLine()).object();
         fPort = ready.value(QStringLiteral("callmonitor")).toInt();
         ASSERT_GT(fPort, 0);
+        const QByteArray web = QByteArray::number(ready.value(QStringLiteral("web")).toInt());
+        const QByteArray rating = QByteArray::number(ready.value(QStringLiteral("rating")).toInt());
         QFile config(fHome.filePath(QStringLiteral("fritz_config.cfg")));
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(fPort) + "\r\n");
+        config.write("[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(fPort) + "\r\nwebport=" + web
+                     + "\r\nIP_EXTERN=http://127.0.0.1:" + web + "/checkip\r\ntellows_host=127.0.0.1:" + rating + "\r\n");
     }
 
     void TearDown() override
@@ -43,6 +46,7 @@ protected:
         environment.insert(QStringLiteral("TONWACHT_HOME"), fHome.path());
         environment.remove(QStringLiteral("DISPLAY"));
         fProgram.setProcessEnvironment(environment);
+        fProgram.setWorkingDirectory(fHome.path());
         fProgram.start(QStringLiteral(TONWACHT_EXE), aArguments);
         ASSERT_TRUE(fProgram.waitForStarted(5000));
     }
@@ -99,9 +103,9 @@ TEST_F(HeadlessProgram, HeadlessSwitchMayStandAnywhere)
 {
     StartProgram({QStringLiteral("/tray"), QStringLiteral("--headless")});
     ASSERT_TRUE(ReadUntil(QStringLiteral("{\"op\":\"show\"}")));
-    const int show = fLines.size() - 1;
-    ASSERT_GE(show, 3);
-    EXPECT_EQ(fLines.mid(show - 3, 3), (QStringList{QStringLiteral("{\"op\":\"window\",\"state\":\"minimized\"}"),
+    const int tray = fLines.indexOf(QStringLiteral("{\"op\":\"window\",\"state\":\"minimized\"}"));
+    ASSERT_GE(tray, 0);
+    EXPECT_EQ(fLines.mid(tray, 3), (QStringList{QStringLiteral("{\"op\":\"window\",\"state\":\"minimized\"}"),
                                                      QStringLiteral("{\"op\":\"taskbar\",\"visible\":true}"),
                                                      QStringLiteral("{\"op\":\"tray\",\"visible\":true}")}));
     fProgram.terminate();

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         TSettingsCase{"Pause5", "WARTE=5\r\n", "fritz.box", 1012, 0, 5000, "http://checkip.dyndns.org/"},
         TSettingsCase{"PauseNegative", "WARTE=-3\r\n", "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
         TSettingsCase{"PauseNotANumber", "WARTE=lang\r\n", "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
-        TSettingsCase{"EmptyIpEchoFallsBack", "IP_EXTERN=\r\n", "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
+        TSettingsCase{"EmptyIpEchoStaysEmptyUntilTheStart", "IP_EXTERN=\r\n", "fritz.box", 1012, 0, 1000, ""},
         TSettingsCase{"OwnIpEcho", "ip_extern=http://echo.example/\r\n", "fritz.box", 1012, 0, 1000, "http://echo.example/"},
         TSettingsCase{"KeyInOtherCase", QByteArray("PORT=77\r\n"), "fritz.box", 77, 0, 1000, "http://checkip.dyndns.org/"}),
     [](const testing::TestParamInfo<TSettingsCase> &aInfo) { return std::string(aInfo.param.fName); });
@@ -88,13 +88,16 @@ class StartupOrder : public TFormFixture, public testing::WithParamInterface<TTr
 {
 };
 
-TEST_P(StartupOrder, ClearsConnectsAndHonoursTheTraySwitch)
+TEST_P(StartupOrder, ShowsStatusConnectsAndHonoursTheTraySwitch)
 {
-    WriteConfig(RouterSettings());
+    ServeRouterPages();
     MakeForm(GetParam().fArguments).FormCreate();
 
     QStringList expected(std::begin(kCleared), std::end(kCleared));
-    expected << Label("lblRemoteIPValue", QStringLiteral("127.0.0.1"))
+    expected << Label("Laufzeit", QStringLiteral("Laufzeit der Box\r\n01 J. 02 Mon. 03 Tage 04 Std "))
+             << Label("boxstarts", QStringLiteral("Boxneustarts: 12"))
+             << Label("lblConnIpExternValue", QStringLiteral("Externe IP: 203.0.113.7"))
+             << Label("lblRemoteIPValue", QStringLiteral("127.0.0.1"))
              << Label("lblRemotePortValue", QString::number(fRouter.Port()))
              << Label("lblRemoteHostValue", QStringLiteral("localhost"));
     if (GetParam().fStartsInTray) {
@@ -102,10 +105,14 @@ TEST_P(StartupOrder, ClearsConnectsAndHonoursTheTraySwitch)
                  << QStringLiteral("{\"op\":\"taskbar\",\"visible\":true}")
                  << QStringLiteral("{\"op\":\"tray\",\"visible\":true}");
     }
+    const QString model = QStringLiteral("Modell: FRITZ!Box 7590");
+    const QString firmware = QStringLiteral("Firmware: 154.07.57 OEM: avm LANG: de Annex: B Country: 049 Flag: mesh_master");
+    const QString serial = QStringLiteral("Seriennummer: 989BCB123456");
+    expected << Label("friendlyName", model) << Label("modellnumber", firmware) << Label("UDN", serial)
+             << QStringLiteral("{\"op\":\"balloon\",\"title\":\"Fritzbox Infos\",\"text\":%1,\"icon\":\"info\",\"seconds\":10}")
+                    .arg(TJsonWindow::Quote(model + QStringLiteral("\r\n") + firmware + QStringLiteral("\r\n") + serial));
     EXPECT_EQ(fWindow.Lines(), expected);
     EXPECT_TRUE(fRouter.WaitForAccepts(1, 2000));
-    // the address log waits for the external address
-    EXPECT_FALSE(QFileInfo::exists(fHome.filePath(QStringLiteral("ips.txt"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,13 +133,14 @@ TEST_F(StartupConnection, FailureBoxThenReconnectsOnItsOwn)
     TForm1 &form = MakeForm();
     form.FormCreate();
 
-    const QStringList &lines = fWindow.Lines();
-    ASSERT_EQ(lines.size(), 10);
-    EXPECT_TRUE(lines[9].startsWith(QStringLiteral(
+    const QStringList warnings = fWindow.Lines().filter(QStringLiteral("\"kind\":\"warning\""));
+    ASSERT_EQ(warnings.size(), 1);
+    const QString box = warnings.first();
+    EXPECT_TRUE(box.startsWith(QStringLiteral(
         "{\"op\":\"box\",\"kind\":\"warning\",\"caption\":\"Warnung\",\"text\":\"Die Verbindung konnte nicht hergestellt werden.\\r\\n")));
-    EXPECT_TRUE(lines[9].contains(QStringLiteral("Port 1012")));
-    EXPECT_TRUE(lines[9].contains(QStringLiteral("\\r\\n\\r\\n")));
-    EXPECT_TRUE(lines[9].endsWith(QStringLiteral(",\"x\":115,\"y\":90}")));
+    EXPECT_TRUE(box.contains(QStringLiteral("Port 1012")));
+    EXPECT_TRUE(box.contains(QStringLiteral("\\r\\n\\r\\n")));
+    EXPECT_TRUE(box.endsWith(QStringLiteral(",\"x\":115,\"y\":90}")));
 
     // later attempts wait longer, up to the limit
     EXPECT_TRUE(WaitFor([&form] { return form.ReconnectDelay() == 200; }, 3000));
@@ -150,7 +158,7 @@ TEST_F(StartupConnection, InvalidPortSettingFailsTheConnect)
     TForm1 &form = MakeForm();
     form.FormCreate();
     EXPECT_EQ(form.CallMonitor()->Port(), 0);
-    EXPECT_TRUE(fWindow.Lines().last().contains(QStringLiteral("\"caption\":\"Warnung\"")));
+    EXPECT_EQ(fWindow.Lines().filter(QStringLiteral("\"caption\":\"Warnung\"")).size(), 1);
 }
 
 TEST_F(StartupConnection, RouterRestartIsShownAndHealed)

@@ -1,6 +1,7 @@
 #include "TPegelwerk.h"
 
 #include <exception>
+#include <memory>
 
 #include <QDomDocument>
 #include <QDomElement>

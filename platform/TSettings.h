@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Keys of section MAIN of fritz_config.cfg and their defaults.
+// Keys of section MAIN of fritz_config.cfg and their defaults, shared by tonwacht and its
+// tools.
 namespace TSettings {
 
 inline const QString kFileName = QStringLiteral("fritz_config.cfg");

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "TError.h"
+#include "TFormFixture.h"
+#include "TWaitFor.h"
+
+namespace {
+
+QByteArray ReadAll(const QString &aPath)
+{
+    QFile file(aPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QByteArray kAddonInfos =
+    "<?xml version=\"1.0\"?>\r\n"
+    "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+    "s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">\r\n<s:Body>\r\n"
+    "<u:GetAddonInfosResponse xmlns:u=\"urn:schemas-upnp-org:service:WANCommonInterfaceConfig:1\">\r\n"
+    "<NewByteSendRate>0</NewByteSendRate>\r\n"
+    "<NewTotalBytesSent>1536</NewTotalBytesSent>\r\n"
+    "<NewTotalBytesReceived>1048575</NewTotalBytesReceived>\r\n"
+    "<NewDNSServer1>192.0.2.53</NewDNSServer1>\r\n"
+    "<NewDNSServer2>192.0.2.54</NewDNSServer2>\r\n"
+    "<NewX_AVM_DE_TotalBytesSent64>5368709120</NewX_AVM_DE_TotalBytesSent64>\r\n"
+    "<NewX_AVM_DE_TotalBytesReceived64>1023</NewX_AVM_DE_TotalBytesReceived64>\r\n"
+    "<NewX_AVM_DE_WANAccessType>DSL</NewX_AVM_DE_WANAccessType>\r\n"
+    "</u:GetAddonInfosResponse>\r\n</s:Body>\r\n</s:Envelope>\r\n";
+
+// a working folder of its own for the traffic file
+class StatusFixture : public TFormFixture
+{
+protected:
+    void SetUp() override
+    {
+        TFormFixture::SetUp();
+        fOldFolder = QDir::currentPath();
+        QDir::setCurrent(fWork.path());
+    }
+
+    void TearDown() override
+    {
+        QDir::setCurrent(fOldFolder);
+        TFormFixture::TearDown();
+    }
+
+    void WriteTraffic(const QByteArray &aContent)
+    {
+        QFile file(fWork.filePath(QStringLiteral("fritz_test.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(aContent);
+    }
+
+    QStringList Ops(const char *aOp) const
+    {
+        return fWindow.Lines().filter(QStringLiteral("{\"op\":\"%1\"").arg(QLatin1String(aOp)));
+    }
+
+    QTemporaryDir fWork;
+    QString fOldFolder;
+};
+
+} // namespace
+
+TEST_F(StatusFixture, TrafficFileFillsTheLabelsAndTheLog)
+{
+    WriteTraffic(kAddonInfos);
+    TForm1 &form = MakeForm();
+    form.fritzxml1_auslesen();
+    form.fritzxml1_auslesen();
+    EXPECT_TRUE(fWindow.LabelText(QStringLiteral("lblLocalHostValue")).endsWith(QStringLiteral(" KB\r\n1023 bytes")));
+    EXPECT_TRUE(fWindow.LabelText(QStringLiteral("lblLocalIPValue")).endsWith(QStringLiteral(" GB")));
+    EXPECT_EQ(fWindow.LabelText(QStringLiteral("lblSocketIPValue")), QStringLiteral("192.0.2.53"));
+    EXPECT_EQ(fWindow.LabelText(QStringLiteral("lblSocketPortValue")), QStringLiteral("192.0.2.54"));
+    EXPECT_EQ(fWindow.LabelText(QStringLiteral("lbl1")), QStringLiteral("WANAccessType: DSL"));
+
+    const QList<QByteArray> lines = ReadAll(fHome.filePath(QStringLiteral("verbrauch.txt"))).split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    // the separators are the system locale's, whichever it is
+    const QRegularExpression line(QStringLiteral(
+        "^\\d\\d\\.\\d\\d\\.\\d{4}, \\d\\d:\\d\\d:\\d\\d NewTotalBytesSent: 1[.,]5 KB NewTotalBytesReceived: "
+        "1[.,]024[.,]0 KB TotalBytesReceived64: 1023 bytes TotalBytesSent64: 5[.,]0 GB\\r$"));
+    EXPECT_TRUE(line.match(QString::fromLatin1(lines[0])).hasMatch()) << lines[0].toStdString();
+    EXPECT_TRUE(line.match(QString::fromLatin1(lines[1])).hasMatch()) << lines[1].toStdString();
+}
+
+TEST_F(StatusFixture, MissingCountersReadAsZero)
+{
+    WriteTraffic("<r><NewTotalBytesSent>5</NewTotalBytesSent><NewTotalBytesReceived>7</NewTotalBytesReceived>"
+                 "<NewX_AVM_DE_TotalBytesSent64/><u:NewDNSServer1 xmlns:u=\"x\">1.1.1.1</u:NewDNSServer1></r>");
+    MakeForm().fritzxml1_auslesen();
+    EXPECT_EQ(fWindow.LabelText(QStringLiteral("lblLocalHostValue")), QStringLiteral("7 bytes\r\n0 bytes"));
+    EXPECT_EQ(fWindow.LabelText(QStringLiteral("lblLocalIPValue")), QStringLiteral("5 bytes\r\n0 bytes"));
+    EXPECT_EQ(fWindow.LabelText(QStringLiteral("lblSocketIPValue")), QString());
+    EXPECT_EQ(fWindow.LabelText(QStringLiteral("lbl1")), QStringLiteral("WANAccessType: "));
+}
+
+struct TBadTraffic
+{
+    const char *fName;
+    QByteArray fContent;
+    int fLabelsBefore;   // label operations done before the error
+};
+
+class TrafficFileFailure : public StatusFixture, public testing::WithParamInterface<TBadTraffic>
+{
+};
+
+TEST_P(TrafficFileFailure, RaisesAndKeepsTheLog)
+{
+    QFile log(fHome.filePath(QStringLiteral("verbrauch.txt")));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("earlier line\r\n");
+    log.close();
+    WriteTraffic(GetParam().fContent);
+    EXPECT_THROW(MakeForm().fritzxml1_auslesen(), TError);
+    EXPECT_EQ(Ops("label").size(), GetParam().fLabelsBefore);
+    EXPECT_EQ(ReadAll(fHome.filePath(QStringLiteral("verbrauch.txt"))), QByteArray("earlier line\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrafficFileFailure,
+    testing::Values(TBadTraffic{"Empty", "", 0}, TBadTraffic{"HalfWritten", "<r><NewTotalBytesSent>12", 0},
+                    TBadTraffic{"NotXml", "PowerShell is not installed", 0},
+                    TBadTraffic{"NegativeCounter", "<r><NewTotalBytesReceived>-1</NewTotalBytesReceived></r>", 0},
+                    TBadTraffic{"LettersInSent", "<r><NewTotalBytesSent>viel</NewTotalBytesSent></r>", 1},
+                    TBadTraffic{"Above64Bits",
+                                "<r><NewX_AVM_DE_TotalBytesSent64>18446744073709551616</NewX_AVM_DE_TotalBytesSent64></r>", 2}),
+    [](const testing::TestParamInfo<TBadTraffic> &aInfo) { return std::string(aInfo.param.fName); });
+
+TEST_F(StatusFixture, BoxInformationWithOtherPrefixShowsOnlyTheCaptions)
+{
+    fWeb.Route("GET", "/jason_boxinfo.xml", [](const TWebRequest &) {
+        return TWebResponse::Text("<x:BoxInfo xmlns:x=\"urn:x\"><x:Name>7590</x:Name><x:Flag></x:Flag></x:BoxInfo>");
+    });
+    TForm1 &form = MakeForm();
+    form.ReadSettings();
+    form.fritzxml_auslesen();
+    EXPECT_EQ(fWindow.LabelText(QStringLiteral("friendlyName")), QStringLiteral("Modell: "));
+    EXPECT_EQ(fWindow.LabelText(QStringLiteral("modellnumber")),
+              QStringLiteral("Firmware:  OEM:  LANG:  Annex:  Country:  Flag: "));
+    EXPECT_EQ(Ops("balloon").size(), 1);
+}
+
+TEST_F(StatusFixture, BoxInformationThatIsNoXmlRaisesBeforeAnyLabel)
+{
+    fWeb.Route("GET", "/jason_boxinfo.xml", [](const TWebRequest &) { return TWebResponse::Text("<j:BoxInfo><j:Name>"); });
+    TForm1 &form = MakeForm();
+    form.ReadSettings();
+    EXPECT_THROW(form.fritzxml_auslesen(), TXmlError);
+    EXPECT_TRUE(fWindow.Lines().isEmpty());
+}
+
+TEST_F(StatusFixture, StatusPageRequestCarriesCharsetAndProgramName)
+{
+    ServeRouterPages();
+    TForm1 &form = MakeForm();
+    form.ReadSettings();
+    EXPECT_TRUE(form.seite_laden(QStringLiteral("127.0.0.1:%1/cgi-bin/system_status").arg(fWeb.Port())).startsWith(
+        QStringLiteral("FRITZ!Box 7590-B")));
+    EXPECT_TRUE(form.seite_laden(QStringLiteral("HTTP://127.0.0.1:%1/cgi-bin/system_status").arg(fWeb.Port())).startsWith(
+        QStringLiteral("FRITZ!Box 7590-B")));
+    ASSERT_EQ(fWeb.Requests().size(), 2);
+    EXPECT_EQ(fWeb.Requests().first().Header("Accept-Charset"), QByteArray("utf-8"));
+    EXPECT_EQ(fWeb.Requests().first().Header("User-Agent"), QByteArray("shell_tests"));
+    EXPECT_EQ(form.seite_laden(QStringLiteral("http://127.0.0.1:1/")), QString());
+}
+
+TEST_F(StatusFixture, EmptyIpEchoSettingFallsBackAtTheStart)
+{
+    WriteConfig(RouterSettings().replace("IP_EXTERN=", "IP_EXTERN=\r\nx="));
+    TForm1 &form = MakeForm();
+    form.FormCreate();
+    EXPECT_EQ(form.ip_extern, QStringLiteral("http://checkip.dyndns.org/"));
+}
+
+TEST_F(StatusFixture, ExternalAddressFailureIsShownAndLogged)
+{
+    // no IP-echo page: the client's text takes the address's place
+    TForm1 &form = MakeForm();
+    form.FormCreate();
+    EXPECT_EQ(fWindow.LabelText(QStringLiteral("lblConnIpExternValue")), QStringLiteral("Externe IP: HTTP 404"));
+    form.FormCreate();
+    const QList<QByteArray> lines = ReadAll(fHome.filePath(QStringLiteral("ips.txt"))).split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}, \\d\\d:\\d\\d:\\d\\d IP: HTTP 404\\r$"))
+                    .match(QString::fromLatin1(lines[1]))
+                    .hasMatch());
+}
+
+struct TStartFailure
+{
+    const char *fName;
+    const char *fMessagePart;
+};
+
+class StartDisplayFailure : public StatusFixture, public testing::WithParamInterface<TStartFailure>
+{
+};
+
+TEST_P(StartDisplayFailure, ShowsTheErrorAndStillConnects)
+{
+    ServeRouterPages();
+    const std::string name = GetParam().fName;
+    if (name == "StatusPageWithLetters")
+        fWeb.Route("GET", "/cgi-bin/system_status", [](const TWebRequest &) { return TWebResponse::Text("a-b-04xx02-010012"); });
+    else if (name == "HalfWrittenTrafficFile")
+        WriteTraffic("<r><NewTotalBytesSent>");
+    else if (name == "AddressLogIsAFolder")
+        QDir(fHome.path()).mkdir(QStringLiteral("ips.txt"));
+    MakeForm().FormCreate();
+    const QStringList boxes = Ops("box");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(QString::fromUtf8(GetParam().fMessagePart))) << boxes.first().toStdString();
+    EXPECT_TRUE(fWindow.Lines().contains(Label("lblRemoteIPValue", QStringLiteral("127.0.0.1"))));
+    EXPECT_EQ(Ops("balloon").size(), 1); // the router identity after the connection still came
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartDisplayFailure,
+                         testing::Values(TStartFailure{"StatusPageWithLetters", "'xx' is not a valid integer value"},
+                                         TStartFailure{"HalfWrittenTrafficFile", "fritz_test.txt"},
+                                         TStartFailure{"AddressLogIsAFolder", "Is a directory"}),
+                         [](const testing::TestParamInfo<TStartFailure> &aInfo) { return std::string(aInfo.param.fName); });
+
+TEST_F(StatusFixture, SilentRouterDelaysButNeverStopsTheStart)
+{
+    TWebDelivery silent;
+    silent.Silent = true;
+    fWeb.SetDelivery(silent);
+    MakeForm().FormCreate();
+    EXPECT_TRUE(fWindow.Lines().contains(Label("lblRemoteIPValue", QStringLiteral("127.0.0.1"))));
+    EXPECT_EQ(Ops("box").size(), 1); // the box information could not be read
+}
+
+using HelperFixture = StatusFixture;
+
+TEST_F(HelperFixture, SiblingProgramRunsWhenPresentPowerShellOtherwise)
+{
+    QTemporaryDir tools;
+    MakeStandIn(tools.path(), QStringLiteral("Pegelwerk"));
+    MakeStandIn(tools.path(), QStringLiteral("pwsh"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(tools.path()) + ":" + path);
+    const QString script = fHome.filePath(QStringLiteral("Fritzbox.ps1"));
+    const QString expected = fWork.path() + QStringLiteral("\n-Command\nif((Get-ExecutionPolicy ) -ne 'AllSigned'){ "
+                                                           "Set-ExecutionPolicy -Scope Process Bypass }; & '")
+        + script + QStringLiteral("' >fritz_test.txt\n");
+    const auto ran = [&tools](const char *aName) {
+        const QString out = tools.filePath(QString::fromLatin1(aName) + QStringLiteral(".out"));
+        if (!WaitFor([&out] { return QFile::exists(out); }, 5000))
+            return QStringLiteral("<not started>");
+        const QString text = QString::fromUtf8(ReadAll(out));
+        QFile::remove(out);
+        return text;
+    };
+
+    TForm1 &form = MakeForm();
+    form.StartTrafficHelper(true);          // no Pegelwerk in the program folder
+    EXPECT_EQ(ran("pwsh"), expected);
+
+    QFile presence(fHome.filePath(QStringLiteral("Pegelwerk")));
+    ASSERT_TRUE(presence.open(QIODevice::WriteOnly));
+    presence.close();
+    form.StartTrafficHelper(true);
+    EXPECT_EQ(ran("Pegelwerk"), expected);
+    form.StartTrafficHelper(false);         // the refresh timer always asks PowerShell
+    EXPECT_EQ(ran("pwsh"), expected);
+    qputenv("PATH", path);
+}
+
+TEST_F(HelperFixture, ScriptsMenu)
+{
+    TForm1 &form = MakeForm();
+    form.Anruflistenabrufen1Click();
+    EXPECT_EQ(Ops("box"), QStringList{QStringLiteral(
+                              "{\"op\":\"box\",\"kind\":\"information\",\"caption\":\"Tonwacht\",\"text\":\"Es ist ein Fehler aufgetreten\"}")});
+
+    QDir(fHome.path()).mkdir(QStringLiteral("scripte"));
+    QDir(fHome.path()).mkdir(QStringLiteral("logs"));
+    MakeStandIn(fHome.filePath(QStringLiteral("scripte")), QStringLiteral("fb_get_log.vbs"));
+    fWindow.Clear();
+    form.Logdatei1Click();
+    EXPECT_EQ(Ops("box"), QStringList{QStringLiteral(
+                              "{\"op\":\"box\",\"kind\":\"information\",\"caption\":\"Tonwacht\",\"text\":\"Logdatei ist im Verzeichnis logs zu finden\"}")});
+    const QString out = fHome.filePath(QStringLiteral("scripte/fb_get_log.vbs.out"));
+    ASSERT_TRUE(WaitFor([&out] { return QFile::exists(out); }, 5000));
+    EXPECT_EQ(QString::fromUtf8(ReadAll(out)), fHome.filePath(QStringLiteral("logs")) + u'\n');
+}
