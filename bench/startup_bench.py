@@ -6,7 +6,8 @@ Measures, over several runs, the time from process start to the console window's
 
     python3 bench/startup_bench.py [build-folder] [runs] [--silent-web]
 
---silent-web makes the simulated router accept web connections and never answer.
+--silent-web makes the simulated router accept web connections and never answer; the
+IP-echo page, which is not the router's, then comes from another simulated server.
 """
 import json
 import os
@@ -33,7 +34,8 @@ try:
         with open(os.path.join(home, "fritz_config.cfg"), "w", newline="") as config:
             config.write("[MAIN]\r\nIP=127.0.0.1\r\nport=%d\r\nwebport=%d\r\nsoapport=%d\r\n"
                          "tellows_host=127.0.0.1:%d\r\nIP_EXTERN=http://127.0.0.1:%d/\r\n"
-                         % (ports["callmonitor"], ports["web"], ports["soap"], ports["rating"], ports["web"]))
+                         % (ports["callmonitor"], ports["web"], ports["soap"], ports["rating"],
+                            ports["rating"] if silent else ports["web"]))
         env = dict(os.environ, TONWACHT_HOME=home, no_proxy="127.0.0.1")
         env.pop("DISPLAY", None)
         for _ in range(runs):
