@@ -88,6 +88,13 @@ TEST_F(StatusFixture, TrafficFileFillsTheLabelsAndTheLog)
     EXPECT_TRUE(line.match(QString::fromLatin1(lines[1])).hasMatch()) << lines[1].toStdString();
 }
 
+TEST_F(StatusFixture, HugeTrafficFileIsRefused)
+{
+    WriteTraffic("<r>" + QByteArray(5 * 1024 * 1024, ' ') + "</r>");
+    EXPECT_THROW(MakeForm().fritzxml1_auslesen(), TIOError);
+    EXPECT_TRUE(fWindow.Lines().isEmpty());
+}
+
 TEST_F(StatusFixture, MissingCountersReadAsZero)
 {
     WriteTraffic("<r><NewTotalBytesSent>5</NewTotalBytesSent><NewTotalBytesReceived>7</NewTotalBytesReceived>"
@@ -270,6 +277,19 @@ TEST_F(HelperFixture, SiblingProgramRunsWhenPresentPowerShellOtherwise)
     form.StartTrafficHelper(false);         // the refresh timer always asks PowerShell
     EXPECT_EQ(ran("pwsh"), expected);
     qputenv("PATH", path);
+}
+
+TEST_F(HelperFixture, RefreshTickRunsPowerShellThenReadsTheFile)
+{
+    QTemporaryDir tools;
+    MakeStandIn(tools.path(), QStringLiteral("pwsh"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(tools.path()) + ":" + path);
+    WriteTraffic(kAddonInfos);
+    MakeForm().tmr2Timer();
+    qputenv("PATH", path);
+    EXPECT_TRUE(WaitFor([&tools] { return QFile::exists(tools.filePath(QStringLiteral("pwsh.out"))); }));
+    EXPECT_EQ(fWindow.LabelText(QStringLiteral("lbl1")), QStringLiteral("WANAccessType: DSL"));
 }
 
 TEST_F(HelperFixture, ScriptsMenu)

@@ -192,3 +192,26 @@ TEST(TrafficHelper, CommandTextAndQuoting)
               QStringLiteral("if((Get-ExecutionPolicy ) -ne 'AllSigned'){ Set-ExecutionPolicy -Scope Process Bypass }; "
                              "& '/home/o''neil/x''; rm -rf ~; ''/Fritzbox.ps1' >fritz_test.txt"));
 }
+
+TEST(StatusTextsOnAnyBytes, NeverCrash)
+{
+    // pages of arbitrary bytes end in a text or a conversion error, never worse
+    quint32 seed = 12345;
+    for (int round = 0; round < 2000; ++round) {
+        QString page;
+        const int length = int(seed % 200);
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            page += QChar(char16_t((seed >> 16) % 3 == 0 ? u'-' : (seed >> 8) & 0xFF));
+        }
+        QString laufzeit;
+        QString boxstarts;
+        try {
+            StatusPageTexts(page, laufzeit, boxstarts);
+        } catch (const TConvertError &) {
+        }
+        ExternalAddressIn(page);
+        tag_auslesen(page, QStringLiteral("-"));
+        feld_lesen(page, QStringLiteral("-"), int(seed % 9));
+    }
+}
