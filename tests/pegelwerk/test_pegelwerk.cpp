@@ -19,25 +19,6 @@
 
 namespace {
 
-// "temp.xml", which every exchange leaves, goes to a folder of this test process
-class TTempFolderEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        fFolder = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(fFolder->isValid());
-        ::setenv("TMPDIR", QFile::encodeName(fFolder->path()).constData(), 1);
-    }
-    void TearDown() override { fFolder.reset(); }
-
-private:
-    std::unique_ptr<QTemporaryDir> fFolder;
-};
-
-[[maybe_unused]] ::testing::Environment *const gTempFolder =
-    ::testing::AddGlobalTestEnvironment(new TTempFolderEnvironment);
-
 /// Generous on loopback; only the tests of silent routers shorten them.
 TClientLimits LoopbackLimits()
 {

@@ -1,33 +1,7 @@
 #include "TRouterTestSupport.h"
 
-#include <cstdlib>
-#include <memory>
 
 #include <QTemporaryDir>
-
-namespace {
-
-// every test process gets a temporary folder of its own, so that "temp.xml" of parallel test
-// runs never meet
-class TTempFolderEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        fFolder = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(fFolder->isValid());
-        ::setenv("TMPDIR", QFile::encodeName(fFolder->path()).constData(), 1);
-    }
-    void TearDown() override { fFolder.reset(); }
-
-private:
-    std::unique_ptr<QTemporaryDir> fFolder;
-};
-
-[[maybe_unused]] ::testing::Environment *const gTempFolder =
-    ::testing::AddGlobalTestEnvironment(new TTempFolderEnvironment);
-
-} // namespace
 
 TClientLimits ShortLimits(int aExchangeMs)
 {
@@ -64,12 +38,3 @@ void TWebSimTest::AnswerRaw(const QByteArray &aPath, const QByteArray &aBytes)
     Answer(aPath, TWebResponse::RawBytes(aBytes));
 }
 
-void PrintTo(const QString &aText, std::ostream *aStream)
-{
-    *aStream << ::testing::PrintToString(aText.toStdString());
-}
-
-void PrintTo(const QByteArray &aBytes, std::ostream *aStream)
-{
-    *aStream << ::testing::PrintToString(aBytes.toStdString());
-}

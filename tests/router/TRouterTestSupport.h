@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TClient.h"
+#include "TPrintTo.h"
 #include "TWebSim.h"
 
 /// Limits short enough that a test waiting for a time-out stays fast.
@@ -29,8 +30,6 @@ protected:
 };
 
 // gtest prints QString and QByteArray readably
-void PrintTo(const QString &aText, std::ostream *aStream);
-void PrintTo(const QByteArray &aBytes, std::ostream *aStream);
 
 /// The bytes of a string literal, zero bytes inside included.
 template <size_t N>

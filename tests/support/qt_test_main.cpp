@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #ifdef TONWACHT_WIDGET_TESTS
 #include <QApplication>
 #endif
@@ -15,6 +17,11 @@ int main(int argc, char **argv)
     qputenv("https_proxy", "http://127.0.0.1:9");
     qputenv("no_proxy", "127.0.0.1,localhost");
     qputenv("NO_PROXY", "127.0.0.1,localhost");
+    // a temporary folder of this process: files such as "temp.xml" of test programs that
+    // run at the same time never meet
+    QTemporaryDir temporary;
+    if (temporary.isValid())
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
 #ifdef TONWACHT_WIDGET_TESTS
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
