@@ -1,8 +1,5 @@
 #include "TRouterTestSupport.h"
 
-
-#include <QTemporaryDir>
-
 TClientLimits ShortLimits(int aExchangeMs)
 {
     TClientLimits limits;
