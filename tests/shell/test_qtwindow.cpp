@@ -23,16 +23,16 @@ TEST(QtWindow, ControlsStandAtTheirDesignPlaces)
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
 
-    for (const TControlSpec &spec : WindowControls()) {
-        const QWidget *control = window.findChild<QWidget *>(spec.fName);
-        ASSERT_NE(control, nullptr) << spec.fName.toStdString();
-        EXPECT_EQ(control->pos(), QPoint(spec.fLeft, spec.fTop)) << spec.fName.toStdString();
-        if (spec.fWidth > 0)
-            EXPECT_EQ(control->size(), QSize(spec.fWidth, spec.fHeight)) << spec.fName.toStdString();
-        if (const auto *label = qobject_cast<const QLabel *>(control); label && spec.fKind == TControlKind::Label)
-            EXPECT_EQ(label->text(), spec.fText);
-        if (const auto *button = qobject_cast<const QPushButton *>(control))
-            EXPECT_EQ(button->text(), spec.fText);
+    for (const TControlSpec &control : WindowControls()) {
+        const QWidget *widget = window.findChild<QWidget *>(control.fName);
+        ASSERT_NE(widget, nullptr) << control.fName.toStdString();
+        EXPECT_EQ(widget->pos(), QPoint(control.fLeft, control.fTop)) << control.fName.toStdString();
+        if (control.fWidth > 0)
+            EXPECT_EQ(widget->size(), QSize(control.fWidth, control.fHeight)) << control.fName.toStdString();
+        if (const auto *label = qobject_cast<const QLabel *>(widget); label && control.fKind == TControlKind::Label)
+            EXPECT_EQ(label->text(), control.fText);
+        if (const auto *button = qobject_cast<const QPushButton *>(widget))
+            EXPECT_EQ(button->text(), control.fText);
     }
     EXPECT_EQ(window.findChild<QPlainTextEdit *>(QStringLiteral("mmoLog"))->toPlainText(), QStringLiteral("MMOMSG"));
     EXPECT_FALSE(window.findChild<QPlainTextEdit *>(QStringLiteral("mmoCalls"))->isReadOnly());
