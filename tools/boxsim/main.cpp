@@ -1,11 +1,11 @@
 // boxsim: plays a FRITZ!Box router on 127.0.0.1 for the tests and the demo.
 //
 //   boxsim [--callmonitor-port N] [--web-port N] [--soap-port N] [--rating-port N]
-//          [--web-delivery HOW] [--soap-delivery HOW] [--demo] [--demo-interval MS]
+//          [--web-delivery WAY] [--soap-delivery WAY] [--demo] [--demo-interval MS]
 //
 // Every port defaults to a free one. Prints one line
 // {"ready":true,"callmonitor":PORT,"web":PORT,"soap":PORT,"rating":PORT} when it listens.
-// A delivery HOW makes a server misbehave on purpose, e.g. "chunked=512,pieces=7,pause=2",
+// A delivery option makes a server misbehave on purpose, e.g. "chunked=512,pieces=7,pause=2",
 // "delay=3000", "cut=100", "silent". Every line read
 // from standard input goes to all call monitor clients with CR LF; the input line "!close"
 // closes their connections instead, as a restarting router does. --demo repeats a scripted
