@@ -9,10 +9,8 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
 
 #include "TAnswerFraming.h"
 #include "TCodePage.h"
@@ -63,17 +61,6 @@ bool WaitFor(int aSocket, short aEvents, int aTimeoutMs)
         if (ready < 0 && errno != EINTR)
             return false;
     }
-}
-
-// temp.xml lives in the user's private folder; a link found there is removed, so the
-// answer lands in a file of its own and never in whatever the link points to
-void WriteTempFile(const QString &aPath, const QByteArray &aData)
-{
-    const QByteArray native = QFile::encodeName(aPath);
-    struct stat info {};
-    if (::lstat(native.constData(), &info) == 0 && S_ISLNK(info.st_mode))
-        ::unlink(native.constData());
-    WriteFileAtomic(aPath, aData);
 }
 
 } // namespace
@@ -244,7 +231,7 @@ bool TClient::SplitResponse()
     if (fBytesRcvd > 0) {
         const char *data = fBufferStr.constData();
         const qsizetype end = TextLength(fBufferStr);
-        WriteTempFile(GetTempDirectory() + QStringLiteral("temp.xml"), CrLfLines(fBufferStr));
+        WriteFileAtomic(GetTempDirectory() + QStringLiteral("temp.xml"), CrLfLines(fBufferStr));
 
         qsizetype pos = 0;
         QByteArray header;
