@@ -76,6 +76,31 @@ QString LogLine(const QByteArray &aMsg)
     return line;
 }
 
+// an XML document of aBytes; aSource, when given, names where they came from in the error
+QDomDocument ParseXml(const QByteArray &aBytes, const QString &aSource = QString())
+{
+    QDomDocument document;
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(aBytes, false, &error, &line, &column)) {
+        const QString where = aSource.isEmpty() ? QString() : aSource + QStringLiteral(": ");
+        throw TXmlError(QStringLiteral("%1%2 (Zeile %3, Spalte %4)").arg(where, error).arg(line).arg(column));
+    }
+    return document;
+}
+
+// the whole of a router file or traffic file, which are small
+QByteArray ReadSmallFile(const QString &aPath)
+{
+    QFile file(aPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TIOError(QStringLiteral("Cannot read %1: %2").arg(aPath, file.errorString()));
+    if (file.size() > kMaxPageBytes)
+        throw TIOError(QStringLiteral("Cannot read %1: larger than %2 bytes").arg(aPath).arg(kMaxPageBytes));
+    return file.read(kMaxPageBytes);
+}
+
 } // namespace
 
 TForm1::TForm1(TMainView &aView, const QStringList &aArguments, QObject *aParent)
@@ -417,12 +442,7 @@ std::optional<QString> TForm1::xml_auslesen(const QString &aTelefon)
     if (!answer.Ok())
         return std::nullopt;
 
-    QDomDocument document;
-    QString error;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(answer.fBody, false, &error, &line, &column))
-        throw TXmlError(QStringLiteral("%1 (Zeile %2, Spalte %3)").arg(error).arg(line).arg(column));
+    const QDomDocument document = ParseXml(answer.fBody);
     const QDomElement root = document.documentElement();
     const auto element = [&root](const char *aName) { return root.firstChildElement(QLatin1String(aName)).text(); };
     const QDomElement caller = root.firstChildElement(QStringLiteral("callerTypes")).firstChildElement(QStringLiteral("caller"));
@@ -497,13 +517,19 @@ QString TForm1::RouterUrl(const QString &aHost, const QString &aPath) const
     return QStringLiteral("http://") + aHost + port + aPath;
 }
 
-QString TForm1::seite_laden(const QString &aUrl)
+THttpOptions TForm1::PageOptions() const
 {
-    const QString url = aUrl.toLower().contains(QStringLiteral("http://")) ? aUrl : QStringLiteral("http://") + aUrl;
     THttpOptions options;
     options.fConnectTimeoutMs = fPageConnectMs;
     options.fTotalTimeoutMs = fPageTotalMs;
     options.fMaxBytes = kMaxPageBytes;
+    return options;
+}
+
+QString TForm1::seite_laden(const QString &aUrl)
+{
+    const QString url = aUrl.toLower().contains(QStringLiteral("http://")) ? aUrl : QStringLiteral("http://") + aUrl;
+    THttpOptions options = PageOptions();
     options.fExtraHeaders = {"Accept-Charset: utf-8"};
     options.fUserAgent = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
     // like the browser's reader, an error page is still a page; only a failed transfer is nothing
@@ -523,11 +549,7 @@ void TForm1::auswerten(const QString &aWas)
 
 QString TForm1::externe_ip_lesen()
 {
-    THttpOptions options;
-    options.fConnectTimeoutMs = fPageConnectMs;
-    options.fTotalTimeoutMs = fPageTotalMs;
-    options.fMaxBytes = kMaxPageBytes;
-    const THttpResult answer = HttpGet(ip_extern, options);
+    const THttpResult answer = HttpGet(ip_extern, PageOptions());
     if (!answer.Ok())
         return answer.fError;
     return ExternalAddressIn(AnsiToString(answer.fBody));
@@ -536,12 +558,8 @@ QString TForm1::externe_ip_lesen()
 void TForm1::DownloadFile()
 {
     const QString host = fCallMonitor ? AnsiToString(fCallMonitor->Host()) : ip;
-    THttpOptions options;
-    options.fConnectTimeoutMs = fPageConnectMs;
-    options.fTotalTimeoutMs = fPageTotalMs;
-    options.fMaxBytes = kMaxPageBytes;
     const QString url = RouterUrl(host, QStringLiteral("/jason_boxinfo.xml"));
-    const THttpResult answer = HttpGet(url, options);
+    const THttpResult answer = HttpGet(url, PageOptions());
     if (!answer.Ok())
         throw TError(QStringLiteral("%1: %2").arg(url, answer.fError));
     WriteFileAtomic(PrivateTempFolder() + QStringLiteral("tempo.xml"), answer.fBody);
@@ -551,16 +569,7 @@ void TForm1::fritzxml_auslesen()
 {
     DownloadFile();
     const QString path = PrivateTempFolder() + QStringLiteral("tempo.xml");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TIOError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    QDomDocument document;
-    QString error;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(file.read(kMaxPageBytes), false, &error, &line, &column))
-        throw TXmlError(QStringLiteral("%1 (Zeile %2, Spalte %3)").arg(error).arg(line).arg(column));
-    file.close();
+    const QDomDocument document = ParseXml(ReadSmallFile(path));
     const QDomElement root = document.documentElement();
     const auto element = [&root](const char *aName) { return root.firstChildElement(QLatin1String(aName)).text(); };
 
@@ -595,18 +604,7 @@ quint64 Counter(const QString &aText)
 void TForm1::fritzxml1_auslesen()
 {
     const QString path = QDir::current().filePath(QStringLiteral("fritz_test.txt"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TIOError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    if (file.size() > kMaxPageBytes)
-        throw TIOError(QStringLiteral("Cannot read %1: larger than %2 bytes").arg(path).arg(kMaxPageBytes));
-    QDomDocument document;
-    QString error;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(file.read(kMaxPageBytes), false, &error, &line, &column))
-        throw TXmlError(QStringLiteral("%1: %2 (Zeile %3, Spalte %4)").arg(path, error).arg(line).arg(column));
-    const QString xml = document.toString(-1);
+    const QString xml = ParseXml(ReadSmallFile(path), path).toString(-1);
 
     const QString received = tag_auslesen(xml, QStringLiteral("<NewTotalBytesReceived>"));
     const QString sent = tag_auslesen(xml, QStringLiteral("<NewTotalBytesSent>"));

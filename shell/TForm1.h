@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "TCallMonitor.h"
+#include "THttpGet.h"
 
 class TMainView;
 
@@ -147,6 +148,7 @@ private:
     void Guarded(const std::function<void()> &aStep);
     void RunScript(const QString &aScript, const QString &aSuccess);
     QString RouterUrl(const QString &aHost, const QString &aPath) const;
+    THttpOptions PageOptions() const;
 
     TMainView &fView;
     QStringList fArguments;
