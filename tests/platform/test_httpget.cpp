@@ -132,26 +132,17 @@ TEST_F(THttpGetTest, AnswerSlowerThanTheTotalTimeOutFailsAndKeepsTheStatus)
     EXPECT_TRUE(result.fError.endsWith(QStringLiteral("HTTP 200"))) << result.fError.toStdString();
 }
 
-TEST_F(THttpGetTest, AnnouncedBodyAboveTheCapFails)
+TEST_F(THttpGetTest, BodyAboveTheCapFailsAnnouncedOrNot)
 {
     THttpOptions options;
     options.fMaxBytes = 1024;
-    const THttpResult result = HttpGet(Url("/big"), options);
-    EXPECT_FALSE(result.fTransferOk);
-    EXPECT_FALSE(result.Ok());
-    EXPECT_TRUE(result.fError.contains(QStringLiteral("larger than 1024 bytes"))) << result.fError.toStdString();
-    EXPECT_LE(result.fBody.size(), 1024);
-}
-
-TEST_F(THttpGetTest, UnannouncedBodyAboveTheCapFails)
-{
-    THttpOptions options;
-    options.fMaxBytes = 1024;
-    const THttpResult result = HttpGet(Url("/big-unannounced"), options);
-    EXPECT_FALSE(result.fTransferOk);
-    EXPECT_FALSE(result.Ok());
-    EXPECT_TRUE(result.fError.contains(QStringLiteral("larger than 1024 bytes"))) << result.fError.toStdString();
-    EXPECT_LE(result.fBody.size(), 1024);
+    for (const char *path : {"/big", "/big-unannounced"}) {
+        const THttpResult result = HttpGet(Url(path), options);
+        EXPECT_FALSE(result.fTransferOk) << path;
+        EXPECT_FALSE(result.Ok()) << path;
+        EXPECT_TRUE(result.fError.contains(QStringLiteral("larger than 1024 bytes"))) << path << ": " << result.fError.toStdString();
+        EXPECT_LE(result.fBody.size(), 1024) << path;
+    }
 }
 
 TEST_F(THttpGetTest, BodyOfExactlyTheCapIsAccepted)
