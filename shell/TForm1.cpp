@@ -15,6 +15,7 @@
 #include "TCodePage.h"
 #include "TError.h"
 #include "TFormats.h"
+#include "TFritzBox.h"
 #include "THttpGet.h"
 #include "TIniFile.h"
 #include "TIntConvert.h"
@@ -204,12 +205,29 @@ void TForm1::FormCreate()
 
         fritz_telefon_auslesen(QString());
 
-        // router object: made here once the router access library offers it
+        // the router object probes the router and reads seven answers: made once the window
+        // shows, so that a slow router never holds up the window's first appearance
+        QTimer::singleShot(0, this, [this] { Guarded([this] { CreateFritzbox(); }); });
     } catch (const TError &error) {
         ShowError(error.Message());
     } catch (const std::exception &error) {
         ShowError(QString::fromLocal8Bit(error.what()));
     }
+}
+
+void TForm1::CreateFritzbox()
+{
+    const TIniFile settings(ProgramFile(TSettings::kFileName));
+    TFritzBoxAddress address;
+    address.Host = ip;
+    address.WebPort = settings.ReadInteger(TSettings::kSection, TSettings::kWebPort, TSettings::kDefaultWebPort);
+    address.SoapPort = settings.ReadInteger(TSettings::kSection, TSettings::kSoapPort, TSettings::kDefaultSoapPort);
+    // the same bounds as the window's other router pages
+    TFritzBoxLimits limits;
+    limits.Exchange.ConnectTimeoutMs = fPageConnectMs;
+    limits.Exchange.ExchangeTimeoutMs = fPageTotalMs;
+    limits.PingTimeoutMs = fPageConnectMs;
+    fFritzbox = std::make_unique<TFritzBox>(address, limits);
 }
 
 void TForm1::Start(const QString &aIp)

@@ -12,6 +12,7 @@
 #include "TCallMonitor.h"
 #include "THttpGet.h"
 
+class TFritzBox;
 class TMainView;
 
 /// The main window's logic: start-up, connection watchdog, tray handlers and the
@@ -126,6 +127,13 @@ public:
     /// The start-up pause in milliseconds of real seconds, as FormCreate asked for it.
     int StartPauseMs() const { return fStartPauseMs; }
 
+    /// Makes the router object for the router of the settings (IP, webport, soapport): it
+    /// probes the router and reads its identity when it answers. The last start-up step,
+    /// run once the window is shown. Raises what the router object raises.
+    void CreateFritzbox();
+    /// The router object; null until start-up made it.
+    TFritzBox *Fritzbox() const { return fFritzbox.get(); }
+
     TCallMonitor *CallMonitor() const { return fCallMonitor.get(); }
     QTimer &Tmr1() { return tmr1; }
     QTimer &Tmr2() { return tmr2; }
@@ -153,6 +161,7 @@ private:
     TMainView &fView;
     QStringList fArguments;
     std::unique_ptr<TCallMonitor> fCallMonitor;
+    std::unique_ptr<TFritzBox> fFritzbox;
     QTimer tmr1;
     QTimer tmr2;
     QTimer fReconnectTimer;

@@ -4,8 +4,6 @@
 
 #include "TClient.h"
 
-class QDomDocument;
-
 /// The job of the sibling traffic program: asks the router for the action GetAddonInfos of
 /// the service WANCommonInterfaceConfig and writes the answer's body to a file, complete or
 /// not at all. The control path comes from the router's device description; without a
@@ -57,11 +55,6 @@ public:
     bool Run();
     /// One line saying why the last Run failed; empty after a successful one.
     QString Reason() const { return fReason; }
-
-    /// The control path that the device description aDescription gives for aServiceType,
-    /// reduced to a path beginning with "/"; empty when the service is not listed or has no
-    /// control path.
-    static QString FindControlPath(const QDomDocument &aDescription, const QString &aServiceType);
 
 private:
     QString Url(const QString &aPath) const;

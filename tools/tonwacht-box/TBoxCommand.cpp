@@ -1,0 +1,462 @@
+#include "TBoxCommand.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include "TError.h"
+#include "TIniFile.h"
+#include "TPhoneBookExport.h"
+#include "TRangeError.h"
+#include "TReport.h"
+#include "TRingBlockPage.h"
+#include "TSettings.h"
+
+namespace {
+
+const QStringList kCommands = {QStringLiteral("info"),      QStringLiteral("status"),    QStringLiteral("login"),
+                               QStringLiteral("phonebook"), QStringLiteral("ringblock"), QStringLiteral("reconnect"),
+                               QStringLiteral("selftest")};
+
+bool ReadPort(const QString &aText, int &aPort)
+{
+    bool numeric = false;
+    const int port = aText.toInt(&numeric, 10);
+    if (!numeric || port < 0 || port > 65535 || aText.startsWith(u'+') || aText.startsWith(u' '))
+        return false;
+    aPort = port;
+    return true;
+}
+
+// "22:00" into hour and minute; false when it is not two fields of one or two digits
+bool ReadClock(const QString &aText, QString &aHour, QString &aMinute)
+{
+    const QStringList parts = aText.split(u':');
+    if (parts.size() != 2 || !IsClockField(parts.at(0), 23) || !IsClockField(parts.at(1), 59))
+        return false;
+    aHour = parts.at(0);
+    aMinute = parts.at(1);
+    return true;
+}
+
+QString OneLine(QString aText)
+{
+    aText.replace(u'\r', u' ').replace(u'\n', u' ');
+    return aText.simplified();
+}
+
+TReport BoxInfoReport(const TBoxInfo &aInfo)
+{
+    return TReport()
+        .Add(QStringLiteral("Name"), aInfo.Name)
+        .Add(QStringLiteral("HW"), aInfo.HW)
+        .Add(QStringLiteral("Version"), aInfo.Version)
+        .Add(QStringLiteral("Revision"), aInfo.Revision)
+        .Add(QStringLiteral("Serial"), aInfo.Serial)
+        .Add(QStringLiteral("OEM"), aInfo.OEM)
+        .Add(QStringLiteral("Lang"), aInfo.Lang)
+        .Add(QStringLiteral("Annex"), aInfo.Annex)
+        .Add(QStringLiteral("Lab"), aInfo.Lab)
+        .Add(QStringLiteral("Country"), aInfo.Country)
+        .Add(QStringLiteral("Flag"), aInfo.Flag);
+}
+
+TReport DeviceReport(const TDevice &aDevice)
+{
+    return TReport()
+        .Add(QStringLiteral("deviceType"), aDevice.deviceType)
+        .Add(QStringLiteral("friendlyName"), aDevice.friendlyName)
+        .Add(QStringLiteral("manufacturer"), aDevice.manufacturer)
+        .Add(QStringLiteral("manufacturerURL"), aDevice.manufacturerURL)
+        .Add(QStringLiteral("modelDescription"), aDevice.modelDescription)
+        .Add(QStringLiteral("modelName"), aDevice.modelName)
+        .Add(QStringLiteral("modelNumber"), aDevice.modelNumber)
+        .Add(QStringLiteral("modelURL"), aDevice.modelURL)
+        .Add(QStringLiteral("UDN"), aDevice.UDN)
+        .Add(QStringLiteral("presentationURL"), aDevice.presentationURL);
+}
+
+TReport DslReport(const TDSL &aDsl)
+{
+    return TReport()
+        .Add(QStringLiteral("LinkType"), aDsl.LinkType)
+        .Add(QStringLiteral("LinkStatus"), aDsl.LinkStatus)
+        .Add(QStringLiteral("ModulationType"), aDsl.ModulationType)
+        .Add(QStringLiteral("ATMEncapsulation"), aDsl.ATMEncapsulation)
+        .Add(QStringLiteral("WANAccessType"), aDsl.WANAccessType)
+        .Add(QStringLiteral("UpstreamMaxBR"), aDsl.UpstreamMaxBR)
+        .Add(QStringLiteral("DownstreamMaxBR"), aDsl.DownstreamMaxBR)
+        .Add(QStringLiteral("PhysLinkStatus"), aDsl.PhysLinkStatus)
+        .Add(QStringLiteral("DNSServer1"), aDsl.DNSServer1)
+        .Add(QStringLiteral("DNSServer2"), aDsl.DNSServer2)
+        .Add(QStringLiteral("VoipDNSServer1"), aDsl.VoipDNSServer1)
+        .Add(QStringLiteral("VoipDNSServer2"), aDsl.VoipDNSServer2);
+}
+
+QList<TReport> PhonesReport(const QList<TPhones> &aPhones)
+{
+    QList<TReport> entries;
+    for (const TPhones &phone : aPhones) {
+        QList<TReport> numbers;
+        for (const TNumber &number : phone.Number)
+            numbers.append(TReport()
+                               .Add(QStringLiteral("Number"), number.Number)
+                               .Add(QStringLiteral("Type"), number._Type)
+                               .Add(QStringLiteral("Prio"), number.Prio));
+        entries.append(TReport()
+                           .Add(QStringLiteral("Name"), phone.Name)
+                           .Add(QStringLiteral("Category"), phone.Category)
+                           .Add(QStringLiteral("Number"), numbers));
+    }
+    return entries;
+}
+
+TReport RingBlockReport(const TNightServiceExtension &aValue)
+{
+    return TReport()
+        .Add(QStringLiteral("Active"), aValue.Active)
+        .Add(QStringLiteral("StartHour"), aValue.StartHour)
+        .Add(QStringLiteral("StartMinute"), aValue.StartMinute)
+        .Add(QStringLiteral("EndHour"), aValue.EndHour)
+        .Add(QStringLiteral("EndMinute"), aValue.EndMinute);
+}
+
+} // namespace
+
+TBoxCommand::TBoxCommand(const QString &aSettingsFile, const QProcessEnvironment &aEnvironment,
+                         const TFritzBoxLimits &aLimits)
+    : fEnvironment(aEnvironment)
+    , fLimits(aLimits)
+{
+    const TIniFile settings(aSettingsFile);
+    fAddress.Host = settings.ReadString(TSettings::kSection, TSettings::kIP, TSettings::kDefaultRouterHost);
+    fAddress.WebPort = settings.ReadInteger(TSettings::kSection, TSettings::kWebPort, TSettings::kDefaultWebPort);
+    fAddress.SoapPort = settings.ReadInteger(TSettings::kSection, TSettings::kSoapPort, TSettings::kDefaultSoapPort);
+    fUser = aEnvironment.value(kUserVariable);
+    fHavePassword = aEnvironment.contains(kPasswordVariable);
+    fPassword = aEnvironment.value(kPasswordVariable);
+}
+
+QString TBoxCommand::Usage()
+{
+    return QStringLiteral(
+        "Usage: tonwacht-box [--host H] [--web-port N] [--soap-port N] [--user NAME]\n"
+        "                    [--password-file F] [--json] COMMAND\n"
+        "\n"
+        "Commands:\n"
+        "  info                           identity, device description, link data\n"
+        "  status                         connection state, addresses, traffic counters\n"
+        "  login                          log in, show the rights, log out\n"
+        "  phonebook [--export FILE] [--country CC]\n"
+        "                                 the router's phone book; --export adds its numbers\n"
+        "                                 to the local phone book file FILE\n"
+        "  ringblock [on HH:MM HH:MM | off]\n"
+        "                                 show or set the night-time ring block\n"
+        "  reconnect                      reconnect to the internet, show the new address\n"
+        "  selftest                       check the login response computation\n"
+        "\n"
+        "Host and ports default to IP, webport and soapport of fritz_config.cfg in the\n"
+        "program folder, else fritz.box, 80 and 49000. The password comes from the\n"
+        "environment variable TONWACHT_PASSWORD or the first line of --password-file,\n"
+        "the user name from --user or TONWACHT_USER.\n"
+        "\n"
+        "Exit status: 0 done, 1 router not reachable or operation failed, 2 usage,\n"
+        "3 login refused.\n");
+}
+
+TBoxExit TBoxCommand::Fail(TBoxExit aExit, const QString &aReason)
+{
+    fErrors += QByteArray("tonwacht-box: ") + OneLine(aReason).toUtf8() + '\n';
+    return aExit;
+}
+
+bool TBoxCommand::ParseArguments(const QStringList &aArguments)
+{
+    const QStringList valued = {QStringLiteral("--host"),          QStringLiteral("--web-port"),
+                                QStringLiteral("--soap-port"),     QStringLiteral("--user"),
+                                QStringLiteral("--password-file"), QStringLiteral("--export"),
+                                QStringLiteral("--country")};
+    for (qsizetype i = 0; i < aArguments.size(); ++i) {
+        QString option = aArguments.at(i);
+        QString value;
+        bool hasValue = false;
+        if (option.startsWith(QLatin1String("--")) && option.contains(u'=')) {
+            value = option.section(u'=', 1);
+            option = option.section(u'=', 0, 0);
+            hasValue = true;
+        }
+        if (valued.contains(option)) {
+            if (!hasValue) {
+                if (i + 1 >= aArguments.size()) {
+                    Fail(TBoxExit::Usage, option + QStringLiteral(" needs a value"));
+                    return false;
+                }
+                value = aArguments.at(++i);
+            }
+            bool good = true;
+            if (option == QLatin1String("--host"))
+                fAddress.Host = value;
+            else if (option == QLatin1String("--web-port"))
+                good = ReadPort(value, fAddress.WebPort);
+            else if (option == QLatin1String("--soap-port"))
+                good = ReadPort(value, fAddress.SoapPort);
+            else if (option == QLatin1String("--user"))
+                fUser = value;
+            else if (option == QLatin1String("--password-file"))
+                fPasswordFile = value;
+            else if (option == QLatin1String("--export"))
+                fExportFile = value;
+            else if (option == QLatin1String("--country")) {
+                fCountry = value;
+                good = !value.isEmpty() && value.size() <= 3
+                    && std::all_of(value.begin(), value.end(), [](QChar aCh) { return aCh >= u'0' && aCh <= u'9'; });
+            }
+            if (!good) {
+                Fail(TBoxExit::Usage, QStringLiteral("bad value for ") + option + QStringLiteral(": ") + value);
+                return false;
+            }
+        } else if (option == QLatin1String("--json") && !hasValue) {
+            fJson = true;
+        } else if ((option == QLatin1String("--help") || option == QLatin1String("-h")) && !hasValue) {
+            fHelp = true;
+        } else if (option == QLatin1String("--version") && !hasValue) {
+            fVersion = true;
+        } else if (option.startsWith(u'-') && option.size() > 1) {
+            Fail(TBoxExit::Usage, QStringLiteral("unknown option ") + option);
+            return false;
+        } else if (fCommand.isEmpty()) {
+            fCommand = option;
+        } else {
+            fCommandArguments.append(aArguments.at(i));
+        }
+    }
+    return true;
+}
+
+TBoxExit TBoxCommand::Run(const QStringList &aArguments)
+{
+    fOutput.clear();
+    fErrors.clear();
+    if (!ParseArguments(aArguments))
+        return TBoxExit::Usage;
+    if (fHelp) {
+        fOutput += Usage().toUtf8();
+        return TBoxExit::Done;
+    }
+    if (fVersion) {
+        fOutput += "tonwacht-box " + QCoreApplication::applicationVersion().toUtf8() + '\n';
+        return TBoxExit::Done;
+    }
+    if (!kCommands.contains(fCommand))
+        return Fail(TBoxExit::Usage, (fCommand.isEmpty() ? QStringLiteral("no command given")
+                                                         : QStringLiteral("unknown command ") + fCommand)
+                                         + QStringLiteral(" (tonwacht-box --help lists them)"));
+    const bool takesArguments = fCommand == QLatin1String("ringblock");
+    if ((!takesArguments && !fCommandArguments.isEmpty())
+        || (!fExportFile.isEmpty() && fCommand != QLatin1String("phonebook")))
+        return Fail(TBoxExit::Usage, QStringLiteral("unexpected arguments for ") + fCommand);
+    if (NeedsLogin() && !ReadPassword())
+        return TBoxExit::Usage;
+    try {
+        return Execute();
+    } catch (const TError &error) {
+        return Fail(TBoxExit::Failed, error.Message());
+    } catch (const std::exception &error) {
+        return Fail(TBoxExit::Failed, QString::fromLocal8Bit(error.what()));
+    }
+}
+
+bool TBoxCommand::NeedsLogin() const
+{
+    return fCommand == QLatin1String("login") || fCommand == QLatin1String("phonebook")
+        || fCommand == QLatin1String("ringblock");
+}
+
+bool TBoxCommand::ReadPassword()
+{
+    if (!fPasswordFile.isEmpty()) {
+        QFile file(fPasswordFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            Fail(TBoxExit::Usage, QStringLiteral("cannot read the password file ") + fPasswordFile + QStringLiteral(": ")
+                     + file.errorString());
+            return false;
+        }
+        QByteArray line = file.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        fPassword = QString::fromUtf8(line);
+        fHavePassword = true;
+    }
+    if (!fHavePassword)
+        Fail(TBoxExit::Usage, fCommand + QStringLiteral(" needs a password: set ") + kPasswordVariable
+                                  + QStringLiteral(" or give --password-file"));
+    return fHavePassword;
+}
+
+void TBoxCommand::Print(const TReport &aReport)
+{
+    fOutput += fJson ? aReport.Json() : aReport.Lines();
+}
+
+TBoxExit TBoxCommand::Execute()
+{
+    if (fCommand == QLatin1String("selftest"))
+        return SelfTest();
+
+    // the ring block settings are checked before the router hears of them
+    if (fCommand == QLatin1String("ringblock") && !fCommandArguments.isEmpty()) {
+        const QStringList &arguments = fCommandArguments;
+        TNightServiceExtension check;
+        const bool on = arguments.first() == QLatin1String("on") && arguments.size() == 3
+            && ReadClock(arguments.at(1), check.StartHour, check.StartMinute)
+            && ReadClock(arguments.at(2), check.EndHour, check.EndMinute);
+        const bool off = arguments.first() == QLatin1String("off") && arguments.size() == 1;
+        if (!on && !off)
+            return Fail(TBoxExit::Usage, QStringLiteral("ringblock takes \"on HH:MM HH:MM\" or \"off\""));
+    }
+
+    TFritzBox box(fAddress, fLimits, false);
+    if (!box.Ping())
+        return Fail(TBoxExit::Failed, QStringLiteral("router not reachable: ") + fAddress.Host + u':'
+                                          + QString::number(fAddress.WebPort));
+    if (fCommand == QLatin1String("info"))
+        return Info(box);
+    if (fCommand == QLatin1String("status"))
+        return Status(box);
+    if (fCommand == QLatin1String("reconnect"))
+        return Reconnect(box);
+
+    // the login scheme follows the firmware version that Init reads
+    box.Init();
+    box.SetUsername(fUser);
+    box.SetPassword(fPassword);
+    if (fCommand == QLatin1String("login"))
+        return Login(box);
+    const TBoxExit login = LogInOrExplain(box);
+    if (login != TBoxExit::Done)
+        return login;
+    if (fCommand == QLatin1String("phonebook"))
+        return PhoneBook(box);
+    return RingBlock(box);
+}
+
+TBoxExit TBoxCommand::LogInOrExplain(TFritzBox &aBox)
+{
+    if (aBox.LogIn())
+        return TBoxExit::Done;
+    if (!aBox.SessionPageRead())
+        return Fail(TBoxExit::Failed, QStringLiteral("the router's login page did not answer"));
+    const QString blockTime = aBox.SessionState().BlockTime;
+    QString reason = QStringLiteral("login refused: wrong user name or password");
+    if (!blockTime.isEmpty() && blockTime != QLatin1String("0"))
+        reason += QStringLiteral("; the router blocks logins for ") + blockTime + QStringLiteral(" s");
+    return Fail(TBoxExit::LoginRefused, reason);
+}
+
+TBoxExit TBoxCommand::Info(TFritzBox &aBox)
+{
+    aBox.Init();
+    const TUPnPVersion version = aBox.UPnP();
+    Print(TReport()
+              .Add(QStringLiteral("Ping"), true)
+              .Add(QStringLiteral("BoxInfo"), BoxInfoReport(aBox.BoxInfo()))
+              .Add(QStringLiteral("Device"), DeviceReport(aBox.Device()))
+              .Add(QStringLiteral("UPnP"),
+                   TReport().Add(QStringLiteral("major"), version.major).Add(QStringLiteral("minor"), version.minor))
+              .Add(QStringLiteral("DSL"), DslReport(aBox.DSL())));
+    return TBoxExit::Done;
+}
+
+TBoxExit TBoxCommand::Status(TFritzBox &aBox)
+{
+    const TStatus status = aBox.ConnectionStatus();
+    const TUpDown counters = aBox.UpDown();
+    Print(TReport()
+              .Add(QStringLiteral("ConnectionStatus"), TReport()
+                                                         .Add(QStringLiteral("ConnectionStatus"), status.ConnectionStatus)
+                                                         .Add(QStringLiteral("LastConnectionError"), status.LastConnectionError)
+                                                         .Add(QStringLiteral("Uptime"), status.Uptime))
+              .Add(QStringLiteral("IPExtern"), aBox.IPExtern())
+              .Add(QStringLiteral("IPIntern"), aBox.IPIntern())
+              .Add(QStringLiteral("UpDown"), TReport()
+                                               .Add(QStringLiteral("TotalBytesSent"), counters.TotalBytesSent)
+                                               .Add(QStringLiteral("TotalBytesReceived"), counters.TotalBytesReceived)
+                                               .Add(QStringLiteral("TotalPacketsSent"), counters.TotalPacketsSent)
+                                               .Add(QStringLiteral("TotalPacketsReceived"), counters.TotalPacketsReceived)));
+    return TBoxExit::Done;
+}
+
+TBoxExit TBoxCommand::Login(TFritzBox &aBox)
+{
+    if (!aBox.LogIn()) {
+        if (aBox.SessionPageRead())
+            Print(TReport()
+                      .Add(QStringLiteral("LogIn"), false)
+                      .Add(QStringLiteral("BlockTime"), aBox.SessionState().BlockTime));
+        return LogInOrExplain(aBox);
+    }
+    QList<TReport> rights;
+    for (const TRights &entry : aBox.Session().Rights)
+        rights.append(TReport().Add(QStringLiteral("Name"), entry.Name).Add(QStringLiteral("Access"), entry.Access));
+    const int userCount = aBox.UserCount();
+    const bool loggedOut = !aBox.LogOut();
+    Print(TReport()
+              .Add(QStringLiteral("LogIn"), true)
+              .Add(QStringLiteral("UserCount"), userCount)
+              .Add(QStringLiteral("Rights"), rights)
+              .Add(QStringLiteral("LoggedOut"), loggedOut));
+    return loggedOut ? TBoxExit::Done : Fail(TBoxExit::Failed, QStringLiteral("the router did not end the session"));
+}
+
+TBoxExit TBoxCommand::PhoneBook(TFritzBox &aBox)
+{
+    const bool read = aBox.OPB();
+    TReport report;
+    report.Add(QStringLiteral("OPB"), read)
+        .Add(QStringLiteral("Intern"), PhonesReport(aBox.Intern()))
+        .Add(QStringLiteral("Extern"), PhonesReport(aBox.Extern()));
+    if (fExportFile.isEmpty()) {
+        Print(report);
+        return TBoxExit::Done;
+    }
+    const int added = ExportPhoneBook(fExportFile, aBox.Intern() + aBox.Extern(), fCountry);
+    Print(TReport().Add(QStringLiteral("OPB"), read).Add(QStringLiteral("Added"), added));
+    return TBoxExit::Done;
+}
+
+TBoxExit TBoxCommand::RingBlock(TFritzBox &aBox)
+{
+    if (!fCommandArguments.isEmpty()) {
+        TNightServiceExtension value;
+        value.Active = fCommandArguments.first() == QLatin1String("on");
+        if (value.Active) {
+            ReadClock(fCommandArguments.at(1), value.StartHour, value.StartMinute);
+            ReadClock(fCommandArguments.at(2), value.EndHour, value.EndMinute);
+        }
+        aBox.SetNightServiceExtension(value);
+    }
+    Print(RingBlockReport(aBox.NightServiceExtension()));
+    return TBoxExit::Done;
+}
+
+TBoxExit TBoxCommand::Reconnect(TFritzBox &aBox)
+{
+    const QString address = aBox.Reconnect();
+    Print(TReport().Add(QStringLiteral("Reconnect"), address));
+    if (address == QLatin1String("0.0.0.0"))
+        return Fail(TBoxExit::Failed, QStringLiteral("the router refused to reconnect"));
+    if (address.isEmpty())
+        return Fail(TBoxExit::Failed, QStringLiteral("no new external address within ")
+                                          + QString::number(fLimits.ReconnectTimeoutMs / 1000) + QStringLiteral(" s"));
+    return TBoxExit::Done;
+}
+
+TBoxExit TBoxCommand::SelfTest()
+{
+    TFritzBox box(TFritzBoxAddress(), fLimits, false);
+    const bool passed = box.Passtest();
+    Print(TReport().Add(QStringLiteral("Passtest"), passed));
+    return passed ? TBoxExit::Done : Fail(TBoxExit::Failed, QStringLiteral("the login response computation is wrong"));
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include "TFritzBox.h"
+
+class TReport;
+
+/// Exit status of tonwacht-box.
+enum class TBoxExit {
+    Done = 0,
+    Failed = 1,       ///< the router is not reachable or the operation failed
+    Usage = 2,        ///< unknown command or option, a bad value, a missing password
+    LoginRefused = 3, ///< the router refused user or password
+};
+
+/// One run of the router command line: reads the options and the command, talks to the
+/// router through a TFritzBox and collects what goes to standard output and standard error.
+/// Neither the password nor a session id is ever written.
+class TBoxCommand
+{
+public:
+    static inline const QString kPasswordVariable = QStringLiteral("TONWACHT_PASSWORD");
+    static inline const QString kUserVariable = QStringLiteral("TONWACHT_USER");
+
+    /// A run whose defaults come from the settings file aSettingsFile (IP, webport, soapport)
+    /// and whose user and password may come from aEnvironment. aLimits bound every exchange.
+    TBoxCommand(const QString &aSettingsFile, const QProcessEnvironment &aEnvironment,
+                const TFritzBoxLimits &aLimits = TFritzBoxLimits());
+
+    /// Runs aArguments (without the program name) and returns the exit status.
+    TBoxExit Run(const QStringList &aArguments);
+
+    /// What goes to standard output (UTF-8).
+    const QByteArray &Output() const { return fOutput; }
+    /// What goes to standard error (UTF-8), one line per message.
+    const QByteArray &Errors() const { return fErrors; }
+
+    /// The usage text.
+    static QString Usage();
+
+private:
+    bool ParseArguments(const QStringList &aArguments);
+    TBoxExit Execute();
+    TBoxExit Info(TFritzBox &aBox);
+    TBoxExit Status(TFritzBox &aBox);
+    TBoxExit Login(TFritzBox &aBox);
+    TBoxExit PhoneBook(TFritzBox &aBox);
+    TBoxExit RingBlock(TFritzBox &aBox);
+    TBoxExit Reconnect(TFritzBox &aBox);
+    TBoxExit SelfTest();
+    TBoxExit LogInOrExplain(TFritzBox &aBox);
+    bool NeedsLogin() const;
+    bool ReadPassword();
+    void Print(const TReport &aReport);
+    TBoxExit Fail(TBoxExit aExit, const QString &aReason);
+
+    QProcessEnvironment fEnvironment;
+    TFritzBoxLimits fLimits;
+    TFritzBoxAddress fAddress;
+    QString fUser;
+    QString fPassword;
+    bool fHavePassword = false;
+    QString fPasswordFile;
+    bool fJson = false;
+    bool fHelp = false;
+    bool fVersion = false;
+    QString fExportFile;
+    QString fCountry = QStringLiteral("49");
+    QString fCommand;
+    QStringList fCommandArguments;
+    QByteArray fOutput;
+    QByteArray fErrors;
+};

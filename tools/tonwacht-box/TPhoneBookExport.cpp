@@ -1,0 +1,140 @@
+#include "TPhoneBookExport.h"
+
+#include <QFile>
+#include <QSet>
+
+#include "TCodePage.h"
+#include "TError.h"
+#include "TIniFile.h"
+#include "TTempFolder.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("NUMMNERN");
+const QByteArray kCrLf = "\r\n";
+
+bool IsKey(const QString &aNumber)
+{
+    if (aNumber.isEmpty())
+        return false;
+    for (const QChar ch : aNumber) {
+        if (ch < u' ' || ch == u'=' || ch == u'[' || ch == QChar(0x7F))
+            return false;
+    }
+    return true;
+}
+
+QString OneLineName(QString aName)
+{
+    for (QChar &ch : aName) {
+        if (ch < u' ' || ch == QChar(0x7F))
+            ch = u' ';
+    }
+    return aName;
+}
+
+bool IsSectionHeader(const QByteArray &aLine)
+{
+    return aLine.trimmed().startsWith('[');
+}
+
+// position in aText after the NUMMNERN section's last line that is not blank, -1 when the
+// text has no such section
+qsizetype SectionEnd(const QByteArray &aText)
+{
+    qsizetype end = -1;
+    bool inSection = false;
+    qsizetype at = 0;
+    while (at < aText.size()) {
+        qsizetype next = aText.indexOf('\n', at);
+        next = next < 0 ? aText.size() : next + 1;
+        const QByteArray line = aText.mid(at, next - at);
+        if (IsSectionHeader(line)) {
+            if (inSection)
+                return end;
+            const QByteArray name = line.trimmed().mid(1).chopped(line.trimmed().endsWith(']') ? 1 : 0);
+            inSection = end < 0 && AnsiToString(name.trimmed()).compare(kSection, Qt::CaseInsensitive) == 0;
+            if (inSection)
+                end = next;
+        } else if (inSection && !line.trimmed().isEmpty()) {
+            end = next;
+        }
+        at = next;
+    }
+    return end;
+}
+
+} // namespace
+
+QString CallMonitorNumber(const QString &aNumber, const QString &aCountry)
+{
+    QString number;
+    for (const QChar ch : aNumber) {
+        if (ch != u' ' && ch != u'-' && ch != u'/' && ch != u'(' && ch != u')')
+            number += ch;
+    }
+    for (const QString &prefix : {u'+' + aCountry, QStringLiteral("00") + aCountry}) {
+        if (number.startsWith(prefix))
+            return u'0' + number.mid(prefix.size());
+    }
+    if (number.startsWith(u'+'))
+        return QStringLiteral("00") + number.mid(1);
+    return number;
+}
+
+QByteArray MergePhoneBookText(const QByteArray &aExisting, const QList<TPhones> &aEntries, const QString &aCountry,
+                              const std::function<bool(const QString &)> &aKnown, int &aAdded)
+{
+    QByteArray lines;
+    QSet<QString> added;
+    for (const TPhones &entry : aEntries) {
+        for (const TNumber &number : entry.Number) {
+            const QString key = CallMonitorNumber(number.Number, aCountry);
+            // the settings reader matches keys without regard to case
+            if (!IsKey(key) || added.contains(key.toLower()) || aKnown(key))
+                continue;
+            added.insert(key.toLower());
+            lines += StringToAnsi(key + u'=' + OneLineName(entry.Name)) + kCrLf;
+        }
+    }
+    aAdded = int(added.size());
+    if (lines.isEmpty())
+        return aExisting;
+
+    QByteArray text = aExisting;
+    qsizetype at = SectionEnd(text);
+    if (at < 0) {
+        if (!text.isEmpty() && !text.endsWith('\n'))
+            text += kCrLf;
+        text += '[' + StringToAnsi(kSection) + ']' + kCrLf;
+        at = text.size();
+    } else if (at > 0 && text.at(at - 1) != '\n') {
+        // the section's last line ends the file without a line end
+        text.insert(at, kCrLf);
+        at += kCrLf.size();
+    }
+    text.insert(at, lines);
+    return text;
+}
+
+int ExportPhoneBook(const QString &aPath, const QList<TPhones> &aEntries, const QString &aCountry)
+{
+    QByteArray existing;
+    QFile file(aPath);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            throw TIOError(QStringLiteral("Das Telefonbuch kann nicht gelesen werden: ") + aPath + QStringLiteral(" (")
+                           + file.errorString() + u')');
+        existing = file.readAll();
+        file.close();
+    }
+    const TIniFile phoneBook(aPath);
+    const QString missing = QStringLiteral("\x01");
+    int added = 0;
+    const QByteArray merged = MergePhoneBookText(
+        existing, aEntries, aCountry,
+        [&](const QString &aNumber) { return phoneBook.ReadString(kSection, aNumber, missing) != missing; }, added);
+    if (added > 0)
+        WriteFileAtomic(aPath, merged);
+    return added;
+}

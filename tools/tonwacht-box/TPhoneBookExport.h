@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "TFritzBoxRecords.h"
+
+/// aNumber as the call monitor reports it: blanks, "-", "/", "(" and ")" removed, a leading
+/// "+" or "00" with the country code aCountry replaced by "0", and any other leading "+" by
+/// "00".
+QString CallMonitorNumber(const QString &aNumber, const QString &aCountry);
+
+/// The local phone book text aExisting (Windows-1252, section NUMMNERN with number=name
+/// lines; empty for a new file) with a line for each number of aEntries that aKnown does not
+/// know yet, in entry order, inside the section (made when missing). Every byte of aExisting
+/// stays. A number is added once; numbers that cannot be a key (empty, or holding "=", "["
+/// or control characters) are left out; control characters in names become blanks. Sets
+/// aAdded to the count of lines added.
+QByteArray MergePhoneBookText(const QByteArray &aExisting, const QList<TPhones> &aEntries, const QString &aCountry,
+                              const std::function<bool(const QString &)> &aKnown, int &aAdded);
+
+/// Merges aEntries into the local phone book file aPath as MergePhoneBookText does, with
+/// the numbers the file's NUMMNERN section already holds (as the settings reader sees them)
+/// as known ones. The file is written beside and renamed into place, and only when a line
+/// was added. Returns the count of lines added. Raises TIOError.
+int ExportPhoneBook(const QString &aPath, const QList<TPhones> &aEntries, const QString &aCountry);

@@ -1,0 +1,169 @@
+#include "TReport.h"
+
+namespace {
+
+QByteArray Quote(const QString &aText)
+{
+    QByteArray out = "\"";
+    for (const char32_t ch : aText.toUcs4()) {
+        if (ch == U'"' || ch == U'\\') {
+            out += '\\';
+            out += char(ch);
+        } else if (ch < 0x20) {
+            out += "\\u" + QByteArray::number(uint(ch), 16).rightJustified(4, '0');
+        } else {
+            out += QString::fromUcs4(&ch, 1).toUtf8();
+        }
+    }
+    return out + '"';
+}
+
+QString OneLine(QString aText)
+{
+    for (QChar &ch : aText) {
+        if (ch < u' ')
+            ch = u' ';
+    }
+    return aText;
+}
+
+} // namespace
+
+struct TReport::TMember
+{
+    enum class TKind { Text, Flag, Count, Object, List };
+
+    QString Name;
+    TKind Kind = TKind::Text;
+    QString Text;
+    bool Flag = false;
+    int Count = 0;
+    TReport Object;
+    QList<TReport> List;
+};
+
+TReport::TReport() = default;
+
+TReport &TReport::Add(const QString &aName, const QString &aText)
+{
+    auto member = std::make_shared<TMember>();
+    member->Name = aName;
+    member->Text = aText;
+    fMembers.append(member);
+    return *this;
+}
+
+TReport &TReport::Add(const QString &aName, bool aFlag)
+{
+    auto member = std::make_shared<TMember>();
+    member->Name = aName;
+    member->Kind = TMember::TKind::Flag;
+    member->Flag = aFlag;
+    fMembers.append(member);
+    return *this;
+}
+
+TReport &TReport::Add(const QString &aName, int aCount)
+{
+    auto member = std::make_shared<TMember>();
+    member->Name = aName;
+    member->Kind = TMember::TKind::Count;
+    member->Count = aCount;
+    fMembers.append(member);
+    return *this;
+}
+
+TReport &TReport::Add(const QString &aName, const TReport &aObject)
+{
+    auto member = std::make_shared<TMember>();
+    member->Name = aName;
+    member->Kind = TMember::TKind::Object;
+    member->Object = aObject;
+    fMembers.append(member);
+    return *this;
+}
+
+TReport &TReport::Add(const QString &aName, const QList<TReport> &aList)
+{
+    auto member = std::make_shared<TMember>();
+    member->Name = aName;
+    member->Kind = TMember::TKind::List;
+    member->List = aList;
+    fMembers.append(member);
+    return *this;
+}
+
+QByteArray TReport::JsonObject() const
+{
+    QByteArray out = "{";
+    for (const auto &member : fMembers) {
+        if (out.size() > 1)
+            out += ',';
+        out += Quote(member->Name) + ':';
+        switch (member->Kind) {
+        case TMember::TKind::Text:
+            out += Quote(member->Text);
+            break;
+        case TMember::TKind::Flag:
+            out += member->Flag ? "true" : "false";
+            break;
+        case TMember::TKind::Count:
+            out += QByteArray::number(member->Count);
+            break;
+        case TMember::TKind::Object:
+            out += member->Object.JsonObject();
+            break;
+        case TMember::TKind::List: {
+            out += '[';
+            for (qsizetype i = 0; i < member->List.size(); ++i)
+                out += (i > 0 ? "," : "") + member->List.at(i).JsonObject();
+            out += ']';
+            break;
+        }
+        }
+    }
+    return out + '}';
+}
+
+QByteArray TReport::Json() const
+{
+    return JsonObject() + '\n';
+}
+
+void TReport::Flatten(const QString &aPrefix, QList<std::pair<QString, QString>> &aLines) const
+{
+    for (const auto &member : fMembers) {
+        const QString name = aPrefix + member->Name;
+        switch (member->Kind) {
+        case TMember::TKind::Text:
+            aLines.append({name, OneLine(member->Text)});
+            break;
+        case TMember::TKind::Flag:
+            aLines.append({name, member->Flag ? QStringLiteral("true") : QStringLiteral("false")});
+            break;
+        case TMember::TKind::Count:
+            aLines.append({name, QString::number(member->Count)});
+            break;
+        case TMember::TKind::Object:
+            member->Object.Flatten(name + u'.', aLines);
+            break;
+        case TMember::TKind::List:
+            for (qsizetype i = 0; i < member->List.size(); ++i)
+                member->List.at(i).Flatten(name + u'[' + QString::number(i) + QStringLiteral("]."), aLines);
+            break;
+        }
+    }
+}
+
+QByteArray TReport::Lines() const
+{
+    QList<std::pair<QString, QString>> lines;
+    Flatten(QString(), lines);
+    qsizetype width = 0;
+    for (const auto &line : lines)
+        width = qMax(width, line.first.size() + 1);
+    QByteArray out;
+    for (const auto &line : lines)
+        out += (line.first + u':').leftJustified(width + 1).toUtf8() + line.second.toUtf8() + '\n';
+    return out;
+}

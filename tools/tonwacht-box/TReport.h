@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+/// What a command of tonwacht-box reports: texts, flags and counts in named members and
+/// lists, kept in the order they were added. Written as one JSON object or as aligned
+/// "name: value" lines for a person.
+class TReport
+{
+public:
+    /// An empty object.
+    TReport();
+
+    TReport &Add(const QString &aName, const QString &aText);
+    TReport &Add(const QString &aName, bool aFlag);
+    TReport &Add(const QString &aName, int aCount);
+    TReport &Add(const QString &aName, const TReport &aObject);
+    /// A member holding a list of objects.
+    TReport &Add(const QString &aName, const QList<TReport> &aList);
+
+    /// The object as JSON on one line (UTF-8), followed by a line end.
+    QByteArray Json() const;
+    /// One "name: value" line per value (UTF-8), names of nested members joined by "." and
+    /// list places given as "[n]", values aligned; line breaks in values become blanks.
+    QByteArray Lines() const;
+
+private:
+    struct TMember;
+
+    void Flatten(const QString &aPrefix, QList<std::pair<QString, QString>> &aLines) const;
+    QByteArray JsonObject() const;
+
+    QList<std::shared_ptr<TMember>> fMembers;
+};

@@ -1,0 +1,28 @@
+// tonwacht-box: every operation of the router object for a person and for scripts.
+//
+//   tonwacht-box [--host H] [--web-port N] [--soap-port N] [--user NAME]
+//                [--password-file F] [--json] COMMAND
+//
+// Commands: info, status, login, phonebook [--export FILE] [--country CC],
+// ringblock [on HH:MM HH:MM | off], reconnect, selftest. See --help.
+
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QProcessEnvironment>
+
+#include "TBoxCommand.h"
+#include "TProgramFolder.h"
+#include "TSettings.h"
+
+int main(int argc, char **argv)
+{
+    // the program folder is found through the application object
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(TONWACHT_VERSION));
+    TBoxCommand command(ProgramFile(TSettings::kFileName), QProcessEnvironment::systemEnvironment());
+    const TBoxExit status = command.Run(QCoreApplication::arguments().mid(1));
+    std::fwrite(command.Output().constData(), 1, size_t(command.Output().size()), stdout);
+    std::fwrite(command.Errors().constData(), 1, size_t(command.Errors().size()), stderr);
+    return int(status);
+}
