@@ -2,13 +2,18 @@
 //
 //   router_bench --benchmark_filter=.   (median figures come from the repetitions)
 
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
 #include <QString>
 
+#include "TFritzBox.h"
 #include "THTTPRequest.h"
+#include "TRouterPages.h"
 #include "TWebSim.h"
+#include "TWebUiSim.h"
 
 namespace {
 
@@ -76,6 +81,95 @@ void BM_ChunkedMegabyte(benchmark::State &aState)
     aState.SetBytesProcessed(aState.iterations() * body.size());
 }
 BENCHMARK(BM_ChunkedMegabyte)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// The simulated router with its pages, SOAP actions and logged-in web interface.
+struct TSimulatedRouter
+{
+    TWebSim Web;
+    TWebSim Soap;
+    TRouterPages Pages{Web, Soap};
+    TWebUiSim Ui{Web, Pages};
+
+    bool Start() { return Web.Start(0) && Soap.Start(0); }
+
+    TFritzBoxAddress Address() const
+    {
+        TFritzBoxAddress address;
+        address.Host = QStringLiteral("127.0.0.1");
+        address.WebPort = Web.Port();
+        address.SoapPort = Soap.Port();
+        return address;
+    }
+
+    /// A probed router object with the simulated user's credentials.
+    std::unique_ptr<TFritzBox> Box() const
+    {
+        auto box = std::make_unique<TFritzBox>(Address());
+        box->SetUsername(QString::fromLatin1(TWebUiSim::kDefaultUserName));
+        box->SetPassword(TWebUiSim::kDefaultPassword);
+        return box;
+    }
+};
+
+// Init: box information, device description and five SOAP actions
+void BM_FritzBoxInit(benchmark::State &aState)
+{
+    TSimulatedRouter router;
+    if (!router.Start()) {
+        aState.SkipWithError("simulator did not start");
+        return;
+    }
+    TFritzBox box(router.Address(), TFritzBoxLimits(), false);
+    for (auto _ : aState) {
+        if (!box.Init()) {
+            aState.SkipWithError("Init failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_FritzBoxInit)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// LogIn with the PBKDF2 challenge (10,000 and 2,000 iterations): session page, login,
+// session page; the router's own computation included
+void BM_LogInPbkdf2(benchmark::State &aState)
+{
+    TSimulatedRouter router;
+    if (!router.Start()) {
+        aState.SkipWithError("simulator did not start");
+        return;
+    }
+    router.Ui.SetPbkdf2Iterations(10000, 2000);
+    const auto box = router.Box();
+    for (auto _ : aState) {
+        if (!box->LogIn()) {
+            aState.SkipWithError("LogIn failed");
+            break;
+        }
+        aState.PauseTiming();
+        box->LogOut();
+        aState.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LogInPbkdf2)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// OPB of a phone book of 100 entries within one session
+void BM_PhoneBook100(benchmark::State &aState)
+{
+    TSimulatedRouter router;
+    if (!router.Start()) {
+        aState.SkipWithError("simulator did not start");
+        return;
+    }
+    router.Ui.SetPhoneBook(TWebUiSim::GeneratedPhoneBook(100));
+    const auto box = router.Box();
+    for (auto _ : aState) {
+        if (!box->OPB() || box->OPBInternCount() + box->OPBExternCount() != 100) {
+            aState.SkipWithError("OPB failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_PhoneBook100)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "TRouterPages.h"
 
+#include <functional>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -47,36 +49,152 @@ QByteArray Device(const QByteArray &aType, const QByteArray &aName, const QByteA
     return xml;
 }
 
+QList<std::pair<QByteArray, QByteArray>> AddonInfosArguments(const TSimAddonInfos &aInfos)
+{
+    return {{"NewByteSendRate", QByteArray::number(aInfos.ByteSendRate)},
+            {"NewByteReceiveRate", QByteArray::number(aInfos.ByteReceiveRate)},
+            {"NewPacketSendRate", QByteArray::number(aInfos.PacketSendRate)},
+            {"NewPacketReceiveRate", QByteArray::number(aInfos.PacketReceiveRate)},
+            {"NewTotalBytesSent", QByteArray::number(aInfos.TotalBytesSent)},
+            {"NewTotalBytesReceived", QByteArray::number(aInfos.TotalBytesReceived)},
+            {"NewAutoDisconnectTime", QByteArray::number(aInfos.AutoDisconnectTime)},
+            {"NewIdleDisconnectTime", QByteArray::number(aInfos.IdleDisconnectTime)},
+            {"NewDNSServer1", aInfos.DNSServer1},
+            {"NewDNSServer2", aInfos.DNSServer2},
+            {"NewVoipDNSServer1", aInfos.VoipDNSServer1},
+            {"NewVoipDNSServer2", aInfos.VoipDNSServer2},
+            {"NewUpnpControlEnabled", Flag(aInfos.UpnpControlEnabled)},
+            {"NewRoutedBridgedModeBoth", Flag(aInfos.RoutedBridgedModeBoth)},
+            {"NewX_AVM_DE_TotalBytesSent64", QByteArray::number(aInfos.TotalBytesSent64)},
+            {"NewX_AVM_DE_TotalBytesReceived64", QByteArray::number(aInfos.TotalBytesReceived64)},
+            {"NewX_AVM_DE_WANAccessType", aInfos.WANAccessType}};
+}
+
+// the address a reconnection brings: the last number one higher (254 is followed by 1);
+// a text that is no IPv4 address stays as it is
+QByteArray NextAddress(const QByteArray &aAddress)
+{
+    QList<QByteArray> parts = aAddress.split('.');
+    bool numeric = false;
+    const int last = parts.size() == 4 ? parts.last().toInt(&numeric) : 0;
+    if (!numeric)
+        return aAddress;
+    parts.last() = QByteArray::number(last % 254 + 1);
+    return parts.join('.');
+}
+
 } // namespace
 
 struct TRouterPages::TState
 {
+    using TArguments = QList<std::pair<QByteArray, QByteArray>>;
+
+    /// One SOAP action: where it is served and how its arguments come from the state.
+    struct TAction
+    {
+        QByteArray ServiceType;
+        QByteArray Control; ///< the control path's last segment
+        QByteArray Name;
+        std::function<TArguments(TState &)> Arguments;
+    };
+
     mutable std::mutex Mutex;
     QByteArray StatusText = kDemoStatusText;
     QByteArray BoxInfoText = BoxInfoXml(TSimBoxInfo());
+    QByteArray FirmwareVersion = TSimBoxInfo().Version;
     QByteArray CheckIpText = CheckIpPage(kDemoExternalAddress);
+    QByteArray ExternalAddress = kDemoExternalAddress;
     bool DescriptionServed = true;
     bool DescriptionListsTraffic = true;
     bool NewerControlPath = true;
+    std::optional<QByteArray> DescriptionText;
     TSimAddonInfos AddonInfos;
-    std::optional<TWebResponse> AddonInfosResponse;
+    TSimConnection Connection;
+    int ReconnectZeroAnswers = 2;
+    bool ReconnectNewAddress = true;
+    int ZeroAnswersLeft = 0;
+    std::map<QByteArray, TWebResponse> ActionResponses;
 
+    static const QList<TAction> &Actions();
     QByteArray Description() const;
-    TWebResponse AnswerAddonInfos(bool aNewerPath) const;
+    TWebResponse Answer(const TAction &aAction, bool aNewerPath);
+    void SetExternalAddress(const QByteArray &aAddress);
 };
+
+const QList<TRouterPages::TState::TAction> &TRouterPages::TState::Actions()
+{
+    static const QByteArray common = "WANCommonIFC1";
+    static const QByteArray dsl = "WANDSLLinkC1";
+    static const QByteArray ip = "WANIPConn1";
+    static const QList<TAction> actions{
+        {kWANCommonInterfaceConfig, common, kGetAddonInfos,
+         [](TState &aState) { return AddonInfosArguments(aState.AddonInfos); }},
+        {kWANCommonInterfaceConfig, common, "GetCommonLinkProperties",
+         [](TState &aState) {
+             const TSimConnection &c = aState.Connection;
+             return TArguments{{"NewWANAccessType", c.WANAccessType},
+                               {"NewLayer1UpstreamMaxBitRate", c.UpstreamMaxBitRate},
+                               {"NewLayer1DownstreamMaxBitRate", c.DownstreamMaxBitRate},
+                               {"NewPhysicalLinkStatus", c.PhysicalLinkStatus}};
+         }},
+        {kWANCommonInterfaceConfig, common, "GetTotalBytesSent",
+         [](TState &aState) { return TArguments{{"NewTotalBytesSent", QByteArray::number(aState.AddonInfos.TotalBytesSent)}}; }},
+        {kWANCommonInterfaceConfig, common, "GetTotalBytesReceived",
+         [](TState &aState) {
+             return TArguments{{"NewTotalBytesReceived", QByteArray::number(aState.AddonInfos.TotalBytesReceived)}};
+         }},
+        {kWANCommonInterfaceConfig, common, "GetTotalPacketsSent",
+         [](TState &aState) {
+             return TArguments{{"NewTotalPacketsSent", QByteArray::number(aState.AddonInfos.TotalPacketsSent)}};
+         }},
+        {kWANCommonInterfaceConfig, common, "GetTotalPacketsReceived",
+         [](TState &aState) {
+             return TArguments{{"NewTotalPacketsReceived", QByteArray::number(aState.AddonInfos.TotalPacketsReceived)}};
+         }},
+        {kWANDSLLinkConfig, dsl, "GetDSLLinkInfo",
+         [](TState &aState) {
+             return TArguments{{"NewLinkType", aState.Connection.LinkType}, {"NewLinkStatus", aState.Connection.LinkStatus}};
+         }},
+        {kWANDSLLinkConfig, dsl, "GetModulationType",
+         [](TState &aState) { return TArguments{{"NewModulationType", aState.Connection.ModulationType}}; }},
+        {kWANDSLLinkConfig, dsl, "GetATMEncapsulation",
+         [](TState &aState) { return TArguments{{"NewATMEncapsulation", aState.Connection.ATMEncapsulation}}; }},
+        {kWANIPConnection, ip, "GetStatusInfo",
+         [](TState &aState) {
+             return TArguments{{"NewConnectionStatus", aState.Connection.ConnectionStatus},
+                               {"NewLastConnectionError", aState.Connection.LastConnectionError},
+                               {"NewUptime", QByteArray::number(aState.Connection.Uptime)}};
+         }},
+        {kWANIPConnection, ip, "GetExternalIPAddress",
+         [](TState &aState) {
+             if (aState.ZeroAnswersLeft <= 0)
+                 return TArguments{{"NewExternalIPAddress", aState.ExternalAddress}};
+             --aState.ZeroAnswersLeft;
+             return TArguments{{"NewExternalIPAddress", kNoAddress}};
+         }},
+        {kWANIPConnection, ip, "ForceTermination",
+         [](TState &aState) {
+             aState.ZeroAnswersLeft = aState.ReconnectZeroAnswers;
+             if (aState.ReconnectNewAddress)
+                 aState.SetExternalAddress(NextAddress(aState.ExternalAddress));
+             return TArguments();
+         }},
+    };
+    return actions;
+}
 
 QByteArray TRouterPages::TState::Description() const
 {
-    const QByteArray prefix = NewerControlPath ? "/igdupnp/control/" : "/upnp/control/";
+    const QByteArray prefix = NewerControlPath ? kNewerControlPrefix : kOlderControlPrefix;
     const QByteArray name = "FRITZ!Box 7590";
     QByteArray wanServices;
     if (DescriptionListsTraffic)
         wanServices += Service(kWANCommonInterfaceConfig, "urn:upnp-org:serviceId:WANCommonIFC1",
                                NewerControlPath ? kNewerControlPath : kOlderControlPath, "/igdicfgSCPD.xml");
     const QByteArray connectionServices =
-        Service("urn:schemas-upnp-org:service:WANDSLLinkConfig:1", "urn:upnp-org:serviceId:WANDSLLinkC1",
+        Service(kWANDSLLinkConfig, "urn:upnp-org:serviceId:WANDSLLinkC1",
                 prefix + "WANDSLLinkC1", "/igddslSCPD.xml")
-        + Service("urn:schemas-upnp-org:service:WANIPConnection:1", "urn:upnp-org:serviceId:WANIPConn1",
+        + Service(kWANIPConnection, "urn:upnp-org:serviceId:WANIPConn1",
                   prefix + "WANIPConn1", "/igdconnSCPD.xml");
     const QByteArray connectionDevice =
         Device("urn:schemas-upnp-org:device:WANConnectionDevice:1", "WANConnectionDevice - " + name,
@@ -95,13 +213,20 @@ QByteArray TRouterPages::TState::Description() const
         + "<presentationURL>http://fritz.box</presentationURL>\r\n</device>\r\n</root>\r\n";
 }
 
-TWebResponse TRouterPages::TState::AnswerAddonInfos(bool aNewerPath) const
+TWebResponse TRouterPages::TState::Answer(const TAction &aAction, bool aNewerPath)
 {
     if (aNewerPath && !NewerControlPath)
         return NotFound();
-    if (AddonInfosResponse)
-        return *AddonInfosResponse;
-    return AddonInfosAnswer(AddonInfos);
+    const auto overridden = ActionResponses.find(aAction.Name);
+    if (overridden != ActionResponses.end())
+        return overridden->second;
+    return TWebResponse::SoapAnswer(aAction.ServiceType, aAction.Name, aAction.Arguments(*this));
+}
+
+void TRouterPages::TState::SetExternalAddress(const QByteArray &aAddress)
+{
+    ExternalAddress = aAddress;
+    CheckIpText = CheckIpPage(aAddress);
 }
 
 TRouterPages::TRouterPages(TWebSim &aWeb, TWebSim &aSoap)
@@ -125,16 +250,17 @@ TRouterPages::TRouterPages(TWebSim &aWeb, TWebSim &aSoap)
         std::lock_guard<std::mutex> lock(state->Mutex);
         if (!state->DescriptionServed)
             return NotFound();
-        return TWebResponse::Text(state->Description(), "text/xml");
+        return TWebResponse::Text(state->DescriptionText.value_or(state->Description()), "text/xml");
     });
-    aSoap.RouteSoap(kNewerControlPath, kWANCommonInterfaceConfig, kGetAddonInfos, [state](const TWebRequest &) {
-        std::lock_guard<std::mutex> lock(state->Mutex);
-        return state->AnswerAddonInfos(true);
-    });
-    aSoap.RouteSoap(kOlderControlPath, kWANCommonInterfaceConfig, kGetAddonInfos, [state](const TWebRequest &) {
-        std::lock_guard<std::mutex> lock(state->Mutex);
-        return state->AnswerAddonInfos(false);
-    });
+    for (const TState::TAction &action : TState::Actions()) {
+        for (const bool newer : {true, false}) {
+            const QByteArray path = (newer ? kNewerControlPrefix : kOlderControlPrefix) + action.Control;
+            aSoap.RouteSoap(path, action.ServiceType, action.Name, [state, action, newer](const TWebRequest &) {
+                std::lock_guard<std::mutex> lock(state->Mutex);
+                return state->Answer(action, newer);
+            });
+        }
+    }
 }
 
 TRouterPages::~TRouterPages() = default;
@@ -159,7 +285,9 @@ QByteArray TRouterPages::StatusText() const
 
 void TRouterPages::SetBoxInfo(const TSimBoxInfo &aInfo)
 {
-    SetBoxInfoText(BoxInfoXml(aInfo));
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->BoxInfoText = BoxInfoXml(aInfo);
+    fState->FirmwareVersion = aInfo.Version;
 }
 
 void TRouterPages::SetBoxInfoText(const QByteArray &aText)
@@ -174,9 +302,31 @@ QByteArray TRouterPages::BoxInfoText() const
     return fState->BoxInfoText;
 }
 
+QByteArray TRouterPages::FirmwareVersion() const
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    return fState->FirmwareVersion;
+}
+
+std::function<QByteArray()> TRouterPages::FirmwareVersionReader() const
+{
+    const std::shared_ptr<TState> state = fState;
+    return [state] {
+        std::lock_guard<std::mutex> lock(state->Mutex);
+        return state->FirmwareVersion;
+    };
+}
+
 void TRouterPages::SetExternalAddress(const QByteArray &aAddress)
 {
-    SetCheckIpText(CheckIpPage(aAddress));
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->SetExternalAddress(aAddress);
+}
+
+QByteArray TRouterPages::ExternalAddress() const
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    return fState->ExternalAddress;
 }
 
 void TRouterPages::SetCheckIpText(const QByteArray &aText)
@@ -209,10 +359,16 @@ void TRouterPages::SetNewerControlPath(bool aServed)
     fState->NewerControlPath = aServed;
 }
 
+void TRouterPages::SetDescriptionText(const std::optional<QByteArray> &aText)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->DescriptionText = aText;
+}
+
 QByteArray TRouterPages::DescriptionText() const
 {
     std::lock_guard<std::mutex> lock(fState->Mutex);
-    return fState->Description();
+    return fState->DescriptionText.value_or(fState->Description());
 }
 
 void TRouterPages::SetAddonInfos(const TSimAddonInfos &aInfos)
@@ -239,8 +395,41 @@ void TRouterPages::SetTrafficTotals(quint64 aSent, quint64 aReceived)
 
 void TRouterPages::SetAddonInfosResponse(const std::optional<TWebResponse> &aResponse)
 {
+    SetSoapActionResponse(kGetAddonInfos, aResponse);
+}
+
+void TRouterPages::SetSoapActionResponse(const QByteArray &aAction, const std::optional<TWebResponse> &aResponse)
+{
     std::lock_guard<std::mutex> lock(fState->Mutex);
-    fState->AddonInfosResponse = aResponse;
+    if (aResponse)
+        fState->ActionResponses[aAction] = *aResponse;
+    else
+        fState->ActionResponses.erase(aAction);
+}
+
+void TRouterPages::SetConnection(const TSimConnection &aConnection)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->Connection = aConnection;
+}
+
+TSimConnection TRouterPages::Connection() const
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    return fState->Connection;
+}
+
+void TRouterPages::SetConnectionUptime(qint64 aSeconds)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->Connection.Uptime = aSeconds;
+}
+
+void TRouterPages::SetReconnectBehaviour(int aZeroAnswers, bool aNewAddress)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->ReconnectZeroAnswers = aZeroAnswers;
+    fState->ReconnectNewAddress = aNewAddress;
 }
 
 QByteArray TRouterPages::BoxInfoXml(const TSimBoxInfo &aInfo)
@@ -269,23 +458,5 @@ QByteArray TRouterPages::CheckIpPage(const QByteArray &aAddress)
 
 TWebResponse TRouterPages::AddonInfosAnswer(const TSimAddonInfos &aInfos)
 {
-    return TWebResponse::SoapAnswer(
-        kWANCommonInterfaceConfig, kGetAddonInfos,
-        {{"NewByteSendRate", QByteArray::number(aInfos.ByteSendRate)},
-         {"NewByteReceiveRate", QByteArray::number(aInfos.ByteReceiveRate)},
-         {"NewPacketSendRate", QByteArray::number(aInfos.PacketSendRate)},
-         {"NewPacketReceiveRate", QByteArray::number(aInfos.PacketReceiveRate)},
-         {"NewTotalBytesSent", QByteArray::number(aInfos.TotalBytesSent)},
-         {"NewTotalBytesReceived", QByteArray::number(aInfos.TotalBytesReceived)},
-         {"NewAutoDisconnectTime", QByteArray::number(aInfos.AutoDisconnectTime)},
-         {"NewIdleDisconnectTime", QByteArray::number(aInfos.IdleDisconnectTime)},
-         {"NewDNSServer1", aInfos.DNSServer1},
-         {"NewDNSServer2", aInfos.DNSServer2},
-         {"NewVoipDNSServer1", aInfos.VoipDNSServer1},
-         {"NewVoipDNSServer2", aInfos.VoipDNSServer2},
-         {"NewUpnpControlEnabled", Flag(aInfos.UpnpControlEnabled)},
-         {"NewRoutedBridgedModeBoth", Flag(aInfos.RoutedBridgedModeBoth)},
-         {"NewX_AVM_DE_TotalBytesSent64", QByteArray::number(aInfos.TotalBytesSent64)},
-         {"NewX_AVM_DE_TotalBytesReceived64", QByteArray::number(aInfos.TotalBytesReceived64)},
-         {"NewX_AVM_DE_WANAccessType", aInfos.WANAccessType}});
+    return TWebResponse::SoapAnswer(kWANCommonInterfaceConfig, kGetAddonInfos, AddonInfosArguments(aInfos));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,24 @@ struct TSimAddonInfos
     quint64 TotalBytesSent64 = 9302201458ULL;      ///< about 8.7 GB
     quint64 TotalBytesReceived64 = 48567012345ULL; ///< about 45.2 GB
     QByteArray WANAccessType = "DSL";
+    quint32 TotalPacketsSent = 8153123;       ///< GetTotalPacketsSent
+    quint32 TotalPacketsReceived = 11987654;  ///< GetTotalPacketsReceived
+};
+
+/// The fixed texts and the running time the router gives for its line and its connection.
+struct TSimConnection
+{
+    QByteArray WANAccessType = "DSL";               ///< GetCommonLinkProperties
+    QByteArray UpstreamMaxBitRate = "46720000";     ///< GetCommonLinkProperties
+    QByteArray DownstreamMaxBitRate = "116732000";  ///< GetCommonLinkProperties
+    QByteArray PhysicalLinkStatus = "Up";           ///< GetCommonLinkProperties
+    QByteArray LinkType = "PPPoE";                  ///< GetDSLLinkInfo
+    QByteArray LinkStatus = "Up";                   ///< GetDSLLinkInfo
+    QByteArray ModulationType = "VDSL";             ///< GetModulationType
+    QByteArray ATMEncapsulation = "LLC";            ///< GetATMEncapsulation
+    QByteArray ConnectionStatus = "Connected";      ///< GetStatusInfo
+    QByteArray LastConnectionError = "ERROR_NONE";  ///< GetStatusInfo
+    qint64 Uptime = 86400;                          ///< GetStatusInfo, in seconds
 };
 
 /// The router's status pages and its traffic service, served by the simulator's web server
@@ -54,8 +73,16 @@ struct TSimAddonInfos
 ///   web  GET  /jason_boxinfo.xml            box information file
 ///   web  GET  /checkip                      IP-echo page
 ///   soap GET  /igddesc.xml                  UPnP device description
-///   soap POST /igdupnp/control/WANCommonIFC1  GetAddonInfos (current routers)
-///   soap POST /upnp/control/WANCommonIFC1     GetAddonInfos (older routers)
+///   soap POST <prefix>WANCommonIFC1  WANCommonInterfaceConfig: GetAddonInfos,
+///                                   GetCommonLinkProperties, GetTotalBytesSent,
+///                                   GetTotalBytesReceived, GetTotalPacketsSent,
+///                                   GetTotalPacketsReceived
+///   soap POST <prefix>WANDSLLinkC1   WANDSLLinkConfig: GetDSLLinkInfo, GetModulationType,
+///                                   GetATMEncapsulation
+///   soap POST <prefix>WANIPConn1     WANIPConnection: GetStatusInfo, GetExternalIPAddress,
+///                                   ForceTermination
+///
+/// where <prefix> is /igdupnp/control/ (current routers) or /upnp/control/ (older routers).
 ///
 /// Every value can be changed while the servers run; answers always reflect the latest one.
 /// The routes stay valid when this object goes before the servers.
@@ -65,6 +92,10 @@ public:
     /// The service type of the traffic counters.
     static inline const QByteArray kWANCommonInterfaceConfig = "urn:schemas-upnp-org:service:WANCommonInterfaceConfig:1";
     static inline const QByteArray kGetAddonInfos = "GetAddonInfos";
+    static inline const QByteArray kWANDSLLinkConfig = "urn:schemas-upnp-org:service:WANDSLLinkConfig:1";
+    static inline const QByteArray kWANIPConnection = "urn:schemas-upnp-org:service:WANIPConnection:1";
+    static inline const QByteArray kNewerControlPrefix = "/igdupnp/control/";
+    static inline const QByteArray kOlderControlPrefix = "/upnp/control/";
     static inline const QByteArray kStatusPath = "/cgi-bin/system_status";
     static inline const QByteArray kBoxInfoPath = "/jason_boxinfo.xml";
     static inline const QByteArray kCheckIpPath = "/checkip";
@@ -75,6 +106,8 @@ public:
     static inline const QByteArray kDemoStatusText =
         "FRITZ!Box 7590-B-040302-010012-450715-630306-787902-1540750-101716-avm-de";
     static inline const QByteArray kDemoExternalAddress = "203.0.113.7";
+    /// What GetExternalIPAddress reports while the router connects again.
+    static inline const QByteArray kNoAddress = "0.0.0.0";
 
     /// Adds the routes of the pages to aWeb and of the device description and the traffic
     /// service to aSoap, with the demo values. Both servers must outlive their use.
@@ -95,13 +128,23 @@ public:
     /// Serves the box information file made from aInfo.
     void SetBoxInfo(const TSimBoxInfo &aInfo);
     /// Serves aText as the box information file instead, byte for byte (bad XML included).
+    /// Leaves FirmwareVersion() unchanged.
     void SetBoxInfoText(const QByteArray &aText);
     /// The box information file as served now.
     QByteArray BoxInfoText() const;
+    /// The Version of the last SetBoxInfo (at first the demo's "154.07.57").
+    QByteArray FirmwareVersion() const;
+    /// A function that returns FirmwareVersion() now; it stays usable after this object is
+    /// gone, as the routes do.
+    std::function<QByteArray()> FirmwareVersionReader() const;
 
-    /// Serves an IP-echo page that shows aAddress.
+    /// Serves an IP-echo page that shows aAddress and reports aAddress to
+    /// GetExternalIPAddress.
     void SetExternalAddress(const QByteArray &aAddress);
-    /// Serves aText as the IP-echo page instead.
+    /// The external address as the router has it now (after ForceTermination already the
+    /// new one, while GetExternalIPAddress may still report kNoAddress).
+    QByteArray ExternalAddress() const;
+    /// Serves aText as the IP-echo page instead; the external address stays as it is.
     void SetCheckIpText(const QByteArray &aText);
     /// The IP-echo page as served now.
     QByteArray CheckIpText() const;
@@ -114,6 +157,9 @@ public:
     /// the older path answers, /igdupnp/… answers 404, and the description lists the older
     /// path, as an older router does.
     void SetNewerControlPath(bool aServed);
+    /// Serves aText as the device description instead, byte for byte (bad XML included);
+    /// nullopt returns to the generated one.
+    void SetDescriptionText(const std::optional<QByteArray> &aText);
     /// The device description as served now (also when switched off).
     QByteArray DescriptionText() const;
 
@@ -126,6 +172,22 @@ public:
     /// Answers GetAddonInfos on both control paths with aResponse instead (a fault, an error
     /// status, a broken answer); nullopt returns to the regular answer.
     void SetAddonInfosResponse(const std::optional<TWebResponse> &aResponse);
+    /// Answers the SOAP action aAction (a name such as "GetStatusInfo") on both control
+    /// paths with aResponse instead, without any change of state (ForceTermination then
+    /// starts no reconnection); nullopt returns to the regular answer.
+    void SetSoapActionResponse(const QByteArray &aAction, const std::optional<TWebResponse> &aResponse);
+
+    /// Sets the line and connection values of GetCommonLinkProperties, GetDSLLinkInfo,
+    /// GetModulationType, GetATMEncapsulation and GetStatusInfo.
+    void SetConnection(const TSimConnection &aConnection);
+    /// The line and connection values answered now.
+    TSimConnection Connection() const;
+    /// Sets the running time GetStatusInfo reports, in seconds.
+    void SetConnectionUptime(qint64 aSeconds);
+    /// How the router behaves after ForceTermination: the next aZeroAnswers answers to
+    /// GetExternalIPAddress report kNoAddress, and then, with aNewAddress, an address whose
+    /// last number is one higher, otherwise the old one (default 2 and true).
+    void SetReconnectBehaviour(int aZeroAnswers, bool aNewAddress);
 
     /// The box information file for aInfo.
     static QByteArray BoxInfoXml(const TSimBoxInfo &aInfo);

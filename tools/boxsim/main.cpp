@@ -2,8 +2,16 @@
 //
 //   boxsim [--callmonitor-port N] [--web-port N] [--soap-port N] [--rating-port N]
 //          [--web-delivery WAY] [--soap-delivery WAY] [--demo] [--demo-interval MS]
+//          [--firmware VERSION] [--login-user NAME] [--login-password PW] [--phonebook N]
+//          [--pbkdf2-iterations I1,I2]
 //
-// Every port defaults to a free one. Prints one line
+// The web server serves the status pages and the logged-in web interface (login, phone book
+// queries, ring block); the SOAP server the device description and the status actions of
+// WANCommonInterfaceConfig, WANDSLLinkConfig and WANIPConnection. --firmware sets the box
+// information's version, which also selects the login scheme (below 05.50 the older one,
+// from 07.24 on PBKDF2 as well). The router has one user, admin with the password geheim
+// unless --login-user and --login-password say otherwise. --phonebook N serves a generated
+// phone book of N entries instead of the demo's. Every port defaults to a free one. Prints one line
 // {"ready":true,"callmonitor":PORT,"web":PORT,"soap":PORT,"rating":PORT} when it listens.
 // A delivery option makes a server misbehave on purpose, e.g. "chunked=512,pieces=7,pause=2",
 // "delay=3000", "cut=100", "silent". Every line read
@@ -28,6 +36,7 @@
 #include "TRatingSim.h"
 #include "TRouterPages.h"
 #include "TWebSim.h"
+#include "TWebUiSim.h"
 
 namespace {
 
@@ -71,13 +80,18 @@ std::string Fill(const std::string &aTemplate)
     return line;
 }
 
-int IntArgument(int &aIndex, int aArgc, char **aArgv)
+const char *Argument(int &aIndex, int aArgc, char **aArgv)
 {
     if (aIndex + 1 >= aArgc) {
         std::fprintf(stderr, "boxsim: %s needs a value\n", aArgv[aIndex]);
         std::exit(2);
     }
-    return std::atoi(aArgv[++aIndex]);
+    return aArgv[++aIndex];
+}
+
+int IntArgument(int &aIndex, int aArgc, char **aArgv)
+{
+    return std::atoi(Argument(aIndex, aArgc, aArgv));
 }
 
 } // namespace
@@ -92,6 +106,10 @@ int main(int argc, char **argv)
     int soapPort = 0;
     std::optional<TWebDelivery> webDelivery;
     std::optional<TWebDelivery> soapDelivery;
+    TSimBoxInfo boxInfo;
+    TSimUser user = TWebUiSim::DefaultUser();
+    std::optional<int> phoneBookSize;
+    std::optional<std::pair<int, int>> iterations;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--callmonitor-port")
@@ -106,6 +124,22 @@ int main(int argc, char **argv)
             webPort = IntArgument(i, argc, argv);
         else if (option == "--soap-port")
             soapPort = IntArgument(i, argc, argv);
+        else if (option == "--firmware")
+            boxInfo.Version = Argument(i, argc, argv);
+        else if (option == "--login-user")
+            user.Name = Argument(i, argc, argv);
+        else if (option == "--login-password")
+            user.Password = QString::fromLocal8Bit(Argument(i, argc, argv));
+        else if (option == "--phonebook")
+            phoneBookSize = IntArgument(i, argc, argv);
+        else if (option == "--pbkdf2-iterations") {
+            const QList<QByteArray> counts = QByteArray(Argument(i, argc, argv)).split(',');
+            if (counts.size() != 2 || counts.at(0).toInt() <= 0 || counts.at(1).toInt() <= 0) {
+                std::fprintf(stderr, "boxsim: --pbkdf2-iterations needs two counts such as 10000,2000\n");
+                return 2;
+            }
+            iterations = {counts.at(0).toInt(), counts.at(1).toInt()};
+        }
         else if (option == "--web-delivery" || option == "--soap-delivery") {
             TWebDelivery delivery;
             if (i + 1 >= argc || !TWebDelivery::Parse(QString::fromLocal8Bit(argv[i + 1]), delivery)) {
@@ -137,6 +171,13 @@ int main(int argc, char **argv)
     TWebSim web;
     TWebSim soap;
     TRouterPages routerPages(web, soap);
+    routerPages.SetBoxInfo(boxInfo);
+    TWebUiSim webUi(web, routerPages);
+    webUi.SetUsers({user});
+    if (phoneBookSize)
+        webUi.SetPhoneBook(TWebUiSim::GeneratedPhoneBook(*phoneBookSize));
+    if (iterations)
+        webUi.SetPbkdf2Iterations(iterations->first, iterations->second);
     TWebSim ratingServer;
     TRatingSim rating(ratingServer);
     rating.AddDemoAnswers();
