@@ -56,13 +56,10 @@ QString EntryQuery(qint64 aIndex)
         + QStringLiteral("/Number/list(Number,Type,Prio)");
 }
 
-// the page's session element, or a null element when the answer is no such document
-QDomElement SessionInfo(THTTPRequest &aRequest, std::unique_ptr<QDomDocument> &aDocument)
+// the page's session element, or a null element when the page holds none
+QDomElement SessionInfo(const QDomDocument &aDocument)
 {
-    aDocument = aRequest.XMLDoc();
-    if (!aDocument)
-        return QDomElement();
-    const QDomElement root = aDocument->documentElement();
+    const QDomElement root = aDocument.documentElement();
     return root.tagName() == QLatin1String("SessionInfo") ? root : QDomElement();
 }
 
@@ -146,6 +143,17 @@ void TFritzBox::PrepareSoap(THTTPRequest &aRequest, const QString &aServiceType,
     aRequest.SetURL(SOAPURL(ControlPath(aServiceType)));
 }
 
+std::unique_ptr<QDomDocument> TFritzBox::GetXml(const QString &aUrl) const
+{
+    THTTPRequest request;
+    PrepareRequest(request);
+    request.SetAccept(kTextXml);
+    request.SetURL(aUrl);
+    if (!request.Execute())
+        return nullptr;
+    return request.XMLDoc();
+}
+
 bool TFritzBox::CallSoap(const QString &aServiceType, const QString &aAction,
                          std::initializer_list<TSoapValue> aValues) const
 {
@@ -205,13 +213,7 @@ bool TFritzBox::Init()
 
 bool TFritzBox::ReadBoxInfo()
 {
-    THTTPRequest request;
-    PrepareRequest(request);
-    request.SetAccept(kTextXml);
-    request.SetURL(WebURL(QStringLiteral("jason_boxinfo.xml")));
-    if (!request.Execute())
-        return false;
-    const std::unique_ptr<QDomDocument> document = request.XMLDoc();
+    const std::unique_ptr<QDomDocument> document = GetXml(WebURL(QStringLiteral("jason_boxinfo.xml")));
     if (!document)
         return false;
     const QDomElement info = document->documentElement();
@@ -229,13 +231,7 @@ bool TFritzBox::ReadBoxInfo()
 
 bool TFritzBox::ReadDescription()
 {
-    THTTPRequest request;
-    PrepareRequest(request);
-    request.SetAccept(kTextXml);
-    request.SetURL(SOAPURL(QStringLiteral("igddesc.xml")));
-    if (!request.Execute())
-        return false;
-    const std::unique_ptr<QDomDocument> document = request.XMLDoc();
+    const std::unique_ptr<QDomDocument> document = GetXml(SOAPURL(QStringLiteral("igddesc.xml")));
     if (!document)
         return false;
     const QDomElement root = document->documentElement();
@@ -285,16 +281,11 @@ bool TFritzBox::ReadSessionInfo()
 
 bool TFritzBox::ReadSessionInfoWebcm()
 {
-    THTTPRequest request;
-    PrepareRequest(request);
-    request.SetAccept(kTextXml);
-    request.SetURL(WebURL(QStringLiteral("cgi-bin/webcm")) + u'?' + WebcmPage(QStringLiteral("login_sid.xml")));
-    std::unique_ptr<QDomDocument> document;
-    if (!request.Execute())
-        return false;
-    const QDomElement info = SessionInfo(request, document);
+    const std::unique_ptr<QDomDocument> document =
+        GetXml(WebURL(QStringLiteral("cgi-bin/webcm")) + u'?' + WebcmPage(QStringLiteral("login_sid.xml")));
     if (!document)
         return false;
+    const QDomElement info = SessionInfo(*document);
     if (!info.isNull()) {
         fSession.isWriteAccess = ChildText(info, QStringLiteral("iswriteaccess"));
         fSession.SID = ChildText(info, QStringLiteral("SID"));
@@ -305,23 +296,13 @@ bool TFritzBox::ReadSessionInfoWebcm()
 
 bool TFritzBox::ReadSessionInfoLua()
 {
-    THTTPRequest request;
-    PrepareRequest(request);
-    request.SetMethod(QStringLiteral("GET"));
-    request.SetAccept(kTextXml);
-    request.SetContentType(kFormContent);
-    request.SetURL(LuaURL(QString(), kLoginPage, kSessionVersion));
-    std::unique_ptr<QDomDocument> document;
-    if (!request.Execute())
-        return false;
-    const QDomElement info = SessionInfo(request, document);
+    const std::unique_ptr<QDomDocument> document = GetXml(LuaURL(QString(), kLoginPage, kSessionVersion));
     if (!document)
         return false;
+    const QDomElement info = SessionInfo(*document);
     if (info.isNull())
         return true;
-    fSession.SID = ChildText(info, QStringLiteral("SID"));
-    fSession.Challenge = ChildText(info, QStringLiteral("Challenge"));
-    fSession.BlockTime = ChildText(info, QStringLiteral("BlockTime"));
+    ReadLuaSession(info);
     // the list alternates Name and Access; a last Name without its Access is left out
     QList<TRights> rights;
     const QDomElement list = info.firstChildElement(QStringLiteral("Rights"));
@@ -339,6 +320,13 @@ bool TFritzBox::ReadSessionInfoLua()
         rights.removeLast();
     fSession.Rights = rights;
     return true;
+}
+
+void TFritzBox::ReadLuaSession(const QDomElement &aInfo)
+{
+    fSession.SID = ChildText(aInfo, QStringLiteral("SID"));
+    fSession.Challenge = ChildText(aInfo, QStringLiteral("Challenge"));
+    fSession.BlockTime = ChildText(aInfo, QStringLiteral("BlockTime"));
 }
 
 bool TFritzBox::IsLoggedIn()
@@ -389,23 +377,13 @@ bool TFritzBox::LogInLua()
     if (response.isEmpty())
         return false;
 
-    THTTPRequest request;
-    PrepareRequest(request);
-    request.SetMethod(QStringLiteral("GET"));
-    request.SetAccept(kTextXml);
-    request.SetContentType(kFormContent);
-    request.SetURL(LuaURL(QString(), kLoginPage,
-                          kSessionVersion + QStringLiteral("&username=") + PercentEncodeComponent(fUsername)
-                              + QStringLiteral("&response=") + response));
-    if (request.Execute()) {
-        std::unique_ptr<QDomDocument> document;
-        const QDomElement info = SessionInfo(request, document);
-        if (!info.isNull()) {
-            fSession.SID = ChildText(info, QStringLiteral("SID"));
-            fSession.Challenge = ChildText(info, QStringLiteral("Challenge"));
-            fSession.BlockTime = ChildText(info, QStringLiteral("BlockTime"));
-        }
-    }
+    const std::unique_ptr<QDomDocument> answer =
+        GetXml(LuaURL(QString(), kLoginPage,
+                      kSessionVersion + QStringLiteral("&username=") + PercentEncodeComponent(fUsername)
+                          + QStringLiteral("&response=") + response));
+    const QDomElement info = answer ? SessionInfo(*answer) : QDomElement();
+    if (!info.isNull())
+        ReadLuaSession(info);
     return IsLoggedIn();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QDateTime>
 #include <QHash>
@@ -12,6 +13,8 @@
 #include "TFritzBoxRecords.h"
 #include "TSettings.h"
 
+class QDomDocument;
+class QDomElement;
 class THTTPRequest;
 
 /// Where the router is reached.
@@ -169,6 +172,7 @@ private:
     };
 
     void PrepareRequest(THTTPRequest &aRequest) const;
+    std::unique_ptr<QDomDocument> GetXml(const QString &aUrl) const;
     void PrepareSoap(THTTPRequest &aRequest, const QString &aServiceType, const QString &aAction) const;
     bool CallSoap(const QString &aServiceType, const QString &aAction, std::initializer_list<TSoapValue> aValues) const;
     bool ReadBoxInfo();
@@ -177,6 +181,7 @@ private:
     bool ReadSessionInfo();
     bool ReadSessionInfoWebcm();
     bool ReadSessionInfoLua();
+    void ReadLuaSession(const QDomElement &aInfo);
     bool LogInWebcm();
     bool LogInLua();
     QString QueryLua(const QString &aQuery);

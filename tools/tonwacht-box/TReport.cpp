@@ -44,52 +44,42 @@ struct TReport::TMember
 
 TReport::TReport() = default;
 
-TReport &TReport::Add(const QString &aName, const QString &aText)
+TReport::TMember &TReport::Append(const QString &aName, int aKind)
 {
     auto member = std::make_shared<TMember>();
     member->Name = aName;
-    member->Text = aText;
+    member->Kind = TMember::TKind(aKind);
     fMembers.append(member);
+    return *member;
+}
+
+TReport &TReport::Add(const QString &aName, const QString &aText)
+{
+    Append(aName, int(TMember::TKind::Text)).Text = aText;
     return *this;
 }
 
 TReport &TReport::Add(const QString &aName, bool aFlag)
 {
-    auto member = std::make_shared<TMember>();
-    member->Name = aName;
-    member->Kind = TMember::TKind::Flag;
-    member->Flag = aFlag;
-    fMembers.append(member);
+    Append(aName, int(TMember::TKind::Flag)).Flag = aFlag;
     return *this;
 }
 
 TReport &TReport::Add(const QString &aName, int aCount)
 {
-    auto member = std::make_shared<TMember>();
-    member->Name = aName;
-    member->Kind = TMember::TKind::Count;
-    member->Count = aCount;
-    fMembers.append(member);
+    Append(aName, int(TMember::TKind::Count)).Count = aCount;
     return *this;
 }
 
 TReport &TReport::Add(const QString &aName, const TReport &aObject)
 {
-    auto member = std::make_shared<TMember>();
-    member->Name = aName;
-    member->Kind = TMember::TKind::Object;
-    member->Object = aObject;
-    fMembers.append(member);
+    Append(aName, int(TMember::TKind::Object)).Object = aObject;
     return *this;
 }
 
 TReport &TReport::Add(const QString &aName, const QList<TReport> &aList)
 {
-    auto member = std::make_shared<TMember>();
-    member->Name = aName;
-    member->Kind = TMember::TKind::List;
-    member->List = aList;
-    fMembers.append(member);
+    Append(aName, int(TMember::TKind::List)).List = aList;
     return *this;
 }
 

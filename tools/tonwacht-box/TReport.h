@@ -32,6 +32,7 @@ public:
 private:
     struct TMember;
 
+    TMember &Append(const QString &aName, int aKind);
     void Flatten(const QString &aPrefix, QList<std::pair<QString, QString>> &aLines) const;
     QByteArray JsonObject() const;
 
