@@ -100,6 +100,8 @@ bool TCallMonitor::Connected()
         DisConnected();
     fConnected = false;
     CloseSocket();
+    // what the old connection left unfinished is its own line, never the start of the new one's
+    FlushPending();
 
     fSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
     if (fSocket < 0)
@@ -182,6 +184,7 @@ bool TCallMonitor::DisConnected()
         if (fSocket >= 0 && errno == ENOTCONN) {
             fConnected = false;
             CloseSocket();
+            FlushPending();
             return true;
         }
         return false;
@@ -194,6 +197,7 @@ bool TCallMonitor::DisConnected()
     }
     const bool closed = ::close(fSocket) == 0;
     fSocket = -1;
+    FlushPending();
     return closed;
 }
 
@@ -225,12 +229,50 @@ void TCallMonitor::SocketReadable()
         // 0: the router closed the connection; an error: it died (reset, keep-alive gave up)
         fConnected = false;
         CloseSocket();
+        FlushPending();
         if (OnClosed)
             OnClosed();
         return;
     }
+    ReceiveBlock(QByteArray(buffer, int(received)));
+}
+
+void TCallMonitor::ReceiveBlock(const QByteArray &aRead)
+{
+    const bool handled = Guarded([this, &aRead] {
+        for (const QByteArray &line : fSplitter.Split(aRead))
+            Deliver(line);
+    });
+    // the rest of the read goes as a whole, so its unfinished end must not start the next line
+    if (!handled)
+        fSplitter.DropPending();
+}
+
+void TCallMonitor::FlushPending()
+{
+    const QByteArray rest = fSplitter.Finish();
+    if (!rest.isEmpty())
+        Guarded([this, &rest] { Deliver(rest); });
+}
+
+void TCallMonitor::ParseData(const QByteArray &aBlock)
+{
+    for (const QByteArray &line : SplitLines(aBlock))
+        Deliver(line);
+}
+
+void TCallMonitor::Deliver(const QByteArray &aLine)
+{
+    const TCallEventData event = ParseCallLine(aLine);
+    if (OnCallEvent)
+        OnCallEvent(this, event, aLine);
+}
+
+bool TCallMonitor::Guarded(const std::function<void()> &aStep)
+{
     try {
-        ParseData(QByteArray(buffer, int(received)));
+        aStep();
+        return true;
     } catch (const TError &error) {
         if (OnError)
             OnError(error.Message());
@@ -238,13 +280,5 @@ void TCallMonitor::SocketReadable()
         if (OnError)
             OnError(QString::fromLocal8Bit(error.what()));
     }
-}
-
-void TCallMonitor::ParseData(const QByteArray &aBlock)
-{
-    for (const QByteArray &line : SplitLines(aBlock)) {
-        const TCallEventData event = ParseCallLine(line);
-        if (OnCallEvent)
-            OnCallEvent(this, event, line);
-    }
+    return false;
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include "TCallEventData.h"
+#include "TLineSplitter.h"
 
 class QSocketNotifier;
 class TCallMonitor;
@@ -28,6 +29,8 @@ using TOnCallEvent = std::function<void(TCallMonitor *Sender, TCallEventData aCa
 
 /// Client of the router's call monitor port. Runs entirely on the thread that made it:
 /// the socket's "can read" and "closed" events arrive through a QSocketNotifier.
+/// A line may arrive in several reads: the text after the last line end of a read is
+/// carried over and its event comes when its line end arrives, or when the connection ends.
 class TCallMonitor : public QObject
 {
     Q_OBJECT
@@ -38,7 +41,7 @@ public:
     static constexpr int kDefaultPort = 1012;
     /// Bound of one connect attempt; the system's own bound is two minutes.
     static constexpr int kConnectTimeoutMs = 5000;
-    /// Bytes taken from the socket per notification.
+    /// Bytes taken from the socket per notification; also the longest line delivered.
     static constexpr int kReceiveSize = 1024;
     /// Keep-alive: first probe after this many idle seconds, then every interval, and the
     /// peer counts as dead after the given number of unanswered probes (about 90 s in all).
@@ -61,11 +64,14 @@ public:
     /// Copies the endpoints into aRecord when connected; leaves it unchanged otherwise.
     void Connection(TConnection &aRecord) const;
 
-    /// Drops any open connection and makes a new one; true when it is established.
+    /// Drops any open connection (its unfinished text is delivered first, as by
+    /// FlushPending) and makes a new one, which starts with nothing carried; true when it is
+    /// established.
     bool Connected();
 
-    /// Shuts the connection down and closes it; false when the shutdown failed (the
-    /// connection is then left as it was) or the close failed.
+    /// Shuts the connection down, closes it and then delivers its unfinished text as by
+    /// FlushPending; false when the shutdown failed (the connection and its unfinished text
+    /// are then left as they were) or the close failed.
     bool DisConnected();
 
     /// Whether a connection is established.
@@ -74,13 +80,33 @@ public:
     /// True when every character of aHost is a digit or a dot (also for an empty text).
     static bool IsIPAddress(const QByteArray &aHost);
 
-    /// Splits a received block into lines and hands each line's event to OnCallEvent.
+    /// Handles one read from the connection, as the socket's handler does: puts the text
+    /// carried from earlier reads before aRead, hands the event of each line this completes
+    /// to OnCallEvent and carries the text after the last line end to the next read. Carried
+    /// text that reaches kReceiveSize bytes without a line end is delivered as a line of its
+    /// own. A zero byte ends the read's text: the piece before it, carried text included, is
+    /// a line of its own and nothing is carried. An error while a line is handled (a
+    /// TConvertError from ParseCallLine, or one raised by OnCallEvent) drops the rest of the
+    /// read, its unfinished end included, and goes to OnError; nothing is raised.
+    void ReceiveBlock(const QByteArray &aRead);
+
+    /// Delivers the carried text, if any, as a line of its own and starts afresh with
+    /// nothing carried. Errors go to OnError, as in ReceiveBlock. Called when the connection
+    /// ends, before OnClosed.
+    void FlushPending();
+
+    /// The text carried from earlier reads, waiting for its line end; empty when none.
+    QByteArray Pending() const { return fSplitter.Pending(); }
+
+    /// Splits aBlock on its own into lines (SplitLines: nothing is carried from or to other
+    /// blocks, no bound on a line) and hands each line's event to OnCallEvent.
     /// A conversion failure stops the block at that line and is raised (TConvertError).
     void ParseData(const QByteArray &aBlock);
 
     /// Handler of every line.
     TOnCallEvent OnCallEvent;
-    /// Called after the router closed the connection or it died (it is then closed here).
+    /// Called after the router closed the connection or it died (it is then closed here),
+    /// once its unfinished text has been delivered.
     std::function<void()> OnClosed;
     /// Called with the message of an error raised while a received block was handled.
     std::function<void(const QString &aMessage)> OnError;
@@ -94,6 +120,8 @@ private slots:
 private:
     void CloseSocket();
     void FillConnection();
+    void Deliver(const QByteArray &aLine);
+    bool Guarded(const std::function<void()> &aStep);
 
     bool fConnected = false;
     TConnection fConnection;
@@ -102,4 +130,5 @@ private:
     int fSocket = -1;
     int fConnectTimeoutMs = kConnectTimeoutMs;
     QSocketNotifier *fNotifier = nullptr;
+    TLineSplitter fSplitter{kReceiveSize};
 };

@@ -1,22 +1,80 @@
 #include "TLineSplitter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 QList<QByteArray> SplitLines(const QByteArray &aBlock)
 {
-    const char *p = aBlock.constData();
-    const void *zero = memchr(p, '\0', size_t(aBlock.size()));
-    const char *end = zero ? static_cast<const char *>(zero) : p + aBlock.size();
+    TLineSplitter splitter;
+    QList<QByteArray> lines = splitter.Split(aBlock);
+    const QByteArray rest = splitter.Finish();
+    if (!rest.isEmpty())
+        lines.append(rest);
+    return lines;
+}
+
+TLineSplitter::TLineSplitter(qsizetype aLineBound)
+    : fLineBound(std::max<qsizetype>(aLineBound, 1))
+{
+}
+
+QList<QByteArray> TLineSplitter::Split(const QByteArray &aRead)
+{
+    const char *p = aRead.constData();
+    const void *zero = memchr(p, '\0', size_t(aRead.size()));
+    const char *end = zero ? static_cast<const char *>(zero) : p + aRead.size();
+
+    if (p < end) {
+        // the LF of a CR LF whose CR ended the last read: that line was delivered already
+        if (fAfterCR && *p == '\n')
+            ++p;
+        fAfterCR = false;
+    }
 
     QList<QByteArray> lines;
     while (p < end) {
+        const char *limit = p + std::min<qsizetype>(end - p, fLineBound - fPending.size());
         const char *lineEnd = p;
-        while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n')
+        while (lineEnd < limit && *lineEnd != '\r' && *lineEnd != '\n')
             ++lineEnd;
-        lines.append(QByteArray(p, lineEnd - p));
-        if (lineEnd == end)
-            break;
-        p = (*lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n') ? lineEnd + 2 : lineEnd + 1;
+        if (lineEnd == limit) {
+            fPending.append(p, lineEnd - p);
+            p = lineEnd;
+            if (fPending.size() >= fLineBound)
+                lines.append(std::exchange(fPending, QByteArray()));
+            continue;
+        }
+        if (fPending.isEmpty()) {
+            lines.append(QByteArray(p, lineEnd - p));
+        } else {
+            fPending.append(p, lineEnd - p);
+            lines.append(std::exchange(fPending, QByteArray()));
+        }
+        p = lineEnd;
+        if (*p++ == '\r') {
+            if (p == end)
+                fAfterCR = true;
+            else if (*p == '\n')
+                ++p;
+        }
+    }
+
+    if (zero) {
+        if (!fPending.isEmpty())
+            lines.append(std::exchange(fPending, QByteArray()));
+        fAfterCR = false;
     }
     return lines;
+}
+
+QByteArray TLineSplitter::Finish()
+{
+    fAfterCR = false;
+    return std::exchange(fPending, QByteArray());
+}
+
+void TLineSplitter::DropPending()
+{
+    fPending.clear();
 }

@@ -140,22 +140,77 @@ TEST_F(CallMonitorConnection, ConversionFailureKeepsTheConnection)
     EXPECT_TRUE(fMonitor.IsConnected());
 }
 
-TEST_F(CallMonitorConnection, LongLinesArriveIn1024ByteBlocks)
+TEST_F(CallMonitorConnection, RunWithoutLineEndIsCutAt1024Bytes)
 {
     ASSERT_TRUE(fMonitor.Connected());
     ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
-    // the network may cut the stream anywhere; no block is ever longer than 1024 bytes
-    const auto received = [this] {
-        qsizetype total = 0;
-        for (const QByteArray &message : fMessages)
-            total += message.size();
-        return total;
-    };
     fRouter.SendRaw(std::string(1500, 'x'));
-    ASSERT_TRUE(WaitFor([&received] { return received() == 1500; }));
-    EXPECT_GE(fMessages.size(), 2);
-    for (const QByteArray &message : fMessages)
-        EXPECT_LE(message.size(), 1024);
+    ASSERT_TRUE(WaitFor([this] { return !fMessages.isEmpty() && fMonitor.Pending().size() == 1500 - 1024; }));
+    ASSERT_EQ(fMessages, QList<QByteArray>{QByteArray(1024, 'x')});
+    fRouter.SendRaw("\r\n");
+    ASSERT_TRUE(WaitFor([this] { return fMessages.size() == 2; }));
+    EXPECT_EQ(fMessages[1], QByteArray(1500 - 1024, 'x'));
+}
+
+TEST_F(CallMonitorConnection, LinesPiledUpPastOneReadComeWhole)
+{
+    ASSERT_TRUE(fMonitor.Connected());
+    ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
+    // one write of many lines is taken in 1024-byte reads, which cut lines apart
+    std::string burst;
+    for (int id = 0; id < 60; ++id)
+        burst += "12.12.26 20:34:10;RING;" + std::to_string(id) + ";0301234567;987654;SIP0;\r\n";
+    ASSERT_GT(burst.size(), size_t(2 * TCallMonitor::kReceiveSize));
+    fRouter.SendRaw(burst);
+    fRouter.Broadcast("12.12.26 20:36:20;DISCONNECT;99;125;");
+    ASSERT_TRUE(WaitFor([this] { return !fCalls.isEmpty() && fCalls.last().ConnectionID == 99; }));
+    ASSERT_EQ(fCalls.size(), 61);
+    for (int id = 0; id < 60; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(fCalls[id].EventType, kEventRing);
+        EXPECT_EQ(fCalls[id].ConnectionID, id);
+        EXPECT_EQ(fCalls[id].RemoteNumber, QByteArray("0301234567"));
+        EXPECT_EQ(fCalls[id].LocalNumber, QByteArray("987654"));
+    }
+    EXPECT_TRUE(fErrors.isEmpty());
+}
+
+TEST_F(CallMonitorConnection, UnfinishedLineIsDeliveredBeforeTheCloseIsHandled)
+{
+    qsizetype callsAtClose = -1;
+    fMonitor.OnClosed = [this, &callsAtClose] {
+        ++fClosed;
+        callsAtClose = fCalls.size();
+    };
+    ASSERT_TRUE(fMonitor.Connected());
+    ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
+    const QByteArray unfinished = "12.12.26 20:34:10;RING;0;0301234567;987654;";
+    fRouter.SendRaw(unfinished.toStdString());
+    ASSERT_TRUE(WaitFor([this, &unfinished] { return fMonitor.Pending() == unfinished; }));
+    EXPECT_TRUE(fCalls.isEmpty());
+    fRouter.CloseClients();
+    ASSERT_TRUE(WaitFor([this] { return fClosed == 1; }));
+    EXPECT_EQ(callsAtClose, 1);
+    ASSERT_EQ(fCalls.size(), 1);
+    EXPECT_EQ(fCalls[0].RemoteNumber, QByteArray("0301234567"));
+    EXPECT_EQ(fMessages[0], unfinished);
+    EXPECT_TRUE(fMonitor.Pending().isEmpty());
+}
+
+TEST_F(CallMonitorConnection, ReconnectDeliversTheOldUnfinishedLineAndStartsEmpty)
+{
+    ASSERT_TRUE(fMonitor.Connected());
+    ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
+    fRouter.SendRaw("d;RING;0;0301;0302;");
+    ASSERT_TRUE(WaitFor([this] { return fMonitor.Pending() == QByteArray("d;RING;0;0301;0302;"); }));
+    ASSERT_TRUE(fMonitor.Connected());
+    EXPECT_EQ(fMessages, QList<QByteArray>{"d;RING;0;0301;0302;"});
+    EXPECT_TRUE(fMonitor.Pending().isEmpty());
+    EXPECT_EQ(fClosed, 0);
+    ASSERT_TRUE(fRouter.WaitForAccepts(2, 2000));
+    fRouter.Broadcast("d;DISCONNECT;0;5;");
+    ASSERT_TRUE(WaitFor([this] { return fMessages.size() == 2; }));
+    EXPECT_EQ(fMessages[1], QByteArray("d;DISCONNECT;0;5;"));
 }
 
 TEST_F(CallMonitorConnection, ArbitraryBytesNeverBreakTheConnection)
@@ -167,12 +222,52 @@ TEST_F(CallMonitorConnection, ArbitraryBytesNeverBreakTheConnection)
         junk.push_back(char((i * 131 + i / 7) % 256));
     fRouter.SendRaw(junk);
     Pump(300);
+    // ends whatever the junk left unfinished, so that the next line starts clean
+    fRouter.SendRaw("\r\n");
+    Pump(100);
     fRouter.Broadcast("d;DISCONNECT;9;1;");
     ASSERT_TRUE(WaitFor([this] {
         return !fCalls.isEmpty() && fCalls.last().EventType == 4 && fCalls.last().ConnectionID == 9;
     }));
     EXPECT_TRUE(fMonitor.IsConnected());
 }
+
+struct TCutCase
+{
+    const char *fName;
+    size_t fCut;
+};
+
+class CallMonitorCutLine : public CallMonitorConnection, public testing::WithParamInterface<TCutCase>
+{
+};
+
+TEST_P(CallMonitorCutLine, LineWrittenInTwoPiecesGivesOneEvent)
+{
+    const std::string line = "12.12.26 20:34:10;RING;0;0301234567;987654;SIP0;\r\n";
+    const std::string head = line.substr(0, GetParam().fCut);
+    ASSERT_TRUE(fMonitor.Connected());
+    ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
+    fRouter.SendRaw(head);
+    // the head is read on its own before the rest is written
+    ASSERT_TRUE(WaitFor([this, &head] {
+        return fMonitor.Pending() == QByteArray::fromStdString(head) || !fCalls.isEmpty();
+    }));
+    fRouter.SendRaw(line.substr(head.size()));
+    fRouter.Broadcast("12.12.26 20:36:20;DISCONNECT;0;125;");
+    ASSERT_TRUE(WaitFor([this] { return !fCalls.isEmpty() && fCalls.last().EventType == kEventDisconnect; }));
+    ASSERT_EQ(fCalls.size(), 2);
+    EXPECT_EQ(fCalls[0].EventType, kEventRing);
+    EXPECT_EQ(fCalls[0].RemoteNumber, QByteArray("0301234567"));
+    EXPECT_EQ(fMessages[0], QByteArray("12.12.26 20:34:10;RING;0;0301234567;987654;SIP0;"));
+    EXPECT_TRUE(fErrors.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, CallMonitorCutLine,
+    testing::Values(TCutCase{"InsideTheKeyword", 20}, TCutCase{"InsideTheCallerNumber", 29},
+                    TCutCase{"BetweenCrAndLf", 49}),
+    [](const testing::TestParamInfo<TCutCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 struct TFailingTarget
 {
