@@ -1,7 +1,71 @@
 #include "TError.h"
 
+namespace {
+
+// the longest parser message shown; Qt's own are far shorter, but some quote the document
+constexpr int kMaxXmlMessage = 200;
+
+bool IsInvisible(char32_t aCode)
+{
+    switch (QChar::category(aCode)) {
+    case QChar::Other_Control:
+    case QChar::Other_Surrogate:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString Escaped(char32_t aCode)
+{
+    if (aCode <= 0xFF)
+        return QStringLiteral("\\x") + QString::number(uint(aCode), 16).toUpper().rightJustified(2, u'0');
+    return QStringLiteral("\\u") + QString::number(uint(aCode), 16).toUpper().rightJustified(4, u'0');
+}
+
+} // namespace
+
 TError::TError(const QString &aMessage)
     : std::runtime_error(aMessage.toStdString())
     , fMessage(aMessage)
 {
+}
+
+QString ErrorExcerpt(const QString &aText, int aMax)
+{
+    QString result;
+    qsizetype taken = 0;
+    for (; taken < aText.size() && taken < aMax; ++taken) {
+        const QChar ch = aText[taken];
+        // a pair is taken whole or not at all
+        if (ch.isHighSurrogate() && taken + 1 < aText.size() && aText[taken + 1].isLowSurrogate()) {
+            if (taken + 1 >= aMax)
+                break;
+            const QChar low = aText[++taken];
+            const char32_t code = QChar::surrogateToUcs4(ch, low);
+            if (IsInvisible(code)) {
+                result += Escaped(code);
+            } else {
+                result += ch;
+                result += low;
+            }
+            continue;
+        }
+        result += IsInvisible(ch.unicode()) ? Escaped(ch.unicode()) : QString(ch);
+    }
+    if (taken < aText.size())
+        result += u'…';
+    return result;
+}
+
+QString XmlErrorText(const QString &aSource, int aLine, int aColumn, const QString &aMessage)
+{
+    // the parser counts the characters it read on the line, which is none at the start of an
+    // empty document; people count from 1
+    return QStringLiteral("XML-Fehler in ") + aSource + QStringLiteral(", Zeile ") + QString::number(qMax(aLine, 1))
+        + QStringLiteral(", Spalte ") + QString::number(qMax(aColumn, 1)) + QStringLiteral(": ")
+        + ErrorExcerpt(aMessage, kMaxXmlMessage);
 }

@@ -19,6 +19,16 @@ private:
     QString fMessage;
 };
 
+/// aText made fit to be quoted in an error message: control characters, line and paragraph
+/// separators and invisible format marks (those that turn the writing direction among them)
+/// written as "\xNN" or "\uNNNN", and the text cut to aMax characters with "…" behind.
+QString ErrorExcerpt(const QString &aText, int aMax = 60);
+
+/// The message for an XML document that does not parse: "XML-Fehler in <aSource>, Zeile
+/// <aLine>, Spalte <aColumn>: <aMessage>", line and column at least 1, the parser's message
+/// passed through ErrorExcerpt.
+QString XmlErrorText(const QString &aSource, int aLine, int aColumn, const QString &aMessage);
+
 /// A text that is not an integer, or one that does not fit in 32 bits.
 class TConvertError : public TError
 {

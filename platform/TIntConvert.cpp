@@ -51,6 +51,13 @@ bool ParseInteger(const QByteArray &aText, std::int64_t aMin, std::int64_t aMax,
     return true;
 }
 
+// the text of the conversion error; the bytes come from outside, so they are shown as
+// readable text, never as raw control characters
+QString NotAnInteger(const QByteArray &aText)
+{
+    return u'\'' + ErrorExcerpt(AnsiToString(aText)) + QStringLiteral("' is not a valid integer value");
+}
+
 } // namespace
 
 bool TryStrToInt(const QByteArray &aText, int &aValue)
@@ -75,7 +82,7 @@ qint64 StrToInt64(const QByteArray &aText)
 {
     qint64 value = 0;
     if (!TryStrToInt64(aText, value))
-        throw TConvertError(QStringLiteral("'%1' is not a valid integer value").arg(AnsiToString(aText)));
+        throw TConvertError(NotAnInteger(aText));
     return value;
 }
 
@@ -83,6 +90,6 @@ int StrToInt(const QByteArray &aText)
 {
     int value = 0;
     if (!TryStrToInt(aText, value))
-        throw TConvertError(QStringLiteral("'%1' is not a valid integer value").arg(AnsiToString(aText)));
+        throw TConvertError(NotAnInteger(aText));
     return value;
 }

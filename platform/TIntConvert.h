@@ -10,7 +10,8 @@
 /// Converts aText; returns false (aValue unchanged) when it is not such an integer.
 bool TryStrToInt(const QByteArray &aText, int &aValue);
 
-/// Converts aText or raises TConvertError with the text "'x' is not a valid integer value".
+/// Converts aText or raises TConvertError with the text "'x' is not a valid integer value"
+/// (x as ErrorExcerpt shows it).
 int StrToInt(const QByteArray &aText);
 
 /// The same rules for 64 bits signed.

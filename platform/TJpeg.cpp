@@ -37,16 +37,15 @@ QByteArray ReadWholeFile(const QString &aPath)
         throw TIOError(QStringLiteral("Cannot read %1: %2").arg(aPath, file.errorString()));
     if (file.size() > kJpegMaxFileBytes)
         throw TIOError(QStringLiteral("Cannot read %1: the file is larger than %2 bytes")
-                           .arg(aPath)
-                           .arg(kJpegMaxFileBytes));
-    // read one byte past the limit, so a file that grows while being read is still caught
-    QByteArray data = file.read(kJpegMaxFileBytes + 1);
+                           .arg(aPath, QString::number(kJpegMaxFileBytes)));
+    // one byte past the size, so a file that grows while being read is still caught; not
+    // the limit itself, since reading allocates what it is asked for
+    QByteArray data = file.read(file.size() + 1);
     if (file.error() != QFileDevice::NoError)
         throw TIOError(QStringLiteral("Cannot read %1: %2").arg(aPath, file.errorString()));
     if (data.size() > kJpegMaxFileBytes)
         throw TIOError(QStringLiteral("Cannot read %1: the file is larger than %2 bytes")
-                           .arg(aPath)
-                           .arg(kJpegMaxFileBytes));
+                           .arg(aPath, QString::number(kJpegMaxFileBytes)));
     return data;
 }
 
@@ -72,16 +71,12 @@ QImage DecodeJpegFile(const QString &aPath)
         throw TDecodeError(QStringLiteral("Cannot decode %1: %2").arg(aPath, DecoderText(decoder.fHandle)));
     if (width <= 0 || height <= 0 || static_cast<qint64>(width) * height > kJpegMaxPixels)
         throw TDecodeError(QStringLiteral("Cannot decode %1: a picture of %2 × %3 pixels is too large")
-                               .arg(aPath)
-                               .arg(width)
-                               .arg(height));
+                               .arg(aPath, QString::number(width), QString::number(height)));
 
     QImage image(width, height, QImage::Format_RGB888);
     if (image.isNull())
         throw TDecodeError(QStringLiteral("Cannot decode %1: no memory for %2 × %3 pixels")
-                               .arg(aPath)
-                               .arg(width)
-                               .arg(height));
+                               .arg(aPath, QString::number(width), QString::number(height)));
     // a warning ("premature end of data", "corrupt data") means a damaged picture: stop at once
     // and report it instead of showing a half-grey image; a progressive file with an absurd
     // number of scans is refused rather than decoded for minutes

@@ -9,35 +9,79 @@ bool IsDigit(QChar aChar)
     return aChar >= u'0' && aChar <= u'9';
 }
 
-// The length of the conversion starting with the "%" at aStart, in the usual
-// "%[index:][-][width][.precision]type" shape, so that the error names all of it.
-qsizetype ConversionLength(const QString &aTemplate, qsizetype aStart)
+// One conversion as read from the template. Numbers are -1 when absent; a "*" is read as
+// kStar, since it would take an integer argument that a single text argument never is.
+struct TConversion
 {
-    qsizetype pos = aStart + 1;
+    static constexpr int kStar = -2;
+    static constexpr int kTooLarge = -3;
+
+    qsizetype fLength = 0;
+    int fIndex = -1;
+    bool fLeft = false;
+    int fWidth = -1;
+    int fPrecision = -1;
+    QChar fType;
+};
+
+// reads "*" or a run of digits at aPos; -1 when there is neither
+int ReadNumber(const QString &aTemplate, qsizetype &aPos)
+{
     const qsizetype size = aTemplate.size();
-    auto skipNumber = [&] {
-        if (pos < size && aTemplate[pos] == u'*') {
-            ++pos;
-            return;
-        }
-        while (pos < size && IsDigit(aTemplate[pos]))
-            ++pos;
-    };
-    skipNumber();
-    if (pos < size && aTemplate[pos] == u':')
+    if (aPos < size && aTemplate[aPos] == u'*') {
+        ++aPos;
+        return TConversion::kStar;
+    }
+    if (aPos >= size || !IsDigit(aTemplate[aPos]))
+        return -1;
+    qint64 value = 0;
+    for (; aPos < size && IsDigit(aTemplate[aPos]); ++aPos) {
+        if (value <= kMaxFieldWidth)
+            value = value * 10 + (aTemplate[aPos].unicode() - u'0');
+    }
+    return value > kMaxFieldWidth ? TConversion::kTooLarge : int(value);
+}
+
+// The conversion starting with the "%" at aStart, in the shape
+// "%[index:][-][width][.precision]type"; fType is null when the template ends first.
+TConversion ReadConversion(const QString &aTemplate, qsizetype aStart)
+{
+    TConversion conversion;
+    const qsizetype size = aTemplate.size();
+    qsizetype pos = aStart + 1;
+    const int first = ReadNumber(aTemplate, pos);
+    if (pos < size && aTemplate[pos] == u':') {
+        // an index with no digits before the ":" counts as 0, as the format of Delphi reads it
+        conversion.fIndex = first == -1 ? 0 : first;
         ++pos;
-    else
+    } else {
         pos = aStart + 1;
-    if (pos < size && aTemplate[pos] == u'-')
+    }
+    if (pos < size && aTemplate[pos] == u'-') {
+        conversion.fLeft = true;
         ++pos;
-    skipNumber();
+    }
+    conversion.fWidth = ReadNumber(aTemplate, pos);
     if (pos < size && aTemplate[pos] == u'.') {
         ++pos;
-        skipNumber();
+        const int precision = ReadNumber(aTemplate, pos);
+        conversion.fPrecision = precision == -1 ? 0 : precision;
     }
     if (pos < size)
-        ++pos; // the type letter, whatever it is
-    return pos - aStart;
+        conversion.fType = aTemplate[pos++];
+    conversion.fLength = pos - aStart;
+    return conversion;
+}
+
+// at most aMax characters of aText, without leaving half of a surrogate pair
+QString Cut(const QString &aText, int aMax)
+{
+    if (aText.size() <= aMax)
+        return aText;
+    QString cut = aText.left(aMax);
+    if (!cut.isEmpty() && cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut;
 }
 
 } // namespace
@@ -46,7 +90,8 @@ QString FormatOneText(const QString &aTemplate, const QString &aArgument)
 {
     QString result;
     result.reserve(aTemplate.size() + aArgument.size());
-    bool argumentUsed = false;
+    // the argument the next conversion without an index takes; there is only argument 0
+    int nextArgument = 0;
     qsizetype pos = 0;
     while (pos < aTemplate.size()) {
         const qsizetype percent = aTemplate.indexOf(u'%', pos);
@@ -55,20 +100,26 @@ QString FormatOneText(const QString &aTemplate, const QString &aArgument)
             break;
         }
         result += QStringView(aTemplate).mid(pos, percent - pos);
-        const QChar next = percent + 1 < aTemplate.size() ? aTemplate[percent + 1] : QChar();
-        if (next == u'%') {
+        if (percent + 1 < aTemplate.size() && aTemplate[percent + 1] == u'%') {
             result += u'%';
             pos = percent + 2;
-        } else if (next == u's') {
-            if (argumentUsed)
-                throw TFormatError(QStringLiteral("No argument for format '%s': the template may hold only one"));
-            result += aArgument;
-            argumentUsed = true;
-            pos = percent + 2;
-        } else {
-            const QString conversion = aTemplate.mid(percent, ConversionLength(aTemplate, percent));
-            throw TFormatError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(conversion));
+            continue;
         }
+        const TConversion conversion = ReadConversion(aTemplate, percent);
+        const QString text = aTemplate.mid(percent, conversion.fLength);
+        const bool numbersValid = conversion.fIndex >= -1 && conversion.fWidth >= -1 && conversion.fPrecision >= -1;
+        if (conversion.fType != u's' || !numbersValid)
+            throw TFormatError(QStringLiteral("Format '") + text + QStringLiteral("' invalid or incompatible with argument"));
+        const int argument = conversion.fIndex >= 0 ? conversion.fIndex : nextArgument;
+        if (argument != 0)
+            throw TFormatError(QStringLiteral("No argument for format '") + text
+                               + QStringLiteral("': the template has only one argument"));
+        nextArgument = argument + 1;
+
+        const QString value = conversion.fPrecision >= 0 ? Cut(aArgument, conversion.fPrecision) : aArgument;
+        const QString padding(qMax<qsizetype>(0, conversion.fWidth - value.size()), u' ');
+        result += conversion.fLeft ? value + padding : padding + value;
+        pos = percent + conversion.fLength;
     }
     return result;
 }

@@ -285,8 +285,13 @@ std::unique_ptr<QDomDocument> THTTPRequest::XMLDoc()
     QString message;
     int line = 0;
     int column = 0;
-    if (!document->setContent(fContent, false, &message, &line, &column))
-        throw TXmlError(QStringLiteral("XML error in line %1, column %2: %3").arg(line).arg(column).arg(message));
+    if (!document->setContent(fContent, false, &message, &line, &column)) {
+        // host, port and path name the document; the query may hold a session id and stays out
+        const QString target = fHTTPSend.FileURL.left(fHTTPSend.FileURL.indexOf(u'?'));
+        throw TXmlError(XmlErrorText(QStringLiteral("der Antwort von ") + fHTTPSend.Hostname + u':' + QString::number(fPort)
+                                         + target,
+                                     line, column, message));
+    }
     return document;
 }
 

@@ -38,6 +38,9 @@ constexpr qint64 kMaxPageBytes = 4 * 1024 * 1024;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// the router's traffic counters, written by the traffic helper into the current folder
+const QString kTrafficFile = QStringLiteral("fritz_test.txt");
+
 const QString kConnectionFailureText = QStringLiteral(
     "Die Verbindung konnte nicht hergestellt werden.\r\n"
     "Bitte prüfen Sie, ob die FRITZ!Box\r\n"
@@ -77,29 +80,29 @@ QString LogLine(const QByteArray &aMsg)
     return line;
 }
 
-// an XML document of aBytes; aSource, when given, names where they came from in the error
-QDomDocument ParseXml(const QByteArray &aBytes, const QString &aSource = QString())
+// an XML document of aBytes; aSource names the document in the error ("fritz_test.txt")
+QDomDocument ParseXml(const QByteArray &aBytes, const QString &aSource)
 {
     QDomDocument document;
     QString error;
     int line = 0;
     int column = 0;
-    if (!document.setContent(aBytes, false, &error, &line, &column)) {
-        const QString where = aSource.isEmpty() ? QString() : aSource + QStringLiteral(": ");
-        throw TXmlError(QStringLiteral("%1%2 (Zeile %3, Spalte %4)").arg(where, error).arg(line).arg(column));
-    }
+    if (!document.setContent(aBytes, false, &error, &line, &column))
+        throw TXmlError(XmlErrorText(aSource, line, column, error));
     return document;
 }
 
-// the whole of a router file or traffic file, which are small
-QByteArray ReadSmallFile(const QString &aPath)
+// the whole of a router file or traffic file, which are small; aName names it in the error
+QByteArray ReadSmallFile(const QString &aPath, const QString &aName)
 {
     QFile file(aPath);
     if (!file.open(QIODevice::ReadOnly))
-        throw TIOError(QStringLiteral("Cannot read %1: %2").arg(aPath, file.errorString()));
+        throw TIOError(aName + QStringLiteral(" kann nicht gelesen werden: ") + file.errorString());
     if (file.size() > kMaxPageBytes)
-        throw TIOError(QStringLiteral("Cannot read %1: larger than %2 bytes").arg(aPath).arg(kMaxPageBytes));
-    return file.read(kMaxPageBytes);
+        throw TIOError(aName + QStringLiteral(" kann nicht gelesen werden: größer als ") + QString::number(kMaxPageBytes)
+                       + QStringLiteral(" Bytes"));
+    // as much as the file holds: reading allocates what it is asked for
+    return file.read(file.size());
 }
 
 } // namespace
@@ -234,7 +237,7 @@ void TForm1::Start(const QString &aIp)
 {
     // a display step that fails shows its error and the start goes on: the call monitor
     // below is what the program is for
-    if (QFileInfo::exists(QDir::current().filePath(QStringLiteral("fritz_test.txt"))))
+    if (QFileInfo::exists(QDir::current().filePath(kTrafficFile)))
         Guarded([this] { fritzxml1_auslesen(); });
     Guarded([this, &aIp] { auswerten(seite_laden(RouterUrl(aIp, QStringLiteral("/cgi-bin/system_status")))); });
     if (ip_extern.isEmpty())
@@ -396,15 +399,21 @@ void TForm1::HandleCallEvent(TCallEventData aCall, const QByteArray &aMsg)
         for (const QString &line : {QStringLiteral("Ausgehender Anruf"), time, number, local, extension, QString()})
             show(line);
         break;
-    case kEventRing:
+    case kEventRing: {
         for (const QString &line : {QStringLiteral("Eingehender Anruf"), time, number, local, QString()})
             show(line);
-        if (const std::optional<QString> rating = xml_auslesen(AnsiToString(aCall.RemoteNumber)))
+        // the journal is the record of the call; rating and action only add to it: an answer
+        // that cannot be read or a template that cannot be filled shows its error, and the
+        // call is still recorded
+        std::optional<QString> rating;
+        Guarded([this, &aCall, &rating] { rating = xml_auslesen(AnsiToString(aCall.RemoteNumber)); });
+        if (rating)
             info = *rating;
-        anrufen_ausfuehren(AnsiToString(aCall.RemoteNumber));
+        Guarded([this, &aCall] { anrufen_ausfuehren(AnsiToString(aCall.RemoteNumber)); });
         Datenbank(AnsiToString(aCall.DateTime), AnsiToString(aCall.RemoteNumber), AnsiToString(aCall.LocalNumber));
         fView.AppendMemo(QStringLiteral("anruferInfo"), info + kCrLf);
         break;
+    }
     case kEventConnect:
         for (const QString &line : {QStringLiteral("Verbunden"), time, number, extension, QString()})
             show(line);
@@ -460,7 +469,8 @@ std::optional<QString> TForm1::xml_auslesen(const QString &aTelefon)
     if (!answer.Ok())
         return std::nullopt;
 
-    const QDomDocument document = ParseXml(answer.fBody);
+    const QString source = QStringLiteral("der Antwort von ") + host;
+    const QDomDocument document = ParseXml(answer.fBody, source);
     const QDomElement root = document.documentElement();
     const auto element = [&root](const char *aName) { return root.firstChildElement(QLatin1String(aName)).text(); };
     const QDomElement caller = root.firstChildElement(QStringLiteral("callerTypes")).firstChildElement(QStringLiteral("caller"));
@@ -468,7 +478,10 @@ std::optional<QString> TForm1::xml_auslesen(const QString &aTelefon)
     QString text = QStringLiteral("Telefonummer: ") + element("normalizedNumber");
     const QString score = element("score");
     if (!score.isEmpty()) {
-        const int digit = StrToInt(StringToAnsi(score.left(1)));
+        int digit = 0;
+        if (!TryStrToInt(StringToAnsi(score.left(1)), digit))
+            throw TConvertError(QStringLiteral("Ungültiger Score in ") + source + QStringLiteral(": '") + ErrorExcerpt(score)
+                                + u'\'');
         if (digit >= 1 && digit <= 4)
             text += QStringLiteral(" SCORE: ") + score + QStringLiteral(" seriös");
         else if (digit >= 5 && digit <= 7)
@@ -573,10 +586,14 @@ QString TForm1::externe_ip_lesen()
     return ExternalAddressIn(AnsiToString(answer.fBody));
 }
 
+QString TForm1::RouterHost() const
+{
+    return fCallMonitor ? AnsiToString(fCallMonitor->Host()) : ip;
+}
+
 void TForm1::DownloadFile()
 {
-    const QString host = fCallMonitor ? AnsiToString(fCallMonitor->Host()) : ip;
-    const QString url = RouterUrl(host, QStringLiteral("/jason_boxinfo.xml"));
+    const QString url = RouterUrl(RouterHost(), QStringLiteral("/jason_boxinfo.xml"));
     const THttpResult answer = HttpGet(url, PageOptions());
     if (!answer.Ok())
         throw TError(QStringLiteral("%1: %2").arg(url, answer.fError));
@@ -587,7 +604,8 @@ void TForm1::fritzxml_auslesen()
 {
     DownloadFile();
     const QString path = PrivateTempFolder() + QStringLiteral("tempo.xml");
-    const QDomDocument document = ParseXml(ReadSmallFile(path));
+    const QDomDocument document = ParseXml(ReadSmallFile(path, QStringLiteral("tempo.xml")),
+                                           QStringLiteral("jason_boxinfo.xml von ") + RouterHost());
     const QDomElement root = document.documentElement();
     const auto element = [&root](const char *aName) { return root.firstChildElement(QLatin1String(aName)).text(); };
 
@@ -606,14 +624,17 @@ void TForm1::fritzxml_auslesen()
 
 namespace {
 
-// a counter element's text: empty counts as 0; anything else must be a number that is not negative
-quint64 Counter(const QString &aText)
+// the text of the counter aElement in the traffic file: empty counts as 0; anything else
+// must be a number that is not negative
+quint64 Counter(const QString &aXml, const QString &aElement)
 {
-    if (aText.isEmpty())
+    const QString text = tag_auslesen(aXml, u'<' + aElement + u'>');
+    if (text.isEmpty())
         return 0;
-    const qint64 value = StrToInt64(StringToAnsi(aText));
-    if (value < 0)
-        throw TConvertError(QStringLiteral("'%1' is not a valid counter: it is negative").arg(aText));
+    qint64 value = 0;
+    if (!TryStrToInt64(StringToAnsi(text), value) || value < 0)
+        throw TConvertError(QStringLiteral("Ungültiger Zählerstand in ") + kTrafficFile + QStringLiteral(", ") + aElement
+                            + QStringLiteral(": '") + ErrorExcerpt(text) + u'\'');
     return quint64(value);
 }
 
@@ -621,21 +642,16 @@ quint64 Counter(const QString &aText)
 
 void TForm1::fritzxml1_auslesen()
 {
-    const QString path = QDir::current().filePath(QStringLiteral("fritz_test.txt"));
-    const QString xml = ParseXml(ReadSmallFile(path), path).toString(-1);
+    const QString path = QDir::current().filePath(kTrafficFile);
+    const QString xml = ParseXml(ReadSmallFile(path, kTrafficFile), kTrafficFile).toString(-1);
 
-    const QString received = tag_auslesen(xml, QStringLiteral("<NewTotalBytesReceived>"));
-    const QString sent = tag_auslesen(xml, QStringLiteral("<NewTotalBytesSent>"));
-    const QString sent64 = tag_auslesen(xml, QStringLiteral("<NewX_AVM_DE_TotalBytesSent64>"));
-    const QString received64 = tag_auslesen(xml, QStringLiteral("<NewX_AVM_DE_TotalBytesReceived64>"));
-
-    const QString receivedText = bytes_formatieren(0, Counter(received));
+    const QString receivedText = bytes_formatieren(0, Counter(xml, QStringLiteral("NewTotalBytesReceived")));
     fView.SetLabelText(QStringLiteral("lblLocalHostValue"), receivedText);
-    const QString sentText = bytes_formatieren(0, Counter(sent));
+    const QString sentText = bytes_formatieren(0, Counter(xml, QStringLiteral("NewTotalBytesSent")));
     fView.SetLabelText(QStringLiteral("lblLocalIPValue"), sentText);
-    const QString sent64Text = bytes_formatieren(0, Counter(sent64));
+    const QString sent64Text = bytes_formatieren(0, Counter(xml, QStringLiteral("NewX_AVM_DE_TotalBytesSent64")));
     fView.SetLabelText(QStringLiteral("lblLocalIPValue"), fView.LabelText(QStringLiteral("lblLocalIPValue")) + kCrLf + sent64Text);
-    const QString received64Text = bytes_formatieren(0, Counter(received64));
+    const QString received64Text = bytes_formatieren(0, Counter(xml, QStringLiteral("NewX_AVM_DE_TotalBytesReceived64")));
     fView.SetLabelText(QStringLiteral("lblLocalHostValue"),
                        fView.LabelText(QStringLiteral("lblLocalHostValue")) + kCrLf + received64Text);
 

@@ -156,6 +156,7 @@ private:
     void Guarded(const std::function<void()> &aStep);
     void RunScript(const QString &aScript, const QString &aSuccess);
     QString RouterUrl(const QString &aHost, const QString &aPath) const;
+    QString RouterHost() const;
     THttpOptions PageOptions() const;
 
     TMainView &fView;

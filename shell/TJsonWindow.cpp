@@ -26,6 +26,9 @@ QString Bool(bool aValue)
 
 } // namespace
 
+// Every line is filled in one step (one multi-argument arg): the quoted texts come from
+// outside and may hold "%1" or "%0", which a further arg would take for its own place.
+
 TJsonWindow::TJsonWindow()
 {
     for (const TControlText &label : DesignLabelTexts())
@@ -89,16 +92,13 @@ void TJsonWindow::ClearMemo(const QString &aName)
 void TJsonWindow::ShowPicture(const QString &aName, const QString &aFile, const QImage &aImage)
 {
     WriteLine(QStringLiteral("{\"op\":\"picture\",\"name\":%1,\"file\":%2,\"width\":%3,\"height\":%4}")
-                  .arg(Quote(aName), Quote(aFile))
-                  .arg(aImage.width())
-                  .arg(aImage.height()));
+                  .arg(Quote(aName), Quote(aFile), QString::number(aImage.width()), QString::number(aImage.height())));
 }
 
 void TJsonWindow::ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds)
 {
     WriteLine(QStringLiteral("{\"op\":\"balloon\",\"title\":%1,\"text\":%2,\"icon\":\"info\",\"seconds\":%3}")
-                  .arg(Quote(aTitle), Quote(aText))
-                  .arg(aSeconds));
+                  .arg(Quote(aTitle), Quote(aText), QString::number(aSeconds)));
 }
 
 void TJsonWindow::ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText)
@@ -110,9 +110,8 @@ void TJsonWindow::ShowBox(TBoxKind aKind, const QString &aCaption, const QString
 void TJsonWindow::ShowBoxAt(TBoxKind aKind, const QString &aCaption, const QString &aText, QPoint aTopLeft)
 {
     WriteLine(QStringLiteral("{\"op\":\"box\",\"kind\":\"%1\",\"caption\":%2,\"text\":%3,\"x\":%4,\"y\":%5}")
-                  .arg(BoxKindName(aKind), Quote(aCaption), Quote(aText))
-                  .arg(aTopLeft.x())
-                  .arg(aTopLeft.y()));
+                  .arg(BoxKindName(aKind), Quote(aCaption), Quote(aText), QString::number(aTopLeft.x()),
+                       QString::number(aTopLeft.y())));
 }
 
 void TJsonWindow::SetTrayVisible(bool aVisible)

@@ -239,12 +239,15 @@ void TQtWindow::ShowBalloon(const QString &aTitle, const QString &aText, int aSe
 void TQtWindow::ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText)
 {
     QMessageBox box(BoxIcon(aKind), aCaption, ScreenText(aText), QMessageBox::Ok, isVisible() ? this : nullptr);
+    // error texts quote what the router or the rating service sent: text, never markup
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 void TQtWindow::ShowBoxAt(TBoxKind aKind, const QString &aCaption, const QString &aText, QPoint aTopLeft)
 {
     QMessageBox box(BoxIcon(aKind), aCaption, ScreenText(aText), QMessageBox::Ok, isVisible() ? this : nullptr);
+    box.setTextFormat(Qt::PlainText);
     // an explicitly moved dialog keeps its place when it is shown
     box.move(aTopLeft);
     box.exec();

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "TCodePage.h"
+#include "TError.h"
 #include "TIntConvert.h"
 
 QString feld_lesen(const QString &aText, const QString &aDelimiter, int aIndex)
@@ -52,6 +53,20 @@ QString bytes_formatieren(int aUnit, quint64 aValue, const QLocale &aLocale)
     return locale.toString(value, 'f', 1) + u' ' + QLatin1String(kUnits[unit - 2]);
 }
 
+namespace {
+
+// a number place of the status page
+int StatusNumber(const QString &aText)
+{
+    int value = 0;
+    if (!TryStrToInt(StringToAnsi(aText), value))
+        throw TConvertError(QStringLiteral("Ungültige Zahl in der Statusseite der FRITZ!Box: '") + ErrorExcerpt(aText)
+                            + u'\'');
+    return value;
+}
+
+} // namespace
+
 bool StatusPageTexts(const QString &aPage, QString &aLaufzeit, QString &aBoxstarts)
 {
     const QString uptime = feld_lesen(aPage, QStringLiteral("-"), 2);
@@ -59,10 +74,10 @@ bool StatusPageTexts(const QString &aPage, QString &aLaufzeit, QString &aBoxstar
     if (uptime.size() < 6 || counts.size() < 6)
         return false;
     const QString years = counts.mid(0, 2);
-    StrToInt(StringToAnsi(years));
+    StatusNumber(years);
     const QString days = uptime.mid(2, 2);
-    const int dayCount = StrToInt(StringToAnsi(days));
-    const int restarts = StrToInt(StringToAnsi(counts.mid(2, 4)));
+    const int dayCount = StatusNumber(days);
+    const int restarts = StatusNumber(counts.mid(2, 4));
     aLaufzeit = QStringLiteral("Laufzeit der Box\r\n") + years + QStringLiteral(" J. ") + uptime.mid(4, 2)
         + QStringLiteral(" Mon. ") + days + (dayCount <= 1 ? QStringLiteral(" Tag ") : QStringLiteral(" Tage "))
         + uptime.mid(0, 2) + QStringLiteral(" Std ");

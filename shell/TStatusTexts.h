@@ -19,7 +19,8 @@ QString bytes_formatieren(int aUnit, quint64 aValue, const QLocale &aLocale = QL
 
 /// The running time and restart count of the router's status page: the texts of the
 /// labels Laufzeit and boxstarts. False (texts untouched) when the page is too short to
-/// hold them; raises TConvertError when their number places hold no number.
+/// hold them; raises TConvertError, quoting the place, when their number places hold no
+/// number.
 bool StatusPageTexts(const QString &aPage, QString &aLaufzeit, QString &aBoxstarts);
 
 /// The first dotted IPv4 address in aPage: the address, "IP address not found" or

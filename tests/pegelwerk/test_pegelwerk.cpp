@@ -291,6 +291,36 @@ const TBadAnswerCase kBadAnswerCases[] = {
 INSTANTIATE_TEST_SUITE_P(Answers, BadAnswerTest, ::testing::ValuesIn(kBadAnswerCases),
                          [](const ::testing::TestParamInfo<TBadAnswerCase> &aInfo) { return aInfo.param.Name; });
 
+TEST_F(PegelwerkTest, ReasonShowsTheRoutersTextsAsTheyAre)
+{
+    // the control path comes from the router; a "%0" in it is no place for the status
+    const QByteArray path = "/upnp/control/%1%0%L1x";
+    fSoap.Route("GET", TRouterPages::kDescriptionPath, [path](const TWebRequest &) {
+        return TWebResponse::Text("<?xml version=\"1.0\"?>\r\n<root><device><serviceList><service>"
+                                  "<serviceType>urn:schemas-upnp-org:service:WANCommonInterfaceConfig:1</serviceType>"
+                                  "<controlURL>" + path + "</controlURL></service></serviceList></device></root>",
+                                  "text/xml");
+    });
+    fSoap.RouteSoap(path, TRouterPages::kWANCommonInterfaceConfig, "GetAddonInfos", [](const TWebRequest &) {
+        return TWebResponse::SoapFault(714, "No such entry %1 %0 \x1b[2J");
+    });
+    WriteAll(OutputPath(), kOlderFile);
+    EXPECT_FALSE(fPegelwerk.Run());
+    EXPECT_EQ(fPegelwerk.Reason(), QStringLiteral("http://127.0.0.1:") + QString::number(fSoap.Port())
+                                       + QStringLiteral("/upnp/control/%1%0%L1x answered GetAddonInfos with status 500, "
+                                                        "UPnP error 714 (No such entry %1 %0 \\x1B[2J)"));
+    EXPECT_EQ(ReadAll(OutputPath()), kOlderFile);
+}
+
+TEST_F(PegelwerkTest, ReasonForAnAnswerThatIsNoXmlNamesLineAndColumn)
+{
+    fPages.SetAddonInfosResponse(TWebResponse::Text("<a>\r\n%1 %0</b>", "text/xml"));
+    EXPECT_FALSE(fPegelwerk.Run());
+    EXPECT_EQ(fPegelwerk.Reason(), QStringLiteral("the answer of http://127.0.0.1:") + QString::number(fSoap.Port())
+                                       + QStringLiteral("/igdupnp/control/WANCommonIFC1 is not well-formed XML (line 2, "
+                                                        "column 9: Opening and ending tag mismatch.)"));
+}
+
 // ---- settings --------------------------------------------------------------------------------
 
 struct TSettingsCase

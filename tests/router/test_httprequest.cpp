@@ -637,11 +637,19 @@ TEST_F(BodyTest, ABodyThatIsNoXmlGivesNoDocument)
     EXPECT_FALSE(request.XMLDoc());
 }
 
-TEST_F(BodyTest, XmlThatIsNotWellFormedIsRaised)
+TEST_F(BodyTest, XmlThatIsNotWellFormedIsRaisedNamingTheAnswerLineAndColumn)
 {
     THTTPRequest request;
-    Load(request, "<root><a>1</b></root>", "text/xml");
-    EXPECT_THROW(request.XMLDoc(), TXmlError);
+    Answer("/body", TWebResponse::Text("<root>\r\n<a>1</b>\r\n</root>", "text/xml"));
+    // the query may hold a session id, which an error text never shows
+    ASSERT_TRUE(Fetch(request, QStringLiteral("/body?sid=0123456789abcdef&x=%1%0")));
+    try {
+        request.XMLDoc();
+        ADD_FAILURE() << "no error";
+    } catch (const TXmlError &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("XML-Fehler in der Antwort von 127.0.0.1:") + QString::number(fSim.Port())
+                                       + QStringLiteral("/body, Zeile 2, Spalte 8: Opening and ending tag mismatch."));
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include "TCallMonitorSim.h"
@@ -111,6 +113,32 @@ protected:
     {
         return QStringLiteral("{\"op\":\"balloon\",\"title\":\"Telefon Info\",\"text\":%1,\"icon\":\"info\",\"seconds\":10}")
             .arg(TJsonWindow::Quote(aText));
+    }
+
+    /// Every recorded operation read back as JSON; a line that is not one JSON object fails
+    /// the test and counts as an empty object.
+    QList<QJsonObject> JsonOperations() const
+    {
+        QList<QJsonObject> operations;
+        for (const QString &line : fWindow.Lines()) {
+            QJsonParseError error;
+            const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &error);
+            EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+            EXPECT_TRUE(document.isObject()) << line.toStdString();
+            operations.append(document.object());
+        }
+        return operations;
+    }
+
+    /// The recorded operations aOp, read back as JSON.
+    QList<QJsonObject> JsonOperations(const char *aOp) const
+    {
+        QList<QJsonObject> found;
+        for (const QJsonObject &operation : JsonOperations()) {
+            if (operation.value(QStringLiteral("op")).toString() == QLatin1String(aOp))
+                found.append(operation);
+        }
+        return found;
     }
 
     QTemporaryDir fHome;

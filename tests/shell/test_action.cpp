@@ -88,7 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
         TActionCase{"HostileNumberStaysOnePiece", "1&x=2#f /../", "", "http://s.example/?q=%s",
                     "http://s.example/?q=1%26x%3D2%23f%20%2F..%2F"},
         TActionCase{"TemplateWithoutConversion", "0301", "", "http://s.example/immer", "http://s.example/immer"},
-        TActionCase{"PercentSign", "0301", "", "http://s.example/?q=%s&rabatt=10%%", "http://s.example/?q=0301&rabatt=10%"}),
+        TActionCase{"PercentSign", "0301", "", "http://s.example/?q=%s&rabatt=10%%", "http://s.example/?q=0301&rabatt=10%"},
+        TActionCase{"NumberTwiceByIndex", "0301", "", "http://s.example/?q=%0:s&nochmal=%0:s",
+                    "http://s.example/?q=0301&nochmal=0301"},
+        TActionCase{"PrecisionCutsTheNumber", "0301234567", "", "http://s.example/?vorwahl=%.3s", "http://s.example/?vorwahl=030"},
+        TActionCase{"WidthPadsTheNumber", "0301", "", "http://s.example/[%6s][%0:-6s]", "http://s.example/[  0301][0301  ]"},
+        TActionCase{"AllOfItAndTheAreaCode", "1234567", "030", "http://s.example/?q=%0:-12.9s|", "http://s.example/?q=030123456   |"},
+        TActionCase{"NumberEncodedBeforeItIsFilledIn", "1&2", "", "http://s.example/?q=%0:s&r=%0:s",
+                    "http://s.example/?q=1%262&r=1%262"}),
     [](const testing::TestParamInfo<TActionCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(ActionFixture, NoTemplateNoAction)
@@ -98,17 +105,43 @@ TEST_F(ActionFixture, NoTemplateNoAction)
     EXPECT_TRUE(fWindow.Lines().isEmpty());
 }
 
-TEST_F(ActionFixture, BadTemplateEndsTheCallBeforeTheJournal)
+struct TBadTemplateCase
 {
-    WriteConfig(RouterSettings(-1, "127.0.0.1:1") + "anrufen=http://s.example/%d\r\n");
+    const char *fName;
+    QByteArray fTemplate;
+    const char *fNamed; // the conversion the error box names
+};
+
+class BadActionTemplate : public ActionFixture, public testing::WithParamInterface<TBadTemplateCase>
+{
+};
+
+TEST_P(BadActionTemplate, ShowsTheErrorBoxAndTheCallIsStillRecorded)
+{
+    WriteConfig(RouterSettings(-1, "127.0.0.1:1") + "anrufen=" + GetParam().fTemplate + "\r\n");
     TForm1 &form = MakeForm();
     const QByteArray line = "d;RING;0;0301;0302;";
     form.CallEvent(nullptr, ParseCallLine(line), line);
-    ASSERT_FALSE(fWindow.Lines().filter(QStringLiteral("\"op\":\"box\"")).isEmpty());
-    EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("\"op\":\"box\"")).first().contains(QStringLiteral("%d")));
-    EXPECT_FALSE(QFile::exists(fHome.filePath(QStringLiteral("fritzcalls.txt"))));
-    EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("\"op\":\"balloon\"")).isEmpty());
+    const QStringList boxes = fWindow.Lines().filter(QStringLiteral("\"op\":\"box\""));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("\"kind\":\"error\""))) << boxes.first().toStdString();
+    EXPECT_TRUE(boxes.first().contains(u'\'' + QString::fromUtf8(GetParam().fNamed) + u'\'')) << boxes.first().toStdString();
+    EXPECT_FALSE(WaitFor([this] { return QFile::exists(fOpened); }, 300));
+
+    QFile journal(fHome.filePath(QStringLiteral("fritzcalls.txt")));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    EXPECT_EQ(journal.readAll(), QByteArray("d  Anruf von: 0301 an: 0302\r\n"));
+    EXPECT_EQ(fWindow.Lines().filter(QStringLiteral("\"op\":\"balloon\"")).size(), 1);
+    EXPECT_EQ(fWindow.Lines().filter(QStringLiteral("\"name\":\"anruferInfo\"")).size(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadActionTemplate,
+    testing::Values(TBadTemplateCase{"IntegerConversion", "http://s.example/%d", "%d"},
+                    TBadTemplateCase{"SecondPlainConversion", "http://s.example/%s/%s", "%s"},
+                    TBadTemplateCase{"SecondArgumentByIndex", "http://s.example/%0:s/%1:s", "%1:s"},
+                    TBadTemplateCase{"PercentAtTheEnd", "http://s.example/%s&rabatt=10%", "%"}),
+    [](const testing::TestParamInfo<TBadTemplateCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(ActionFixture, TargetThatCannotBeOpenedIsReportedAndTheCallGoesOn)
 {

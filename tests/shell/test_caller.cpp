@@ -209,38 +209,48 @@ struct TBadAnswer
 {
     const char *fName;
     QByteArray fXml;
-    const char *fMessagePart;
+    const char *fMessage; // how the error box's text begins; %PORT and %HOME stand for port and program folder
 };
 
 class RatingBadAnswer : public CallerFixture, public testing::WithParamInterface<TBadAnswer>
 {
 };
 
-TEST_P(RatingBadAnswer, EndsThatCallWithTheErrorBoxOnly)
+TEST_P(RatingBadAnswer, ShowsTheErrorBoxAndTheCallIsStillRecorded)
 {
     fRating.SetResponse("0301234567", TWebResponse::Text(GetParam().fXml));
     TForm1 &form = Form();
     Ring(form, "d;RING;0;0301234567;0302;");
-    const QStringList boxes = Ops("box");
+    const QList<QJsonObject> boxes = JsonOperations("box");
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.first().contains(QStringLiteral("\"kind\":\"error\",\"caption\":\"Tonwacht\""))) << boxes.first().toStdString();
-    EXPECT_TRUE(boxes.first().contains(QString::fromUtf8(GetParam().fMessagePart))) << boxes.first().toStdString();
-    EXPECT_TRUE(Ops("balloon").isEmpty());
-    EXPECT_EQ(Journal(), QString());
+    EXPECT_EQ(boxes.first().value(QStringLiteral("kind")).toString(), QStringLiteral("error"));
+    EXPECT_EQ(boxes.first().value(QStringLiteral("caption")).toString(), QStringLiteral("Tonwacht"));
+    QString message = QString::fromUtf8(GetParam().fMessage);
+    message.replace(QStringLiteral("%PORT"), QString::number(fService.Port()));
+    message.replace(QStringLiteral("%HOME"), fHome.path());
+    const QString text = boxes.first().value(QStringLiteral("text")).toString();
+    EXPECT_TRUE(text.startsWith(message)) << text.toStdString();
+    EXPECT_EQ(Ops("balloon").size(), 1);
+    EXPECT_EQ(Journal(), QStringLiteral("d  Anruf von: 0301234567 an: 0302\r\n"));
 
     // the next call is handled normally
     fWindow.Clear();
     Ring(form, "e;RING;1;0309;0302;");
     EXPECT_EQ(Ops("balloon").size(), 1);
-    EXPECT_EQ(Journal(), QStringLiteral("e  Anruf von: 0309 an: 0302\r\n"));
+    EXPECT_EQ(Journal(), QStringLiteral("d  Anruf von: 0301234567 an: 0302\r\ne  Anruf von: 0309 an: 0302\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RatingBadAnswer,
-    testing::Values(TBadAnswer{"NotWellFormed", "<tellows><score>2</tellows>", "Zeile 1"},
-                    TBadAnswer{"NotXmlAtAll", "Service down, come back later", "Zeile 1"},
-                    TBadAnswer{"ScoreNotADigit", "<r><score>x5</score></r>", "'x' is not a valid integer value"},
-                    TBadAnswer{"PictureNotAJpeg", "<r><score>7</score></r>", "app_7.jpg"}),
+    testing::Values(TBadAnswer{"NotWellFormed", "<tellows>\n<score>2</tellows>",
+                               "XML-Fehler in der Antwort von 127.0.0.1:%PORT, Zeile 2, Spalte 18: "
+                               "Opening and ending tag mismatch."},
+                    TBadAnswer{"NotXmlAtAll", "Service down, come back later",
+                               "XML-Fehler in der Antwort von 127.0.0.1:%PORT, Zeile 1, Spalte 1: Start tag expected."},
+                    // the score's invisible mark that turns the writing direction is shown as its code
+                    TBadAnswer{"ScoreNotADigit", "<r><score>x5\xE2\x80\xAE</score></r>",
+                               "Ungültiger Score in der Antwort von 127.0.0.1:%PORT: 'x5\\u202E'"},
+                    TBadAnswer{"PictureNotAJpeg", "<r><score>7</score></r>", "Cannot decode %HOME/pic/app_7.jpg: "}),
     [](const testing::TestParamInfo<TBadAnswer> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(CallerFixture, PictureStaysWhenTheNextScoreHasNone)

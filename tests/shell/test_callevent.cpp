@@ -7,6 +7,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// what a format would take for its own: placeholders of QString::arg and of printf
+const QByteArray kPlaceholders = "%0 %1 %2 %3 %L1 %% %s %n %99";
+
 } // namespace
 
 struct TEventCase
@@ -115,4 +118,65 @@ TEST_F(CallEventBalloon, AboutBoxCarriesTheApplicationTitle)
     ASSERT_EQ(fWindow.Lines().size(), 1);
     EXPECT_TRUE(fWindow.Lines().first().startsWith(
         QStringLiteral("{\"op\":\"box\",\"kind\":\"information\",\"caption\":\"Tonwacht\",\"text\":\"Tonwacht 1.5 Kabel/DSL")));
+}
+
+using PlaceholdersInCallLines = TFormFixture;
+
+TEST_F(PlaceholdersInCallLines, CallersNumberIsShownAsItIs)
+{
+    TForm1 &form = MakeForm();
+    const QByteArray line = "d;RING;0;" + kPlaceholders + ";0302;";
+    form.CallEvent(nullptr, ParseCallLine(line), line);
+
+    const QList<QJsonObject> operations = JsonOperations();
+    ASSERT_EQ(operations.size(), fWindow.Lines().size());
+    const QString number = QString::fromLatin1(kPlaceholders);
+    EXPECT_TRUE(fWindow.Lines().contains(Append("mmoCalls", QStringLiteral("Rufnummer:   ") + number)));
+    const QList<QJsonObject> balloons = JsonOperations("balloon");
+    ASSERT_EQ(balloons.size(), 1);
+    EXPECT_EQ(balloons.first().value(QStringLiteral("text")).toString(), QStringLiteral("\r\n\r\n") + QString::fromLatin1(line));
+    EXPECT_EQ(balloons.first().value(QStringLiteral("seconds")).toInt(), 10);
+    EXPECT_EQ(balloons.first().value(QStringLiteral("icon")).toString(), QStringLiteral("info"));
+
+    QFile journal(fHome.filePath(QStringLiteral("fritzcalls.txt")));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    EXPECT_EQ(journal.readAll(), "d  Anruf von: " + kPlaceholders + " an: 0302\r\n");
+}
+
+TEST_F(PlaceholdersInCallLines, UnrecognisedLineIsShownAsItIs)
+{
+    TForm1 &form = MakeForm();
+    const QByteArray line = "d;" + kPlaceholders + ";0;";
+    form.CallEvent(nullptr, ParseCallLine(line), line);
+
+    const QList<QJsonObject> operations = JsonOperations();
+    ASSERT_EQ(operations.size(), 2);
+    EXPECT_EQ(operations.at(0).value(QStringLiteral("text")).toString(), QStringLiteral("Ohne Nummer: ") + QString::fromLatin1(line));
+    EXPECT_EQ(operations.at(1).value(QStringLiteral("op")).toString(), QStringLiteral("balloon"));
+    EXPECT_EQ(operations.at(1).value(QStringLiteral("text")).toString(),
+              QStringLiteral("OHNE NUMMER\r\n\r\n\r\n") + QString::fromLatin1(line));
+    EXPECT_EQ(operations.at(1).value(QStringLiteral("seconds")).toInt(), 10);
+}
+
+TEST_F(PlaceholdersInCallLines, RoutersModelNameIsShownAsItIs)
+{
+    const QByteArray name = "FRITZ!Box " + kPlaceholders;
+    fWeb.Route("GET", "/jason_boxinfo.xml", [name](const TWebRequest &) {
+        return TWebResponse::Text("<j:BoxInfo xmlns:j=\"urn:j\"><j:Name>" + name + "</j:Name><j:Version>%1.%0</j:Version>"
+                                  "<j:Serial>%99</j:Serial></j:BoxInfo>",
+                                  "text/xml");
+    });
+    TForm1 &form = MakeForm();
+    form.ReadSettings();
+    form.fritzxml_auslesen();
+
+    JsonOperations();
+    EXPECT_EQ(fWindow.LabelText(QStringLiteral("friendlyName")), QStringLiteral("Modell: ") + QString::fromLatin1(name));
+    const QList<QJsonObject> balloons = JsonOperations("balloon");
+    ASSERT_EQ(balloons.size(), 1);
+    EXPECT_EQ(balloons.first().value(QStringLiteral("title")).toString(), QStringLiteral("Fritzbox Infos"));
+    EXPECT_EQ(balloons.first().value(QStringLiteral("text")).toString(),
+              QStringLiteral("Modell: ") + QString::fromLatin1(name)
+                  + QStringLiteral("\r\nFirmware: %1.%0 OEM:  LANG:  Annex:  Country:  Flag: \r\nSeriennummer: %99"));
+    EXPECT_EQ(balloons.first().value(QStringLiteral("seconds")).toInt(), 10);
 }

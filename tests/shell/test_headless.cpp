@@ -99,6 +99,30 @@ TEST_F(HeadlessProgram, ShowsCallsAndEndsCleanlyOnSigterm)
     EXPECT_EQ(fProgram.exitCode(), 0);
 }
 
+TEST_F(HeadlessProgram, PlaceholdersInCallLinesStayTextOnTheConsole)
+{
+    StartProgram({QStringLiteral("--headless")});
+    ASSERT_TRUE(ReadUntil(QStringLiteral("{\"op\":\"show\"}")));
+
+    // ReadUntil holds every line to be one JSON object
+    const QString ring = QStringLiteral("05.03.21 14:07:09;RING;0;%0 %1 %2 %3 %L1 %% %s %n %99;0302;SIP0;");
+    fRouter.write(ring.toLatin1() + "\n");
+    ASSERT_TRUE(ReadUntil(QStringLiteral("\"op\":\"balloon\"")));
+    QJsonObject balloon = QJsonDocument::fromJson(fLines.last().toUtf8()).object();
+    EXPECT_TRUE(balloon.value(QStringLiteral("text")).toString().endsWith(ring)) << fLines.last().toStdString();
+    EXPECT_EQ(balloon.value(QStringLiteral("seconds")).toInt(), 10);
+
+    const QString unknown = QStringLiteral("05.03.21 14:07:10;%0 %1 %99 %%;0;");
+    fRouter.write(unknown.toLatin1() + "\n");
+    ASSERT_TRUE(ReadUntil(QStringLiteral("\"op\":\"balloon\"")));
+    balloon = QJsonDocument::fromJson(fLines.last().toUtf8()).object();
+    EXPECT_EQ(balloon.value(QStringLiteral("text")).toString(), QStringLiteral("OHNE NUMMER\r\n\r\n\r\n") + unknown);
+
+    fProgram.terminate();
+    ASSERT_TRUE(fProgram.waitForFinished(5000));
+    EXPECT_EQ(fProgram.exitCode(), 0);
+}
+
 TEST_F(HeadlessProgram, HeadlessSwitchMayStandAnywhere)
 {
     StartProgram({QStringLiteral("/tray"), QStringLiteral("--headless")});

@@ -103,6 +103,24 @@ TEST(QtWindow, PositionedBoxOpensWhereAsked)
     EXPECT_EQ(shownAt, QPoint(115, 90));
 }
 
+TEST(QtWindow, BoxShowsTextNotMarkup)
+{
+    TQtWindow window;
+    const QString text = QStringLiteral("Ungültiger Score in der Antwort von host: '<b>5</b> %1 %0'");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(50, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            format = box->textFormat();
+            box->accept();
+        }
+    });
+    window.ShowBox(TBoxKind::Error, QStringLiteral("Tonwacht"), text);
+    EXPECT_EQ(shown, text);
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
 TEST(QtWindow, TraySingleClickWaitsForTheDoubleClickTime)
 {
     TQtWindow window;

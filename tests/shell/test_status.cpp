@@ -111,6 +111,7 @@ struct TBadTraffic
     const char *fName;
     QByteArray fContent;
     int fLabelsBefore;   // label operations done before the error
+    const char *fMessage;
 };
 
 class TrafficFileFailure : public StatusFixture, public testing::WithParamInterface<TBadTraffic>
@@ -124,19 +125,36 @@ TEST_P(TrafficFileFailure, RaisesAndKeepsTheLog)
     log.write("earlier line\r\n");
     log.close();
     WriteTraffic(GetParam().fContent);
-    EXPECT_THROW(MakeForm().fritzxml1_auslesen(), TError);
+    TForm1 &form = MakeForm();
+    try {
+        form.fritzxml1_auslesen();
+        ADD_FAILURE() << "no error";
+    } catch (const TError &error) {
+        EXPECT_EQ(error.Message(), QString::fromUtf8(GetParam().fMessage)) << error.Message().toStdString();
+    }
     EXPECT_EQ(Ops("label").size(), GetParam().fLabelsBefore);
     EXPECT_EQ(ReadAll(fHome.filePath(QStringLiteral("verbrauch.txt"))), QByteArray("earlier line\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrafficFileFailure,
-    testing::Values(TBadTraffic{"Empty", "", 0}, TBadTraffic{"HalfWritten", "<r><NewTotalBytesSent>12", 0},
-                    TBadTraffic{"NotXml", "PowerShell is not installed", 0},
-                    TBadTraffic{"NegativeCounter", "<r><NewTotalBytesReceived>-1</NewTotalBytesReceived></r>", 0},
-                    TBadTraffic{"LettersInSent", "<r><NewTotalBytesSent>viel</NewTotalBytesSent></r>", 1},
-                    TBadTraffic{"Above64Bits",
-                                "<r><NewX_AVM_DE_TotalBytesSent64>18446744073709551616</NewX_AVM_DE_TotalBytesSent64></r>", 2}),
+    testing::Values(
+        TBadTraffic{"Empty", "", 0, "XML-Fehler in fritz_test.txt, Zeile 1, Spalte 1: Premature end of document."},
+        TBadTraffic{"HalfWritten", "<r><NewTotalBytesSent>12", 0,
+                    "XML-Fehler in fritz_test.txt, Zeile 1, Spalte 24: Premature end of document."},
+        TBadTraffic{"NotXml", "PowerShell is not installed", 0,
+                    "XML-Fehler in fritz_test.txt, Zeile 1, Spalte 1: Start tag expected."},
+        TBadTraffic{"WrongEndTagOnTheThirdLine", "<r>\r\n<a>1\r\n</b>\r\n</r>\r\n", 0,
+                    "XML-Fehler in fritz_test.txt, Zeile 3, Spalte 4: Opening and ending tag mismatch."},
+        TBadTraffic{"NegativeCounter", "<r><NewTotalBytesReceived>-1</NewTotalBytesReceived></r>", 0,
+                    "Ungültiger Zählerstand in fritz_test.txt, NewTotalBytesReceived: '-1'"},
+        TBadTraffic{"LettersInSent", "<r><NewTotalBytesSent>viel</NewTotalBytesSent></r>", 1,
+                    "Ungültiger Zählerstand in fritz_test.txt, NewTotalBytesSent: 'viel'"},
+        TBadTraffic{"Above64Bits",
+                    "<r><NewX_AVM_DE_TotalBytesSent64>18446744073709551616</NewX_AVM_DE_TotalBytesSent64></r>", 2,
+                    "Ungültiger Zählerstand in fritz_test.txt, NewX_AVM_DE_TotalBytesSent64: '18446744073709551616'"},
+        TBadTraffic{"PlaceholdersInACounter", "<r><NewTotalBytesSent>%1 %0 %%</NewTotalBytesSent></r>", 1,
+                    "Ungültiger Zählerstand in fritz_test.txt, NewTotalBytesSent: '%1 %0 %%'"}),
     [](const testing::TestParamInfo<TBadTraffic> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(StatusFixture, BoxInformationWithOtherPrefixShowsOnlyTheCaptions)
@@ -155,10 +173,18 @@ TEST_F(StatusFixture, BoxInformationWithOtherPrefixShowsOnlyTheCaptions)
 
 TEST_F(StatusFixture, BoxInformationThatIsNoXmlRaisesBeforeAnyLabel)
 {
-    fWeb.Route("GET", "/jason_boxinfo.xml", [](const TWebRequest &) { return TWebResponse::Text("<j:BoxInfo><j:Name>"); });
+    fWeb.Route("GET", "/jason_boxinfo.xml", [](const TWebRequest &) { return TWebResponse::Text("<j:BoxInfo>\n<j:Name>"); });
     TForm1 &form = MakeForm();
     form.ReadSettings();
-    EXPECT_THROW(form.fritzxml_auslesen(), TXmlError);
+    try {
+        form.fritzxml_auslesen();
+        ADD_FAILURE() << "no error";
+    } catch (const TXmlError &error) {
+        // the router's document and where in it, not the temporary file it passed through
+        EXPECT_EQ(error.Message(), QStringLiteral("XML-Fehler in jason_boxinfo.xml von 127.0.0.1, Zeile 2, Spalte 8: "
+                                                  "Premature end of document."))
+            << error.Message().toStdString();
+    }
     EXPECT_TRUE(fWindow.Lines().isEmpty());
 }
 
@@ -228,8 +254,9 @@ TEST_P(StartDisplayFailure, ShowsTheErrorAndStillConnects)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartDisplayFailure,
-                         testing::Values(TStartFailure{"StatusPageWithLetters", "'xx' is not a valid integer value"},
-                                         TStartFailure{"HalfWrittenTrafficFile", "fritz_test.txt"},
+                         testing::Values(TStartFailure{"StatusPageWithLetters",
+                                                       "Ungültige Zahl in der Statusseite der FRITZ!Box: 'xx'"},
+                                         TStartFailure{"HalfWrittenTrafficFile", "XML-Fehler in fritz_test.txt, Zeile 1, Spalte "},
                                          TStartFailure{"AddressLogIsAFolder", "Is a directory"}),
                          [](const testing::TestParamInfo<TStartFailure> &aInfo) { return std::string(aInfo.param.fName); });
 

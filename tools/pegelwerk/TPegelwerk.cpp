@@ -16,11 +16,15 @@
 
 namespace {
 
-// the reason goes to standard error as one line
+// a reason quotes the router's answer; more than this says nothing more
+constexpr int kMaxReason = 1000;
+
+// the reason goes to standard error as one line, and what the router wrote into it cannot
+// act on the terminal
 QString OneLine(QString aText)
 {
     aText.replace(u'\r', u' ').replace(u'\n', u' ');
-    return aText.simplified();
+    return ErrorExcerpt(aText.simplified(), kMaxReason);
 }
 
 } // namespace
@@ -45,7 +49,7 @@ void TPegelwerk::ReadSettings(const QString &aPath)
 
 QString TPegelwerk::Url(const QString &aPath) const
 {
-    return QStringLiteral("http://%1:%2%3").arg(fHost).arg(fSoapPort).arg(aPath);
+    return QStringLiteral("http://") + fHost + u':' + QString::number(fSoapPort) + aPath;
 }
 
 bool TPegelwerk::Fail(const QString &aReason)
@@ -76,6 +80,9 @@ QString TPegelwerk::ControlPath() const
     return kOlderControlPath;
 }
 
+// The host comes from the settings, the control path from the router and the texts of a
+// fault from its answer: each reason is filled in one step, so that a "%1" in any of them
+// stays text.
 bool TPegelwerk::Run()
 {
     fReason.clear();
@@ -98,7 +105,7 @@ bool TPegelwerk::Run()
         if (status == 0)
             return Fail(QStringLiteral("no answer from %1").arg(Url(path)));
         if (!answered) {
-            QString reason = QStringLiteral("%1 answered %2 with status %3").arg(Url(path), kAction).arg(status);
+            QString reason = QStringLiteral("%1 answered %2 with status %3").arg(Url(path), kAction, QString::number(status));
             const QString code = request.ReadString(QStringLiteral("errorCode"));
             if (!code.isEmpty())
                 reason += QStringLiteral(", UPnP error %1 (%2)").arg(code, request.ReadString(QStringLiteral("errorDescription")));
@@ -116,10 +123,7 @@ bool TPegelwerk::Run()
         int column = 0;
         if (!document.setContent(body, false, &message, &line, &column))
             return Fail(QStringLiteral("the answer of %1 is not well-formed XML (line %2, column %3: %4)")
-                            .arg(Url(path))
-                            .arg(line)
-                            .arg(column)
-                            .arg(message));
+                            .arg(Url(path), QString::number(line), QString::number(column), message));
 
         WriteFileAtomic(fOutputFile, body);
         return true;
