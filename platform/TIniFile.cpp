@@ -33,7 +33,8 @@ TIniFile::TIniFile(const QString &aPath)
     QFile file(aPath);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QByteArray bytes = file.read(kMaxFileSize);
+    // the size checked above, not the bound: reading allocates what it is asked for
+    const QByteArray bytes = file.read(info.size());
     fExists = true;
 
     int sectionIndex = -1;

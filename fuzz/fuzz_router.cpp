@@ -1,0 +1,88 @@
+// The router object's readers: session pages and login answers of both schemes, query
+// answers and ring block pages.
+
+#include <memory>
+
+#include "TCodePage.h"
+#include "TError.h"
+#include "TFritzBox.h"
+#include "TFuzzWorld.h"
+#include "TQueryAnswer.h"
+#include "TRingBlockPage.h"
+
+namespace {
+
+QByteArray Bytes(const uint8_t *aData, size_t aSize)
+{
+    return QByteArray(reinterpret_cast<const char *>(aData), qsizetype(aSize));
+}
+
+// a router object of the older or the newer login scheme, made once
+TFritzBox &Box(bool aNewer)
+{
+    static std::unique_ptr<TFritzBox> boxes[2];
+    std::unique_ptr<TFritzBox> &box = boxes[aNewer ? 1 : 0];
+    if (!box) {
+        TFuzzWorld &world = TFuzzWorld::Instance();
+        world.ServeBody("/jason_boxinfo.xml",
+                        "<?xml version=\"1.0\"?><j:BoxInfo xmlns:j=\"http://jason.avm.de/updatecheck/\"><j:Version>"
+                            + QByteArray(aNewer ? "154.07.57" : "29.04.87") + "</j:Version></j:BoxInfo>",
+                        "text/xml");
+        TFritzBoxAddress address;
+        address.Host = QStringLiteral("127.0.0.1");
+        address.WebPort = world.WebPort();
+        address.SoapPort = world.WebPort();
+        TFritzBoxLimits limits;
+        limits.Exchange.ConnectTimeoutMs = 1000;
+        limits.Exchange.ExchangeTimeoutMs = 2000;
+        box = std::make_unique<TFritzBox>(address, limits, false);
+        box->Init();
+    }
+    box->SetUsername(QStringLiteral("admin"));
+    box->SetPassword(QStringLiteral("geheim"));
+    return *box;
+}
+
+} // namespace
+
+int FuzzSessionPage(const uint8_t *aData, size_t aSize)
+{
+    if (aSize < 1)
+        return 0;
+    // the first byte chooses the scheme; the rest is every answer of its login pages
+    const bool newer = aData[0] & 1;
+    const QByteArray page = Bytes(aData + 1, aSize - 1);
+    TFuzzWorld &world = TFuzzWorld::Instance();
+    TFritzBox &box = Box(newer);
+    world.ServeBody(newer ? "/login_sid.lua" : "/cgi-bin/webcm", page, "text/xml");
+    try {
+        box.Session();
+        box.LogIn();
+        box.UserNameList();
+    } catch (const TError &) {
+        // not well-formed: raised on purpose
+    }
+    return 0;
+}
+
+int FuzzQueryAnswer(const uint8_t *aData, size_t aSize)
+{
+    const TQueryAnswer answer(Bytes(aData, aSize));
+    qint64 count = 0;
+    ReadPositiveCount(answer.Value(QStringLiteral("Count")), count);
+    answer.Value(QStringLiteral("Name"));
+    for (const TNumber &number : answer.Numbers(QStringLiteral("Number")))
+        number._Type.toLower();
+    return 0;
+}
+
+int FuzzRingBlockPage(const uint8_t *aData, size_t aSize)
+{
+    const TNightServiceExtension value = ReadRingBlockPage(AnsiToString(Bytes(aData, aSize)));
+    try {
+        RingBlockForm(value);
+    } catch (const TError &) {
+        // times outside the clock: raised on purpose
+    }
+    return 0;
+}
