@@ -80,6 +80,9 @@ int main(int argc, char *argv[])
     TForm1 form(*window, arguments);
     if (auto *qtWindow = dynamic_cast<TQtWindow *>(window.get()))
         qtWindow->SetForm(&form);
+    // soak and test runs: one short, fixed reconnect pause instead of 5 s doubling to 60 s
+    if (const int reconnectMs = qEnvironmentVariableIntValue("TONWACHT_RECONNECT_MS"); reconnectMs > 0)
+        form.SetReconnectDelays(reconnectMs, reconnectMs);
 
     form.FormCreate();
     if (gStopRequested)
