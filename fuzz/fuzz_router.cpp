@@ -1,8 +1,6 @@
 // The router object's readers: session pages and login answers of both schemes, query
 // answers and ring block pages.
 
-#include <memory>
-
 #include "TCodePage.h"
 #include "TError.h"
 #include "TFritzBox.h"
@@ -17,11 +15,13 @@ QByteArray Bytes(const uint8_t *aData, size_t aSize)
     return QByteArray(reinterpret_cast<const char *>(aData), qsizetype(aSize));
 }
 
-// a router object of the older or the newer login scheme, made once
+// a router object of the older or the newer login scheme, made once and kept for the life
+// of the process: destroyed at exit, it would log out of a session an input left open after
+// the code page's tables, which it needs for that, are gone
 TFritzBox &Box(bool aNewer)
 {
-    static std::unique_ptr<TFritzBox> boxes[2];
-    std::unique_ptr<TFritzBox> &box = boxes[aNewer ? 1 : 0];
+    static TFritzBox *boxes[2] = {nullptr, nullptr};
+    TFritzBox *&box = boxes[aNewer ? 1 : 0];
     if (!box) {
         TFuzzWorld &world = TFuzzWorld::Instance();
         world.ServeBody("/jason_boxinfo.xml",
@@ -35,7 +35,7 @@ TFritzBox &Box(bool aNewer)
         TFritzBoxLimits limits;
         limits.Exchange.ConnectTimeoutMs = 1000;
         limits.Exchange.ExchangeTimeoutMs = 2000;
-        box = std::make_unique<TFritzBox>(address, limits, false);
+        box = new TFritzBox(address, limits, false);
         box->Init();
     }
     box->SetUsername(QStringLiteral("admin"));
