@@ -21,6 +21,11 @@ struct TFuzzWorld::TState
     std::unique_ptr<TForm1> Form;
 };
 
+QByteArray FuzzBytes(const uint8_t *aData, size_t aSize)
+{
+    return QByteArray(reinterpret_cast<const char *>(aData), qsizetype(aSize));
+}
+
 TFuzzWorld &TFuzzWorld::Instance()
 {
     static TFuzzWorld world;
@@ -91,6 +96,13 @@ QString TFuzzWorld::Folder() const
 TForm1 &TFuzzWorld::Form()
 {
     return *fState->Form;
+}
+
+void TFuzzWorld::TrimLog(const QString &aName)
+{
+    static QMap<QString, int> calls;
+    if (++calls[aName] % 1000 == 0)
+        QFile::remove(Folder() + aName);
 }
 
 void TFuzzWorld::ForgetOperations()

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include <QByteArray>
 #include <QString>
 
 class TForm1;
+
+/// The fuzzer's input as bytes.
+QByteArray FuzzBytes(const uint8_t *aData, size_t aSize);
 
 /// What the targets share in one process: a program folder with settings that point at a
 /// simulated web server on loopback, whose answers a target sets per input, and the window
@@ -29,6 +34,9 @@ public:
     QString Folder() const;
     /// The window logic, its settings read, every wait short.
     TForm1 &Form();
+    /// Removes the log aName (in the program folder) every thousandth call: the window logic
+    /// appends to it for every input.
+    void TrimLog(const QString &aName);
     /// Forgets the window operations and server requests recorded so far, so that nothing
     /// an input leaves behind piles up.
     void ForgetOperations();

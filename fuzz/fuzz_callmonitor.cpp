@@ -1,8 +1,6 @@
 // The call monitor's bytes as the socket handler gets them: 1024-byte reads, carried over,
 // split, parsed, and every event shown by the window logic behind a recording window.
 
-#include <QFile>
-
 #include "TCallMonitor.h"
 #include "TForm1.h"
 #include "TFuzzWorld.h"
@@ -16,14 +14,12 @@ int FuzzCallMonitor(const uint8_t *aData, size_t aSize)
         form.CallEvent(aSender, aCall, aMsg);
     };
     monitor.OnError = [&form](const QString &aMessage) { form.ShowError(aMessage); };
-    const QByteArray bytes(reinterpret_cast<const char *>(aData), qsizetype(aSize));
+    const QByteArray bytes = FuzzBytes(aData, aSize);
     for (qsizetype at = 0; at < bytes.size(); at += TCallMonitor::kReceiveSize)
         monitor.ReceiveBlock(bytes.mid(at, TCallMonitor::kReceiveSize));
     monitor.FlushPending();
     world.ForgetOperations();
     // every RING adds a journal line
-    static int calls = 0;
-    if (++calls % 1000 == 0)
-        QFile::remove(world.Folder() + QStringLiteral("fritzcalls.txt"));
+    world.TrimLog(QStringLiteral("fritzcalls.txt"));
     return 0;
 }

@@ -11,22 +11,13 @@
 #include "TFuzzWorld.h"
 #include "THTTPRequest.h"
 
-namespace {
-
-QByteArray Bytes(const uint8_t *aData, size_t aSize)
-{
-    return QByteArray(reinterpret_cast<const char *>(aData), qsizetype(aSize));
-}
-
-} // namespace
-
 int FuzzFraming(const uint8_t *aData, size_t aSize)
 {
     if (aSize < 1)
         return 0;
     // the first byte chooses the size of the pieces the answer arrives in
     const qsizetype piece = 1 + qsizetype(aData[0]) * 7;
-    const QByteArray answer = Bytes(aData + 1, aSize - 1);
+    const QByteArray answer = FuzzBytes(aData + 1, aSize - 1);
 
     TAnswerFraming framing;
     QByteArray received;
@@ -54,7 +45,7 @@ int FuzzFraming(const uint8_t *aData, size_t aSize)
 int FuzzHttpAnswer(const uint8_t *aData, size_t aSize)
 {
     TFuzzWorld &world = TFuzzWorld::Instance();
-    world.ServeRaw("/igddesc.xml", Bytes(aData, aSize));
+    world.ServeRaw("/igddesc.xml", FuzzBytes(aData, aSize));
     THTTPRequest request;
     TClientLimits limits;
     limits.ConnectTimeoutMs = 1000;

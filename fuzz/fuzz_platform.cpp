@@ -12,7 +12,7 @@
 
 int FuzzIni(const uint8_t *aData, size_t aSize)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(aData), qsizetype(aSize));
+    const QByteArray bytes = FuzzBytes(aData, aSize);
     const QString path = TFuzzWorld::Instance().Folder() + QStringLiteral("fuzz.ini");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -40,7 +40,7 @@ int FuzzIni(const uint8_t *aData, size_t aSize)
 
 int FuzzCodePage(const uint8_t *aData, size_t aSize)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(aData), qsizetype(aSize));
+    const QByteArray bytes = FuzzBytes(aData, aSize);
     // every byte survives the round trip, one byte one character
     const QString text = AnsiToString(bytes);
     if (text.size() != bytes.size() || StringToAnsi(text) != bytes)

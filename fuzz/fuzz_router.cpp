@@ -10,11 +10,6 @@
 
 namespace {
 
-QByteArray Bytes(const uint8_t *aData, size_t aSize)
-{
-    return QByteArray(reinterpret_cast<const char *>(aData), qsizetype(aSize));
-}
-
 // a router object of the older or the newer login scheme, made once and kept for the life
 // of the process: destroyed at exit, it would log out of a session an input left open after
 // the code page's tables, which it needs for that, are gone
@@ -51,7 +46,7 @@ int FuzzSessionPage(const uint8_t *aData, size_t aSize)
         return 0;
     // the first byte chooses the scheme; the rest is every answer of its login pages
     const bool newer = aData[0] & 1;
-    const QByteArray page = Bytes(aData + 1, aSize - 1);
+    const QByteArray page = FuzzBytes(aData + 1, aSize - 1);
     TFuzzWorld &world = TFuzzWorld::Instance();
     TFritzBox &box = Box(newer);
     world.ServeBody(newer ? "/login_sid.lua" : "/cgi-bin/webcm", page, "text/xml");
@@ -67,7 +62,7 @@ int FuzzSessionPage(const uint8_t *aData, size_t aSize)
 
 int FuzzQueryAnswer(const uint8_t *aData, size_t aSize)
 {
-    const TQueryAnswer answer(Bytes(aData, aSize));
+    const TQueryAnswer answer(FuzzBytes(aData, aSize));
     qint64 count = 0;
     ReadPositiveCount(answer.Value(QStringLiteral("Count")), count);
     answer.Value(QStringLiteral("Name"));
@@ -78,7 +73,7 @@ int FuzzQueryAnswer(const uint8_t *aData, size_t aSize)
 
 int FuzzRingBlockPage(const uint8_t *aData, size_t aSize)
 {
-    const TNightServiceExtension value = ReadRingBlockPage(AnsiToString(Bytes(aData, aSize)));
+    const TNightServiceExtension value = ReadRingBlockPage(AnsiToString(FuzzBytes(aData, aSize)));
     try {
         RingBlockForm(value);
     } catch (const TError &) {

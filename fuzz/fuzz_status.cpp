@@ -10,26 +10,9 @@
 #include "TFuzzWorld.h"
 #include "TStatusTexts.h"
 
-namespace {
-
-QByteArray Bytes(const uint8_t *aData, size_t aSize)
-{
-    return QByteArray(reinterpret_cast<const char *>(aData), qsizetype(aSize));
-}
-
-// logs the window logic appends to grow with every input; they are cut now and then
-void TrimLog(const QString &aName)
-{
-    static int calls = 0;
-    if (++calls % 1000 == 0)
-        QFile::remove(TFuzzWorld::Instance().Folder() + aName);
-}
-
-} // namespace
-
 int FuzzStatusPage(const uint8_t *aData, size_t aSize)
 {
-    const QString page = AnsiToString(Bytes(aData, aSize));
+    const QString page = AnsiToString(FuzzBytes(aData, aSize));
     QString laufzeit;
     QString boxstarts;
     try {
@@ -44,14 +27,14 @@ int FuzzStatusPage(const uint8_t *aData, size_t aSize)
 
 int FuzzIpEcho(const uint8_t *aData, size_t aSize)
 {
-    ExternalAddressIn(AnsiToString(Bytes(aData, aSize)));
+    ExternalAddressIn(AnsiToString(FuzzBytes(aData, aSize)));
     return 0;
 }
 
 int FuzzBoxInfo(const uint8_t *aData, size_t aSize)
 {
     TFuzzWorld &world = TFuzzWorld::Instance();
-    world.ServeBody("/jason_boxinfo.xml", Bytes(aData, aSize), "text/xml");
+    world.ServeBody("/jason_boxinfo.xml", FuzzBytes(aData, aSize), "text/xml");
     try {
         world.Form().fritzxml_auslesen();
     } catch (const TError &) {
@@ -64,7 +47,7 @@ int FuzzBoxInfo(const uint8_t *aData, size_t aSize)
 int FuzzRating(const uint8_t *aData, size_t aSize)
 {
     TFuzzWorld &world = TFuzzWorld::Instance();
-    world.ServeBody("/basic/num/0301234567", Bytes(aData, aSize), "text/xml");
+    world.ServeBody("/basic/num/0301234567", FuzzBytes(aData, aSize), "text/xml");
     try {
         world.Form().xml_auslesen(QStringLiteral("0301234567"));
     } catch (const TError &) {
@@ -82,7 +65,7 @@ int FuzzTrafficFile(const uint8_t *aData, size_t aSize)
     QDir::setCurrent(world.Folder());
     QFile file(QStringLiteral("fritz_test.txt"));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write(Bytes(aData, aSize));
+        file.write(FuzzBytes(aData, aSize));
         file.close();
         try {
             world.Form().fritzxml1_auslesen();
@@ -91,7 +74,7 @@ int FuzzTrafficFile(const uint8_t *aData, size_t aSize)
         }
     }
     QDir::setCurrent(before);
-    TrimLog(QStringLiteral("verbrauch.txt"));
+    world.TrimLog(QStringLiteral("verbrauch.txt"));
     world.ForgetOperations();
     return 0;
 }

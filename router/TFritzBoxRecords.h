@@ -54,7 +54,7 @@ struct TDSL
     QString VoipDNSServer2;
 };
 
-/// The UPnP specification version of the device description, root/specVersion.
+/// The UPnP version the device description names, root/specVersion.
 struct TUPnPVersion
 {
     QString major;
