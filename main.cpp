@@ -77,12 +77,13 @@ int main(int argc, char *argv[])
         QApplication::setQuitOnLastWindowClosed(false);
         window = std::make_unique<TQtWindow>();
     }
-    TForm1 form(*window, arguments);
-    if (auto *qtWindow = dynamic_cast<TQtWindow *>(window.get()))
-        qtWindow->SetForm(&form);
+    TFormLimits limits;
     // soak and test runs: one short, fixed reconnect pause instead of 5 s doubling to 60 s
-    if (const int reconnectMs = qEnvironmentVariableIntValue("TONWACHT_RECONNECT_MS"); reconnectMs > 0)
-        form.SetReconnectDelays(reconnectMs, reconnectMs);
+    if (const int reconnectMs = qEnvironmentVariableIntValue("TONWACHT_RECONNECT_MS"); reconnectMs > 0) {
+        limits.FirstReconnectMs = reconnectMs;
+        limits.MaxReconnectMs = reconnectMs;
+    }
+    TForm1 form(*window, arguments, limits);
 
     form.FormCreate();
     if (gStopRequested)

@@ -48,6 +48,14 @@ void BM_ParseData(benchmark::State &aState)
 }
 BENCHMARK(BM_ParseData);
 
+// the start-up pause of one millisecond a second
+TFormLimits ShortSeconds()
+{
+    TFormLimits limits;
+    limits.SecondMs = 1;
+    return limits;
+}
+
 // a program folder, a router on loopback and the window logic behind a recording window
 struct TLiveSetup
 {
@@ -70,7 +78,6 @@ struct TLiveSetup
         config.write("[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(fRouter.Port()) + "\r\ntellows_host=127.0.0.1:"
                      + QByteArray::number(fService.Port()) + "\r\n");
         config.close();
-        fForm.SetSecondLength(1);
         fForm.FormCreate();
         fRouter.WaitForAccepts(1, 2000);
     }
@@ -91,7 +98,7 @@ struct TLiveSetup
     TWebSim fService;
     TRatingSim fRating{fService};
     TRecordingWindow fWindow;
-    TForm1 fForm{fWindow, {}};
+    TForm1 fForm{fWindow, {}, ShortSeconds()};
 };
 
 void BM_LineToWindow(benchmark::State &aState)

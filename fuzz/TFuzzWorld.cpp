@@ -57,9 +57,12 @@ TFuzzWorld::TFuzzWorld()
             });
         }
     }
-    state.Form = std::make_unique<TForm1>(state.Window, QStringList());
-    state.Form->SetPageTimeouts(500, 1000);
-    state.Form->SetRatingTimeouts(500, 1000);
+    TFormLimits limits;
+    limits.PageConnectMs = 500;
+    limits.PageTotalMs = 1000;
+    limits.RatingConnectMs = 500;
+    limits.RatingTotalMs = 1000;
+    state.Form = std::make_unique<TForm1>(state.Window, QStringList(), limits);
     state.Form->ReadSettings();
 }
 

@@ -20,6 +20,7 @@
 #include "TIniFile.h"
 #include "TIntConvert.h"
 #include "TJpeg.h"
+#include "TCallerInfo.h"
 #include "TMainView.h"
 #include "TProgramFolder.h"
 #include "TSettings.h"
@@ -29,6 +30,7 @@
 #include "TTextFile.h"
 #include "TTextFormat.h"
 #include "TUrlEncode.h"
+#include "TWindowEvents.h"
 #include "TWindowLayout.h"
 
 namespace {
@@ -37,9 +39,6 @@ namespace {
 constexpr qint64 kMaxPageBytes = 4 * 1024 * 1024;
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// the router's traffic counters, written by the traffic helper into the current folder
-const QString kTrafficFile = QStringLiteral("fritz_test.txt");
 
 const QString kConnectionFailureText = QStringLiteral(
     "Die Verbindung konnte nicht hergestellt werden.\r\n"
@@ -63,21 +62,6 @@ QString Cut(const QString &aText, int aMax)
     if (cut.back().isHighSurrogate())
         cut.chop(1);
     return cut;
-}
-
-// the router reports own numbers in international form without "+"; show them nationally
-QByteArray NationalLocalNumber(const QByteArray &aNumber)
-{
-    return aNumber.startsWith("49") ? "0" + aNumber.mid(2) : aNumber;
-}
-
-QString LogLine(const QByteArray &aMsg)
-{
-    QString line = AnsiToString(aMsg);
-    const int at = line.indexOf(QStringLiteral(";49"), 0, Qt::CaseInsensitive);
-    if (at >= 0)
-        line.replace(at, 3, QStringLiteral(";0"));
-    return line;
 }
 
 // an XML document of aBytes; aSource names the document in the error ("fritz_test.txt")
@@ -107,10 +91,68 @@ QByteArray ReadSmallFile(const QString &aPath, const QString &aName)
 
 } // namespace
 
-TForm1::TForm1(TMainView &aView, const QStringList &aArguments, QObject *aParent)
+/// The window's events, each behind the logic's error guard.
+class TForm1::TEvents final : public TWindowEvents
+{
+public:
+    explicit TEvents(TForm1 &aForm)
+        : fForm(aForm)
+    {
+    }
+
+    void AboutClicked() override
+    {
+        fForm.Guarded([this] { fForm.btn1Click(); });
+    }
+
+    void ScriptsClicked(QPoint aCursor) override
+    {
+        fForm.Guarded([this, aCursor] { fForm.btn2Click(aCursor); });
+    }
+
+    void TrayClicked() override
+    {
+        fForm.Guarded([this] { fForm.CoolTrayIcon1Click(); });
+    }
+
+    void TrayDoubleClicked() override
+    {
+        fForm.Guarded([this] { fForm.CoolTrayIcon1DblClick(); });
+    }
+
+    void MinimizedToTray() override
+    {
+        fForm.Guarded([this] { fForm.CoolTrayIcon1MinimizeToTray(); });
+    }
+
+    void MenuChosen(TScriptsMenuItem aItem) override
+    {
+        fForm.Guarded([this, aItem] {
+            switch (aItem) {
+            case TScriptsMenuItem::Anruflistenabrufen1:
+                fForm.Anruflistenabrufen1Click();
+                break;
+            case TScriptsMenuItem::Konfigurationspeichern1:
+                fForm.Konfigurationspeichern1Click();
+                break;
+            case TScriptsMenuItem::Logdatei1:
+                fForm.Logdatei1Click();
+                break;
+            }
+        });
+    }
+
+private:
+    TForm1 &fForm;
+};
+
+TForm1::TForm1(TMainView &aView, const QStringList &aArguments, const TFormLimits &aLimits, QObject *aParent)
     : QObject(aParent)
     , fView(aView)
     , fArguments(aArguments)
+    , fLimits(aLimits)
+    , fEvents(std::make_unique<TEvents>(*this))
+    , fReconnectDelayMs(aLimits.FirstReconnectMs)
 {
     tmr1.setInterval(0);
     tmr2.setInterval(0);
@@ -118,9 +160,13 @@ TForm1::TForm1(TMainView &aView, const QStringList &aArguments, QObject *aParent
     connect(&tmr2, &QTimer::timeout, this, [this] { Guarded([this] { tmr2Timer(); }); });
     fReconnectTimer.setSingleShot(true);
     connect(&fReconnectTimer, &QTimer::timeout, this, [this] { Guarded([this] { ReconnectTick(); }); });
+    fView.SetEvents(fEvents.get());
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    fView.SetEvents(nullptr);
+}
 
 void TForm1::Guarded(const std::function<void()> &aStep)
 {
@@ -152,31 +198,18 @@ void TForm1::Warte(int aMilliseconds)
     loop.exec();
 }
 
-void TForm1::SetReconnectDelays(int aFirstMs, int aMaxMs)
-{
-    fFirstReconnectDelayMs = aFirstMs;
-    fMaxReconnectDelayMs = aMaxMs;
-    fReconnectDelayMs = aFirstMs;
-}
-
 void TForm1::ReadSettings()
 {
-    const TIniFile settings(ProgramFile(TSettings::kFileName));
-    ip = settings.ReadString(TSettings::kSection, TSettings::kIP, TSettings::kDefaultRouterHost);
-    port = settings.ReadInteger(TSettings::kSection, TSettings::kPort, TCallMonitor::kDefaultPort);
-    bleib_online = settings.ReadInteger(TSettings::kSection, TSettings::kBleibOnline, 0);
-    const int warte = settings.ReadInteger(TSettings::kSection, TSettings::kWarte, 0);
-    fStartPauseMs = warte > 0 ? int(qMin<qint64>(qint64(warte) * 1000, INT_MAX)) : 1000;
-    ip_extern = settings.ReadString(TSettings::kSection, TSettings::kIpExtern, TSettings::kDefaultIpExtern);
+    fSettings = ReadFormSettings();
 }
 
 void TForm1::SetUpTimers()
 {
     tmr1.stop();
-    if (bleib_online > 0) {
-        if (bleib_online < kMinWatchdogSeconds)
-            bleib_online = kMinWatchdogSeconds;
-        tmr1.setInterval(int(qMin<qint64>(qint64(bleib_online) * 1000, INT_MAX)));
+    if (fSettings.bleib_online > 0) {
+        if (fSettings.bleib_online < kMinWatchdogSeconds)
+            fSettings.bleib_online = kMinWatchdogSeconds;
+        tmr1.setInterval(int(qMin<qint64>(qint64(fSettings.bleib_online) * 1000, INT_MAX)));
         tmr1.start();
     }
     tmr2.setInterval(kTrafficPeriodMs);
@@ -184,19 +217,19 @@ void TForm1::SetUpTimers()
 
 void TForm1::FormCreate()
 {
-    try {
+    Guarded([this] {
         ReadSettings();
         StartTrafficHelper(true);
-        Warte(int(qint64(fStartPauseMs) * fSecondMs / 1000));
+        Warte(int(qint64(fSettings.StartPauseMs) * fLimits.SecondMs / 1000));
         SetUpTimers();
 
-        for (const char *name : {"lblRemoteIPValue", "lblRemotePortValue", "lblRemoteHostValue",
-                                 "lblSocketIPValue", "lblSocketPortValue", "lblLocalIPValue"})
-            fView.SetLabelText(QLatin1String(name), QString());
-        for (const char *name : {"mmoCalls", "mmoLog", "anruferInfo"})
-            fView.ClearMemo(QLatin1String(name));
+        for (const QLatin1String name : {ctl::lblRemoteIPValue, ctl::lblRemotePortValue, ctl::lblRemoteHostValue,
+                                         ctl::lblSocketIPValue, ctl::lblSocketPortValue, ctl::lblLocalIPValue})
+            fView.SetLabelText(name, QString());
+        for (const QLatin1String name : {ctl::mmoCalls, ctl::mmoLog, ctl::anruferInfo})
+            fView.ClearMemo(name);
 
-        Start(ip);
+        Start(fSettings.ip);
 
         if (!fArguments.isEmpty() && fArguments.first() == QStringLiteral("/tray")) {
             fView.SetWindowState(TWindowState::Minimized);
@@ -211,25 +244,20 @@ void TForm1::FormCreate()
         // the router object probes the router and reads seven answers: made once the window
         // shows, so that a slow router never holds up the window's first appearance
         QTimer::singleShot(0, this, [this] { Guarded([this] { CreateFritzbox(); }); });
-    } catch (const TError &error) {
-        ShowError(error.Message());
-    } catch (const std::exception &error) {
-        ShowError(QString::fromLocal8Bit(error.what()));
-    }
+    });
 }
 
 void TForm1::CreateFritzbox()
 {
-    const TIniFile settings(ProgramFile(TSettings::kFileName));
     TFritzBoxAddress address;
-    address.Host = ip;
-    address.WebPort = settings.ReadInteger(TSettings::kSection, TSettings::kWebPort, TSettings::kDefaultWebPort);
-    address.SoapPort = settings.ReadInteger(TSettings::kSection, TSettings::kSoapPort, TSettings::kDefaultSoapPort);
+    address.Host = fSettings.ip;
+    address.WebPort = ReadWebPort();
+    address.SoapPort = ReadSoapPort();
     // the same bounds as the window's other router pages
     TFritzBoxLimits limits;
-    limits.Exchange.ConnectTimeoutMs = fPageConnectMs;
-    limits.Exchange.ExchangeTimeoutMs = fPageTotalMs;
-    limits.PingTimeoutMs = fPageConnectMs;
+    limits.Exchange.ConnectTimeoutMs = fLimits.PageConnectMs;
+    limits.Exchange.ExchangeTimeoutMs = fLimits.PageTotalMs;
+    limits.PingTimeoutMs = fLimits.PageConnectMs;
     fFritzbox = std::make_unique<TFritzBox>(address, limits);
 }
 
@@ -240,22 +268,21 @@ void TForm1::Start(const QString &aIp)
     if (QFileInfo::exists(QDir::current().filePath(kTrafficFile)))
         Guarded([this] { fritzxml1_auslesen(); });
     Guarded([this, &aIp] { auswerten(seite_laden(RouterUrl(aIp, QStringLiteral("/cgi-bin/system_status")))); });
-    if (ip_extern.isEmpty())
-        ip_extern = TSettings::kDefaultIpExtern;
+    if (fSettings.ip_extern.isEmpty())
+        fSettings.ip_extern = TSettings::kDefaultIpExtern;
     QString address;
     Guarded([this, &address] {
         address = externe_ip_lesen();
-        fView.SetLabelText(QStringLiteral("lblConnIpExternValue"), QStringLiteral("Externe IP: ") + address);
+        fView.SetLabelText(ctl::lblConnIpExternValue, QStringLiteral("Externe IP: ") + address);
     });
-    Guarded([&address] {
-        AppendLine(ProgramFile(QStringLiteral("ips.txt")),
-                   FormatLogTimestamp(QDateTime::currentDateTime()) + QStringLiteral(" IP: ") + address);
+    Guarded([this, &address] {
+        AppendLine(ProgramFile(QStringLiteral("ips.txt")), AddressLogLine(fLimits.Clock->Now(), address));
     });
 
     fCallMonitor = std::make_unique<TCallMonitor>();
     fCallMonitor->SetHost(StringToAnsi(aIp));
-    fCallMonitor->SetPort(port);
-    fCallMonitor->SetConnectTimeout(fConnectTimeoutMs);
+    fCallMonitor->SetPort(fSettings.port);
+    fCallMonitor->SetConnectTimeout(fLimits.ConnectMs);
     fCallMonitor->OnCallEvent = [this](TCallMonitor *aSender, TCallEventData aCall, const QByteArray &aMsg) {
         CallEvent(aSender, aCall, aMsg);
     };
@@ -277,23 +304,32 @@ void TForm1::ShowConnection()
 {
     TConnection connection;
     fCallMonitor->Connection(connection);
-    fView.SetLabelText(QStringLiteral("lblRemoteIPValue"), AnsiToString(connection.RemoteIP));
-    fView.SetLabelText(QStringLiteral("lblRemotePortValue"), AnsiToString(connection.RemotePort));
-    fView.SetLabelText(QStringLiteral("lblRemoteHostValue"), AnsiToString(connection.RemoteHost));
+    fView.SetLabelText(ctl::lblRemoteIPValue, AnsiToString(connection.RemoteIP));
+    fView.SetLabelText(ctl::lblRemotePortValue, AnsiToString(connection.RemotePort));
+    fView.SetLabelText(ctl::lblRemoteHostValue, AnsiToString(connection.RemoteHost));
     fLinkShown = true;
+}
+
+void TForm1::ClearConnection()
+{
+    fView.AppendMemo(ctl::mmoLog, QStringLiteral("Anrufmonitor: Verbindung getrennt"));
+    fView.SetLabelText(ctl::lblRemoteIPValue, QString());
+    fView.SetLabelText(ctl::lblRemotePortValue, QString());
+    fView.SetLabelText(ctl::lblRemoteHostValue, QString());
+    fLinkShown = false;
 }
 
 void TForm1::ConnectionLost()
 {
-    if (fLinkShown) {
-        fView.AppendMemo(QStringLiteral("mmoLog"), QStringLiteral("Anrufmonitor: Verbindung getrennt"));
-        fView.SetLabelText(QStringLiteral("lblRemoteIPValue"), QString());
-        fView.SetLabelText(QStringLiteral("lblRemotePortValue"), QString());
-        fView.SetLabelText(QStringLiteral("lblRemoteHostValue"), QString());
-        fLinkShown = false;
-    }
-    fReconnectDelayMs = fFirstReconnectDelayMs;
+    if (fLinkShown)
+        ClearConnection();
+    fReconnectDelayMs = fLimits.FirstReconnectMs;
     ScheduleReconnect();
+}
+
+void TForm1::ConnectionRestored()
+{
+    fView.AppendMemo(ctl::mmoLog, QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt"));
 }
 
 void TForm1::ScheduleReconnect()
@@ -308,11 +344,11 @@ void TForm1::ReconnectTick()
         return;
     if (fCallMonitor->Connected()) {
         ShowConnection();
-        fView.AppendMemo(QStringLiteral("mmoLog"), QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt"));
-        fReconnectDelayMs = fFirstReconnectDelayMs;
+        ConnectionRestored();
+        fReconnectDelayMs = fLimits.FirstReconnectMs;
         return;
     }
-    fReconnectDelayMs = qMin(fReconnectDelayMs * 2, fMaxReconnectDelayMs);
+    fReconnectDelayMs = qMin(fReconnectDelayMs * 2, fLimits.MaxReconnectMs);
     ScheduleReconnect();
 }
 
@@ -326,8 +362,8 @@ void TForm1::tmr1Timer()
         const bool restored = !fLinkShown;
         ShowConnection();
         if (restored)
-            fView.AppendMemo(QStringLiteral("mmoLog"), QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt"));
-        fReconnectDelayMs = fFirstReconnectDelayMs;
+            ConnectionRestored();
+        fReconnectDelayMs = fLimits.FirstReconnectMs;
         return;
     }
     // the tick dropped a working connection and could not make a new one
@@ -380,28 +416,13 @@ void TForm1::CallEvent(TCallMonitor *, TCallEventData aCall, const QByteArray &a
 
 void TForm1::HandleCallEvent(TCallEventData aCall, const QByteArray &aMsg)
 {
-    QString info = kCrLf;
-    bool disconnect = false;
-    const QString memo = QStringLiteral("mmoCalls");
-    const auto show = [this, &memo](const QString &aLine) { fView.AppendMemo(memo, aLine); };
-
     if (aCall.EventType == kEventCall || aCall.EventType == kEventRing)
         aCall.LocalNumber = NationalLocalNumber(aCall.LocalNumber);
-    const QString time = QStringLiteral("Zeit:        ") + AnsiToString(aCall.DateTime);
-    const QString number = aCall.RemoteNumber.isEmpty()
-        ? QStringLiteral("Rufnummer: Ohne Nummer")
-        : QStringLiteral("Rufnummer:   ") + AnsiToString(aCall.RemoteNumber);
-    const QString local = QStringLiteral("Anschluss:   ") + AnsiToString(aCall.LocalNumber);
-    const QString extension = QStringLiteral("Nebenstelle: ") + AnsiToString(aCall.Extension);
+    for (const QString &line : CallListLines(aCall))
+        fView.AppendMemo(ctl::mmoCalls, line);
 
-    switch (aCall.EventType) {
-    case kEventCall:
-        for (const QString &line : {QStringLiteral("Ausgehender Anruf"), time, number, local, extension, QString()})
-            show(line);
-        break;
-    case kEventRing: {
-        for (const QString &line : {QStringLiteral("Eingehender Anruf"), time, number, local, QString()})
-            show(line);
+    QString info = kCrLf;
+    if (aCall.EventType == kEventRing) {
         // the journal is the record of the call; rating and action only add to it: an answer
         // that cannot be read or a template that cannot be filled shows its error, and the
         // call is still recorded
@@ -411,31 +432,15 @@ void TForm1::HandleCallEvent(TCallEventData aCall, const QByteArray &aMsg)
             info = *rating;
         Guarded([this, &aCall] { anrufen_ausfuehren(AnsiToString(aCall.RemoteNumber)); });
         Datenbank(AnsiToString(aCall.DateTime), AnsiToString(aCall.RemoteNumber), AnsiToString(aCall.LocalNumber));
-        fView.AppendMemo(QStringLiteral("anruferInfo"), info + kCrLf);
-        break;
-    }
-    case kEventConnect:
-        for (const QString &line : {QStringLiteral("Verbunden"), time, number, extension, QString()})
-            show(line);
-        break;
-    case kEventDisconnect: {
-        const QString duration = FormatDuration(aCall.Duration);
-        for (const QString &line : {QStringLiteral("Verbindung getrennt"), time,
-                                    QStringLiteral("Dauer:       %1 STD/MIN/SEK").arg(duration), QString()})
-            show(line);
-        info = QStringLiteral("Verbindung getrennt: Dauer: ") + duration;
-        disconnect = true;
-        break;
-    }
-    default:
-        break;
+        fView.AppendMemo(ctl::anruferInfo, info + kCrLf);
+    } else if (aCall.EventType == kEventDisconnect) {
+        info = DisconnectInfo(aCall.Duration);
     }
 
-    const QString logLine = LogLine(aMsg);
-    const bool withNumber = !aCall.RemoteNumber.isEmpty() || disconnect;
-    fView.AppendMemo(QStringLiteral("mmoLog"), withNumber ? logLine : QStringLiteral("Ohne Nummer: ") + logLine);
-    ShowBalloon(QStringLiteral("Telefon Info"),
-                withNumber ? info + kCrLf + logLine : QStringLiteral("OHNE NUMMER\r\n") + info + kCrLf + logLine);
+    const QString logLine = CallLogLine(aMsg);
+    const bool withNumber = !aCall.RemoteNumber.isEmpty() || aCall.EventType == kEventDisconnect;
+    fView.AppendMemo(ctl::mmoLog, CallLogPaneLine(logLine, withNumber));
+    ShowBalloon(QStringLiteral("Telefon Info"), CallBalloonText(info, logLine, withNumber));
 }
 
 QString TForm1::fritz_telefon_auslesen(const QString &aNummer)
@@ -446,113 +451,63 @@ QString TForm1::fritz_telefon_auslesen(const QString &aNummer)
     return TIniFile(path).ReadString(QStringLiteral("NUMMNERN"), aNummer, QString());
 }
 
-void TForm1::SetRatingTimeouts(int aConnectMs, int aTotalMs)
-{
-    fRatingConnectMs = aConnectMs;
-    fRatingTotalMs = aTotalMs;
-}
-
 std::optional<QString> TForm1::xml_auslesen(const QString &aTelefon)
 {
-    const TIniFile settings(ProgramFile(TSettings::kFileName));
-    const QString host = settings.ReadString(TSettings::kSection, TSettings::kTellowsHost, TSettings::kDefaultTellowsHost);
-    const QString partner = settings.ReadString(TSettings::kSection, TSettings::kTellowsPartner, TSettings::kDefaultTellowsPartner);
-    const QString apiKey = settings.ReadString(TSettings::kSection, TSettings::kTellowsApiKey, TSettings::kDefaultTellowsApiKey);
+    const TRatingSettings service = ReadRatingSettings();
     // the caller chooses what the network reports as its number: encoded, it stays one path piece
-    const QString url = QStringLiteral("http://") + host + QStringLiteral("/basic/num/") + PercentEncodeComponent(aTelefon)
-        + QStringLiteral("?xml=1&partner=") + partner + QStringLiteral("&apikey=") + apiKey;
+    const QString url = QStringLiteral("http://") + service.Host + QStringLiteral("/basic/num/")
+        + PercentEncodeComponent(aTelefon) + QStringLiteral("?xml=1&partner=") + service.Partner
+        + QStringLiteral("&apikey=") + service.ApiKey;
 
     THttpOptions options;
-    options.fConnectTimeoutMs = fRatingConnectMs;
-    options.fTotalTimeoutMs = fRatingTotalMs;
+    options.fConnectTimeoutMs = fLimits.RatingConnectMs;
+    options.fTotalTimeoutMs = fLimits.RatingTotalMs;
     const THttpResult answer = HttpGet(url, options);
     if (!answer.Ok())
         return std::nullopt;
 
-    const QString source = QStringLiteral("der Antwort von ") + host;
-    const QDomDocument document = ParseXml(answer.fBody, source);
-    const QDomElement root = document.documentElement();
-    const auto element = [&root](const char *aName) { return root.firstChildElement(QLatin1String(aName)).text(); };
-    const QDomElement caller = root.firstChildElement(QStringLiteral("callerTypes")).firstChildElement(QStringLiteral("caller"));
-
-    QString text = QStringLiteral("Telefonummer: ") + element("normalizedNumber");
-    const QString score = element("score");
-    if (!score.isEmpty()) {
-        int digit = 0;
-        if (!TryStrToInt(StringToAnsi(score.left(1)), digit))
-            throw TConvertError(QStringLiteral("Ungültiger Score in ") + source + QStringLiteral(": '") + ErrorExcerpt(score)
-                                + u'\'');
-        if (digit >= 1 && digit <= 4)
-            text += QStringLiteral(" SCORE: ") + score + QStringLiteral(" seriös");
-        else if (digit >= 5 && digit <= 7)
-            text += QStringLiteral(" SCORE: ") + score + QStringLiteral(" neutral");
-        else if (digit >= 8)
-            text += QStringLiteral(" SCORE: ") + score + QStringLiteral(" unseriös");
-    }
+    const QString source = QStringLiteral("der Antwort von ") + service.Host;
+    const TRatingFields fields = RatingFieldsOf(ParseXml(answer.fBody, source));
+    // raises for a score that is no number before any picture is shown
+    const QString text = CallerInfoText(fields, fritz_telefon_auslesen(aTelefon), source);
 
     // the score comes from outside: it names a file in the picture folder, never a path
-    const QString picture = ProgramFile(QStringLiteral("pic/app_") + score + QStringLiteral(".jpg"));
-    if (!score.contains(u'/') && !score.contains(QChar(0)) && QFileInfo(picture).isFile())
-        fView.ShowPicture(QStringLiteral("img1"), picture, DecodeJpegFile(picture));
-
-    const QString name = fritz_telefon_auslesen(aTelefon);
-    if (!name.isEmpty())
-        text += QStringLiteral("\r\nTelefonbuch: ") + name;
-    const QString location = element("location");
-    if (!location.isEmpty())
-        text += QStringLiteral("\r\n Ort: ") + location;
-    const QString country = element("country");
-    if (!country.isEmpty())
-        text += QStringLiteral(" Land: ") + country;
-    const QString callerName = caller.firstChildElement(QStringLiteral("name")).text();
-    if (!callerName.isEmpty())
-        text += QStringLiteral(" Anrufer Name: ") + callerName;
-    const QString company = caller.firstChildElement(QStringLiteral("isCompany")).text();
-    if (!company.isEmpty())
-        text += QStringLiteral(" Firma: ") + (company.startsWith(u'0') ? QStringLiteral("Nein") : QStringLiteral("Ja"));
+    const QString picture = ProgramFile(QStringLiteral("pic/app_") + fields.fScore + QStringLiteral(".jpg"));
+    if (ScoreNamesAFile(fields.fScore) && QFileInfo(picture).isFile())
+        fView.ShowPicture(ctl::img1, picture, DecodeJpegFile(picture));
     return text;
 }
 
 void TForm1::anrufen_ausfuehren(const QString &aNummer)
 {
-    const TIniFile settings(ProgramFile(TSettings::kFileName));
-    const QString anrufen = settings.ReadString(TSettings::kSection, TSettings::kAnrufen, QString());
-    if (anrufen.isEmpty())
+    const TCallAction action = ReadCallAction();
+    if (action.Anrufen.isEmpty())
         return;
-    const QString vorwahl = settings.ReadString(TSettings::kSection, TSettings::kVorwahl, QString());
     // the area code is the user's own text; the number comes from outside and is encoded
     QString number = PercentEncodeComponent(aNummer);
     if (!aNummer.isEmpty() && !aNummer.startsWith(u'0'))
-        number = vorwahl + number;
-    if (!ShellOpen(FormatOneText(anrufen, number)))
+        number = action.Vorwahl + number;
+    if (!ShellOpen(FormatOneText(action.Anrufen, number)))
         fView.ShowBox(TBoxKind::Information, QString::fromUtf8(kApplicationTitle), QStringLiteral("Es ist ein Fehler aufgetreten."));
 }
 
 void TForm1::Datenbank(const QString &aDatum, const QString &aMeine, const QString &aZiel)
 {
-    AppendLine(ProgramFile(QStringLiteral("fritzcalls.txt")),
-               aDatum + QStringLiteral(" ") + QStringLiteral(" Anruf von: ") + aMeine + QStringLiteral(" an: ") + aZiel);
-}
-
-void TForm1::SetPageTimeouts(int aConnectMs, int aTotalMs)
-{
-    fPageConnectMs = aConnectMs;
-    fPageTotalMs = aTotalMs;
+    AppendLine(ProgramFile(QStringLiteral("fritzcalls.txt")), JournalLine(aDatum, aMeine, aZiel));
 }
 
 QString TForm1::RouterUrl(const QString &aHost, const QString &aPath) const
 {
-    const TIniFile settings(ProgramFile(TSettings::kFileName));
-    const int webPort = settings.ReadInteger(TSettings::kSection, TSettings::kWebPort, TSettings::kDefaultWebPort);
-    const QString port = webPort == TSettings::kDefaultWebPort ? QString() : QStringLiteral(":%1").arg(webPort);
+    const int webPort = ReadWebPort();
+    const QString port = webPort == TSettings::kDefaultWebPort ? QString() : u':' + QString::number(webPort);
     return QStringLiteral("http://") + aHost + port + aPath;
 }
 
 THttpOptions TForm1::PageOptions() const
 {
     THttpOptions options;
-    options.fConnectTimeoutMs = fPageConnectMs;
-    options.fTotalTimeoutMs = fPageTotalMs;
+    options.fConnectTimeoutMs = fLimits.PageConnectMs;
+    options.fTotalTimeoutMs = fLimits.PageTotalMs;
     options.fMaxBytes = kMaxPageBytes;
     return options;
 }
@@ -574,13 +529,13 @@ void TForm1::auswerten(const QString &aWas)
     QString boxstarts;
     if (!StatusPageTexts(aWas, laufzeit, boxstarts))
         return;
-    fView.SetLabelText(QStringLiteral("Laufzeit"), laufzeit);
-    fView.SetLabelText(QStringLiteral("boxstarts"), boxstarts);
+    fView.SetLabelText(ctl::Laufzeit, laufzeit);
+    fView.SetLabelText(ctl::boxstarts, boxstarts);
 }
 
 QString TForm1::externe_ip_lesen()
 {
-    const THttpResult answer = HttpGet(ip_extern, PageOptions());
+    const THttpResult answer = HttpGet(fSettings.ip_extern, PageOptions());
     if (!answer.Ok())
         return answer.fError;
     return ExternalAddressIn(AnsiToString(answer.fBody));
@@ -588,7 +543,7 @@ QString TForm1::externe_ip_lesen()
 
 QString TForm1::RouterHost() const
 {
-    return fCallMonitor ? AnsiToString(fCallMonitor->Host()) : ip;
+    return fCallMonitor ? AnsiToString(fCallMonitor->Host()) : fSettings.ip;
 }
 
 void TForm1::DownloadFile()
@@ -596,7 +551,7 @@ void TForm1::DownloadFile()
     const QString url = RouterUrl(RouterHost(), QStringLiteral("/jason_boxinfo.xml"));
     const THttpResult answer = HttpGet(url, PageOptions());
     if (!answer.Ok())
-        throw TError(QStringLiteral("%1: %2").arg(url, answer.fError));
+        throw TError(QStringLiteral("Die Datei ") + url + QStringLiteral(" kann nicht geladen werden: ") + answer.fError);
     WriteFileAtomic(PrivateTempFolder() + QStringLiteral("tempo.xml"), answer.fBody);
 }
 
@@ -604,66 +559,36 @@ void TForm1::fritzxml_auslesen()
 {
     DownloadFile();
     const QString path = PrivateTempFolder() + QStringLiteral("tempo.xml");
-    const QDomDocument document = ParseXml(ReadSmallFile(path, QStringLiteral("tempo.xml")),
-                                           QStringLiteral("jason_boxinfo.xml von ") + RouterHost());
-    const QDomElement root = document.documentElement();
-    const auto element = [&root](const char *aName) { return root.firstChildElement(QLatin1String(aName)).text(); };
-
-    const QString model = QStringLiteral("Modell: ") + element("j:Name");
-    const QString firmware = QStringLiteral("Firmware: ") + element("j:Version") + QStringLiteral(" OEM: ") + element("j:OEM")
-        + QStringLiteral(" LANG: ") + element("j:Lang") + QStringLiteral(" Annex: ") + element("j:Annex")
-        + QStringLiteral(" Country: ") + element("j:Country") + QStringLiteral(" Flag: ") + element("j:Flag");
-    const QString serial = QStringLiteral("Seriennummer: ") + element("j:Serial");
-    fView.SetLabelText(QStringLiteral("friendlyName"), model);
-    fView.SetLabelText(QStringLiteral("modellnumber"), firmware);
-    fView.SetLabelText(QStringLiteral("UDN"), serial);
+    const TBoxInfoTexts texts = BoxInfoTexts(ParseXml(ReadSmallFile(path, QStringLiteral("tempo.xml")),
+                                                      QStringLiteral("jason_boxinfo.xml von ") + RouterHost()));
+    fView.SetLabelText(ctl::friendlyName, texts.fModel);
+    fView.SetLabelText(ctl::modellnumber, texts.fFirmware);
+    fView.SetLabelText(ctl::UDN, texts.fSerial);
     QFile::remove(path);
-    ShowBalloon(QStringLiteral("Fritzbox Infos"), fView.LabelText(QStringLiteral("friendlyName")) + kCrLf
-                    + fView.LabelText(QStringLiteral("modellnumber")) + kCrLf + fView.LabelText(QStringLiteral("UDN")));
+    ShowBalloon(QStringLiteral("Fritzbox Infos"), fView.LabelText(ctl::friendlyName) + kCrLf
+                    + fView.LabelText(ctl::modellnumber) + kCrLf + fView.LabelText(ctl::UDN));
 }
-
-namespace {
-
-// the text of the counter aElement in the traffic file: empty counts as 0; anything else
-// must be a number that is not negative
-quint64 Counter(const QString &aXml, const QString &aElement)
-{
-    const QString text = tag_auslesen(aXml, u'<' + aElement + u'>');
-    if (text.isEmpty())
-        return 0;
-    qint64 value = 0;
-    if (!TryStrToInt64(StringToAnsi(text), value) || value < 0)
-        throw TConvertError(QStringLiteral("Ungültiger Zählerstand in ") + kTrafficFile + QStringLiteral(", ") + aElement
-                            + QStringLiteral(": '") + ErrorExcerpt(text) + u'\'');
-    return quint64(value);
-}
-
-} // namespace
 
 void TForm1::fritzxml1_auslesen()
 {
     const QString path = QDir::current().filePath(kTrafficFile);
     const QString xml = ParseXml(ReadSmallFile(path, kTrafficFile), kTrafficFile).toString(-1);
 
-    const QString receivedText = bytes_formatieren(0, Counter(xml, QStringLiteral("NewTotalBytesReceived")));
-    fView.SetLabelText(QStringLiteral("lblLocalHostValue"), receivedText);
-    const QString sentText = bytes_formatieren(0, Counter(xml, QStringLiteral("NewTotalBytesSent")));
-    fView.SetLabelText(QStringLiteral("lblLocalIPValue"), sentText);
-    const QString sent64Text = bytes_formatieren(0, Counter(xml, QStringLiteral("NewX_AVM_DE_TotalBytesSent64")));
-    fView.SetLabelText(QStringLiteral("lblLocalIPValue"), fView.LabelText(QStringLiteral("lblLocalIPValue")) + kCrLf + sent64Text);
-    const QString received64Text = bytes_formatieren(0, Counter(xml, QStringLiteral("NewX_AVM_DE_TotalBytesReceived64")));
-    fView.SetLabelText(QStringLiteral("lblLocalHostValue"),
-                       fView.LabelText(QStringLiteral("lblLocalHostValue")) + kCrLf + received64Text);
+    const QString receivedText = bytes_formatieren(0, TrafficCounter(xml, QStringLiteral("NewTotalBytesReceived")));
+    fView.SetLabelText(ctl::lblLocalHostValue, receivedText);
+    const QString sentText = bytes_formatieren(0, TrafficCounter(xml, QStringLiteral("NewTotalBytesSent")));
+    fView.SetLabelText(ctl::lblLocalIPValue, sentText);
+    const QString sent64Text = bytes_formatieren(0, TrafficCounter(xml, QStringLiteral("NewX_AVM_DE_TotalBytesSent64")));
+    fView.SetLabelText(ctl::lblLocalIPValue, fView.LabelText(ctl::lblLocalIPValue) + kCrLf + sent64Text);
+    const QString received64Text = bytes_formatieren(0, TrafficCounter(xml, QStringLiteral("NewX_AVM_DE_TotalBytesReceived64")));
+    fView.SetLabelText(ctl::lblLocalHostValue, fView.LabelText(ctl::lblLocalHostValue) + kCrLf + received64Text);
 
-    fView.SetLabelText(QStringLiteral("lblSocketIPValue"), tag_auslesen(xml, QStringLiteral("<NewDNSServer1>")));
-    fView.SetLabelText(QStringLiteral("lblSocketPortValue"), tag_auslesen(xml, QStringLiteral("<NewDNSServer2>")));
-    fView.SetLabelText(QStringLiteral("lbl1"),
-                       QStringLiteral("WANAccessType: ") + tag_auslesen(xml, QStringLiteral("<NewX_AVM_DE_WANAccessType>")));
+    fView.SetLabelText(ctl::lblSocketIPValue, tag_auslesen(xml, QStringLiteral("<NewDNSServer1>")));
+    fView.SetLabelText(ctl::lblSocketPortValue, tag_auslesen(xml, QStringLiteral("<NewDNSServer2>")));
+    fView.SetLabelText(ctl::lbl1, QStringLiteral("WANAccessType: ") + tag_auslesen(xml, QStringLiteral("<NewX_AVM_DE_WANAccessType>")));
 
     AppendLine(ProgramFile(QStringLiteral("verbrauch.txt")),
-               FormatLogTimestamp(QDateTime::currentDateTime()) + QStringLiteral(" NewTotalBytesSent: ") + sentText
-                   + QStringLiteral(" NewTotalBytesReceived: ") + receivedText + QStringLiteral(" TotalBytesReceived64: ")
-                   + received64Text + QStringLiteral(" TotalBytesSent64: ") + sent64Text);
+               TrafficLogLine(fLimits.Clock->Now(), sentText, receivedText, received64Text, sent64Text));
 }
 
 void TForm1::StartTrafficHelper(bool aAllowSibling)

@@ -10,23 +10,23 @@
 #include <QTimer>
 
 #include "TCallMonitor.h"
+#include "TFormLimits.h"
+#include "TFormSettings.h"
 #include "THttpGet.h"
 
 class TFritzBox;
 class TMainView;
 
 /// The main window's logic: start-up, connection watchdog, tray handlers and the
-/// presentation of call events. It reaches its controls only through a TMainView.
+/// presentation of call events. It reaches its controls only through a TMainView and
+/// hears from the window through the TWindowEvents it sets on it, every event behind the
+/// error guard.
 class TForm1 : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TForm1)
 
 public:
-    /// First wait before reconnecting a lost call monitor connection; it doubles up to the
-    /// maximum after every failed attempt.
-    static constexpr int kFirstReconnectDelayMs = 5000;
-    static constexpr int kMaxReconnectDelayMs = 60000;
     /// Shortest watchdog period in seconds.
     static constexpr int kMinWatchdogSeconds = 30;
     /// Period of the traffic refresh timer.
@@ -35,8 +35,10 @@ public:
     static constexpr int kBalloonTextMax = 255;
     static constexpr int kBalloonSeconds = 10;
 
-    /// aArguments are the program's arguments without the program name.
-    TForm1(TMainView &aView, const QStringList &aArguments, QObject *aParent = nullptr);
+    /// aArguments are the program's arguments without the program name; aLimits the waits,
+    /// bounds and clock. Sets itself as aView's events until it is destroyed.
+    TForm1(TMainView &aView, const QStringList &aArguments, const TFormLimits &aLimits = TFormLimits(),
+           QObject *aParent = nullptr);
     ~TForm1() override;
 
     /// The whole start-up, run before the window is first shown.
@@ -64,7 +66,7 @@ public:
     void tmr1Timer();
     /// One traffic refresh tick.
     void tmr2Timer();
-    /// Presents one call monitor event.
+    /// Presents one call monitor event; an error is shown in the error box.
     void CallEvent(TCallMonitor *Sender, TCallEventData aCall, const QByteArray &aMsg);
 
     /// The name stored for aNummer in the local phone book fritz_telefon.cfg (section
@@ -79,9 +81,6 @@ public:
     void anrufen_ausfuehren(const QString &aNummer);
     /// Appends the call journal line to fritzcalls.txt. Raises TIOError.
     void Datenbank(const QString &aDatum, const QString &aMeine, const QString &aZiel);
-
-    /// Bounds of the rating request (tests shorten them).
-    void SetRatingTimeouts(int aConnectMs, int aTotalMs);
 
     /// The body of aUrl as Windows-1252 text ("http://" is put in front when missing);
     /// empty when nothing could be read.
@@ -105,13 +104,10 @@ public:
     /// Starts the traffic helper without waiting for it: the sibling program Pegelwerk when
     /// aAllowSibling and it is present in the program folder, else PowerShell.
     void StartTrafficHelper(bool aAllowSibling);
-    /// The three entries of the scripts menu.
+    /// The three entries of the scripts menu: each runs its script and says how it went.
     void Anruflistenabrufen1Click();
     void Konfigurationspeichern1Click();
     void Logdatei1Click();
-
-    /// Bounds of the router and IP-echo page requests (tests shorten them).
-    void SetPageTimeouts(int aConnectMs, int aTotalMs);
 
     /// Shows aMessage in the error box, as for every error that ends a handler.
     void ShowError(const QString &aMessage);
@@ -119,36 +115,32 @@ public:
     /// A pause of aMilliseconds during which timers and socket events keep being handled.
     static void Warte(int aMilliseconds);
 
-    /// Shortens the reconnect waits and the connect bound (tests).
-    void SetReconnectDelays(int aFirstMs, int aMaxMs);
-    void SetConnectTimeout(int aMilliseconds) { fConnectTimeoutMs = aMilliseconds; }
-    /// Length of one second of the start-up pause (tests shorten it).
-    void SetSecondLength(int aMilliseconds) { fSecondMs = aMilliseconds; }
-    /// The start-up pause in milliseconds of real seconds, as FormCreate asked for it.
-    int StartPauseMs() const { return fStartPauseMs; }
-
     /// Makes the router object for the router of the settings (IP, webport, soapport): it
     /// probes the router and reads its identity when it answers. The last start-up step,
     /// run once the window is shown. Raises what the router object raises.
     void CreateFritzbox();
+
+    /// The settings as the start-up read them (the watchdog period raised to its minimum,
+    /// an empty IP-echo page replaced by the default once the start used them).
+    const TFormSettings &Settings() const { return fSettings; }
     /// The router object; null until start-up made it.
     TFritzBox *Fritzbox() const { return fFritzbox.get(); }
-
+    /// The call monitor connection; null until the start made it.
     TCallMonitor *CallMonitor() const { return fCallMonitor.get(); }
-    QTimer &Tmr1() { return tmr1; }
-    QTimer &Tmr2() { return tmr2; }
-    QTimer &ReconnectTimer() { return fReconnectTimer; }
+    /// The watchdog timer, the traffic refresh timer and the reconnect timer.
+    const QTimer &Tmr1() const { return tmr1; }
+    const QTimer &Tmr2() const { return tmr2; }
+    const QTimer &ReconnectTimer() const { return fReconnectTimer; }
+    /// The wait before the next reconnect attempt.
     int ReconnectDelay() const { return fReconnectDelayMs; }
 
-    // settings as read by FormCreate
-    QString ip;
-    int port = 0;
-    int bleib_online = 0;
-    QString ip_extern;
-
 private:
+    class TEvents;
+
     void ShowConnection();
+    void ClearConnection();
     void ConnectionLost();
+    void ConnectionRestored();
     void ScheduleReconnect();
     void ReconnectTick();
     void HandleCallEvent(TCallEventData aCall, const QByteArray &aMsg);
@@ -161,20 +153,14 @@ private:
 
     TMainView &fView;
     QStringList fArguments;
+    TFormLimits fLimits;
+    TFormSettings fSettings;
+    std::unique_ptr<TEvents> fEvents;
     std::unique_ptr<TCallMonitor> fCallMonitor;
     std::unique_ptr<TFritzBox> fFritzbox;
     QTimer tmr1;
     QTimer tmr2;
     QTimer fReconnectTimer;
     bool fLinkShown = false;
-    int fReconnectDelayMs = kFirstReconnectDelayMs;
-    int fFirstReconnectDelayMs = kFirstReconnectDelayMs;
-    int fMaxReconnectDelayMs = kMaxReconnectDelayMs;
-    int fConnectTimeoutMs = TCallMonitor::kConnectTimeoutMs;
-    int fSecondMs = 1000;
-    int fRatingConnectMs = 5000;
-    int fRatingTotalMs = 10000;
-    int fPageConnectMs = 5000;
-    int fPageTotalMs = 10000;
-    int fStartPauseMs = 0;
+    int fReconnectDelayMs = TFormLimits::kFirstReconnectMs;
 };

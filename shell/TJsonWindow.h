@@ -7,7 +7,8 @@
 
 /// A window without a screen: every operation becomes one JSON object on one line, handed
 /// to WriteLine in the order the program performs them. Boxes do not wait and count as
-/// confirmed with OK. Base of the console window and of the recording window in tests.
+/// confirmed with OK. A control name the window does not have raises TUnknownControlError
+/// and writes nothing. Base of the console window and of the recording window in tests.
 class TJsonWindow : public TMainView
 {
 public:
@@ -29,6 +30,11 @@ public:
     QRect WindowFrame() const override;
     void PopupMenuAt(QPoint aScreenPosition) override;
     void ShowFirstTime() override;
+    void SetEvents(TWindowEvents *aEvents) override { fEvents = aEvents; }
+
+    /// Where the window reports what the user does (tests play the user through it); null
+    /// when nothing was set.
+    TWindowEvents *Events() const { return fEvents; }
 
     /// A JSON string literal of aText, quotes included.
     static QString Quote(const QString &aText);
@@ -40,4 +46,5 @@ protected:
 private:
     QHash<QString, QString> fLabels;
     bool fTrayVisible = false;
+    TWindowEvents *fEvents = nullptr;
 };

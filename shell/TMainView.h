@@ -5,6 +5,7 @@
 #include <QString>
 
 class QImage;
+class TWindowEvents;
 
 /// Kinds of message box.
 enum class TBoxKind { Information, Warning, Error };
@@ -14,7 +15,8 @@ enum class TWindowState { Normal, Minimized, Hidden };
 
 /// Everything the main window's logic does to its controls. Implemented by the Qt window,
 /// the console window of --headless and a recording window in tests. Controls are named
-/// as in the window (lblRemoteIPValue, mmoCalls, img1, ...).
+/// as in the window (the names of namespace ctl); a name the window does not have for that
+/// kind of control raises TUnknownControlError and changes nothing.
 class TMainView
 {
 public:
@@ -51,4 +53,6 @@ public:
     virtual void PopupMenuAt(QPoint aScreenPosition) = 0;
     /// Shows the window for the first time; called once the creation handler returned.
     virtual void ShowFirstTime() = 0;
+    /// Where the window reports what the user does; null: nowhere. The window does not own it.
+    virtual void SetEvents(TWindowEvents *aEvents) = 0;
 };

@@ -17,7 +17,7 @@
 #include <QStyle>
 #include <QSystemTrayIcon>
 
-#include "TForm1.h"
+#include "TWindowEvents.h"
 #include "TWindowLayout.h"
 
 namespace {
@@ -67,7 +67,7 @@ TQtWindow::TQtWindow()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(ctl::Form1);
     setWindowTitle(QString::fromUtf8(kWindowCaption));
     setWindowIcon(ProgramIcon());
     QFont tahoma(QStringLiteral("Tahoma"), 8);
@@ -82,7 +82,7 @@ TQtWindow::TQtWindow()
     BuildControls();
 
     fTrayIcon = new QSystemTrayIcon(ProgramIcon(), this);
-    fTrayIcon->setObjectName(QStringLiteral("CoolTrayIcon1"));
+    fTrayIcon->setObjectName(ctl::CoolTrayIcon1);
     fTrayIcon->setToolTip(QString::fromUtf8(kApplicationTitle));
     connect(fTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason aReason) {
         TrayActivated(int(aReason));
@@ -90,8 +90,8 @@ TQtWindow::TQtWindow()
     // a single click counts only when no second click follows within the double-click time
     fSingleClick.setSingleShot(true);
     connect(&fSingleClick, &QTimer::timeout, this, [this] {
-        if (fForm)
-            fForm->CoolTrayIcon1Click();
+        if (fEvents)
+            fEvents->TrayClicked();
     });
 }
 
@@ -143,51 +143,51 @@ void TQtWindow::BuildControls()
             widget->adjustSize();
     }
 
-    QPlainTextEdit *calls = fMemos.value(QStringLiteral("mmoCalls"));
+    QPlainTextEdit *calls = fMemos.value(ctl::mmoCalls);
     QFont courier(QStringLiteral("Courier New"), 8);
     courier.setStyleHint(QFont::Monospace);
     calls->setFont(courier);
     calls->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPlainTextEdit *log = fMemos.value(QStringLiteral("mmoLog"));
+    QPlainTextEdit *log = fMemos.value(ctl::mmoLog);
     log->setReadOnly(true);
     log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPlainTextEdit *info = fMemos.value(QStringLiteral("anruferInfo"));
+    QPlainTextEdit *info = fMemos.value(ctl::anruferInfo);
     info->setReadOnly(true);
     info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    auto *close = findChild<QPushButton *>(QStringLiteral("beenden"));
+    auto *close = findChild<QPushButton *>(ctl::beenden);
     close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    auto *about = findChild<QPushButton *>(QStringLiteral("btn1"));
+    auto *about = findChild<QPushButton *>(ctl::btn1);
     connect(about, &QPushButton::clicked, this, [this] {
-        if (fForm)
-            fForm->btn1Click();
+        if (fEvents)
+            fEvents->AboutClicked();
     });
 
     fPopupMenu1 = new QMenu(this);
-    fPopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const std::tuple<const char *, const char *, void (TForm1::*)()> items[] = {
-        {"Anruflistenabrufen1", "&Anruflisten abrufen", &TForm1::Anruflistenabrufen1Click},
-        {"Konfigurationspeichern1", "&Konfiguration speichern", &TForm1::Konfigurationspeichern1Click},
-        {"Logdatei1", "&Logdatei", &TForm1::Logdatei1Click},
+    fPopupMenu1->setObjectName(ctl::PopupMenu1);
+    const std::tuple<QLatin1String, const char *, TScriptsMenuItem> items[] = {
+        {ctl::Anruflistenabrufen1, "&Anruflisten abrufen", TScriptsMenuItem::Anruflistenabrufen1},
+        {ctl::Konfigurationspeichern1, "&Konfiguration speichern", TScriptsMenuItem::Konfigurationspeichern1},
+        {ctl::Logdatei1, "&Logdatei", TScriptsMenuItem::Logdatei1},
     };
-    for (const auto &[name, caption, handler] : items) {
+    for (const auto &[name, caption, item] : items) {
         QAction *action = fPopupMenu1->addAction(QString::fromUtf8(caption));
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [this, handler = handler] {
-            if (fForm)
-                (fForm->*handler)();
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, [this, chosen = item] {
+            if (fEvents)
+                fEvents->MenuChosen(chosen);
         });
     }
-    auto *scripts = findChild<QPushButton *>(QStringLiteral("btn2"));
+    auto *scripts = findChild<QPushButton *>(ctl::btn2);
     scripts->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(scripts, &QPushButton::customContextMenuRequested, this, [this, scripts](const QPoint &aAt) {
         fPopupMenu1->popup(scripts->mapToGlobal(aAt));
     });
     connect(scripts, &QPushButton::clicked, this, [this] {
-        if (fForm)
-            fForm->btn2Click(QCursor::pos());
+        if (fEvents)
+            fEvents->ScriptsClicked(QCursor::pos());
     });
     scripts->hide();
 
@@ -202,32 +202,41 @@ void TQtWindow::BuildControls()
 
 void TQtWindow::SetLabelText(const QString &aName, const QString &aText)
 {
-    if (QLabel *label = fLabels.value(aName)) {
-        label->setText(ScreenText(aText));
-        label->adjustSize();
-    }
+    QLabel *label = fLabels.value(aName);
+    if (!label)
+        throw TUnknownControlError(aName, TControlKind::Label);
+    label->setText(ScreenText(aText));
+    label->adjustSize();
 }
 
 QString TQtWindow::LabelText(const QString &aName) const
 {
     const QLabel *label = fLabels.value(aName);
-    return label ? label->text().replace(u'\n', QStringLiteral("\r\n")) : QString();
+    if (!label)
+        throw TUnknownControlError(aName, TControlKind::Label);
+    return label->text().replace(u'\n', QStringLiteral("\r\n"));
 }
 
 void TQtWindow::AppendMemo(const QString &aName, const QString &aText)
 {
-    if (QPlainTextEdit *memo = fMemos.value(aName))
-        memo->appendPlainText(ScreenText(aText));
+    QPlainTextEdit *memo = fMemos.value(aName);
+    if (!memo)
+        throw TUnknownControlError(aName, TControlKind::Memo);
+    memo->appendPlainText(ScreenText(aText));
 }
 
 void TQtWindow::ClearMemo(const QString &aName)
 {
-    if (QPlainTextEdit *memo = fMemos.value(aName))
-        memo->clear();
+    QPlainTextEdit *memo = fMemos.value(aName);
+    if (!memo)
+        throw TUnknownControlError(aName, TControlKind::Memo);
+    memo->clear();
 }
 
-void TQtWindow::ShowPicture(const QString &, const QString &, const QImage &aImage)
+void TQtWindow::ShowPicture(const QString &aName, const QString &, const QImage &aImage)
 {
+    if (aName != fPicture->objectName())
+        throw TUnknownControlError(aName, TControlKind::Picture);
     fPicture->setPixmap(QPixmap::fromImage(aImage));
 }
 
@@ -329,8 +338,8 @@ void TQtWindow::changeEvent(QEvent *aEvent)
 
 void TQtWindow::MinimizeToTray()
 {
-    if (fForm)
-        fForm->CoolTrayIcon1MinimizeToTray();
+    if (fEvents)
+        fEvents->MinimizedToTray();
     // hiding inside the state change confuses some window managers; do it right after
     QTimer::singleShot(0, this, [this] {
         hide();
@@ -344,8 +353,8 @@ void TQtWindow::TrayActivated(int aReason)
         fSingleClick.start(QApplication::doubleClickInterval());
     } else if (aReason == QSystemTrayIcon::DoubleClick) {
         fSingleClick.stop();
-        if (fForm)
-            fForm->CoolTrayIcon1DblClick();
+        if (fEvents)
+            fEvents->TrayDoubleClicked();
     }
 }
 

@@ -11,10 +11,11 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QSystemTrayIcon;
-class TForm1;
+class TWindowEvents;
 
 /// The main window on screen: fixed 541 × 581 client area, the controls at their design
-/// places, the tray icon with minimise-to-tray and the hidden scripts menu.
+/// places, the tray icon with minimise-to-tray and the hidden scripts menu. Clicks, tray
+/// activations and menu choices go to the TWindowEvents set with SetEvents.
 class TQtWindow : public QWidget, public TMainView
 {
     Q_OBJECT
@@ -23,9 +24,6 @@ class TQtWindow : public QWidget, public TMainView
 public:
     TQtWindow();
     ~TQtWindow() override;
-
-    /// Connects the window's events to the logic's handlers.
-    void SetForm(TForm1 *aForm) { fForm = aForm; }
 
     void SetLabelText(const QString &aName, const QString &aText) override;
     QString LabelText(const QString &aName) const override;
@@ -43,6 +41,7 @@ public:
     QRect WindowFrame() const override;
     void PopupMenuAt(QPoint aScreenPosition) override;
     void ShowFirstTime() override;
+    void SetEvents(TWindowEvents *aEvents) override { fEvents = aEvents; }
 
     /// The scripts menu and the tray icon (tests).
     QMenu *PopupMenu1() const { return fPopupMenu1; }
@@ -57,7 +56,7 @@ private:
     void MinimizeToTray();
     void TrayActivated(int aReason);
 
-    TForm1 *fForm = nullptr;
+    TWindowEvents *fEvents = nullptr;
     QHash<QString, QLabel *> fLabels;
     QHash<QString, QPlainTextEdit *> fMemos;
     QLabel *fPicture = nullptr;

@@ -1,11 +1,14 @@
 #include "TStatusTexts.h"
 
+#include <QDateTime>
+#include <QDomDocument>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include "TCodePage.h"
 #include "TError.h"
+#include "TFormats.h"
 #include "TIntConvert.h"
 
 QString feld_lesen(const QString &aText, const QString &aDelimiter, int aIndex)
@@ -119,4 +122,41 @@ QString TrafficHelperScript(const QString &aScript)
 QString TrafficHelperCommand(const QString &aScript)
 {
     return QStringLiteral("\"-Command\" \"") + TrafficHelperScript(aScript) + u'"';
+}
+
+TBoxInfoTexts BoxInfoTexts(const QDomDocument &aBoxInfo)
+{
+    const QDomElement root = aBoxInfo.documentElement();
+    const auto element = [&root](const char *aName) { return root.firstChildElement(QLatin1String(aName)).text(); };
+    TBoxInfoTexts texts;
+    texts.fModel = QStringLiteral("Modell: ") + element("j:Name");
+    texts.fFirmware = QStringLiteral("Firmware: ") + element("j:Version") + QStringLiteral(" OEM: ") + element("j:OEM")
+        + QStringLiteral(" LANG: ") + element("j:Lang") + QStringLiteral(" Annex: ") + element("j:Annex")
+        + QStringLiteral(" Country: ") + element("j:Country") + QStringLiteral(" Flag: ") + element("j:Flag");
+    texts.fSerial = QStringLiteral("Seriennummer: ") + element("j:Serial");
+    return texts;
+}
+
+QString TrafficLogLine(const QDateTime &aTime, const QString &aSent, const QString &aReceived,
+                       const QString &aReceived64, const QString &aSent64)
+{
+    return FormatLogTimestamp(aTime) + QStringLiteral(" NewTotalBytesSent: ") + aSent + QStringLiteral(" NewTotalBytesReceived: ")
+        + aReceived + QStringLiteral(" TotalBytesReceived64: ") + aReceived64 + QStringLiteral(" TotalBytesSent64: ") + aSent64;
+}
+
+QString AddressLogLine(const QDateTime &aTime, const QString &aAddress)
+{
+    return FormatLogTimestamp(aTime) + QStringLiteral(" IP: ") + aAddress;
+}
+
+quint64 TrafficCounter(const QString &aXml, const QString &aElement)
+{
+    const QString text = tag_auslesen(aXml, u'<' + aElement + u'>');
+    if (text.isEmpty())
+        return 0;
+    qint64 value = 0;
+    if (!TryStrToInt64(StringToAnsi(text), value) || value < 0)
+        throw TConvertError(QStringLiteral("Ungültiger Zählerstand in ") + kTrafficFile + QStringLiteral(", ") + aElement
+                            + QStringLiteral(": '") + ErrorExcerpt(text) + u'\'');
+    return quint64(value);
 }

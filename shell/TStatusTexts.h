@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <QString>
 
+class QDateTime;
+class QDomDocument;
+
 // Texts of the router status display, free of any window.
 
 /// Field aIndex (from 0) of aText split at every aDelimiter (found left to right without
@@ -33,3 +36,29 @@ QString TrafficHelperCommand(const QString &aScript);
 
 /// The script part of that command text: what PowerShell gets after -Command.
 QString TrafficHelperScript(const QString &aScript);
+
+/// The router's identity as the labels friendlyName, modellnumber and UDN show it.
+struct TBoxInfoTexts
+{
+    QString fModel;
+    QString fFirmware;
+    QString fSerial;
+};
+
+/// The identity texts of the router's box information file (elements j:Name, j:Version,
+/// ...); missing elements leave their places empty.
+TBoxInfoTexts BoxInfoTexts(const QDomDocument &aBoxInfo);
+
+/// The line of verbrauch.txt (without its line end) for the traffic texts at aTime.
+QString TrafficLogLine(const QDateTime &aTime, const QString &aSent, const QString &aReceived,
+                       const QString &aReceived64, const QString &aSent64);
+
+/// The line of ips.txt (without its line end) for the external address text at aTime.
+QString AddressLogLine(const QDateTime &aTime, const QString &aAddress);
+
+/// The traffic file the traffic helper writes into the current folder.
+inline const QString kTrafficFile = QStringLiteral("fritz_test.txt");
+
+/// The counter aElement of the traffic file's text aXml: an empty or missing counter is 0.
+/// Raises TConvertError, naming the counter, for anything but a non-negative number.
+quint64 TrafficCounter(const QString &aXml, const QString &aElement);

@@ -4,37 +4,81 @@ const QList<TControlSpec> &WindowControls()
 {
     using K = TControlKind;
     static const QList<TControlSpec> controls{
-        {QStringLiteral("Bevel1"), K::Bevel, 8, 13, 153, 4, QString()},
-        {QStringLiteral("lblRemoteHost"), K::Label, 8, 31, 0, 0, QStringLiteral("RemoteHost")},
-        {QStringLiteral("lblRemoteHostValue"), K::Label, 73, 31, 0, 0, QStringLiteral("lblRemoteHostValue")},
-        {QStringLiteral("lblRemoteIP"), K::Label, 8, 50, 0, 0, QStringLiteral("RemoteIP")},
-        {QStringLiteral("lblRemoteIPValue"), K::Label, 73, 50, 0, 0, QStringLiteral("lblRemoteIPValue")},
-        {QStringLiteral("lblRemotePort"), K::Label, 8, 68, 0, 0, QStringLiteral("RemotePort")},
-        {QStringLiteral("lblRemotePortValue"), K::Label, 75, 68, 0, 0, QStringLiteral("lblRemotePortValue")},
-        {QStringLiteral("lblSocketIP"), K::Label, 8, 89, 0, 0, QStringLiteral("DNSServer 1")},
-        {QStringLiteral("lblSocketIPValue"), K::Label, 75, 88, 0, 0, QString()},
-        {QStringLiteral("lblSocketPort"), K::Label, 8, 105, 0, 0, QStringLiteral("DNSServer 2")},
-        {QStringLiteral("lblSocketPortValue"), K::Label, 75, 105, 0, 0, QString()},
-        {QStringLiteral("lbl1"), K::Label, 8, 120, 0, 0, QString()},
-        {QStringLiteral("lblLocalHost"), K::Label, 8, 138, 0, 0, QStringLiteral("Empfangen")},
-        {QStringLiteral("lblLocalHostValue"), K::Label, 75, 138, 0, 0, QStringLiteral("n/a")},
-        {QStringLiteral("lblLocalIP"), K::Label, 8, 168, 0, 0, QStringLiteral("Gesendet")},
-        {QStringLiteral("lblLocalIPValue"), K::Label, 75, 168, 0, 0, QStringLiteral("n/a")},
-        {QStringLiteral("Laufzeit"), K::Label, 8, 226, 0, 0, QStringLiteral("Laufzeit")},
-        {QStringLiteral("mmoCalls"), K::Memo, 169, 8, 352, 245, QStringLiteral("mmoCalls")},
-        {QStringLiteral("mmoLog"), K::Memo, 8, 259, 522, 111, QStringLiteral("MMOMSG")},
-        {QStringLiteral("anruferInfo"), K::Memo, 8, 376, 361, 113, QString()},
-        {QStringLiteral("img1"), K::Picture, 375, 376, 137, 129, QString()},
-        {QStringLiteral("friendlyName"), K::Label, 16, 496, 0, 0, QString()},
-        {QStringLiteral("modellnumber"), K::Label, 17, 515, 0, 0, QString()},
-        {QStringLiteral("UDN"), K::Label, 16, 536, 0, 0, QString()},
-        {QStringLiteral("boxstarts"), K::Label, 224, 536, 0, 0, QStringLiteral("boxstarts")},
-        {QStringLiteral("beenden"), K::CloseButton, 458, 536, 75, 25, QStringLiteral("&Schließen")},
-        {QStringLiteral("btn1"), K::Button, 8, 555, 75, 25, QStringLiteral("&Über")},
-        {QStringLiteral("lblConnIpExternValue"), K::Label, 104, 555, 0, 0, QStringLiteral("IP:")},
-        {QStringLiteral("btn2"), K::Button, 328, 555, 75, 25, QStringLiteral("&Scripte")},
+        {ctl::Bevel1, K::Bevel, 8, 13, 153, 4, QString()},
+        {ctl::lblRemoteHost, K::Label, 8, 31, 0, 0, QStringLiteral("RemoteHost")},
+        {ctl::lblRemoteHostValue, K::Label, 73, 31, 0, 0, QStringLiteral("lblRemoteHostValue")},
+        {ctl::lblRemoteIP, K::Label, 8, 50, 0, 0, QStringLiteral("RemoteIP")},
+        {ctl::lblRemoteIPValue, K::Label, 73, 50, 0, 0, QStringLiteral("lblRemoteIPValue")},
+        {ctl::lblRemotePort, K::Label, 8, 68, 0, 0, QStringLiteral("RemotePort")},
+        {ctl::lblRemotePortValue, K::Label, 75, 68, 0, 0, QStringLiteral("lblRemotePortValue")},
+        {ctl::lblSocketIP, K::Label, 8, 89, 0, 0, QStringLiteral("DNSServer 1")},
+        {ctl::lblSocketIPValue, K::Label, 75, 88, 0, 0, QString()},
+        {ctl::lblSocketPort, K::Label, 8, 105, 0, 0, QStringLiteral("DNSServer 2")},
+        {ctl::lblSocketPortValue, K::Label, 75, 105, 0, 0, QString()},
+        {ctl::lbl1, K::Label, 8, 120, 0, 0, QString()},
+        {ctl::lblLocalHost, K::Label, 8, 138, 0, 0, QStringLiteral("Empfangen")},
+        {ctl::lblLocalHostValue, K::Label, 75, 138, 0, 0, QStringLiteral("n/a")},
+        {ctl::lblLocalIP, K::Label, 8, 168, 0, 0, QStringLiteral("Gesendet")},
+        {ctl::lblLocalIPValue, K::Label, 75, 168, 0, 0, QStringLiteral("n/a")},
+        {ctl::Laufzeit, K::Label, 8, 226, 0, 0, QStringLiteral("Laufzeit")},
+        {ctl::mmoCalls, K::Memo, 169, 8, 352, 245, QStringLiteral("mmoCalls")},
+        {ctl::mmoLog, K::Memo, 8, 259, 522, 111, QStringLiteral("MMOMSG")},
+        {ctl::anruferInfo, K::Memo, 8, 376, 361, 113, QString()},
+        {ctl::img1, K::Picture, 375, 376, 137, 129, QString()},
+        {ctl::friendlyName, K::Label, 16, 496, 0, 0, QString()},
+        {ctl::modellnumber, K::Label, 17, 515, 0, 0, QString()},
+        {ctl::UDN, K::Label, 16, 536, 0, 0, QString()},
+        {ctl::boxstarts, K::Label, 224, 536, 0, 0, QStringLiteral("boxstarts")},
+        {ctl::beenden, K::CloseButton, 458, 536, 75, 25, QStringLiteral("&Schließen")},
+        {ctl::btn1, K::Button, 8, 555, 75, 25, QStringLiteral("&Über")},
+        {ctl::lblConnIpExternValue, K::Label, 104, 555, 0, 0, QStringLiteral("IP:")},
+        {ctl::btn2, K::Button, 328, 555, 75, 25, QStringLiteral("&Scripte")},
     };
     return controls;
+}
+
+namespace {
+
+QString KindName(TControlKind aKind)
+{
+    switch (aKind) {
+    case TControlKind::Bevel:
+        return QStringLiteral("Rahmen");
+    case TControlKind::Label:
+        return QStringLiteral("Beschriftung");
+    case TControlKind::Memo:
+        return QStringLiteral("Textfeld");
+    case TControlKind::Picture:
+        return QStringLiteral("Bild");
+    case TControlKind::Button:
+    case TControlKind::CloseButton:
+        break;
+    }
+    return QStringLiteral("Schaltfläche");
+}
+
+} // namespace
+
+TUnknownControlError::TUnknownControlError(const QString &aName, TControlKind aKind)
+    : std::logic_error((QStringLiteral("Das Hauptfenster hat kein Steuerelement der Art ") + KindName(aKind)
+                        + QStringLiteral(" mit dem Namen '") + aName + u'\'')
+                           .toStdString())
+{
+}
+
+bool IsWindowControl(const QString &aName, TControlKind aKind)
+{
+    for (const TControlSpec &control : WindowControls()) {
+        if (control.fName == aName)
+            return control.fKind == aKind;
+    }
+    return false;
+}
+
+void RequireWindowControl(const QString &aName, TControlKind aKind)
+{
+    if (!IsWindowControl(aName, aKind))
+        throw TUnknownControlError(aName, aKind);
 }
 
 QList<TControlText> DesignLabelTexts()
@@ -50,8 +94,7 @@ QList<TControlText> DesignLabelTexts()
 const QList<QString> &FocusOrder()
 {
     static const QList<QString> order{
-        QStringLiteral("mmoCalls"), QStringLiteral("mmoLog"), QStringLiteral("btn1"),
-        QStringLiteral("beenden"), QStringLiteral("anruferInfo"), QStringLiteral("btn2"),
+        ctl::mmoCalls, ctl::mmoLog, ctl::btn1, ctl::beenden, ctl::anruferInfo, ctl::btn2,
     };
     return order;
 }

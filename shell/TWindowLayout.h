@@ -1,5 +1,8 @@
 #pragma once
 
+#include <stdexcept>
+
+#include <QLatin1String>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -12,6 +15,46 @@ inline const char *const kWindowCaption = "Tonwacht 1.5 für Kabel und DSL";
 
 /// Application title: the caption of information and error boxes.
 inline const char *const kApplicationTitle = "Tonwacht";
+
+/// Names of the main window, its controls, its tray icon and its scripts menu, as the
+/// logic, the windows and the tests spell them.
+namespace ctl {
+inline constexpr QLatin1String Form1("Form1");
+inline constexpr QLatin1String Bevel1("Bevel1");
+inline constexpr QLatin1String lblRemoteHost("lblRemoteHost");
+inline constexpr QLatin1String lblRemoteHostValue("lblRemoteHostValue");
+inline constexpr QLatin1String lblRemoteIP("lblRemoteIP");
+inline constexpr QLatin1String lblRemoteIPValue("lblRemoteIPValue");
+inline constexpr QLatin1String lblRemotePort("lblRemotePort");
+inline constexpr QLatin1String lblRemotePortValue("lblRemotePortValue");
+inline constexpr QLatin1String lblSocketIP("lblSocketIP");
+inline constexpr QLatin1String lblSocketIPValue("lblSocketIPValue");
+inline constexpr QLatin1String lblSocketPort("lblSocketPort");
+inline constexpr QLatin1String lblSocketPortValue("lblSocketPortValue");
+inline constexpr QLatin1String lbl1("lbl1");
+inline constexpr QLatin1String lblLocalHost("lblLocalHost");
+inline constexpr QLatin1String lblLocalHostValue("lblLocalHostValue");
+inline constexpr QLatin1String lblLocalIP("lblLocalIP");
+inline constexpr QLatin1String lblLocalIPValue("lblLocalIPValue");
+inline constexpr QLatin1String Laufzeit("Laufzeit");
+inline constexpr QLatin1String mmoCalls("mmoCalls");
+inline constexpr QLatin1String mmoLog("mmoLog");
+inline constexpr QLatin1String anruferInfo("anruferInfo");
+inline constexpr QLatin1String img1("img1");
+inline constexpr QLatin1String friendlyName("friendlyName");
+inline constexpr QLatin1String modellnumber("modellnumber");
+inline constexpr QLatin1String UDN("UDN");
+inline constexpr QLatin1String boxstarts("boxstarts");
+inline constexpr QLatin1String beenden("beenden");
+inline constexpr QLatin1String btn1("btn1");
+inline constexpr QLatin1String lblConnIpExternValue("lblConnIpExternValue");
+inline constexpr QLatin1String btn2("btn2");
+inline constexpr QLatin1String CoolTrayIcon1("CoolTrayIcon1");
+inline constexpr QLatin1String PopupMenu1("PopupMenu1");
+inline constexpr QLatin1String Anruflistenabrufen1("Anruflistenabrufen1");
+inline constexpr QLatin1String Konfigurationspeichern1("Konfigurationspeichern1");
+inline constexpr QLatin1String Logdatei1("Logdatei1");
+} // namespace ctl
 
 /// Kinds of control in the main window.
 enum class TControlKind { Bevel, Label, Memo, Picture, Button, CloseButton };
@@ -36,8 +79,23 @@ struct TControlText
     QString fText;
 };
 
+/// A window operation named a control the window does not have, or one of another kind:
+/// a mistake in the program, never a consequence of outside data.
+class TUnknownControlError : public std::logic_error
+{
+public:
+    /// The error for the name aName where a control of aKind was asked for.
+    TUnknownControlError(const QString &aName, TControlKind aKind);
+};
+
 /// Every control of the main window, in creation order.
 const QList<TControlSpec> &WindowControls();
+
+/// True when the window has a control aName of kind aKind.
+bool IsWindowControl(const QString &aName, TControlKind aKind);
+
+/// Raises TUnknownControlError unless the window has a control aName of kind aKind.
+void RequireWindowControl(const QString &aName, TControlKind aKind);
 
 /// The labels with their design texts.
 QList<TControlText> DesignLabelTexts();

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "TCallMonitorSim.h"
+#include "TClock.h"
 #include "TWebSim.h"
 #include "TForm1.h"
 #include "TJsonWindow.h"
@@ -88,14 +89,27 @@ protected:
         "<j:Lang>de</j:Lang>\n<j:Annex>B</j:Annex>\n<j:Lab/>\n<j:Country>049</j:Country>\n"
         "<j:Flag>mesh_master</j:Flag>\n</j:BoxInfo>\n";
 
-    TForm1 &MakeForm(const QStringList &aArguments = {})
+    /// Every wait short, and the test clock.
+    TFormLimits ShortLimits() const
     {
-        fForm = std::make_unique<TForm1>(fWindow, aArguments);
-        fForm->SetSecondLength(1);
-        fForm->SetReconnectDelays(50, 200);
-        fForm->SetConnectTimeout(300);
-        fForm->SetPageTimeouts(300, 1000);
-        fForm->SetRatingTimeouts(300, 1000);
+        TFormLimits limits;
+        limits.SecondMs = 1;
+        limits.FirstReconnectMs = 50;
+        limits.MaxReconnectMs = 200;
+        limits.ConnectMs = 300;
+        limits.PageConnectMs = 300;
+        limits.PageTotalMs = 1000;
+        limits.RatingConnectMs = 300;
+        limits.RatingTotalMs = 1000;
+        limits.Clock = &fClock;
+        return limits;
+    }
+
+    TForm1 &MakeForm(const QStringList &aArguments = {}) { return MakeForm(ShortLimits(), aArguments); }
+
+    TForm1 &MakeForm(const TFormLimits &aLimits, const QStringList &aArguments = {})
+    {
+        fForm = std::make_unique<TForm1>(fWindow, aArguments, aLimits);
         return *fForm;
     }
 
@@ -144,6 +158,8 @@ protected:
     QTemporaryDir fHome;
     TCallMonitorSim fRouter;
     TWebSim fWeb;
+    /// The time of the journal and log lines: 5 March 2021, 14:07:09.
+    TTestClock fClock{QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9))};
     TRecordingWindow fWindow;
     std::unique_ptr<TForm1> fForm;
 };

@@ -52,9 +52,10 @@ protected:
 
     TForm1 &Form()
     {
-        TForm1 &form = MakeForm();
-        form.SetRatingTimeouts(500, 800);
-        return form;
+        TFormLimits limits = ShortLimits();
+        limits.RatingConnectMs = 500;
+        limits.RatingTotalMs = 800;
+        return MakeForm(limits);
     }
 
     void Ring(TForm1 &aForm, const QByteArray &aLine) { aForm.CallEvent(nullptr, ParseCallLine(aLine), aLine); }

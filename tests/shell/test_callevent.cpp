@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "TCallEventData.h"
+#include "TError.h"
 #include "TFormFixture.h"
+#include "TWindowEvents.h"
 
 namespace {
 
@@ -118,6 +120,74 @@ TEST_F(CallEventBalloon, AboutBoxCarriesTheApplicationTitle)
     ASSERT_EQ(fWindow.Lines().size(), 1);
     EXPECT_TRUE(fWindow.Lines().first().startsWith(
         QStringLiteral("{\"op\":\"box\",\"kind\":\"information\",\"caption\":\"Tonwacht\",\"text\":\"Tonwacht 1.5 Kabel/DSL")));
+}
+
+namespace {
+
+// a window whose restore cannot be done
+class TFailingRestoreWindow : public TRecordingWindow
+{
+public:
+    void RestoreWindow() override { throw TError(QStringLiteral("Das Fenster kann nicht wiederhergestellt werden")); }
+};
+
+const QString kNormal = QStringLiteral("{\"op\":\"window\",\"state\":\"normal\"}");
+
+QString InformationBox(const char *aText)
+{
+    return QStringLiteral("{\"op\":\"box\",\"kind\":\"information\",\"caption\":\"Tonwacht\",\"text\":\"")
+        + QString::fromUtf8(aText) + QStringLiteral("\"}");
+}
+
+} // namespace
+
+using WindowEvents = TFormFixture;
+
+TEST_F(WindowEvents, ReachTheirHandlers)
+{
+    EXPECT_EQ(fWindow.Events(), nullptr);
+    MakeForm();
+    TWindowEvents *events = fWindow.Events();
+    ASSERT_NE(events, nullptr);
+
+    events->AboutClicked();
+    ASSERT_EQ(fWindow.Lines().size(), 1);
+    EXPECT_TRUE(fWindow.Lines().first().startsWith(InformationBox("Tonwacht 1.5 Kabel/DSL").chopped(2)));
+
+    // no scripts folder: each entry says that its script could not be started
+    for (const TScriptsMenuItem item : {TScriptsMenuItem::Anruflistenabrufen1, TScriptsMenuItem::Konfigurationspeichern1,
+                                        TScriptsMenuItem::Logdatei1}) {
+        fWindow.Clear();
+        events->MenuChosen(item);
+        EXPECT_EQ(fWindow.Lines(), QStringList{InformationBox("Es ist ein Fehler aufgetreten")});
+    }
+
+    fWindow.SetTrayVisible(true);
+    fWindow.Clear();
+    events->TrayDoubleClicked();
+    EXPECT_EQ(fWindow.Lines(), QStringList{kNormal});
+    fWindow.Clear();
+    events->TrayClicked();
+    EXPECT_EQ(fWindow.Lines(), (QStringList{kNormal, QStringLiteral("{\"op\":\"tray\",\"visible\":false}")}));
+    fWindow.Clear();
+    events->MinimizedToTray();
+    events->ScriptsClicked(QPoint(3, 4));
+    EXPECT_TRUE(fWindow.Lines().isEmpty());
+
+    fForm.reset();
+    EXPECT_EQ(fWindow.Events(), nullptr);
+}
+
+TEST_F(WindowEvents, ErrorInAHandlerShowsTheErrorBox)
+{
+    TFailingRestoreWindow window;
+    TForm1 form(window, {}, ShortLimits());
+    ASSERT_NE(window.Events(), nullptr);
+    window.Events()->TrayDoubleClicked();
+    window.Events()->TrayClicked();
+    const QString box = QStringLiteral(
+        "{\"op\":\"box\",\"kind\":\"error\",\"caption\":\"Tonwacht\",\"text\":\"Das Fenster kann nicht wiederhergestellt werden\"}");
+    EXPECT_EQ(window.Lines(), (QStringList{box, box}));
 }
 
 using PlaceholdersInCallLines = TFormFixture;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -5,6 +7,7 @@
 #include <QJsonObject>
 
 #include "TRecordingWindow.h"
+#include "TWindowLayout.h"
 
 namespace {
 
@@ -29,20 +32,20 @@ TEST(JsonWindowOutsideText, EveryOperationKeepsItsTextsAndNumbers)
 {
     TRecordingWindow window;
 
-    window.SetLabelText(kHostile, kHostile);
+    window.SetLabelText(ctl::lbl1, kHostile);
     QJsonObject operation = LastOperation(window);
-    EXPECT_EQ(operation.value(QStringLiteral("name")).toString(), kHostile);
+    EXPECT_EQ(operation.value(QStringLiteral("name")).toString(), QStringLiteral("lbl1"));
     EXPECT_EQ(operation.value(QStringLiteral("text")).toString(), kHostile);
 
-    window.AppendMemo(kHostile, kHostile);
+    window.AppendMemo(ctl::mmoLog, kHostile);
     operation = LastOperation(window);
-    EXPECT_EQ(operation.value(QStringLiteral("name")).toString(), kHostile);
+    EXPECT_EQ(operation.value(QStringLiteral("name")).toString(), QStringLiteral("mmoLog"));
     EXPECT_EQ(operation.value(QStringLiteral("text")).toString(), kHostile);
 
-    window.ClearMemo(kHostile);
-    EXPECT_EQ(LastOperation(window).value(QStringLiteral("name")).toString(), kHostile);
+    window.ClearMemo(ctl::anruferInfo);
+    EXPECT_EQ(LastOperation(window).value(QStringLiteral("name")).toString(), QStringLiteral("anruferInfo"));
 
-    window.ShowPicture(kHostile, kHostile, QImage(7, 5, QImage::Format_RGB888));
+    window.ShowPicture(ctl::img1, kHostile, QImage(7, 5, QImage::Format_RGB888));
     operation = LastOperation(window);
     EXPECT_EQ(operation.value(QStringLiteral("file")).toString(), kHostile);
     EXPECT_EQ(operation.value(QStringLiteral("width")).toInt(), 7);
@@ -69,5 +72,42 @@ TEST(JsonWindowOutsideText, EveryOperationKeepsItsTextsAndNumbers)
     EXPECT_EQ(operation.value(QStringLiteral("x")).toInt(), -3);
     EXPECT_EQ(operation.value(QStringLiteral("y")).toInt(), 90);
 
-    EXPECT_EQ(window.LabelText(kHostile), kHostile);
+    EXPECT_EQ(window.LabelText(ctl::lbl1), kHostile);
+}
+
+struct TUnknownName
+{
+    const char *fName;
+    std::function<void(TRecordingWindow &)> fOperation;
+};
+
+class JsonWindowControlNames : public testing::TestWithParam<TUnknownName>
+{
+};
+
+TEST_P(JsonWindowControlNames, NameThatIsNoSuchControlIsRefusedAndWritesNothing)
+{
+    TRecordingWindow window;
+    EXPECT_THROW(GetParam().fOperation(window), TUnknownControlError);
+    EXPECT_TRUE(window.Lines().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonWindowControlNames,
+    testing::Values(
+        TUnknownName{"HostileLabel", [](TRecordingWindow &aWindow) { aWindow.SetLabelText(kHostile, QStringLiteral("x")); }},
+        TUnknownName{"LabelNameWithOtherCase", [](TRecordingWindow &aWindow) { aWindow.SetLabelText(QStringLiteral("LBL1"), QString()); }},
+        TUnknownName{"MemoAsLabel", [](TRecordingWindow &aWindow) { aWindow.SetLabelText(ctl::mmoLog, QString()); }},
+        TUnknownName{"ReadingAnUnknownLabel", [](TRecordingWindow &aWindow) { aWindow.LabelText(QStringLiteral("lblNone")); }},
+        TUnknownName{"LabelAsMemo", [](TRecordingWindow &aWindow) { aWindow.AppendMemo(ctl::lbl1, QStringLiteral("x")); }},
+        TUnknownName{"ClearingAButton", [](TRecordingWindow &aWindow) { aWindow.ClearMemo(ctl::btn1); }},
+        TUnknownName{"PictureInALabel",
+                     [](TRecordingWindow &aWindow) { aWindow.ShowPicture(ctl::UDN, QString(), QImage(1, 1, QImage::Format_RGB888)); }}),
+    [](const testing::TestParamInfo<TUnknownName> &aInfo) { return std::string(aInfo.param.fName); });
+
+TEST(JsonWindowControlNames, EveryLabelOfTheLayoutIsAccepted)
+{
+    TRecordingWindow window;
+    for (const TControlText &label : DesignLabelTexts())
+        EXPECT_EQ(window.LabelText(label.fName), label.fText) << label.fName.toStdString();
 }

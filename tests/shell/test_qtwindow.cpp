@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include "TError.h"
 #include "TForm1.h"
 #include "TQtWindow.h"
 #include "TWaitFor.h"
@@ -27,12 +30,15 @@ TEST(QtWindow, ControlsStandAtTheirDesignPlaces)
         const QWidget *widget = window.findChild<QWidget *>(control.fName);
         ASSERT_NE(widget, nullptr) << control.fName.toStdString();
         EXPECT_EQ(widget->pos(), QPoint(control.fLeft, control.fTop)) << control.fName.toStdString();
-        if (control.fWidth > 0)
+        if (control.fWidth > 0) {
             EXPECT_EQ(widget->size(), QSize(control.fWidth, control.fHeight)) << control.fName.toStdString();
-        if (const auto *label = qobject_cast<const QLabel *>(widget); label && control.fKind == TControlKind::Label)
+        }
+        if (const auto *label = qobject_cast<const QLabel *>(widget); label && control.fKind == TControlKind::Label) {
             EXPECT_EQ(label->text(), control.fText);
-        if (const auto *button = qobject_cast<const QPushButton *>(widget))
+        }
+        if (const auto *button = qobject_cast<const QPushButton *>(widget)) {
             EXPECT_EQ(button->text(), control.fText);
+        }
     }
     EXPECT_EQ(window.findChild<QPlainTextEdit *>(QStringLiteral("mmoLog"))->toPlainText(), QStringLiteral("MMOMSG"));
     EXPECT_FALSE(window.findChild<QPlainTextEdit *>(QStringLiteral("mmoCalls"))->isReadOnly());
@@ -125,7 +131,6 @@ TEST(QtWindow, TraySingleClickWaitsForTheDoubleClickTime)
 {
     TQtWindow window;
     TForm1 form(window, {});
-    window.SetForm(&form);
     window.SetTrayVisible(true);
 
     // a double click restores and leaves the icon
@@ -142,4 +147,74 @@ TEST(QtWindow, TraySingleClickWaitsForTheDoubleClickTime)
     ASSERT_TRUE(WaitFor([&window] { return !window.TrayVisible(); }, QApplication::doubleClickInterval() + 2000));
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isMinimized());
+}
+
+namespace {
+
+// the text of the next message box, which it then closes
+class TBoxWatcher
+{
+public:
+    TBoxWatcher()
+    {
+        QTimer::singleShot(50, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                fText = box->text();
+                box->accept();
+            }
+        });
+    }
+
+    QString fText;
+};
+
+} // namespace
+
+TEST(QtWindow, ButtonAndMenuReachTheLogic)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("TONWACHT_HOME", home.path().toUtf8());
+    TQtWindow window;
+    TForm1 form(window, {});
+
+    {
+        TBoxWatcher watcher;
+        window.findChild<QPushButton *>(ctl::btn1)->click();
+        EXPECT_TRUE(watcher.fText.startsWith(QStringLiteral("Tonwacht 1.5 Kabel/DSL"))) << watcher.fText.toStdString();
+    }
+    {
+        // no scripts folder in the program folder
+        TBoxWatcher watcher;
+        window.PopupMenu1()->findChild<QAction *>(ctl::Logdatei1)->trigger();
+        EXPECT_EQ(watcher.fText, QStringLiteral("Es ist ein Fehler aufgetreten"));
+    }
+    qunsetenv("TONWACHT_HOME");
+}
+
+// a window whose restore cannot be done
+class TFailingRestoreQtWindow : public TQtWindow
+{
+public:
+    void RestoreWindow() override { throw TError(QStringLiteral("Das Fenster kann nicht wiederhergestellt werden")); }
+};
+
+TEST(QtWindow, ErrorInAHandlerShowsTheErrorBoxAndDoesNotEscape)
+{
+    TFailingRestoreQtWindow window;
+    TForm1 form(window, {});
+    TBoxWatcher watcher;
+    emit window.CoolTrayIcon1()->activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_EQ(watcher.fText, QStringLiteral("Das Fenster kann nicht wiederhergestellt werden"));
+}
+
+TEST(QtWindow, NameThatIsNoSuchControlIsRefused)
+{
+    TQtWindow window;
+    EXPECT_THROW(window.SetLabelText(QStringLiteral("lblNone"), QString()), TUnknownControlError);
+    EXPECT_THROW(window.LabelText(ctl::mmoLog), TUnknownControlError);
+    EXPECT_THROW(window.AppendMemo(ctl::lbl1, QString()), TUnknownControlError);
+    EXPECT_THROW(window.ClearMemo(QStringLiteral("MMOLOG")), TUnknownControlError);
+    EXPECT_THROW(window.ShowPicture(ctl::UDN, QString(), QImage(1, 1, QImage::Format_RGB888)), TUnknownControlError);
+    EXPECT_EQ(window.LabelText(ctl::lbl1), QString());
 }

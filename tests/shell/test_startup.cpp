@@ -47,13 +47,14 @@ TEST_P(StartupSettings, AreReadWithTheirRules)
     TForm1 &form = MakeForm();
     form.ReadSettings();
     form.SetUpTimers();
-    EXPECT_EQ(form.ip, QString::fromUtf8(GetParam().fIp));
-    EXPECT_EQ(form.port, GetParam().fPort);
+    EXPECT_EQ(form.Settings().ip, QString::fromUtf8(GetParam().fIp));
+    EXPECT_EQ(form.Settings().port, GetParam().fPort);
     EXPECT_EQ(form.Tmr1().isActive(), GetParam().fWatchdogMs > 0);
-    if (GetParam().fWatchdogMs > 0)
+    if (GetParam().fWatchdogMs > 0) {
         EXPECT_EQ(form.Tmr1().interval(), GetParam().fWatchdogMs);
-    EXPECT_EQ(form.StartPauseMs(), GetParam().fPauseMs);
-    EXPECT_EQ(form.ip_extern, QString::fromUtf8(GetParam().fIpExtern));
+    }
+    EXPECT_EQ(form.Settings().StartPauseMs, GetParam().fPauseMs);
+    EXPECT_EQ(form.Settings().ip_extern, QString::fromUtf8(GetParam().fIpExtern));
     EXPECT_EQ(form.Tmr2().interval(), 300000);
     EXPECT_FALSE(form.Tmr2().isActive());
 }

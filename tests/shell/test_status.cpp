@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -71,6 +73,7 @@ TEST_F(StatusFixture, TrafficFileFillsTheLabelsAndTheLog)
     WriteTraffic(kAddonInfos);
     TForm1 &form = MakeForm();
     form.fritzxml1_auslesen();
+    fClock.Advance(61);
     form.fritzxml1_auslesen();
     EXPECT_TRUE(fWindow.LabelText(QStringLiteral("lblLocalHostValue")).endsWith(QStringLiteral(" KB\r\n1023 bytes")));
     EXPECT_TRUE(fWindow.LabelText(QStringLiteral("lblLocalIPValue")).endsWith(QStringLiteral(" GB")));
@@ -80,9 +83,12 @@ TEST_F(StatusFixture, TrafficFileFillsTheLabelsAndTheLog)
 
     const QList<QByteArray> lines = ReadAll(fHome.filePath(QStringLiteral("verbrauch.txt"))).split('\n');
     ASSERT_EQ(lines.size(), 3);
-    // the separators are the system locale's, whichever it is
+    // each line carries the clock's time; the number separators are the system locale's,
+    // whichever it is
+    EXPECT_TRUE(lines[0].startsWith("05.03.2021, 14:07:09 ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("05.03.2021, 14:08:10 ")) << lines[1].toStdString();
     const QRegularExpression line(QStringLiteral(
-        "^\\d\\d\\.\\d\\d\\.\\d{4}, \\d\\d:\\d\\d:\\d\\d NewTotalBytesSent: 1[.,]5 KB NewTotalBytesReceived: "
+        "^05\\.03\\.2021, 14:0\\d:\\d\\d NewTotalBytesSent: 1[.,]5 KB NewTotalBytesReceived: "
         "1[.,]024[.,]0 KB TotalBytesReceived64: 1023 bytes TotalBytesSent64: 5[.,]0 GB\\r$"));
     EXPECT_TRUE(line.match(QString::fromLatin1(lines[0])).hasMatch()) << lines[0].toStdString();
     EXPECT_TRUE(line.match(QString::fromLatin1(lines[1])).hasMatch()) << lines[1].toStdString();
@@ -208,7 +214,7 @@ TEST_F(StatusFixture, EmptyIpEchoSettingFallsBackAtTheStart)
     WriteConfig(RouterSettings().replace("IP_EXTERN=", "IP_EXTERN=\r\nx="));
     TForm1 &form = MakeForm();
     form.FormCreate();
-    EXPECT_EQ(form.ip_extern, QStringLiteral("http://checkip.dyndns.org/"));
+    EXPECT_EQ(form.Settings().ip_extern, QStringLiteral("http://checkip.dyndns.org/"));
 }
 
 TEST_F(StatusFixture, ExternalAddressFailureIsShownAndLogged)
@@ -220,31 +226,30 @@ TEST_F(StatusFixture, ExternalAddressFailureIsShownAndLogged)
     form.FormCreate();
     const QList<QByteArray> lines = ReadAll(fHome.filePath(QStringLiteral("ips.txt"))).split('\n');
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}, \\d\\d:\\d\\d:\\d\\d IP: HTTP 404\\r$"))
-                    .match(QString::fromLatin1(lines[1]))
-                    .hasMatch());
+    EXPECT_EQ(lines[1], QByteArray("05.03.2021, 14:07:09 IP: HTTP 404\r"));
 }
+
+class StartDisplayFailure;
 
 struct TStartFailure
 {
     const char *fName;
-    const char *fMessagePart;
+    std::function<void(StartDisplayFailure &)> fSetUp;   // what goes wrong, on top of the router pages
+    const char *fMessagePart;                            // part of the one error box's text
 };
 
 class StartDisplayFailure : public StatusFixture, public testing::WithParamInterface<TStartFailure>
 {
+public:
+    using StatusFixture::WriteTraffic;
+    using StatusFixture::fHome;
+    using StatusFixture::fWeb;
 };
 
 TEST_P(StartDisplayFailure, ShowsTheErrorAndStillConnects)
 {
     ServeRouterPages();
-    const std::string name = GetParam().fName;
-    if (name == "StatusPageWithLetters")
-        fWeb.Route("GET", "/cgi-bin/system_status", [](const TWebRequest &) { return TWebResponse::Text("a-b-04xx02-010012"); });
-    else if (name == "HalfWrittenTrafficFile")
-        WriteTraffic("<r><NewTotalBytesSent>");
-    else if (name == "AddressLogIsAFolder")
-        QDir(fHome.path()).mkdir(QStringLiteral("ips.txt"));
+    GetParam().fSetUp(*this);
     MakeForm().FormCreate();
     const QStringList boxes = Ops("box");
     ASSERT_EQ(boxes.size(), 1);
@@ -253,12 +258,22 @@ TEST_P(StartDisplayFailure, ShowsTheErrorAndStillConnects)
     EXPECT_EQ(Ops("balloon").size(), 1); // the router identity after the connection still came
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StartDisplayFailure,
-                         testing::Values(TStartFailure{"StatusPageWithLetters",
-                                                       "Ungültige Zahl in der Statusseite der FRITZ!Box: 'xx'"},
-                                         TStartFailure{"HalfWrittenTrafficFile", "XML-Fehler in fritz_test.txt, Zeile 1, Spalte "},
-                                         TStartFailure{"AddressLogIsAFolder", "Is a directory"}),
-                         [](const testing::TestParamInfo<TStartFailure> &aInfo) { return std::string(aInfo.param.fName); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartDisplayFailure,
+    testing::Values(
+        TStartFailure{"StatusPageWithLetters",
+                      [](StartDisplayFailure &aTest) {
+                          aTest.fWeb.Route("GET", "/cgi-bin/system_status",
+                                           [](const TWebRequest &) { return TWebResponse::Text("a-b-04xx02-010012"); });
+                      },
+                      "Ungültige Zahl in der Statusseite der FRITZ!Box: 'xx'"},
+        TStartFailure{"HalfWrittenTrafficFile",
+                      [](StartDisplayFailure &aTest) { aTest.WriteTraffic("<r><NewTotalBytesSent>"); },
+                      "XML-Fehler in fritz_test.txt, Zeile 1, Spalte "},
+        TStartFailure{"AddressLogIsAFolder",
+                      [](StartDisplayFailure &aTest) { QDir(aTest.fHome.path()).mkdir(QStringLiteral("ips.txt")); },
+                      "Is a directory"}),
+    [](const testing::TestParamInfo<TStartFailure> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(StatusFixture, SilentRouterDelaysButNeverStopsTheStart)
 {

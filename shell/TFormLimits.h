@@ -1,0 +1,35 @@
+#pragma once
+
+#include "TCallMonitor.h"
+#include "TClock.h"
+
+/// The waits and bounds of the main window's logic, and its clock. The defaults are the
+/// program's; tests shorten the waits and set the clock.
+struct TFormLimits
+{
+    /// First wait before reconnecting a lost call monitor connection; it doubles up to the
+    /// maximum after every failed attempt.
+    static constexpr int kFirstReconnectMs = 5000;
+    static constexpr int kMaxReconnectMs = 60000;
+    /// Bound of one connect to the call monitor.
+    static constexpr int kConnectMs = TCallMonitor::kConnectTimeoutMs;
+    /// Length of one second of the start-up pause.
+    static constexpr int kSecondMs = 1000;
+    /// Bounds of the rating request.
+    static constexpr int kRatingConnectMs = 5000;
+    static constexpr int kRatingTotalMs = 10000;
+    /// Bounds of the router and IP-echo page requests.
+    static constexpr int kPageConnectMs = 5000;
+    static constexpr int kPageTotalMs = 10000;
+
+    int FirstReconnectMs = kFirstReconnectMs;
+    int MaxReconnectMs = kMaxReconnectMs;
+    int ConnectMs = kConnectMs;
+    int SecondMs = kSecondMs;
+    int RatingConnectMs = kRatingConnectMs;
+    int RatingTotalMs = kRatingTotalMs;
+    int PageConnectMs = kPageConnectMs;
+    int PageTotalMs = kPageTotalMs;
+    /// The time of the journal and log lines; never null, and it outlives the logic.
+    const TClock *Clock = &TClock::System();
+};

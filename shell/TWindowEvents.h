@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPoint>
+
+/// The entries of the scripts menu.
+enum class TScriptsMenuItem { Anruflistenabrufen1, Konfigurationspeichern1, Logdatei1 };
+
+/// What the user does in the main window, as the window reports it to the logic. The logic
+/// implements it; every operation returns normally, whatever went wrong inside is shown
+/// in the error box.
+class TWindowEvents
+{
+public:
+    virtual ~TWindowEvents() = default;
+
+    /// The about button was clicked.
+    virtual void AboutClicked() = 0;
+    /// The scripts button was clicked with the mouse cursor at aCursor (screen coordinates).
+    virtual void ScriptsClicked(QPoint aCursor) = 0;
+    /// The tray icon was clicked once (no second click followed within the double-click time).
+    virtual void TrayClicked() = 0;
+    /// The tray icon was double-clicked.
+    virtual void TrayDoubleClicked() = 0;
+    /// The window is going to the tray.
+    virtual void MinimizedToTray() = 0;
+    /// An entry of the scripts menu was chosen.
+    virtual void MenuChosen(TScriptsMenuItem aItem) = 0;
+};
