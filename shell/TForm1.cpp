@@ -241,8 +241,8 @@ void TForm1::FormCreate()
 
         fritz_telefon_auslesen(QString());
 
-        // the router object probes the router and reads seven answers: made once the window
-        // shows, so that a slow router never holds up the window's first appearance
+        // the router object probes the router and reads its identity in several requests; it
+        // is made after the window shows, so that a slow router never holds up its appearance
         QTimer::singleShot(0, this, [this] { Guarded([this] { CreateFritzbox(); }); });
     });
 }
