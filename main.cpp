@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<QApplication>(argc, argv);
-    QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+    QCoreApplication::setApplicationName(QString::fromUtf8(shell::kApplicationTitle));
     InstallStopSignals(*app);
 
     QStringList arguments = QCoreApplication::arguments().mid(1);

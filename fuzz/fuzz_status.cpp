@@ -16,18 +16,18 @@ int FuzzStatusPage(const uint8_t *aData, size_t aSize)
     QString laufzeit;
     QString boxstarts;
     try {
-        StatusPageTexts(page, laufzeit, boxstarts);
+        shell::StatusPageTexts(page, laufzeit, boxstarts);
     } catch (const TError &) {
         // no number where the page should hold one: raised on purpose
     }
-    feld_lesen(page, QStringLiteral("-"), 2);
-    tag_auslesen(page, QStringLiteral("<NewUptime>"));
+    shell::feld_lesen(page, QStringLiteral("-"), 2);
+    shell::tag_auslesen(page, QStringLiteral("<NewUptime>"));
     return 0;
 }
 
 int FuzzIpEcho(const uint8_t *aData, size_t aSize)
 {
-    ExternalAddressIn(AnsiToString(FuzzBytes(aData, aSize)));
+    shell::ExternalAddressIn(AnsiToString(FuzzBytes(aData, aSize)));
     return 0;
 }
 

@@ -7,6 +7,8 @@
 #include "TFormats.h"
 #include "TIntConvert.h"
 
+namespace shell {
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -120,3 +122,5 @@ bool ScoreNamesAFile(const QString &aScore)
 {
     return !aScore.contains(u'/') && !aScore.contains(QChar(0));
 }
+
+} // namespace shell

@@ -8,6 +8,8 @@
 
 class QDomDocument;
 
+namespace shell {
+
 // Texts of a call event and of the caller information, free of any window.
 
 /// An own number as the router reports it, internationally without "+", shown nationally:
@@ -55,3 +57,5 @@ QString CallerInfoText(const TRatingFields &aFields, const QString &aPhoneBookNa
 
 /// True when aScore may name a picture file in the picture folder: no path in it.
 bool ScoreNamesAFile(const QString &aScore);
+
+} // namespace shell

@@ -181,7 +181,7 @@ void TForm1::Guarded(const std::function<void()> &aStep)
 
 void TForm1::ShowError(const QString &aMessage)
 {
-    fView.ShowBox(TBoxKind::Error, QString::fromUtf8(kApplicationTitle), aMessage);
+    fView.ShowBox(TBoxKind::Error, QString::fromUtf8(shell::kApplicationTitle), aMessage);
 }
 
 void TForm1::Warte(int aMilliseconds)
@@ -200,7 +200,7 @@ void TForm1::Warte(int aMilliseconds)
 
 void TForm1::ReadSettings()
 {
-    fSettings = ReadFormSettings();
+    fSettings = shell::ReadFormSettings();
 }
 
 void TForm1::SetUpTimers()
@@ -251,8 +251,8 @@ void TForm1::CreateFritzbox()
 {
     TFritzBoxAddress address;
     address.Host = fSettings.ip;
-    address.WebPort = ReadWebPort();
-    address.SoapPort = ReadSoapPort();
+    address.WebPort = shell::ReadWebPort();
+    address.SoapPort = shell::ReadSoapPort();
     // the same bounds as the window's other router pages
     TFritzBoxLimits limits;
     limits.Exchange.ConnectTimeoutMs = fLimits.PageConnectMs;
@@ -265,7 +265,7 @@ void TForm1::Start(const QString &aIp)
 {
     // a display step that fails shows its error and the start goes on: the call monitor
     // below is what the program is for
-    if (QFileInfo::exists(QDir::current().filePath(kTrafficFile)))
+    if (QFileInfo::exists(QDir::current().filePath(shell::kTrafficFile)))
         Guarded([this] { fritzxml1_auslesen(); });
     Guarded([this, &aIp] { auswerten(seite_laden(RouterUrl(aIp, QStringLiteral("/cgi-bin/system_status")))); });
     if (fSettings.ip_extern.isEmpty())
@@ -276,7 +276,7 @@ void TForm1::Start(const QString &aIp)
         fView.SetLabelText(ctl::lblConnIpExternValue, QStringLiteral("Externe IP: ") + address);
     });
     Guarded([this, &address] {
-        AppendLine(ProgramFile(QStringLiteral("ips.txt")), AddressLogLine(fLimits.Clock->Now(), address));
+        AppendLine(ProgramFile(QStringLiteral("ips.txt")), shell::AddressLogLine(fLimits.Clock->Now(), address));
     });
 
     fCallMonitor = std::make_unique<TCallMonitor>();
@@ -381,7 +381,7 @@ void TForm1::tmr2Timer()
 
 void TForm1::btn1Click()
 {
-    fView.ShowBox(TBoxKind::Information, QString::fromUtf8(kApplicationTitle), kAboutText);
+    fView.ShowBox(TBoxKind::Information, QString::fromUtf8(shell::kApplicationTitle), kAboutText);
 }
 
 void TForm1::btn2Click(QPoint aCursor)
@@ -417,8 +417,8 @@ void TForm1::CallEvent(TCallMonitor *, TCallEventData aCall, const QByteArray &a
 void TForm1::HandleCallEvent(TCallEventData aCall, const QByteArray &aMsg)
 {
     if (aCall.EventType == kEventCall || aCall.EventType == kEventRing)
-        aCall.LocalNumber = NationalLocalNumber(aCall.LocalNumber);
-    for (const QString &line : CallListLines(aCall))
+        aCall.LocalNumber = shell::NationalLocalNumber(aCall.LocalNumber);
+    for (const QString &line : shell::CallListLines(aCall))
         fView.AppendMemo(ctl::mmoCalls, line);
 
     QString info = kCrLf;
@@ -434,13 +434,13 @@ void TForm1::HandleCallEvent(TCallEventData aCall, const QByteArray &aMsg)
         Datenbank(AnsiToString(aCall.DateTime), AnsiToString(aCall.RemoteNumber), AnsiToString(aCall.LocalNumber));
         fView.AppendMemo(ctl::anruferInfo, info + kCrLf);
     } else if (aCall.EventType == kEventDisconnect) {
-        info = DisconnectInfo(aCall.Duration);
+        info = shell::DisconnectInfo(aCall.Duration);
     }
 
-    const QString logLine = CallLogLine(aMsg);
+    const QString logLine = shell::CallLogLine(aMsg);
     const bool withNumber = !aCall.RemoteNumber.isEmpty() || aCall.EventType == kEventDisconnect;
-    fView.AppendMemo(ctl::mmoLog, CallLogPaneLine(logLine, withNumber));
-    ShowBalloon(QStringLiteral("Telefon Info"), CallBalloonText(info, logLine, withNumber));
+    fView.AppendMemo(ctl::mmoLog, shell::CallLogPaneLine(logLine, withNumber));
+    ShowBalloon(QStringLiteral("Telefon Info"), shell::CallBalloonText(info, logLine, withNumber));
 }
 
 QString TForm1::fritz_telefon_auslesen(const QString &aNummer)
@@ -453,7 +453,7 @@ QString TForm1::fritz_telefon_auslesen(const QString &aNummer)
 
 std::optional<QString> TForm1::xml_auslesen(const QString &aTelefon)
 {
-    const TRatingSettings service = ReadRatingSettings();
+    const shell::TRatingSettings service = shell::ReadRatingSettings();
     // the caller chooses what the network reports as its number: encoded, it stays one path piece
     const QString url = QStringLiteral("http://") + service.Host + QStringLiteral("/basic/num/")
         + PercentEncodeComponent(aTelefon) + QStringLiteral("?xml=1&partner=") + service.Partner
@@ -467,20 +467,20 @@ std::optional<QString> TForm1::xml_auslesen(const QString &aTelefon)
         return std::nullopt;
 
     const QString source = QStringLiteral("der Antwort von ") + service.Host;
-    const TRatingFields fields = RatingFieldsOf(ParseXml(answer.fBody, source));
+    const shell::TRatingFields fields = shell::RatingFieldsOf(ParseXml(answer.fBody, source));
     // raises for a score that is no number before any picture is shown
-    const QString text = CallerInfoText(fields, fritz_telefon_auslesen(aTelefon), source);
+    const QString text = shell::CallerInfoText(fields, fritz_telefon_auslesen(aTelefon), source);
 
     // the score comes from outside: it names a file in the picture folder, never a path
     const QString picture = ProgramFile(QStringLiteral("pic/app_") + fields.fScore + QStringLiteral(".jpg"));
-    if (ScoreNamesAFile(fields.fScore) && QFileInfo(picture).isFile())
+    if (shell::ScoreNamesAFile(fields.fScore) && QFileInfo(picture).isFile())
         fView.ShowPicture(ctl::img1, picture, DecodeJpegFile(picture));
     return text;
 }
 
 void TForm1::anrufen_ausfuehren(const QString &aNummer)
 {
-    const TCallAction action = ReadCallAction();
+    const shell::TCallAction action = shell::ReadCallAction();
     if (action.Anrufen.isEmpty())
         return;
     // the area code is the user's own text; the number comes from outside and is encoded
@@ -488,17 +488,17 @@ void TForm1::anrufen_ausfuehren(const QString &aNummer)
     if (!aNummer.isEmpty() && !aNummer.startsWith(u'0'))
         number = action.Vorwahl + number;
     if (!ShellOpen(FormatOneText(action.Anrufen, number)))
-        fView.ShowBox(TBoxKind::Information, QString::fromUtf8(kApplicationTitle), QStringLiteral("Es ist ein Fehler aufgetreten."));
+        fView.ShowBox(TBoxKind::Information, QString::fromUtf8(shell::kApplicationTitle), QStringLiteral("Es ist ein Fehler aufgetreten."));
 }
 
 void TForm1::Datenbank(const QString &aDatum, const QString &aMeine, const QString &aZiel)
 {
-    AppendLine(ProgramFile(QStringLiteral("fritzcalls.txt")), JournalLine(aDatum, aMeine, aZiel));
+    AppendLine(ProgramFile(QStringLiteral("fritzcalls.txt")), shell::JournalLine(aDatum, aMeine, aZiel));
 }
 
 QString TForm1::RouterUrl(const QString &aHost, const QString &aPath) const
 {
-    const int webPort = ReadWebPort();
+    const int webPort = shell::ReadWebPort();
     const QString port = webPort == TSettings::kDefaultWebPort ? QString() : u':' + QString::number(webPort);
     return QStringLiteral("http://") + aHost + port + aPath;
 }
@@ -527,7 +527,7 @@ void TForm1::auswerten(const QString &aWas)
 {
     QString laufzeit;
     QString boxstarts;
-    if (!StatusPageTexts(aWas, laufzeit, boxstarts))
+    if (!shell::StatusPageTexts(aWas, laufzeit, boxstarts))
         return;
     fView.SetLabelText(ctl::Laufzeit, laufzeit);
     fView.SetLabelText(ctl::boxstarts, boxstarts);
@@ -538,7 +538,7 @@ QString TForm1::externe_ip_lesen()
     const THttpResult answer = HttpGet(fSettings.ip_extern, PageOptions());
     if (!answer.Ok())
         return answer.fError;
-    return ExternalAddressIn(AnsiToString(answer.fBody));
+    return shell::ExternalAddressIn(AnsiToString(answer.fBody));
 }
 
 QString TForm1::RouterHost() const
@@ -559,7 +559,7 @@ void TForm1::fritzxml_auslesen()
 {
     DownloadFile();
     const QString path = PrivateTempFolder() + QStringLiteral("tempo.xml");
-    const TBoxInfoTexts texts = BoxInfoTexts(ParseXml(ReadSmallFile(path, QStringLiteral("tempo.xml")),
+    const shell::TBoxInfoTexts texts = shell::BoxInfoTexts(ParseXml(ReadSmallFile(path, QStringLiteral("tempo.xml")),
                                                       QStringLiteral("jason_boxinfo.xml von ") + RouterHost()));
     fView.SetLabelText(ctl::friendlyName, texts.fModel);
     fView.SetLabelText(ctl::modellnumber, texts.fFirmware);
@@ -571,31 +571,31 @@ void TForm1::fritzxml_auslesen()
 
 void TForm1::fritzxml1_auslesen()
 {
-    const QString path = QDir::current().filePath(kTrafficFile);
-    const QString xml = ParseXml(ReadSmallFile(path, kTrafficFile), kTrafficFile).toString(-1);
+    const QString path = QDir::current().filePath(shell::kTrafficFile);
+    const QString xml = ParseXml(ReadSmallFile(path, shell::kTrafficFile), shell::kTrafficFile).toString(-1);
 
-    const QString receivedText = bytes_formatieren(0, TrafficCounter(xml, QStringLiteral("NewTotalBytesReceived")));
+    const QString receivedText = shell::bytes_formatieren(0, shell::TrafficCounter(xml, QStringLiteral("NewTotalBytesReceived")));
     fView.SetLabelText(ctl::lblLocalHostValue, receivedText);
-    const QString sentText = bytes_formatieren(0, TrafficCounter(xml, QStringLiteral("NewTotalBytesSent")));
+    const QString sentText = shell::bytes_formatieren(0, shell::TrafficCounter(xml, QStringLiteral("NewTotalBytesSent")));
     fView.SetLabelText(ctl::lblLocalIPValue, sentText);
-    const QString sent64Text = bytes_formatieren(0, TrafficCounter(xml, QStringLiteral("NewX_AVM_DE_TotalBytesSent64")));
+    const QString sent64Text = shell::bytes_formatieren(0, shell::TrafficCounter(xml, QStringLiteral("NewX_AVM_DE_TotalBytesSent64")));
     fView.SetLabelText(ctl::lblLocalIPValue, fView.LabelText(ctl::lblLocalIPValue) + kCrLf + sent64Text);
-    const QString received64Text = bytes_formatieren(0, TrafficCounter(xml, QStringLiteral("NewX_AVM_DE_TotalBytesReceived64")));
+    const QString received64Text = shell::bytes_formatieren(0, shell::TrafficCounter(xml, QStringLiteral("NewX_AVM_DE_TotalBytesReceived64")));
     fView.SetLabelText(ctl::lblLocalHostValue, fView.LabelText(ctl::lblLocalHostValue) + kCrLf + received64Text);
 
-    fView.SetLabelText(ctl::lblSocketIPValue, tag_auslesen(xml, QStringLiteral("<NewDNSServer1>")));
-    fView.SetLabelText(ctl::lblSocketPortValue, tag_auslesen(xml, QStringLiteral("<NewDNSServer2>")));
-    fView.SetLabelText(ctl::lbl1, QStringLiteral("WANAccessType: ") + tag_auslesen(xml, QStringLiteral("<NewX_AVM_DE_WANAccessType>")));
+    fView.SetLabelText(ctl::lblSocketIPValue, shell::tag_auslesen(xml, QStringLiteral("<NewDNSServer1>")));
+    fView.SetLabelText(ctl::lblSocketPortValue, shell::tag_auslesen(xml, QStringLiteral("<NewDNSServer2>")));
+    fView.SetLabelText(ctl::lbl1, QStringLiteral("WANAccessType: ") + shell::tag_auslesen(xml, QStringLiteral("<NewX_AVM_DE_WANAccessType>")));
 
     AppendLine(ProgramFile(QStringLiteral("verbrauch.txt")),
-               TrafficLogLine(fLimits.Clock->Now(), sentText, receivedText, received64Text, sent64Text));
+               shell::TrafficLogLine(fLimits.Clock->Now(), sentText, receivedText, received64Text, sent64Text));
 }
 
 void TForm1::StartTrafficHelper(bool aAllowSibling)
 {
     const QString script = ProgramFile(QStringLiteral("Fritzbox.ps1"));
     // the command text is what the helper gets; split as the shell would, it is these two
-    const QStringList arguments{QStringLiteral("-Command"), TrafficHelperScript(script)};
+    const QStringList arguments{QStringLiteral("-Command"), shell::TrafficHelperScript(script)};
     if (aAllowSibling && QFileInfo::exists(ProgramFile(QStringLiteral("Pegelwerk")))) {
         // a bare name: found on the PATH, or next to this program
         QString sibling = QStandardPaths::findExecutable(QStringLiteral("Pegelwerk"));
@@ -613,7 +613,7 @@ void TForm1::StartTrafficHelper(bool aAllowSibling)
 void TForm1::RunScript(const QString &aScript, const QString &aSuccess)
 {
     const bool started = ShellOpen(ProgramFile(QStringLiteral("scripte/") + aScript), ProgramFile(QStringLiteral("logs/")));
-    fView.ShowBox(TBoxKind::Information, QString::fromUtf8(kApplicationTitle),
+    fView.ShowBox(TBoxKind::Information, QString::fromUtf8(shell::kApplicationTitle),
                   started ? aSuccess : QStringLiteral("Es ist ein Fehler aufgetreten"));
 }
 

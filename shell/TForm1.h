@@ -122,7 +122,7 @@ public:
 
     /// The settings as the start-up read them (the watchdog period raised to its minimum,
     /// an empty IP-echo page replaced by the default once the start used them).
-    const TFormSettings &Settings() const { return fSettings; }
+    const shell::TFormSettings &Settings() const { return fSettings; }
     /// The router object; null until start-up made it.
     TFritzBox *Fritzbox() const { return fFritzbox.get(); }
     /// The call monitor connection; null until the start made it.
@@ -154,7 +154,7 @@ private:
     TMainView &fView;
     QStringList fArguments;
     TFormLimits fLimits;
-    TFormSettings fSettings;
+    shell::TFormSettings fSettings;
     std::unique_ptr<TEvents> fEvents;
     std::unique_ptr<TCallMonitor> fCallMonitor;
     std::unique_ptr<TFritzBox> fFritzbox;

@@ -7,6 +7,8 @@
 #include "TProgramFolder.h"
 #include "TSettings.h"
 
+namespace shell {
+
 namespace {
 
 TIniFile SettingsFile()
@@ -53,3 +55,5 @@ int ReadSoapPort()
 {
     return SettingsFile().ReadInteger(TSettings::kSection, TSettings::kSoapPort, TSettings::kDefaultSoapPort);
 }
+
+} // namespace shell

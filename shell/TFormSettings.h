@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace shell {
+
 /// The settings of fritz_config.cfg that the start-up reads once, each with its default.
 struct TFormSettings
 {
@@ -46,3 +48,5 @@ TCallAction ReadCallAction();
 /// The router's web port and SOAP port, read anew from fritz_config.cfg.
 int ReadWebPort();
 int ReadSoapPort();
+
+} // namespace shell

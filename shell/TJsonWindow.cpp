@@ -31,7 +31,7 @@ QString Bool(bool aValue)
 
 TJsonWindow::TJsonWindow()
 {
-    for (const TControlText &label : DesignLabelTexts())
+    for (const TControlText &label : shell::DesignLabelTexts())
         fLabels.insert(label.fName, label.fText);
 }
 
@@ -70,32 +70,32 @@ QString TJsonWindow::Quote(const QString &aText)
 
 void TJsonWindow::SetLabelText(const QString &aName, const QString &aText)
 {
-    RequireWindowControl(aName, TControlKind::Label);
+    shell::RequireWindowControl(aName, TControlKind::Label);
     fLabels.insert(aName, aText);
     WriteLine(QStringLiteral("{\"op\":\"label\",\"name\":%1,\"text\":%2}").arg(Quote(aName), Quote(aText)));
 }
 
 QString TJsonWindow::LabelText(const QString &aName) const
 {
-    RequireWindowControl(aName, TControlKind::Label);
+    shell::RequireWindowControl(aName, TControlKind::Label);
     return fLabels.value(aName);
 }
 
 void TJsonWindow::AppendMemo(const QString &aName, const QString &aText)
 {
-    RequireWindowControl(aName, TControlKind::Memo);
+    shell::RequireWindowControl(aName, TControlKind::Memo);
     WriteLine(QStringLiteral("{\"op\":\"append\",\"name\":%1,\"text\":%2}").arg(Quote(aName), Quote(aText)));
 }
 
 void TJsonWindow::ClearMemo(const QString &aName)
 {
-    RequireWindowControl(aName, TControlKind::Memo);
+    shell::RequireWindowControl(aName, TControlKind::Memo);
     WriteLine(QStringLiteral("{\"op\":\"clear\",\"name\":%1}").arg(Quote(aName)));
 }
 
 void TJsonWindow::ShowPicture(const QString &aName, const QString &aFile, const QImage &aImage)
 {
-    RequireWindowControl(aName, TControlKind::Picture);
+    shell::RequireWindowControl(aName, TControlKind::Picture);
     WriteLine(QStringLiteral("{\"op\":\"picture\",\"name\":%1,\"file\":%2,\"width\":%3,\"height\":%4}")
                   .arg(Quote(aName), Quote(aFile), QString::number(aImage.width()), QString::number(aImage.height())));
 }
@@ -144,7 +144,7 @@ void TJsonWindow::RestoreWindow()
 QRect TJsonWindow::WindowFrame() const
 {
     // never shown on a screen: the design position and the client size
-    return QRect(QPoint(0, 0), kClientSize);
+    return QRect(QPoint(0, 0), shell::kClientSize);
 }
 
 void TJsonWindow::PopupMenuAt(QPoint)

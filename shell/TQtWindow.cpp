@@ -68,7 +68,7 @@ TQtWindow::TQtWindow()
                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(ctl::Form1);
-    setWindowTitle(QString::fromUtf8(kWindowCaption));
+    setWindowTitle(QString::fromUtf8(shell::kWindowCaption));
     setWindowIcon(ProgramIcon());
     QFont tahoma(QStringLiteral("Tahoma"), 8);
     tahoma.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
@@ -76,14 +76,14 @@ TQtWindow::TQtWindow()
     if (QFontInfo(tahoma).family() != QStringLiteral("Tahoma"))
         tahoma.setStretch(88);
     setFont(tahoma);
-    setFixedSize(kClientSize);
+    setFixedSize(shell::kClientSize);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
     BuildControls();
 
     fTrayIcon = new QSystemTrayIcon(ProgramIcon(), this);
     fTrayIcon->setObjectName(ctl::CoolTrayIcon1);
-    fTrayIcon->setToolTip(QString::fromUtf8(kApplicationTitle));
+    fTrayIcon->setToolTip(QString::fromUtf8(shell::kApplicationTitle));
     connect(fTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason aReason) {
         TrayActivated(int(aReason));
     });
@@ -99,7 +99,7 @@ TQtWindow::~TQtWindow() = default;
 
 void TQtWindow::BuildControls()
 {
-    for (const TControlSpec &control : WindowControls()) {
+    for (const TControlSpec &control : shell::WindowControls()) {
         QWidget *widget = nullptr;
         switch (control.fKind) {
         case TControlKind::Bevel: {
@@ -192,7 +192,7 @@ void TQtWindow::BuildControls()
     scripts->hide();
 
     QWidget *previous = nullptr;
-    for (const QString &name : FocusOrder()) {
+    for (const QString &name : shell::FocusOrder()) {
         QWidget *next = findChild<QWidget *>(name);
         if (previous)
             setTabOrder(previous, next);

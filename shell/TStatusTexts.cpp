@@ -11,6 +11,8 @@
 #include "TFormats.h"
 #include "TIntConvert.h"
 
+namespace shell {
+
 QString feld_lesen(const QString &aText, const QString &aDelimiter, int aIndex)
 {
     if (aDelimiter.isEmpty() || aIndex < 0)
@@ -160,3 +162,5 @@ quint64 TrafficCounter(const QString &aXml, const QString &aElement)
                             + QStringLiteral(": '") + ErrorExcerpt(text) + u'\'');
     return quint64(value);
 }
+
+} // namespace shell

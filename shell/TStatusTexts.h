@@ -6,6 +6,8 @@
 class QDateTime;
 class QDomDocument;
 
+namespace shell {
+
 // Texts of the router status display, free of any window.
 
 /// Field aIndex (from 0) of aText split at every aDelimiter (found left to right without
@@ -62,3 +64,5 @@ inline const QString kTrafficFile = QStringLiteral("fritz_test.txt");
 /// The counter aElement of the traffic file's text aXml: an empty or missing counter is 0.
 /// Raises TConvertError, naming the counter, for anything but a non-negative number.
 quint64 TrafficCounter(const QString &aXml, const QString &aElement);
+
+} // namespace shell

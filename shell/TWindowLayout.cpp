@@ -1,5 +1,7 @@
 #include "TWindowLayout.h"
 
+namespace shell {
+
 const QList<TControlSpec> &WindowControls()
 {
     using K = TControlKind;
@@ -59,12 +61,16 @@ QString KindName(TControlKind aKind)
 
 } // namespace
 
+} // namespace shell
+
 TUnknownControlError::TUnknownControlError(const QString &aName, TControlKind aKind)
-    : std::logic_error((QStringLiteral("Das Hauptfenster hat kein Steuerelement der Art ") + KindName(aKind)
+    : std::logic_error((QStringLiteral("Das Hauptfenster hat kein Steuerelement der Art ") + shell::KindName(aKind)
                         + QStringLiteral(" mit dem Namen '") + aName + u'\'')
                            .toStdString())
 {
 }
+
+namespace shell {
 
 bool IsWindowControl(const QString &aName, TControlKind aKind)
 {
@@ -98,3 +104,5 @@ const QList<QString> &FocusOrder()
     };
     return order;
 }
+
+} // namespace shell

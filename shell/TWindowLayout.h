@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+namespace shell {
+
 /// The main window's fixed client area.
 inline constexpr QSize kClientSize(541, 581);
 
@@ -15,6 +17,8 @@ inline const char *const kWindowCaption = "Tonwacht 1.5 für Kabel und DSL";
 
 /// Application title: the caption of information and error boxes.
 inline const char *const kApplicationTitle = "Tonwacht";
+
+} // namespace shell
 
 /// Names of the main window, its controls, its tray icon and its scripts menu, as the
 /// logic, the windows and the tests spell them.
@@ -88,6 +92,8 @@ public:
     TUnknownControlError(const QString &aName, TControlKind aKind);
 };
 
+namespace shell {
+
 /// Every control of the main window, in creation order.
 const QList<TControlSpec> &WindowControls();
 
@@ -102,3 +108,5 @@ QList<TControlText> DesignLabelTexts();
 
 /// Names of the controls in keyboard focus order.
 const QList<QString> &FocusOrder();
+
+} // namespace shell

@@ -108,6 +108,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JsonWindowControlNames, EveryLabelOfTheLayoutIsAccepted)
 {
     TRecordingWindow window;
-    for (const TControlText &label : DesignLabelTexts())
+    for (const TControlText &label : shell::DesignLabelTexts())
         EXPECT_EQ(window.LabelText(label.fName), label.fText) << label.fName.toStdString();
 }

@@ -26,7 +26,7 @@ TEST(QtWindow, ControlsStandAtTheirDesignPlaces)
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
 
-    for (const TControlSpec &control : WindowControls()) {
+    for (const TControlSpec &control : shell::WindowControls()) {
         const QWidget *widget = window.findChild<QWidget *>(control.fName);
         ASSERT_NE(widget, nullptr) << control.fName.toStdString();
         EXPECT_EQ(widget->pos(), QPoint(control.fLeft, control.fTop)) << control.fName.toStdString();
@@ -68,9 +68,9 @@ TEST(QtWindow, FocusOrder)
         chain << widget->objectName();
         do
             widget = widget->nextInFocusChain();
-        while (!FocusOrder().contains(widget->objectName()));
+        while (!shell::FocusOrder().contains(widget->objectName()));
     }
-    EXPECT_EQ(chain, FocusOrder());
+    EXPECT_EQ(chain, shell::FocusOrder());
 }
 
 TEST(QtWindow, LabelsShowTextNotMarkupAndGrow)

@@ -18,7 +18,7 @@ class FeldLesen : public testing::TestWithParam<TFieldCase>
 
 TEST_P(FeldLesen, CutsTheNthField)
 {
-    EXPECT_EQ(feld_lesen(QString::fromUtf8(GetParam().fText), QString::fromUtf8(GetParam().fDelimiter), GetParam().fIndex),
+    EXPECT_EQ(shell::feld_lesen(QString::fromUtf8(GetParam().fText), QString::fromUtf8(GetParam().fDelimiter), GetParam().fIndex),
               QString::fromUtf8(GetParam().fExpected));
 }
 
@@ -48,7 +48,7 @@ TEST_P(StatusPage, GivesRunningTimeAndRestarts)
 {
     QString laufzeit = QStringLiteral("before");
     QString boxstarts = QStringLiteral("before");
-    EXPECT_EQ(StatusPageTexts(QString::fromUtf8(GetParam().fPage), laufzeit, boxstarts), GetParam().fShown);
+    EXPECT_EQ(shell::StatusPageTexts(QString::fromUtf8(GetParam().fPage), laufzeit, boxstarts), GetParam().fShown);
     EXPECT_EQ(laufzeit, QString::fromUtf8(GetParam().fLaufzeit));
     EXPECT_EQ(boxstarts, QString::fromUtf8(GetParam().fBoxstarts));
 }
@@ -75,7 +75,7 @@ TEST(StatusPageFailure, NumberPlacesWithoutNumbersRaise)
     QString laufzeit;
     QString boxstarts;
     for (const char *page : {"x-y-04ab02-010012", "x-y-040302-zz0012", "x-y-040302-01zz12", "x-y-040302-01\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4"})
-        EXPECT_THROW(StatusPageTexts(QString::fromUtf8(page), laufzeit, boxstarts), TConvertError) << page;
+        EXPECT_THROW(shell::StatusPageTexts(QString::fromUtf8(page), laufzeit, boxstarts), TConvertError) << page;
     EXPECT_TRUE(laufzeit.isEmpty());
 }
 
@@ -92,7 +92,7 @@ class ExternalAddress : public testing::TestWithParam<TAddressCase>
 
 TEST_P(ExternalAddress, IsTheFirstDottedAddress)
 {
-    EXPECT_EQ(ExternalAddressIn(QString::fromUtf8(GetParam().fPage)), QString::fromUtf8(GetParam().fExpected));
+    EXPECT_EQ(shell::ExternalAddressIn(QString::fromUtf8(GetParam().fPage)), QString::fromUtf8(GetParam().fExpected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,7 +126,7 @@ class TagAuslesen : public testing::TestWithParam<TTagCase>
 
 TEST_P(TagAuslesen, ReadsTheValueAfterTheTag)
 {
-    EXPECT_EQ(tag_auslesen(QString::fromUtf8(GetParam().fText), QString::fromUtf8(GetParam().fTag)),
+    EXPECT_EQ(shell::tag_auslesen(QString::fromUtf8(GetParam().fText), QString::fromUtf8(GetParam().fTag)),
               QString::fromUtf8(GetParam().fExpected));
 }
 
@@ -159,8 +159,8 @@ class BytesFormatieren : public testing::TestWithParam<TBytesCase>
 
 TEST_P(BytesFormatieren, UsesTheLocalesSeparators)
 {
-    EXPECT_EQ(bytes_formatieren(0, GetParam().fValue, QLocale::c()), QString::fromUtf8(GetParam().fEnglish));
-    EXPECT_EQ(bytes_formatieren(0, GetParam().fValue, QLocale(QLocale::German, QLocale::Germany)),
+    EXPECT_EQ(shell::bytes_formatieren(0, GetParam().fValue, QLocale::c()), QString::fromUtf8(GetParam().fEnglish));
+    EXPECT_EQ(shell::bytes_formatieren(0, GetParam().fValue, QLocale(QLocale::German, QLocale::Germany)),
               QString::fromUtf8(GetParam().fGerman));
 }
 
@@ -177,18 +177,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BytesFormatierenUnits, ForcedUnits)
 {
-    EXPECT_EQ(bytes_formatieren(1, 5000000, QLocale::c()), QStringLiteral("5000000 bytes"));
-    EXPECT_EQ(bytes_formatieren(3, 1024, QLocale::c()), QStringLiteral("0.0 MB"));
-    EXPECT_EQ(bytes_formatieren(2, 5000000, QLocale::c()), QStringLiteral("4,882.8 KB"));
+    EXPECT_EQ(shell::bytes_formatieren(1, 5000000, QLocale::c()), QStringLiteral("5000000 bytes"));
+    EXPECT_EQ(shell::bytes_formatieren(3, 1024, QLocale::c()), QStringLiteral("0.0 MB"));
+    EXPECT_EQ(shell::bytes_formatieren(2, 5000000, QLocale::c()), QStringLiteral("4,882.8 KB"));
 }
 
 TEST(TrafficHelper, CommandTextAndQuoting)
 {
-    EXPECT_EQ(TrafficHelperCommand(QStringLiteral("/opt/tonwacht/Fritzbox.ps1")),
+    EXPECT_EQ(shell::TrafficHelperCommand(QStringLiteral("/opt/tonwacht/Fritzbox.ps1")),
               QStringLiteral("\"-Command\" \"if((Get-ExecutionPolicy ) -ne 'AllSigned'){ Set-ExecutionPolicy -Scope "
                              "Process Bypass }; & '/opt/tonwacht/Fritzbox.ps1' >fritz_test.txt\""));
     // a quote in a folder's name stays inside the string: PowerShell reads '' as one quote
-    EXPECT_EQ(TrafficHelperScript(QStringLiteral("/home/o'neil/x'; rm -rf ~; '/Fritzbox.ps1")),
+    EXPECT_EQ(shell::TrafficHelperScript(QStringLiteral("/home/o'neil/x'; rm -rf ~; '/Fritzbox.ps1")),
               QStringLiteral("if((Get-ExecutionPolicy ) -ne 'AllSigned'){ Set-ExecutionPolicy -Scope Process Bypass }; "
                              "& '/home/o''neil/x''; rm -rf ~; ''/Fritzbox.ps1' >fritz_test.txt"));
 }
@@ -207,11 +207,11 @@ TEST(StatusTextsOnAnyBytes, NeverCrash)
         QString laufzeit;
         QString boxstarts;
         try {
-            StatusPageTexts(page, laufzeit, boxstarts);
+            shell::StatusPageTexts(page, laufzeit, boxstarts);
         } catch (const TConvertError &) {
         }
-        ExternalAddressIn(page);
-        tag_auslesen(page, QStringLiteral("-"));
-        feld_lesen(page, QStringLiteral("-"), int(seed % 9));
+        shell::ExternalAddressIn(page);
+        shell::tag_auslesen(page, QStringLiteral("-"));
+        shell::feld_lesen(page, QStringLiteral("-"), int(seed % 9));
     }
 }
