@@ -104,11 +104,38 @@ TWebResponse TWebResponse::Text(const QByteArray &aBody, const QByteArray &aCont
     return response;
 }
 
+TWebResponse TWebResponse::WithStatus(int aStatus, const QByteArray &aReason, const QByteArray &aBody,
+                                      const QByteArray &aContentType)
+{
+    TWebResponse response = Text(aBody, aContentType);
+    response.Status = aStatus;
+    response.Reason = aReason;
+    return response;
+}
+
+TWebResponse TWebResponse::NotFound()
+{
+    return WithStatus(404, "Not Found", "<html><body>404 Not Found</body></html>\r\n");
+}
+
 TWebResponse TWebResponse::RawBytes(const QByteArray &aBytes)
 {
     TWebResponse response;
     response.Raw = aBytes;
     return response;
+}
+
+TWebResponse TWebResponse::RawThenStall(const QByteArray &aBytes)
+{
+    TWebResponse response = RawBytes(aBytes);
+    response.Delivery.KeepOpen = true;
+    return response;
+}
+
+TWebResponse TWebResponse::CloseWithoutAnswer()
+{
+    // a raw answer always ends its connection, so nothing raw is an immediate close
+    return RawBytes(QByteArray());
 }
 
 TWebResponse TWebResponse::SoapAnswer(const QByteArray &aServiceType, const QByteArray &aAction,
@@ -135,10 +162,7 @@ TWebResponse TWebResponse::SoapFault(int aCode, const QByteArray &aDescription)
     body += "<errorDescription>" + aDescription + "</errorDescription>\r\n";
     body += "</UPnPError>\r\n</detail>\r\n</s:Fault>\r\n" + kEnvelopeEnd;
 
-    TWebResponse response = Text(body, "text/xml; charset=\"utf-8\"");
-    response.Status = 500;
-    response.Reason = "Internal Server Error";
-    return response;
+    return WithStatus(500, "Internal Server Error", body, "text/xml; charset=\"utf-8\"");
 }
 
 QByteArray TWebResponse::Serialize(bool aKeepAlive) const
@@ -265,10 +289,31 @@ QList<TWebRequest> TWebSim::Requests() const
     return fRequests;
 }
 
+TWebRequest TWebSim::LastRequest() const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fRequests.isEmpty() ? TWebRequest() : fRequests.last();
+}
+
+int TWebSim::RequestCount() const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fRequestCount;
+}
+
+void TWebSim::SetRequestLimit(int aCount)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fRequestLimit = qMax(aCount, 0);
+    if (fRequests.size() > fRequestLimit)
+        fRequests.remove(0, fRequests.size() - fRequestLimit);
+}
+
 void TWebSim::ClearRequests()
 {
     std::lock_guard<std::mutex> lock(fMutex);
     fRequests.clear();
+    fRequestCount = 0;
 }
 
 void TWebSim::Accept()
@@ -329,7 +374,12 @@ void TWebSim::Serve(TConnection *aConnection)
             break;
         {
             std::lock_guard<std::mutex> lock(fMutex);
-            fRequests.append(request);
+            ++fRequestCount;
+            if (fRequestLimit > 0) {
+                if (fRequests.size() >= fRequestLimit)
+                    fRequests.removeFirst();
+                fRequests.append(request);
+            }
         }
         TWebResponse response = Answer(request);
         {
@@ -427,10 +477,7 @@ TWebResponse TWebSim::Answer(const TWebRequest &aRequest)
         return handler(aRequest);
     if (soapPath)
         return TWebResponse::SoapFault(401, "Invalid Action");
-    TWebResponse notFound = TWebResponse::Text("<html><body>404 Not Found</body></html>\r\n");
-    notFound.Status = 404;
-    notFound.Reason = "Not Found";
-    return notFound;
+    return TWebResponse::NotFound();
 }
 
 bool TWebSim::Deliver(int aSocket, const TWebResponse &aResponse, bool aKeepAlive)
