@@ -3,14 +3,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QStringList>
+
+#include "LoopbackListen.h"
 
 namespace {
 
@@ -242,25 +242,13 @@ bool TWebSim::Start(int aPort)
         return false;
     if (::pipe2(fWake, O_CLOEXEC) != 0)
         return false;
-    fListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int yes = 1;
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(quint16(aPort));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fListener < 0 || ::setsockopt(fListener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0
-        || ::bind(fListener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-        || ::listen(fListener, 64) != 0
-        || ::getsockname(fListener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
-        if (fListener >= 0)
-            ::close(fListener);
+    fListener = boxsim::ListenOnLoopback(aPort, 64, fPort);
+    if (fListener < 0) {
         ::close(fWake[0]);
         ::close(fWake[1]);
-        fListener = fWake[0] = fWake[1] = -1;
+        fWake[0] = fWake[1] = -1;
         return false;
     }
-    fPort = ntohs(address.sin_port);
     fRunning = true;
     fThread = std::thread(&TWebSim::Accept, this);
     return true;
