@@ -9,6 +9,7 @@
 
 #include "TCallMonitor.h"
 #include "TCallMonitorSim.h"
+#include "TReservedPort.h"
 #include "TWaitFor.h"
 
 namespace {
@@ -39,20 +40,6 @@ protected:
     QStringList fErrors;
     int fClosed = 0;
 };
-
-// a port on which nothing listens
-int ClosedPort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
 
 } // namespace
 
@@ -273,7 +260,6 @@ struct TFailingTarget
 {
     const char *fName;
     QByteArray fHost;
-    bool fClosedPort;
 };
 
 class ConnectFailure : public testing::TestWithParam<TFailingTarget>
@@ -282,9 +268,11 @@ class ConnectFailure : public testing::TestWithParam<TFailingTarget>
 
 TEST_P(ConnectFailure, ReturnsFalseQuickly)
 {
+    const TReservedPort closed;
+    ASSERT_GT(closed.Port(), 0);
     TCallMonitor monitor;
     monitor.SetHost(GetParam().fHost);
-    monitor.SetPort(ClosedPort());
+    monitor.SetPort(closed.Port());
     monitor.SetConnectTimeout(kShortConnectMs);
     QElapsedTimer clock;
     clock.start();
@@ -295,23 +283,21 @@ TEST_P(ConnectFailure, ReturnsFalseQuickly)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConnectFailure,
-    testing::Values(TFailingTarget{"RefusedPort", "127.0.0.1", true},
-                    TFailingTarget{"UnresolvableName", "kein router!", true},
-                    TFailingTarget{"DigitsAndDotsThatAreNoAddress", "999.1.1.1", true},
-                    TFailingTarget{"EmptyHost", "", true}),
+    testing::Values(TFailingTarget{"RefusedPort", "127.0.0.1"},
+                    TFailingTarget{"UnresolvableName", "kein router!"},
+                    TFailingTarget{"DigitsAndDotsThatAreNoAddress", "999.1.1.1"},
+                    TFailingTarget{"EmptyHost", ""}),
     [](const testing::TestParamInfo<TFailingTarget> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST(CallMonitorConnect, ConnectToAFullListenerEndsAtTheBound)
 {
     // a listener that never accepts, with its queue filled: further SYNs are dropped
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    TReservedPort listener;
+    ASSERT_TRUE(listener.ListenWithoutAccepting(0));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 0), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+    address.sin_port = htons(quint16(listener.Port()));
     std::vector<int> fillers;
     for (int i = 0; i < 8; ++i) {
         const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
@@ -322,7 +308,7 @@ TEST(CallMonitorConnect, ConnectToAFullListenerEndsAtTheBound)
 
     TCallMonitor monitor;
     monitor.SetHost("127.0.0.1");
-    monitor.SetPort(ntohs(address.sin_port));
+    monitor.SetPort(listener.Port());
     monitor.SetConnectTimeout(kShortConnectMs);
     QElapsedTimer clock;
     clock.start();
@@ -330,7 +316,6 @@ TEST(CallMonitorConnect, ConnectToAFullListenerEndsAtTheBound)
     EXPECT_GE(clock.elapsed(), kShortConnectMs - 50);
     for (const int filler : fillers)
         ::close(filler);
-    ::close(listener);
 }
 
 TEST(CallMonitorAddress, IsIPAddress)

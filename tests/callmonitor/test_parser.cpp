@@ -3,6 +3,8 @@
 #include "TCallMonitor.h"
 #include "TError.h"
 #include "TLineSplitter.h"
+#include "TPrintTo.h"
+#include "TTestData.h"
 
 namespace {
 
@@ -53,27 +55,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParseLine,
     testing::Values(
         TLineCase{"Call", "05.03.21 14:07:09;CALL;0;4;0123456;0987654321;",
-                  {"05.03.21 14:07:09", 1, 0, "0987654321", "0123456", "4", 0}},
+                  {"05.03.21 14:07:09", kEventCall, 0, "0987654321", "0123456", "4", 0}},
         TLineCase{"Ring", "05.03.21 14:07:09;RING;0;0987654321;0123456;",
-                  {"05.03.21 14:07:09", 2, 0, "0987654321", "0123456", "", 0}},
+                  {"05.03.21 14:07:09", kEventRing, 0, "0987654321", "0123456", "", 0}},
         TLineCase{"RingWithLineType", "12.12.26 20:34:10;RING;1;0301234567;987654;SIP0;",
-                  {"12.12.26 20:34:10", 2, 1, "0301234567", "987654", "", 0}},
+                  {"12.12.26 20:34:10", kEventRing, 1, "0301234567", "987654", "", 0}},
         TLineCase{"Connect", "05.03.21 14:07:15;CONNECT;0;4;0987654321;",
-                  {"05.03.21 14:07:15", 3, 0, "0987654321", "", "4", 0}},
-        TLineCase{"Disconnect", "05.03.21 14:09:20;DISCONNECT;0;125;", {"05.03.21 14:09:20", 4, 0, "", "", "", 125}},
-        TLineCase{"WithheldNumber", "d;RING;2;;987654;SIP1;", {"d", 2, 2, "", "987654", "", 0}},
-        TLineCase{"LowerCaseKeyword", "d;ring;7;0301;0302;", {"d", 0, 7, "", "", "", 0}},
-        TLineCase{"BlankBeforeKeyword", "d; RING;7;0301;0302;", {"d", 0, 7, "", "", "", 0}},
-        TLineCase{"RingWithFourFields", "d;RING;3;0301;", {"d", 2, 3, "", "", "", 0}},
-        TLineCase{"CallWithFiveFields", "d;CALL;3;4;0123;", {"d", 1, 3, "", "", "", 0}},
-        TLineCase{"TwoFields", "x;y;", {"", 0, 0, "", "", "", 0}},
-        TLineCase{"EmptyLine", "", {"", 0, 0, "", "", "", 0}},
-        TLineCase{"BlanksAroundTheLine", " \t d;RING;0;0301;0302; \x01", {"d", 2, 0, "0301", "0302", "", 0}},
-        TLineCase{"FieldsAreNotTrimmed", "d;RING;0; 0301 ;0302;", {"d", 2, 0, " 0301 ", "0302", "", 0}},
-        TLineCase{"LastFieldWithoutSemicolon", "d;RING;0;0301;0302", {"d", 2, 0, "0301", "0302", "", 0}},
-        TLineCase{"HexadecimalIds", "d;DISCONNECT;$A;0x10;", {"d", 4, 10, "", "", "", 16}},
-        TLineCase{"LeadingBlankInNumberField", "d;DISCONNECT;  5;  7;", {"d", 4, 5, "", "", "", 7}},
-        TLineCase{"WindowsBytesKept", "d\xe4;RING;0;\x80\xff;0302;", {"d\xe4", 2, 0, "\x80\xff", "0302", "", 0}}),
+                  {"05.03.21 14:07:15", kEventConnect, 0, "0987654321", "", "4", 0}},
+        TLineCase{"Disconnect", "05.03.21 14:09:20;DISCONNECT;0;125;", {"05.03.21 14:09:20", kEventDisconnect, 0, "", "", "", 125}},
+        TLineCase{"WithheldNumber", "d;RING;2;;987654;SIP1;", {"d", kEventRing, 2, "", "987654", "", 0}},
+        TLineCase{"LowerCaseKeyword", "d;ring;7;0301;0302;", {"d", kEventUnknown, 7, "", "", "", 0}},
+        TLineCase{"BlankBeforeKeyword", "d; RING;7;0301;0302;", {"d", kEventUnknown, 7, "", "", "", 0}},
+        TLineCase{"RingWithFourFields", "d;RING;3;0301;", {"d", kEventRing, 3, "", "", "", 0}},
+        TLineCase{"CallWithFiveFields", "d;CALL;3;4;0123;", {"d", kEventCall, 3, "", "", "", 0}},
+        TLineCase{"TwoFields", "x;y;", {"", kEventUnknown, 0, "", "", "", 0}},
+        TLineCase{"EmptyLine", "", {"", kEventUnknown, 0, "", "", "", 0}},
+        TLineCase{"BlanksAroundTheLine", " \t d;RING;0;0301;0302; \x01", {"d", kEventRing, 0, "0301", "0302", "", 0}},
+        TLineCase{"FieldsAreNotTrimmed", "d;RING;0; 0301 ;0302;", {"d", kEventRing, 0, " 0301 ", "0302", "", 0}},
+        TLineCase{"LastFieldWithoutSemicolon", "d;RING;0;0301;0302", {"d", kEventRing, 0, "0301", "0302", "", 0}},
+        TLineCase{"HexadecimalIds", "d;DISCONNECT;$A;0x10;", {"d", kEventDisconnect, 10, "", "", "", 16}},
+        TLineCase{"LeadingBlankInNumberField", "d;DISCONNECT;  5;  7;", {"d", kEventDisconnect, 5, "", "", "", 7}},
+        TLineCase{"WindowsBytesKept", "d\xe4;RING;0;\x80\xff;0302;", {"d\xe4", kEventRing, 0, "\x80\xff", "0302", "", 0}}),
     [](const testing::TestParamInfo<TLineCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 struct TBadNumberCase
@@ -126,11 +128,11 @@ TEST(ParseData, DeliversEveryLineInOrderWithItsRawText)
                              "05.03.21 14:09:20;DISCONNECT;0;125;\r\n";
     const QList<TDelivered> delivered = Deliver(monitor, {block});
     ASSERT_EQ(delivered.size(), 5);
-    EXPECT_EQ(delivered[0].fCall.EventType, 1);
-    EXPECT_EQ(delivered[1].fCall.EventType, 2);
-    EXPECT_EQ(delivered[2].fCall.EventType, 0);
+    EXPECT_EQ(delivered[0].fCall.EventType, kEventCall);
+    EXPECT_EQ(delivered[1].fCall.EventType, kEventRing);
+    EXPECT_EQ(delivered[2].fCall.EventType, kEventUnknown);
     EXPECT_EQ(delivered[2].fMsg, QByteArray());
-    EXPECT_EQ(delivered[3].fCall.EventType, 3);
+    EXPECT_EQ(delivered[3].fCall.EventType, kEventConnect);
     EXPECT_EQ(delivered[3].fMsg, QByteArray("  05.03.21 14:07:15;CONNECT;0;4;0987654321;  "));
     EXPECT_EQ(delivered[4].fCall.Duration, 125);
 }
@@ -144,55 +146,79 @@ TEST(ParseData, ConversionFailureStopsTheBlockAtThatLine)
     };
     EXPECT_THROW(monitor.ParseData("d;RING;0;0301;0302;\r\nd;DISCONNECT;0;abc;\r\nd;DISCONNECT;1;5;\r\n"), TConvertError);
     ASSERT_EQ(delivered.size(), 1);
-    EXPECT_EQ(delivered[0].fCall.EventType, 2);
+    EXPECT_EQ(delivered[0].fCall.EventType, kEventRing);
 }
 
-// the same stream cut into blocks of several sizes: complete lines come through whole,
-// a cut line comes as two pieces and nothing is lost or reordered
-class BlockCuts : public testing::TestWithParam<int>
+// the same stream cut into blocks of several sizes: every block is parsed on its own, so a
+// cut line comes as two pieces, and a piece that starts inside a field may put text where a
+// number belongs, which stops its block
+struct TBlockCase
+{
+    const char *fName;
+    int fSize;
+    QByteArray fMessages;  ///< the delivered texts, each followed by "|"
+    QByteArray fTypes;     ///< the delivered event types: C, R, N, D, or "-" for not recognised
+    int fFailures;         ///< blocks that stopped at a conversion error
+};
+
+void PrintTo(const TBlockCase &aRow, std::ostream *aStream)
+{
+    *aStream << aRow.fName;
+}
+
+class BlockCuts : public testing::TestWithParam<TBlockCase>
 {
 };
 
-TEST_P(BlockCuts, PiecesJoinToTheStream)
+TEST_P(BlockCuts, DeliverThePiecesOfEachBlock)
 {
-    const QByteArray stream = "05.03.21 14:07:09;RING;0;0987654321;0123456;SIP0;\r\n"
-                              "05.03.21 14:07:15;CONNECT;0;4;0987654321;\r\n"
-                              "05.03.21 14:09:20;DISCONNECT;0;125;\r\n";
-    const int size = GetParam();
-    QList<QByteArray> blocks;
-    for (int at = 0; at < stream.size(); at += size)
-        blocks.append(stream.mid(at, size));
+    const QByteArray stream = TestData(QStringLiteral("callmonitor_ring_connect_disconnect.txt"));
     TCallMonitor monitor;
     QList<TDelivered> delivered;
     monitor.OnCallEvent = [&delivered](TCallMonitor *, TCallEventData aCall, const QByteArray &aMsg) {
         delivered.append({aCall, aMsg});
     };
-    QByteArray joined;
-    int recognised = 0;
     int failures = 0;
-    for (const QByteArray &block : blocks) {
+    for (qsizetype at = 0; at < stream.size(); at += GetParam().fSize) {
         try {
-            monitor.ParseData(block);
+            monitor.ParseData(stream.mid(at, GetParam().fSize));
         } catch (const TConvertError &) {
-            // a piece that starts inside a field may put text where a number belongs
             ++failures;
         }
     }
+    QByteArray messages;
+    QByteArray types;
     for (const TDelivered &item : delivered) {
-        joined += item.fMsg;
-        recognised += item.fCall.EventType != 0 ? 1 : 0;
+        messages += item.fMsg + '|';
+        types += "-CRND"[item.fCall.EventType];
     }
-    QByteArray withoutBreaks = stream;
-    withoutBreaks.replace("\r\n", "");
-    if (size >= stream.size()) {
-        EXPECT_EQ(joined, withoutBreaks);
-        EXPECT_EQ(recognised, 3);
-    } else if (failures == 0) {
-        EXPECT_EQ(joined, withoutBreaks);
-    } else {
-        EXPECT_TRUE(withoutBreaks.startsWith(delivered.first().fMsg));
-        EXPECT_LT(joined.size(), withoutBreaks.size());
-    }
+    EXPECT_EQ(messages, GetParam().fMessages);
+    EXPECT_EQ(types, GetParam().fTypes);
+    EXPECT_EQ(failures, GetParam().fFailures);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, BlockCuts, testing::Values(1, 7, 50, 51, 1024));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, BlockCuts,
+    testing::Values(
+        // every byte a line of its own, CR and LF each an empty one
+        TBlockCase{"OneByte", 1,
+                   "0|5|.|0|3|.|2|1| |1|4|:|0|7|:|0|9|;|R|I|N|G|;|0|;|0|9|8|7|6|5|4|3|2|1|;|0|1|2|3|4|5|6|;|S|I|P|0|;|||0|5|.|0|3|.|2|1| |1|4|:|0|7|:|1|5|;|C|O|N|N|E|C|T|;|0|;|4|;|0|9|8|7|6|5|4|3|2|1|;|||0|5|.|0|3|.|2|1| |1|4|:|0|9|:|2|0|;|D|I|S|C|O|N|N|E|C|T|;|0|;|1|2|5|;|||",
+                   QByteArray(131, '-'), 0},
+        TBlockCase{"SevenBytes", 7,
+                   "05.03.2|1 14:07|:09;RIN|G;0;098|7654321|;012345|6;SIP0;||05.03|.21 14:|07:15;C|ONNECT;|0;4;098|"
+                   "7654321|;|05.0|3.21 14|:09:20;|DISCONN|ECT;0;1|25;|",
+                   "---------------------", 0},
+        // the first block ends between CR and LF, so the LF starts the next one with an empty line
+        TBlockCase{"FiftyBytes", 50,
+                   "05.03.21 14:07:09;RING;0;0987654321;0123456;SIP0;||05.03.21 14:07:15;CONNECT;0;4;0987654321;|"
+                   "05.03.|21 14:09:20;DISCONNECT;0;125;|",
+                   "R-N-D", 0},
+        TBlockCase{"FiftyOneBytes", 51,
+                   "05.03.21 14:07:09;RING;0;0987654321;0123456;SIP0;|05.03.21 14:07:15;CONNECT;0;4;0987654321;|"
+                   "05.03.21| 14:09:20;DISCONNECT;0;125;|",
+                   "RN-D", 0},
+        TBlockCase{"WholeStream", 1024,
+                   "05.03.21 14:07:09;RING;0;0987654321;0123456;SIP0;|05.03.21 14:07:15;CONNECT;0;4;0987654321;|"
+                   "05.03.21 14:09:20;DISCONNECT;0;125;|",
+                   "RND", 0}),
+    [](const testing::TestParamInfo<TBlockCase> &aInfo) { return std::string(aInfo.param.fName); });

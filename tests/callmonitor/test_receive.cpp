@@ -2,19 +2,13 @@
 
 #include <QStringList>
 
+#include "TBytes.h"
 #include "TCallMonitor.h"
 #include "TLineSplitter.h"
 
 namespace {
 
 const QByteArray kRing = "12.12.26 20:34:10;RING;0;0301234567;987654;SIP0;\r\n";
-
-// bytes of a literal, zero bytes included
-template <qsizetype N>
-QByteArray Bytes(const char (&aText)[N])
-{
-    return QByteArray(aText, N - 1);
-}
 
 // a monitor without a socket, fed read by read, and what it handed out
 struct TReceiver

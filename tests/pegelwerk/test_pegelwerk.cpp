@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QDir>
 #include <QDomDocument>
@@ -81,11 +82,7 @@ protected:
         return QDir(fWorkFolder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     }
     /// The path of the last request the SOAP service received.
-    QByteArray LastSoapPath() const
-    {
-        const QList<TWebRequest> requests = fSoap.Requests();
-        return requests.isEmpty() ? QByteArray() : requests.last().Path;
-    }
+    QByteArray LastSoapPath() const { return fSoap.LastRequest().Path; }
 
     QTemporaryDir fWorkFolder;
     TWebSim fWeb;
@@ -102,7 +99,7 @@ struct TGenerationCase
     bool DescriptionServed;
     bool DescriptionListsTraffic;
     bool NewerControlPath;
-    QByteArray RawDescription; ///< served instead of the description when not empty
+    std::optional<QByteArray> RawDescription; ///< served instead of the generated description
     QByteArray ExpectedPath;
 };
 
@@ -121,10 +118,7 @@ protected:
         fPages.SetDescriptionServed(row.DescriptionServed);
         fPages.SetDescriptionListsTraffic(row.DescriptionListsTraffic);
         fPages.SetNewerControlPath(row.NewerControlPath);
-        if (!row.RawDescription.isEmpty())
-            fSoap.Route("GET", TRouterPages::kDescriptionPath, [row](const TWebRequest &) {
-                return TWebResponse::Text(row.RawDescription, "text/xml");
-            });
+        fPages.SetDescriptionText(row.RawDescription);
     }
 };
 
@@ -264,19 +258,11 @@ TEST_P(BadAnswerTest, WritesNothingAndSaysWhy)
     EXPECT_EQ(WorkFiles(), QStringList{QStringLiteral("fritz_test.txt")});
 }
 
-TWebResponse WithStatus(int aStatus, const QByteArray &aReason, const QByteArray &aBody)
-{
-    TWebResponse response = TWebResponse::Text(aBody);
-    response.Status = aStatus;
-    response.Reason = aReason;
-    return response;
-}
-
 const TBadAnswerCase kBadAnswerCases[] = {
     {"SoapFaultNamesStatusAndUpnpError", [] { return TWebResponse::SoapFault(401, "Invalid Action"); },
      "with status 500, UPnP error 401 (Invalid Action)"},
-    {"ServerErrorWithoutBody", [] { return WithStatus(500, "Internal Server Error", QByteArray()); }, "with status 500"},
-    {"NotFound", [] { return WithStatus(404, "Not Found", "<html><body>404</body></html>"); }, "with status 404"},
+    {"ServerErrorWithoutBody", [] { return TWebResponse::WithStatus(500, "Internal Server Error", QByteArray()); }, "with status 500"},
+    {"NotFound", [] { return TWebResponse::WithStatus(404, "Not Found", "<html><body>404</body></html>"); }, "with status 404"},
     {"AnswerCutInItsBody",
      [] {
          TWebResponse answer = TRouterPages::AddonInfosAnswer(TSimAddonInfos());
@@ -295,12 +281,9 @@ TEST_F(PegelwerkTest, ReasonShowsTheRoutersTextsAsTheyAre)
 {
     // the control path comes from the router; a "%0" in it is no place for the status
     const QByteArray path = "/upnp/control/%1%0%L1x";
-    fSoap.Route("GET", TRouterPages::kDescriptionPath, [path](const TWebRequest &) {
-        return TWebResponse::Text("<?xml version=\"1.0\"?>\r\n<root><device><serviceList><service>"
-                                  "<serviceType>urn:schemas-upnp-org:service:WANCommonInterfaceConfig:1</serviceType>"
-                                  "<controlURL>" + path + "</controlURL></service></serviceList></device></root>",
-                                  "text/xml");
-    });
+    fPages.SetDescriptionText("<?xml version=\"1.0\"?>\r\n<root><device><serviceList><service>"
+                              "<serviceType>urn:schemas-upnp-org:service:WANCommonInterfaceConfig:1</serviceType>"
+                              "<controlURL>" + path + "</controlURL></service></serviceList></device></root>");
     fSoap.RouteSoap(path, TRouterPages::kWANCommonInterfaceConfig, "GetAddonInfos", [](const TWebRequest &) {
         return TWebResponse::SoapFault(714, "No such entry %1 %0 \x1b[2J");
     });

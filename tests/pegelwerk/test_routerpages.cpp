@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 
 #include <QDomDocument>
@@ -75,7 +76,7 @@ protected:
 struct TStatusCase
 {
     const char *Name;
-    int Hours, Days, Months, Years, Restarts; // negative Hours: the demo text as it is
+    std::function<void(TRouterPages &)> Setup;
     QString Field2;
     QString Field3;
 };
@@ -92,8 +93,7 @@ class StatusPageTest : public RouterPagesTest, public ::testing::WithParamInterf
 TEST_P(StatusPageTest, HoldsRunningTimeAndRestartsInFieldsTwoAndThree)
 {
     const TStatusCase &row = GetParam();
-    if (row.Hours >= 0)
-        fPages.SetUptime(row.Hours, row.Days, row.Months, row.Years, row.Restarts);
+    row.Setup(fPages);
     THTTPRequest request;
     ASSERT_TRUE(Get(fWeb, TRouterPages::kStatusPath, request));
     const QStringList fields = request.Content().trimmed().split(u'-');
@@ -103,10 +103,10 @@ TEST_P(StatusPageTest, HoldsRunningTimeAndRestartsInFieldsTwoAndThree)
 }
 
 const TStatusCase kStatusCases[] = {
-    {"DemoIsFourHoursThreeDaysTwoMonthsOneYearTwelveRestarts", -1, 0, 0, 0, 0, QStringLiteral("040302"),
+    {"DemoIsFourHoursThreeDaysTwoMonthsOneYearTwelveRestarts", [](TRouterPages &) {}, QStringLiteral("040302"),
      QStringLiteral("010012")},
-    {"SetUptimeWritesHoursDaysMonthsThenYearsAndRestarts", 23, 5, 11, 2, 345, QStringLiteral("230511"),
-     QStringLiteral("020345")},
+    {"SetUptimeWritesHoursDaysMonthsThenYearsAndRestarts",
+     [](TRouterPages &aPages) { aPages.SetUptime(23, 5, 11, 2, 345); }, QStringLiteral("230511"), QStringLiteral("020345")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Uptime, StatusPageTest, ::testing::ValuesIn(kStatusCases),

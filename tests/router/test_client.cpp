@@ -1,10 +1,5 @@
 #include <memory>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,6 +7,7 @@
 
 #include "TClient.h"
 #include "TRangeError.h"
+#include "TReservedPort.h"
 #include "TRouterTestSupport.h"
 
 namespace {
@@ -184,19 +180,12 @@ TEST(Client, APortOutsideItsRangeIsRaised)
 
 TEST(Client, AClosedPortDoesNotConnect)
 {
-    // a port that was free a moment ago and has no listener
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length), 0);
-    ::close(probe);
-
+    // a port that is ours and has no listener
+    const TReservedPort closed;
+    ASSERT_GT(closed.Port(), 0);
     TClient client;
     client.SetHost(QStringLiteral("127.0.0.1"));
-    client.SetPort(ntohs(address.sin_port));
+    client.SetPort(closed.Port());
     EXPECT_FALSE(client.Connected());
 }
 
@@ -204,14 +193,8 @@ TEST(Client, AListenerThatNeverAcceptsEndsAtTheConnectTimeLimit)
 {
     // a backlog of 0 takes one connection; the kernel drops the next one's SYN, so its
     // connect waits
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 0), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    TReservedPort listener;
+    ASSERT_TRUE(listener.ListenWithoutAccepting(0));
     std::vector<std::unique_ptr<TClient>> fillers;
     TClientLimits limits;
     limits.ConnectTimeoutMs = 200;
@@ -220,12 +203,11 @@ TEST(Client, AListenerThatNeverAcceptsEndsAtTheConnectTimeLimit)
         auto client = std::make_unique<TClient>();
         client->SetLimits(limits);
         client->SetHost(QStringLiteral("127.0.0.1"));
-        client->SetPort(ntohs(address.sin_port));
+        client->SetPort(listener.Port());
         refused = !client->Connected();
         fillers.push_back(std::move(client));
     }
     EXPECT_TRUE(refused);
-    ::close(listener);
 }
 
 struct TSplitCase

@@ -2,6 +2,7 @@
 // schemes, phone book, ring block and status queries.
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include <QLocale>
@@ -285,8 +286,7 @@ struct TSessionPageRow
 {
     const char *Name;
     QByteArray Page;
-    bool Raises;
-    int Rights;
+    QString Outcome; ///< "raises TXmlError" or "logged in: yes|no, rights: <count>"
 };
 
 class SessionPageTest : public FritzBoxTest, public ::testing::WithParamInterface<TSessionPageRow>
@@ -295,26 +295,30 @@ class SessionPageTest : public FritzBoxTest, public ::testing::WithParamInterfac
 
 TEST_P(SessionPageTest, ReadsOrRaises)
 {
-    const QByteArray page = GetParam().Page;
     auto box = MakeLoggingBox();
-    fWeb.Route("GET", TWebUiSim::kLoginPath, [page](const TWebRequest &) { return TWebResponse::Text(page, "text/xml"); });
-    if (GetParam().Raises) {
-        EXPECT_THROW(box->IsLoggedIn(), TXmlError);
-        return;
+    fUi.SetSessionPageText(GetParam().Page);
+    QString outcome;
+    try {
+        const bool loggedIn = box->IsLoggedIn();
+        outcome = QStringLiteral("logged in: ") + (loggedIn ? QStringLiteral("yes") : QStringLiteral("no"))
+            + QStringLiteral(", rights: ") + QString::number(box->UserCount());
+    } catch (const TXmlError &) {
+        outcome = QStringLiteral("raises TXmlError");
     }
-    EXPECT_EQ(box->IsLoggedIn(), GetParam().Rights >= 0);
-    EXPECT_EQ(box->UserCount(), qMax(GetParam().Rights, 0));
+    EXPECT_EQ(outcome, GetParam().Outcome);
 }
 
 const TSessionPageRow kSessionPageRows[] = {
-    {"NotWellFormed", "<?xml version=\"1.0\"?><SessionInfo><SID>1</SessionInfo>", true, -1},
-    {"WithoutSessionInfo", "<?xml version=\"1.0\"?><Other/>", false, -1},
-    {"ZeroSessionIdIsNoSession", "<?xml version=\"1.0\"?><SessionInfo><SID>0000000000000000</SID></SessionInfo>", false, -1},
-    {"WithoutSessionIdIsNoSession", "<?xml version=\"1.0\"?><SessionInfo><Challenge>1</Challenge></SessionInfo>", false, -1},
+    {"NotWellFormed", "<?xml version=\"1.0\"?><SessionInfo><SID>1</SessionInfo>", QStringLiteral("raises TXmlError")},
+    {"WithoutSessionInfo", "<?xml version=\"1.0\"?><Other/>", QStringLiteral("logged in: no, rights: 0")},
+    {"ZeroSessionIdIsNoSession", "<?xml version=\"1.0\"?><SessionInfo><SID>0000000000000000</SID></SessionInfo>",
+     QStringLiteral("logged in: no, rights: 0")},
+    {"WithoutSessionIdIsNoSession", "<?xml version=\"1.0\"?><SessionInfo><Challenge>1</Challenge></SessionInfo>",
+     QStringLiteral("logged in: no, rights: 0")},
     {"OddRightsListDropsTheLastName",
      "<?xml version=\"1.0\"?><SessionInfo><SID>0123456789abcdef</SID><Rights><Name>Dial</Name><Access>2</Access>"
      "<Name>App</Name></Rights></SessionInfo>",
-     false, 1},
+     QStringLiteral("logged in: yes, rights: 1")},
 };
 
 INSTANTIATE_TEST_SUITE_P(FritzBox, SessionPageTest, ::testing::ValuesIn(kSessionPageRows),
@@ -516,8 +520,11 @@ struct TReconnectRow
     const char *Name;
     std::function<void(TRouterPages &)> Setup;
     QString Result;
-    int AddressQueries; ///< -1: as many as fit the bound
+    int MinAddressQueries; ///< GetExternalIPAddress requests at least
+    int MaxAddressQueries; ///< and at most (kUnbounded: as many as fit the time bound)
 };
+
+constexpr int kUnbounded = std::numeric_limits<int>::max();
 
 class ReconnectTest : public FritzBoxTest, public ::testing::WithParamInterface<TReconnectRow>
 {
@@ -532,20 +539,17 @@ TEST_P(ReconnectTest, WaitsForANewAddressWithinTheBound)
     int queries = 0;
     for (const TWebRequest &request : fSoap.Requests())
         queries += request.Header("SoapAction").endsWith("#GetExternalIPAddress") ? 1 : 0;
-    if (GetParam().AddressQueries >= 0) {
-        EXPECT_EQ(queries, GetParam().AddressQueries);
-    } else {
-        EXPECT_GT(queries, 3);
-    }
+    EXPECT_GE(queries, GetParam().MinAddressQueries);
+    EXPECT_LE(queries, GetParam().MaxAddressQueries);
 }
 
 const TReconnectRow kReconnectRows[] = {
     {"TwoZeroAnswersThenANewAddress", [](TRouterPages &aPages) { aPages.SetReconnectBehaviour(2, true); },
-     QStringLiteral("203.0.113.8"), 1 + 3},
+     QStringLiteral("203.0.113.8"), 1 + 3, 1 + 3},
     {"TerminationRefused",
      [](TRouterPages &aPages) { aPages.SetSoapActionResponse("ForceTermination", TWebResponse::SoapFault(501, "Action Failed")); },
-     QStringLiteral("0.0.0.0"), 1},
-    {"SameAddressGivesUpEmpty", [](TRouterPages &aPages) { aPages.SetReconnectBehaviour(1, false); }, QString(), -1},
+     QStringLiteral("0.0.0.0"), 1, 1},
+    {"SameAddressGivesUpEmpty", [](TRouterPages &aPages) { aPages.SetReconnectBehaviour(1, false); }, QString(), 4, kUnbounded},
 };
 
 INSTANTIATE_TEST_SUITE_P(FritzBox, ReconnectTest, ::testing::ValuesIn(kReconnectRows),

@@ -13,6 +13,7 @@
 #include "TQueryAnswer.h"
 #include "TRangeError.h"
 #include "TRingBlockPage.h"
+#include "TTestData.h"
 
 namespace {
 
@@ -254,12 +255,8 @@ TEST_P(RingBlockPageTest, ReadsTheSettings)
     EXPECT_EQ(value.EndMinute, row.EndMinute);
 }
 
-const QString kFullPage = QStringLiteral(
-    "<form><input type=\"checkbox\" name=\"uiactive\" id=\"uiActive\" checked>\n"
-    "<input type=\"text\" name=\"uistarthour\" value=\"22\" size=\"2\">"
-    "<INPUT TYPE=\"text\" NAME=\"uiStartMinute\" VALUE=\" 00 \">"
-    "<input type=\"text\" name=\"uiendhour\" value=\"06\"><input type=\"text\" name=\"uiendminute\" value=\"30\">"
-    "<input type=\"submit\" name=\"apply\" value=\"Übernehmen\"></form>");
+// the router's ring block form, with the letter case and blanks it may use
+const QString kFullPage = QString::fromUtf8(TestData(QStringLiteral("ring_block_page.html")));
 
 const TRingBlockRow kRingBlockRows[] = {
     {"ActiveWithTimes", kFullPage, true, QStringLiteral("22"), QStringLiteral("00"), QStringLiteral("06"), QStringLiteral("30")},

@@ -9,7 +9,9 @@
 #include "TError.h"
 #include "THTTPRequest.h"
 #include "TRangeError.h"
+#include "TRouterPages.h"
 #include "TRouterTestSupport.h"
+#include "TTestData.h"
 
 namespace {
 
@@ -100,18 +102,12 @@ protected:
         return aRequest.Execute();
     }
 
-    QByteArray LastRequest() const
-    {
-        const QList<TWebRequest> requests = fSim.Requests();
-        return requests.isEmpty() ? QByteArray() : requests.last().Raw;
-    }
+    QByteArray LastRequest() const { return fSim.LastRequest().Raw; }
 };
 
 TEST_F(RequestTest, SendsTheSoapActionByteForByte)
 {
-    fSim.RouteSoap("/upnp/control/WANIPConn1", kWanIp.toLatin1(), "GetStatusInfo", [](const TWebRequest &) {
-        return TWebResponse::SoapAnswer(kWanIp.toLatin1(), "GetStatusInfo", {{"NewConnectionStatus", "Connected"}});
-    });
+    const TRouterPages pages(fSim, fSim);
     THTTPRequest request;
     request.SetMethod(QStringLiteral("POST"));
     request.SetContentType(QStringLiteral("text/xml"));
@@ -119,14 +115,7 @@ TEST_F(RequestTest, SendsTheSoapActionByteForByte)
     request.SetSOAPRequest(QStringLiteral("GetStatusInfo"));
     EXPECT_TRUE(Fetch(request, QStringLiteral("/upnp/control/WANIPConn1")));
 
-    const QByteArray envelope =
-        "<?xml version=\"1.0\"?>\r\n"
-        "<s:Envelope s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\" "
-        "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">\r\n"
-        "<s:Body>\r\n"
-        "<u:GetStatusInfo xmlns:u=\"urn:schemas-upnp-org:service:WANIPConnection:1\" />\r\n"
-        "</s:Body>\r\n"
-        "</s:Envelope>\r\n";
+    const QByteArray envelope = TestData(QStringLiteral("soap_request_GetStatusInfo.xml"));
     ASSERT_EQ(envelope.size(), 263);
     const QByteArray expected = "POST /upnp/control/WANIPConn1 HTTP/1.1\r\n"
                                 "Host: 127.0.0.1:" + QByteArray::number(fSim.Port()) + "\r\n"
@@ -214,20 +203,18 @@ TEST_P(HeaderTest, ReadsTheFields)
     Fetch(request, QStringLiteral("/h"));
     EXPECT_EQ(request.HTTPRcvd().StatusCode, row.StatusCode);
     EXPECT_EQ(request.HTTPRcvd().ContentLength, row.ContentLength);
-    if (row.Field) {
-        EXPECT_EQ(request.HTTPRcvd().*row.Field, row.Value);
-    }
+    EXPECT_EQ(request.HTTPRcvd().*row.Field, row.Value);
 }
 
 const THeaderCase kHeaderCases[] = {
-    {"StatusOk", "HTTP/1.1 200 OK\r\n\r\n", nullptr, QString(), 200, -1},
-    {"StatusNotFound", "HTTP/1.1 404 Not Found\r\n\r\n", nullptr, QString(), 404, -1},
-    {"StatusWithoutReason", "HTTP/1.0 200\r\n\r\n", nullptr, QString(), 200, -1},
-    {"StatusNotANumber", "HTTP/1.1 OK\r\n\r\n", nullptr, QString(), 0, -1},
-    {"NoHeaderAtAll", "\r\nbody", nullptr, QString(), 0, -1},
-    {"ContentLengthInLowerCase", "HTTP/1.1 200 OK\r\ncontent-length: 512\r\n\r\n" + QByteArray(512, 'z'), nullptr,
+    {"StatusOk", "HTTP/1.1 200 OK\r\n\r\n", &THTTPHeaderResponse::ContentType, QString(), 200, -1},
+    {"StatusNotFound", "HTTP/1.1 404 Not Found\r\n\r\n", &THTTPHeaderResponse::ContentType, QString(), 404, -1},
+    {"StatusWithoutReason", "HTTP/1.0 200\r\n\r\n", &THTTPHeaderResponse::ContentType, QString(), 200, -1},
+    {"StatusNotANumber", "HTTP/1.1 OK\r\n\r\n", &THTTPHeaderResponse::ContentType, QString(), 0, -1},
+    {"NoHeaderAtAll", "\r\nbody", &THTTPHeaderResponse::ContentType, QString(), 0, -1},
+    {"ContentLengthInLowerCase", "HTTP/1.1 200 OK\r\ncontent-length: 512\r\n\r\n" + QByteArray(512, 'z'), &THTTPHeaderResponse::ContentType,
      QString(), 200, 512},
-    {"ContentLengthNotANumber", "HTTP/1.1 200 OK\r\nContent-Length: abc\r\n\r\nbody", nullptr, QString(), 200, -1},
+    {"ContentLengthNotANumber", "HTTP/1.1 200 OK\r\nContent-Length: abc\r\n\r\nbody", &THTTPHeaderResponse::ContentType, QString(), 200, -1},
     {"LongerNameIsAnotherField", "HTTP/1.1 200 OK\r\nX-Content-Length: 9\r\nX-Content-Type: a\r\n\r\nbody",
      &THTTPHeaderResponse::ContentType, QString(), 200, -1},
     {"FieldWithoutColon", "HTTP/1.1 200 OK\r\nContent-Type text/plain\r\n\r\n", &THTTPHeaderResponse::ContentType,

@@ -1,10 +1,10 @@
 #include "TCallMonitorSim.h"
 
+#include "LoopbackListen.h"
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,25 +18,15 @@ TCallMonitorSim::~TCallMonitorSim()
 
 bool TCallMonitorSim::Start(int aPort)
 {
-    fListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fListener < 0)
+    if (::pipe2(fWake, O_CLOEXEC) != 0)
         return false;
-    const int on = 1;
-    setsockopt(fListener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(uint16_t(aPort));
-    socklen_t length = sizeof address;
-    if (::bind(fListener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-        || ::listen(fListener, 16) != 0
-        || ::getsockname(fListener, reinterpret_cast<sockaddr *>(&address), &length) != 0
-        || ::pipe2(fWake, O_CLOEXEC) != 0) {
-        ::close(fListener);
-        fListener = -1;
+    fListener = boxsim::ListenOnLoopback(aPort, 16, fPort);
+    if (fListener < 0) {
+        ::close(fWake[0]);
+        ::close(fWake[1]);
+        fWake[0] = fWake[1] = -1;
         return false;
     }
-    fPort = ntohs(address.sin_port);
     fRunning = true;
     fThread = std::thread(&TCallMonitorSim::Serve, this);
     return true;

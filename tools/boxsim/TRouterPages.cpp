@@ -19,14 +19,6 @@ QByteArray Flag(bool aValue)
     return aValue ? "1" : "0";
 }
 
-TWebResponse NotFound()
-{
-    TWebResponse response = TWebResponse::Text("<html><body>404 Not Found</body></html>\r\n");
-    response.Status = 404;
-    response.Reason = "Not Found";
-    return response;
-}
-
 QByteArray Service(const QByteArray &aType, const QByteArray &aId, const QByteArray &aControlPath,
                    const QByteArray &aScpd)
 {
@@ -216,7 +208,7 @@ QByteArray TRouterPages::TState::Description() const
 TWebResponse TRouterPages::TState::Answer(const TAction &aAction, bool aNewerPath)
 {
     if (aNewerPath && !NewerControlPath)
-        return NotFound();
+        return TWebResponse::NotFound();
     const auto overridden = ActionResponses.find(aAction.Name);
     if (overridden != ActionResponses.end())
         return overridden->second;
@@ -249,7 +241,7 @@ TRouterPages::TRouterPages(TWebSim &aWeb, TWebSim &aSoap)
     aSoap.Route("GET", kDescriptionPath, [state](const TWebRequest &) {
         std::lock_guard<std::mutex> lock(state->Mutex);
         if (!state->DescriptionServed)
-            return NotFound();
+            return TWebResponse::NotFound();
         return TWebResponse::Text(state->DescriptionText.value_or(state->Description()), "text/xml");
     });
     for (const TState::TAction &action : TState::Actions()) {

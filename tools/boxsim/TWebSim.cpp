@@ -3,14 +3,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QStringList>
+
+#include "LoopbackListen.h"
 
 namespace {
 
@@ -104,11 +104,38 @@ TWebResponse TWebResponse::Text(const QByteArray &aBody, const QByteArray &aCont
     return response;
 }
 
+TWebResponse TWebResponse::WithStatus(int aStatus, const QByteArray &aReason, const QByteArray &aBody,
+                                      const QByteArray &aContentType)
+{
+    TWebResponse response = Text(aBody, aContentType);
+    response.Status = aStatus;
+    response.Reason = aReason;
+    return response;
+}
+
+TWebResponse TWebResponse::NotFound()
+{
+    return WithStatus(404, "Not Found", "<html><body>404 Not Found</body></html>\r\n");
+}
+
 TWebResponse TWebResponse::RawBytes(const QByteArray &aBytes)
 {
     TWebResponse response;
     response.Raw = aBytes;
     return response;
+}
+
+TWebResponse TWebResponse::RawThenStall(const QByteArray &aBytes)
+{
+    TWebResponse response = RawBytes(aBytes);
+    response.Delivery.KeepOpen = true;
+    return response;
+}
+
+TWebResponse TWebResponse::CloseWithoutAnswer()
+{
+    // a raw answer always ends its connection, so nothing raw is an immediate close
+    return RawBytes(QByteArray());
 }
 
 TWebResponse TWebResponse::SoapAnswer(const QByteArray &aServiceType, const QByteArray &aAction,
@@ -135,10 +162,7 @@ TWebResponse TWebResponse::SoapFault(int aCode, const QByteArray &aDescription)
     body += "<errorDescription>" + aDescription + "</errorDescription>\r\n";
     body += "</UPnPError>\r\n</detail>\r\n</s:Fault>\r\n" + kEnvelopeEnd;
 
-    TWebResponse response = Text(body, "text/xml; charset=\"utf-8\"");
-    response.Status = 500;
-    response.Reason = "Internal Server Error";
-    return response;
+    return WithStatus(500, "Internal Server Error", body, "text/xml; charset=\"utf-8\"");
 }
 
 QByteArray TWebResponse::Serialize(bool aKeepAlive) const
@@ -218,25 +242,13 @@ bool TWebSim::Start(int aPort)
         return false;
     if (::pipe2(fWake, O_CLOEXEC) != 0)
         return false;
-    fListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int yes = 1;
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(quint16(aPort));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fListener < 0 || ::setsockopt(fListener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0
-        || ::bind(fListener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-        || ::listen(fListener, 64) != 0
-        || ::getsockname(fListener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
-        if (fListener >= 0)
-            ::close(fListener);
+    fListener = boxsim::ListenOnLoopback(aPort, 64, fPort);
+    if (fListener < 0) {
         ::close(fWake[0]);
         ::close(fWake[1]);
-        fListener = fWake[0] = fWake[1] = -1;
+        fWake[0] = fWake[1] = -1;
         return false;
     }
-    fPort = ntohs(address.sin_port);
     fRunning = true;
     fThread = std::thread(&TWebSim::Accept, this);
     return true;
@@ -265,10 +277,31 @@ QList<TWebRequest> TWebSim::Requests() const
     return fRequests;
 }
 
+TWebRequest TWebSim::LastRequest() const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fRequests.isEmpty() ? TWebRequest() : fRequests.last();
+}
+
+int TWebSim::RequestCount() const
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fRequestCount;
+}
+
+void TWebSim::SetRequestLimit(int aCount)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fRequestLimit = qMax(aCount, 0);
+    if (fRequests.size() > fRequestLimit)
+        fRequests.remove(0, fRequests.size() - fRequestLimit);
+}
+
 void TWebSim::ClearRequests()
 {
     std::lock_guard<std::mutex> lock(fMutex);
     fRequests.clear();
+    fRequestCount = 0;
 }
 
 void TWebSim::Accept()
@@ -329,7 +362,12 @@ void TWebSim::Serve(TConnection *aConnection)
             break;
         {
             std::lock_guard<std::mutex> lock(fMutex);
-            fRequests.append(request);
+            ++fRequestCount;
+            if (fRequestLimit > 0) {
+                if (fRequests.size() >= fRequestLimit)
+                    fRequests.removeFirst();
+                fRequests.append(request);
+            }
         }
         TWebResponse response = Answer(request);
         {
@@ -427,10 +465,7 @@ TWebResponse TWebSim::Answer(const TWebRequest &aRequest)
         return handler(aRequest);
     if (soapPath)
         return TWebResponse::SoapFault(401, "Invalid Action");
-    TWebResponse notFound = TWebResponse::Text("<html><body>404 Not Found</body></html>\r\n");
-    notFound.Status = 404;
-    notFound.Reason = "Not Found";
-    return notFound;
+    return TWebResponse::NotFound();
 }
 
 bool TWebSim::Deliver(int aSocket, const TWebResponse &aResponse, bool aKeepAlive)

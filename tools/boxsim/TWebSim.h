@@ -66,8 +66,18 @@ struct TWebResponse
 
     /// A 200 answer with aBody and the Content-Type aContentType.
     static TWebResponse Text(const QByteArray &aBody, const QByteArray &aContentType = "text/html");
-    /// An answer made of exactly aBytes.
+    /// An answer with aStatus and aReason, aBody and the Content-Type aContentType.
+    static TWebResponse WithStatus(int aStatus, const QByteArray &aReason, const QByteArray &aBody,
+                                   const QByteArray &aContentType = "text/html");
+    /// The simulator's answer for a path it does not serve: status 404 with a short page.
+    static TWebResponse NotFound();
+    /// An answer made of exactly aBytes; the connection closes after them.
     static TWebResponse RawBytes(const QByteArray &aBytes);
+    /// Exactly aBytes, after which the connection stays open without a further byte until
+    /// the client closes it or the server stops: an answer that stalls part way.
+    static TWebResponse RawThenStall(const QByteArray &aBytes);
+    /// No answer at all: the server closes the connection as soon as the request is read.
+    static TWebResponse CloseWithoutAnswer();
     /// A router's SOAP answer to aAction of aServiceType: every argument element on a line of
     /// its own.
     static TWebResponse SoapAnswer(const QByteArray &aServiceType, const QByteArray &aAction,
@@ -83,10 +93,15 @@ using TWebHandler = std::function<TWebResponse(const TWebRequest &)>;
 /// The router's web server or SOAP service on 127.0.0.1, HTTP/1.1 on raw sockets: a thread
 /// accepts, and every connection is served on a thread of its own, so slow and silent
 /// answers block nobody. Answers come from routes (method and path, or for SOAP path and
-/// action); every request is recorded byte for byte.
+/// action); the latest requests are recorded byte for byte (the last
+/// kDefaultRequestLimit unless SetRequestLimit says otherwise), so a long demo run keeps
+/// its memory bounded.
 class TWebSim
 {
 public:
+    /// How many of the latest requests are kept by default.
+    static constexpr int kDefaultRequestLimit = 10000;
+
     TWebSim();
     /// Stops the server when it runs.
     ~TWebSim();
@@ -111,9 +126,18 @@ public:
     /// The port listened on (after Start).
     int Port() const { return fPort; }
 
-    /// Every complete request received so far, oldest first.
+    /// The recorded requests, oldest first: every complete request received so far, or its
+    /// last ones when there were more than the request limit.
     QList<TWebRequest> Requests() const;
-    /// Forgets the recorded requests.
+    /// The latest complete request; an empty request when none was recorded.
+    TWebRequest LastRequest() const;
+    /// Number of complete requests received since the start or ClearRequests, including
+    /// those no longer recorded.
+    int RequestCount() const;
+    /// Keeps only the latest aCount requests from now on (0: records none); drops older
+    /// recorded ones at once. The count of RequestCount goes on.
+    void SetRequestLimit(int aCount);
+    /// Forgets the recorded requests and sets RequestCount back to 0.
     void ClearRequests();
     /// Number of connections accepted so far.
     int AcceptCount() const { return fAccepted.load(); }
@@ -147,6 +171,8 @@ private:
     std::map<std::pair<QByteArray, QByteArray>, TWebHandler> fSoapRoutes;
     std::optional<TWebDelivery> fDelivery;
     QList<TWebRequest> fRequests;
+    int fRequestLimit = kDefaultRequestLimit;
+    int fRequestCount = 0;
 
     std::mutex fConnectionMutex;
     std::list<std::unique_ptr<TConnection>> fConnections;

@@ -194,6 +194,7 @@ struct TWebUiSim::TState
     std::optional<TWebResponse> QueryResponse;
     TSimRingBlock RingBlock;
     std::optional<QByteArray> RingBlockPageText;
+    std::optional<QByteArray> SessionPageText;
 
     QByteArray Pbkdf2Challenge() const;
     int BlockSeconds() const;
@@ -333,6 +334,8 @@ TWebResponse TWebUiSim::TState::AnswerLoginSid(const TWebRequest &aRequest, int 
 {
     if (aFirmware < kNewerSchemeFirmware)
         return Refusal(404, "Not Found");
+    if (SessionPageText)
+        return TWebResponse::Text(*SessionPageText, "text/xml");
     const TParameters parameters = RequestParameters(aRequest);
     QByteArray sid = Value(parameters, "sid").value_or(QByteArray());
     if (Value(parameters, "logout"))
@@ -584,6 +587,12 @@ void TWebUiSim::SetRingBlock(const TSimRingBlock &aBlock)
 {
     std::lock_guard<std::mutex> lock(fState->Mutex);
     fState->RingBlock = aBlock;
+}
+
+void TWebUiSim::SetSessionPageText(const std::optional<QByteArray> &aText)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->SessionPageText = aText;
 }
 
 void TWebUiSim::SetRingBlockPageText(const std::optional<QByteArray> &aText)

@@ -120,6 +120,10 @@ public:
     /// the JSON answers.
     void SetQueryResponse(const std::optional<TWebResponse> &aResponse);
 
+    /// Serves aText as the session page of /login_sid.lua instead (bad XML included), for
+    /// every request and without any change of state; nullopt returns to the real page.
+    void SetSessionPageText(const std::optional<QByteArray> &aText);
+
     /// The ring block as stored now.
     TSimRingBlock RingBlock() const;
     /// Stores aBlock as the ring block.

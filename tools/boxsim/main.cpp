@@ -166,7 +166,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "boxsim: cannot listen on call monitor port %d: %s\n", callMonitorPort, std::strerror(errno));
         return 1;
     }
-    std::string ready = "{\"ready\":true,\"callmonitor\":" + std::to_string(callMonitor.Port());
+    std::string readyLine = "{\"ready\":true,\"callmonitor\":" + std::to_string(callMonitor.Port());
 
     TWebSim web;
     TWebSim soap;
@@ -190,10 +190,10 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "boxsim: cannot listen on %s port %d: %s\n", name, service.second, std::strerror(errno));
             return 1;
         }
-        ready += std::string(",\"") + name + "\":" + std::to_string(service.first->Port());
+        readyLine += std::string(",\"") + name + "\":" + std::to_string(service.first->Port());
     }
-    ready += "}";
-    std::printf("%s\n", ready.c_str());
+    readyLine += "}";
+    std::printf("%s\n", readyLine.c_str());
     std::fflush(stdout);
 
     bool inputOpen = true;
