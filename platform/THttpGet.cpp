@@ -51,8 +51,7 @@ public:
         if (fHeaders)
             curl_slist_free_all(fHeaders);
     }
-    TCurlHandle(const TCurlHandle &) = delete;
-    TCurlHandle &operator=(const TCurlHandle &) = delete;
+    Q_DISABLE_COPY_MOVE(TCurlHandle)
 
     CURL *fHandle = nullptr;
     curl_slist *fHeaders = nullptr;

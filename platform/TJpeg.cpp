@@ -19,8 +19,7 @@ public:
         if (fHandle)
             tjDestroy(fHandle);
     }
-    TJpegHandle(const TJpegHandle &) = delete;
-    TJpegHandle &operator=(const TJpegHandle &) = delete;
+    Q_DISABLE_COPY_MOVE(TJpegHandle)
 
     tjhandle fHandle;
 };
