@@ -2,19 +2,21 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
+
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
 
+#include "TConnect.h"
 #include "TError.h"
 #include "TLineSplitter.h"
+#include "TPlainText.h"
 
 namespace {
 
@@ -34,25 +36,11 @@ QByteArray ReverseLookup(const sockaddr_in &aAddress)
     return QByteArray(name);
 }
 
-// waits for a non-blocking connect to finish; false on failure or when the bound passed
-bool FinishConnect(int aSocket, int aTimeoutMs)
-{
-    pollfd entry{aSocket, POLLOUT, 0};
-    int ready;
-    do {
-        ready = poll(&entry, 1, aTimeoutMs);
-    } while (ready < 0 && errno == EINTR);
-    if (ready <= 0)
-        return false;
-    int error = 0;
-    socklen_t length = sizeof error;
-    return getsockopt(aSocket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
-}
-
 } // namespace
 
-TCallMonitor::TCallMonitor(QObject *aOwner)
+TCallMonitor::TCallMonitor(QObject *aOwner, const TNetLimits &aLimits)
     : QObject(aOwner)
+    , fConnectTimeoutMs(aLimits.ConnectTimeoutMs)
 {
 }
 
@@ -87,11 +75,7 @@ void TCallMonitor::Connection(TConnection &aRecord) const
 
 bool TCallMonitor::IsIPAddress(const QByteArray &aHost)
 {
-    for (const char c : aHost) {
-        if (!(c == '.' || (c >= '0' && c <= '9')))
-            return false;
-    }
-    return true;
+    return IsDigitsAndDots(aHost);
 }
 
 bool TCallMonitor::Connected()
@@ -103,42 +87,25 @@ bool TCallMonitor::Connected()
     // what the old connection left unfinished is its own line, never the start of the new one's
     FlushPending();
 
-    fSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-    if (fSocket < 0)
+    const TConnectResult connection = ConnectTcp(fHost, fPort, fConnectTimeoutMs, [](int aSocket) {
+        const int receiveSize = kReceiveSize;
+        setsockopt(aSocket, SOL_SOCKET, SO_RCVBUF, &receiveSize, sizeof receiveSize);
+        // a router that loses power leaves a half-open connection; the probes notice it
+        const int on = 1;
+        const int idle = kKeepAliveIdleSec;
+        const int interval = kKeepAliveIntervalSec;
+        const int probes = kKeepAliveProbes;
+        setsockopt(aSocket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+        setsockopt(aSocket, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+        setsockopt(aSocket, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+        setsockopt(aSocket, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+        return true;
+    });
+    // a failed attempt leaves a connection that is over rather than none (see DisConnected)
+    fAttemptFailed = !connection && connection.Error != TConnectError::Socket;
+    if (!connection)
         return false;
-    const int receiveSize = kReceiveSize;
-    setsockopt(fSocket, SOL_SOCKET, SO_RCVBUF, &receiveSize, sizeof receiveSize);
-    // a router that loses power leaves a half-open connection; the probes notice it
-    const int on = 1;
-    const int idle = kKeepAliveIdleSec;
-    const int interval = kKeepAliveIntervalSec;
-    const int probes = kKeepAliveProbes;
-    setsockopt(fSocket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
-    setsockopt(fSocket, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
-    setsockopt(fSocket, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
-    setsockopt(fSocket, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
-
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(quint16(fPort));
-    if (IsIPAddress(fHost)) {
-        // inet_addr semantics: a text that is no address gives 255.255.255.255
-        address.sin_addr.s_addr = inet_addr(fHost.constData());
-    } else {
-        addrinfo hints{};
-        hints.ai_family = AF_INET;
-        hints.ai_socktype = SOCK_STREAM;
-        addrinfo *found = nullptr;
-        if (getaddrinfo(fHost.constData(), nullptr, &hints, &found) != 0 || !found)
-            return false;
-        address.sin_addr = reinterpret_cast<sockaddr_in *>(found->ai_addr)->sin_addr;
-        freeaddrinfo(found);
-    }
-
-    fcntl(fSocket, F_SETFL, fcntl(fSocket, F_GETFL) | O_NONBLOCK);
-    if (::connect(fSocket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-        && !(errno == EINPROGRESS && FinishConnect(fSocket, fConnectTimeoutMs)))
-        return false;
+    fSocket = connection.Socket;
 
     fNotifier = new QSocketNotifier(fSocket, QSocketNotifier::Read, this);
     connect(fNotifier, &QSocketNotifier::activated, this, &TCallMonitor::SocketReadable);
@@ -179,6 +146,10 @@ void TCallMonitor::FillConnection()
 
 bool TCallMonitor::DisConnected()
 {
+    if (fSocket < 0 && std::exchange(fAttemptFailed, false)) {
+        FlushPending();
+        return true;
+    }
     if (fSocket < 0 || ::shutdown(fSocket, SHUT_RDWR) != 0) {
         // a socket that is gone or was never connected cannot carry a connection any more
         if (fSocket >= 0 && errno == ENOTCONN) {

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include "TCallEventData.h"
+#include "TLimits.h"
 #include "TLineSplitter.h"
 
 class QSocketNotifier;
@@ -39,8 +40,6 @@ class TCallMonitor : public QObject
 public:
     /// The router's call monitor port.
     static constexpr int kDefaultPort = 1012;
-    /// Bound of one connect attempt; the system's own bound is two minutes.
-    static constexpr int kConnectTimeoutMs = 5000;
     /// Bytes taken from the socket per notification; also the longest line delivered.
     static constexpr int kReceiveSize = 1024;
     /// Keep-alive: first probe after this many idle seconds, then every interval, and the
@@ -49,7 +48,8 @@ public:
     static constexpr int kKeepAliveIntervalSec = 10;
     static constexpr int kKeepAliveProbes = 6;
 
-    explicit TCallMonitor(QObject *aOwner = nullptr);
+    /// Makes a monitor with no host and port 0; aLimits bounds its connect attempts.
+    explicit TCallMonitor(QObject *aOwner = nullptr, const TNetLimits &aLimits = TNetLimits());
     ~TCallMonitor() override;
 
     QByteArray Host() const { return fHost; }
@@ -111,9 +111,6 @@ public:
     /// Called with the message of an error raised while a received block was handled.
     std::function<void(const QString &aMessage)> OnError;
 
-    /// Shortens the connect bound (tests).
-    void SetConnectTimeout(int aMilliseconds) { fConnectTimeoutMs = aMilliseconds; }
-
 private slots:
     void SocketReadable();
 
@@ -128,7 +125,9 @@ private:
     QByteArray fHost;
     int fPort = 0;
     int fSocket = -1;
-    int fConnectTimeoutMs = kConnectTimeoutMs;
+    int fConnectTimeoutMs;
+    // the last Connected made a socket but no connection; it counts as one that is over
+    bool fAttemptFailed = false;
     QSocketNotifier *fNotifier = nullptr;
     TLineSplitter fSplitter{kReceiveSize};
 };

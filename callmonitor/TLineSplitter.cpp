@@ -4,16 +4,6 @@
 #include <cstring>
 #include <utility>
 
-QList<QByteArray> SplitLines(const QByteArray &aBlock)
-{
-    TLineSplitter splitter;
-    QList<QByteArray> lines = splitter.Split(aBlock);
-    const QByteArray rest = splitter.Finish();
-    if (!rest.isEmpty())
-        lines.append(rest);
-    return lines;
-}
-
 TLineSplitter::TLineSplitter(qsizetype aLineBound)
     : fLineBound(std::max<qsizetype>(aLineBound, 1))
 {
@@ -21,7 +11,8 @@ TLineSplitter::TLineSplitter(qsizetype aLineBound)
 
 QList<QByteArray> TLineSplitter::Split(const QByteArray &aRead)
 {
-    const char *p = aRead.constData();
+    const char *const start = aRead.constData();
+    const char *p = start;
     const void *zero = memchr(p, '\0', size_t(aRead.size()));
     const char *end = zero ? static_cast<const char *>(zero) : p + aRead.size();
 
@@ -35,9 +26,9 @@ QList<QByteArray> TLineSplitter::Split(const QByteArray &aRead)
     QList<QByteArray> lines;
     while (p < end) {
         const char *limit = p + std::min<qsizetype>(end - p, fLineBound - fPending.size());
-        const char *lineEnd = p;
-        while (lineEnd < limit && *lineEnd != '\r' && *lineEnd != '\n')
-            ++lineEnd;
+        qsizetype next = 0;
+        // the pair CR LF may straddle the bound, so the break is paired below against the read
+        const char *lineEnd = start + FindLineEnd(start, p - start, limit - start, next);
         if (lineEnd == limit) {
             fPending.append(p, lineEnd - p);
             p = lineEnd;

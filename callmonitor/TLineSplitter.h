@@ -5,12 +5,10 @@
 #include <QByteArray>
 #include <QList>
 
-/// Splits one received block into lines: the text ends at the first zero byte; CR LF, CR
-/// and LF each end a line; a break at the very end adds no empty line, two breaks in a
-/// row give one. An empty block gives no line.
-QList<QByteArray> SplitLines(const QByteArray &aBlock);
+#include "TTextLines.h"
 
-/// Cuts a stream that arrives in reads of any size into lines by the rules of SplitLines.
+/// Cuts a stream that arrives in reads of any size into lines by the rules of SplitLines
+/// (TTextLines.h).
 /// The text after the last line end of a read is carried over and put before the next
 /// read's text; a CR LF cut between two reads is still one line end. A run of aLineBound
 /// bytes without a line end is a line of its own, so the carried text always stays shorter.

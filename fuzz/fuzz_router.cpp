@@ -67,7 +67,7 @@ int FuzzQueryAnswer(const uint8_t *aData, size_t aSize)
     ReadPositiveCount(answer.Value(QStringLiteral("Count")), count);
     answer.Value(QStringLiteral("Name"));
     for (const TNumber &number : answer.Numbers(QStringLiteral("Number")))
-        number._Type.toLower();
+        static_cast<void>(number._Type.toLower());
     return 0;
 }
 

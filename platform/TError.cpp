@@ -69,3 +69,8 @@ QString XmlErrorText(const QString &aSource, int aLine, int aColumn, const QStri
         + QStringLiteral(", Spalte ") + QString::number(qMax(aColumn, 1)) + QStringLiteral(": ")
         + ErrorExcerpt(aMessage, kMaxXmlMessage);
 }
+
+QString NotWrittenText(const QString &aPath, const QString &aReason)
+{
+    return QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht geschrieben werden: ") + aReason;
+}

@@ -29,6 +29,10 @@ QString ErrorExcerpt(const QString &aText, int aMax = 60);
 /// passed through ErrorExcerpt.
 QString XmlErrorText(const QString &aSource, int aLine, int aColumn, const QString &aMessage);
 
+/// The message for a file that cannot be written: "Die Datei <aPath> kann nicht geschrieben
+/// werden: <aReason>".
+QString NotWrittenText(const QString &aPath, const QString &aReason);
+
 /// A text that is not an integer, or one that does not fit in 32 bits.
 class TConvertError : public TError
 {

@@ -51,8 +51,7 @@ public:
         if (fHeaders)
             curl_slist_free_all(fHeaders);
     }
-    TCurlHandle(const TCurlHandle &) = delete;
-    TCurlHandle &operator=(const TCurlHandle &) = delete;
+    Q_DISABLE_COPY_MOVE(TCurlHandle)
 
     CURL *fHandle = nullptr;
     curl_slist *fHeaders = nullptr;
@@ -69,12 +68,12 @@ THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
 {
     THttpResult result;
     if (!EnsureCurlReady()) {
-        result.fError = QStringLiteral("The HTTP library could not be initialised");
+        result.fError = QStringLiteral("Die HTTP-Bibliothek lässt sich nicht starten");
         return result;
     }
     TCurlHandle curl;
     if (!curl.fHandle) {
-        result.fError = QStringLiteral("The HTTP library could not create a request");
+        result.fError = QStringLiteral("Die HTTP-Bibliothek kann keine Anfrage anlegen");
         return result;
     }
     CURL *handle = curl.fHandle;
@@ -82,7 +81,7 @@ THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
     for (const QByteArray &line : aOptions.fExtraHeaders) {
         curl_slist *grown = curl_slist_append(curl.fHeaders, line.constData());
         if (!grown) {
-            result.fError = QStringLiteral("Out of memory while building the request");
+            result.fError = QStringLiteral("Kein Speicher für die Anfrage");
             return result;
         }
         curl.fHeaders = grown;
@@ -121,7 +120,7 @@ THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.fStatus);
     result.fTransferOk = code == CURLE_OK && headerComplete;
     if (code == CURLE_OK && !headerComplete) {
-        result.fError = QStringLiteral("The connection closed inside the answer's header");
+        result.fError = QStringLiteral("Die Verbindung endete im Kopf der Antwort");
         return result;
     }
 
@@ -133,7 +132,7 @@ THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
 
     QString error = QString::fromUtf8(curl_easy_strerror(code));
     if (state.fTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        error += QStringLiteral(" (body larger than %1 bytes)").arg(aOptions.fMaxBytes);
+        error += QStringLiteral(" (Inhalt größer als ") + QString::number(aOptions.fMaxBytes) + QStringLiteral(" Bytes)");
     } else if (detail[0] != '\0') {
         QString more = QString::fromUtf8(detail).trimmed();
         if (more != error)

@@ -4,12 +4,8 @@
 #include <QList>
 #include <QString>
 
-/// Default time to wait for the connection to the server, in milliseconds.
-inline constexpr int kHttpConnectTimeoutMs = 5000;
-/// Default time for the whole exchange, connection included, in milliseconds.
-inline constexpr int kHttpTotalTimeoutMs = 10000;
-/// Default largest body accepted, in bytes.
-inline constexpr qint64 kHttpMaxBytes = 16 * 1024 * 1024;
+#include "TLimits.h"
+
 /// Most redirects followed when following is switched on.
 inline constexpr long kHttpMaxRedirects = 5;
 
@@ -17,7 +13,7 @@ inline constexpr long kHttpMaxRedirects = 5;
 struct THttpOptions
 {
     /// Time-outs in milliseconds; 0 means no limit.
-    int fConnectTimeoutMs = kHttpConnectTimeoutMs;
+    int fConnectTimeoutMs = kConnectTimeoutMs;
     int fTotalTimeoutMs = kHttpTotalTimeoutMs;
     bool fFollowRedirects = false;
     /// Complete header lines such as "X-Token: 1234", sent as given.
@@ -25,7 +21,7 @@ struct THttpOptions
     /// Sent as "User-Agent" when not empty; otherwise no such header is sent.
     QByteArray fUserAgent;
     /// A longer body ends the transfer as failed.
-    qint64 fMaxBytes = kHttpMaxBytes;
+    qint64 fMaxBytes = kMaxAnswerBytes;
 };
 
 /// What came back from one GET. Transfer failure and HTTP status are kept apart: a

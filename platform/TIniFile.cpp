@@ -12,7 +12,8 @@ constexpr int kMaxValueLength = 2047;
 // a settings file is a few lines; anything far larger is not one
 constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
 
-QString TrimBlanks(const QString &aText)
+// the settings file trims spaces and tabs only
+QString TrimSpacesAndTabs(const QString &aText)
 {
     int first = 0;
     int last = aText.size();
@@ -41,12 +42,12 @@ TIniFile::TIniFile(const QString &aPath)
     for (QByteArray rawLine : bytes.split('\n')) {
         if (rawLine.endsWith('\r'))
             rawLine.chop(1);
-        const QString line = TrimBlanks(AnsiToString(rawLine));
+        const QString line = TrimSpacesAndTabs(AnsiToString(rawLine));
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[')) {
             const int close = line.indexOf(u']');
-            fSections.append(TrimBlanks(close < 0 ? line.mid(1) : line.mid(1, close - 1)));
+            fSections.append(TrimSpacesAndTabs(close < 0 ? line.mid(1) : line.mid(1, close - 1)));
             sectionIndex = fSections.size() - 1;
             continue;
         }
@@ -55,8 +56,8 @@ TIniFile::TIniFile(const QString &aPath)
         const int equals = line.indexOf(u'=');
         if (equals <= 0)
             continue;
-        fEntries.append({sectionIndex, TrimBlanks(line.left(equals)),
-                         TrimBlanks(line.mid(equals + 1)).left(kMaxValueLength)});
+        fEntries.append({sectionIndex, TrimSpacesAndTabs(line.left(equals)),
+                         TrimSpacesAndTabs(line.mid(equals + 1)).left(kMaxValueLength)});
     }
 }
 

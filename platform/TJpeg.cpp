@@ -19,8 +19,7 @@ public:
         if (fHandle)
             tjDestroy(fHandle);
     }
-    TJpegHandle(const TJpegHandle &) = delete;
-    TJpegHandle &operator=(const TJpegHandle &) = delete;
+    Q_DISABLE_COPY_MOVE(TJpegHandle)
 
     tjhandle fHandle;
 };
@@ -30,22 +29,27 @@ QString DecoderText(tjhandle aHandle)
     return QString::fromUtf8(tjGetErrorStr2(aHandle));
 }
 
+QString NotDecoded(const QString &aPath, const QString &aReason)
+{
+    return QStringLiteral("Das Bild ") + aPath + QStringLiteral(" kann nicht gelesen werden: ") + aReason;
+}
+
 QByteArray ReadWholeFile(const QString &aPath)
 {
     QFile file(aPath);
     if (!file.open(QIODevice::ReadOnly))
-        throw TIOError(QStringLiteral("Cannot read %1: %2").arg(aPath, file.errorString()));
+        throw TIOError(QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht gelesen werden: ") + file.errorString());
     if (file.size() > kJpegMaxFileBytes)
-        throw TIOError(QStringLiteral("Cannot read %1: the file is larger than %2 bytes")
-                           .arg(aPath, QString::number(kJpegMaxFileBytes)));
+        throw TIOError(QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht gelesen werden: sie ist größer als ")
+                       + QString::number(kJpegMaxFileBytes) + QStringLiteral(" Bytes"));
     // one byte past the size, so a file that grows while being read is still caught; not
     // the limit itself, since reading allocates what it is asked for
     QByteArray data = file.read(file.size() + 1);
     if (file.error() != QFileDevice::NoError)
-        throw TIOError(QStringLiteral("Cannot read %1: %2").arg(aPath, file.errorString()));
+        throw TIOError(QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht gelesen werden: ") + file.errorString());
     if (data.size() > kJpegMaxFileBytes)
-        throw TIOError(QStringLiteral("Cannot read %1: the file is larger than %2 bytes")
-                           .arg(aPath, QString::number(kJpegMaxFileBytes)));
+        throw TIOError(QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht gelesen werden: sie ist größer als ")
+                       + QString::number(kJpegMaxFileBytes) + QStringLiteral(" Bytes"));
     return data;
 }
 
@@ -55,11 +59,11 @@ QImage DecodeJpegFile(const QString &aPath)
 {
     const QByteArray data = ReadWholeFile(aPath);
     if (data.isEmpty())
-        throw TDecodeError(QStringLiteral("Cannot decode %1: the file is empty").arg(aPath));
+        throw TDecodeError(NotDecoded(aPath, QStringLiteral("die Datei ist leer")));
 
     TJpegHandle decoder(tjInitDecompress());
     if (!decoder.fHandle)
-        throw TDecodeError(QStringLiteral("Cannot decode %1: %2").arg(aPath, DecoderText(nullptr)));
+        throw TDecodeError(NotDecoded(aPath, DecoderText(nullptr)));
 
     const auto *source = reinterpret_cast<const unsigned char *>(data.constData());
     const auto sourceSize = static_cast<unsigned long>(data.size());
@@ -68,34 +72,34 @@ QImage DecodeJpegFile(const QString &aPath)
     int subsampling = 0;
     int colorspace = 0;
     if (tjDecompressHeader3(decoder.fHandle, source, sourceSize, &width, &height, &subsampling, &colorspace) != 0)
-        throw TDecodeError(QStringLiteral("Cannot decode %1: %2").arg(aPath, DecoderText(decoder.fHandle)));
+        throw TDecodeError(NotDecoded(aPath, DecoderText(decoder.fHandle)));
     if (width <= 0 || height <= 0 || static_cast<qint64>(width) * height > kJpegMaxPixels)
-        throw TDecodeError(QStringLiteral("Cannot decode %1: a picture of %2 × %3 pixels is too large")
-                               .arg(aPath, QString::number(width), QString::number(height)));
+        throw TDecodeError(NotDecoded(aPath, QString::number(width) + QStringLiteral(" × ") + QString::number(height)
+                                               + QStringLiteral(" Bildpunkte sind zu viele")));
 
     QImage image(width, height, QImage::Format_RGB888);
     if (image.isNull())
-        throw TDecodeError(QStringLiteral("Cannot decode %1: no memory for %2 × %3 pixels")
-                               .arg(aPath, QString::number(width), QString::number(height)));
+        throw TDecodeError(NotDecoded(aPath, QStringLiteral("kein Speicher für ") + QString::number(width) + QStringLiteral(" × ")
+                                               + QString::number(height) + QStringLiteral(" Bildpunkte")));
     // a warning ("premature end of data", "corrupt data") means a damaged picture: stop at once
     // and report it instead of showing a half-grey image; a progressive file with an absurd
     // number of scans is refused rather than decoded for minutes
     if (tjDecompress2(decoder.fHandle, source, sourceSize, image.bits(), width,
                       static_cast<int>(image.bytesPerLine()), height, TJPF_RGB,
                       TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0)
-        throw TDecodeError(QStringLiteral("Cannot decode %1: %2").arg(aPath, DecoderText(decoder.fHandle)));
+        throw TDecodeError(NotDecoded(aPath, DecoderText(decoder.fHandle)));
     return image;
 }
 
 QByteArray EncodeJpeg(const QImage &aImage, int aQuality)
 {
     if (aImage.isNull())
-        throw TError(QStringLiteral("Cannot encode an empty picture as JPEG"));
+        throw TError(QStringLiteral("Ein leeres Bild kann nicht als JPEG gespeichert werden"));
     const QImage rgb = aImage.convertToFormat(QImage::Format_RGB888);
 
     TJpegHandle encoder(tjInitCompress());
     if (!encoder.fHandle)
-        throw TDecodeError(QStringLiteral("Cannot encode a JPEG picture: %1").arg(DecoderText(nullptr)));
+        throw TDecodeError(QStringLiteral("Das Bild kann nicht als JPEG gespeichert werden: ") + DecoderText(nullptr));
 
     unsigned char *output = nullptr;
     unsigned long outputSize = 0;
@@ -104,7 +108,7 @@ QByteArray EncodeJpeg(const QImage &aImage, int aQuality)
                     rgb.height(), TJPF_RGB, &output, &outputSize, TJSAMP_444, quality, 0) != 0) {
         const QString text = DecoderText(encoder.fHandle);
         tjFree(output);
-        throw TDecodeError(QStringLiteral("Cannot encode a JPEG picture: %1").arg(text));
+        throw TDecodeError(QStringLiteral("Das Bild kann nicht als JPEG gespeichert werden: ") + text);
     }
     QByteArray result(reinterpret_cast<const char *>(output), static_cast<qsizetype>(outputSize));
     tjFree(output);

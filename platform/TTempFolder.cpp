@@ -31,15 +31,15 @@ QString PrivateTempFolder()
     const QByteArray native = QFile::encodeName(folder);
 
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        throw TIOError(QStringLiteral("Cannot create folder %1: %2").arg(folder, SystemReason(errno)));
+        throw TIOError(QStringLiteral("Der Ordner ") + folder + QStringLiteral(" kann nicht angelegt werden: ") + SystemReason(errno));
     // someone else may have made the name first: accept only our own real folder, closed to others
     struct stat info {};
     if (::lstat(native.constData(), &info) != 0)
-        throw TIOError(QStringLiteral("Cannot open folder %1: %2").arg(folder, SystemReason(errno)));
+        throw TIOError(QStringLiteral("Der Ordner ") + folder + QStringLiteral(" kann nicht geöffnet werden: ") + SystemReason(errno));
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
-        throw TIOError(QStringLiteral("Temporary folder %1 is not a private folder of this user").arg(folder));
+        throw TIOError(QStringLiteral("Der temporäre Ordner ") + folder + QStringLiteral(" gehört nicht allein diesem Benutzer"));
     if ((info.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
-        throw TIOError(QStringLiteral("Cannot protect folder %1: %2").arg(folder, SystemReason(errno)));
+        throw TIOError(QStringLiteral("Der Ordner ") + folder + QStringLiteral(" kann nicht geschützt werden: ") + SystemReason(errno));
     return folder + u'/';
 }
 
@@ -50,7 +50,7 @@ void WriteFileAtomic(const QString &aPath, const QByteArray &aData)
     QByteArray scratch = target + ".XXXXXX";
     const int fd = ::mkstemp(scratch.data());
     if (fd < 0)
-        throw TIOError(QStringLiteral("Cannot write %1: %2").arg(aPath, SystemReason(errno)));
+        throw TIOError(NotWrittenText(aPath, SystemReason(errno)));
     qsizetype written = 0;
     int error = 0;
     while (written < aData.size() && error == 0) {
@@ -66,6 +66,6 @@ void WriteFileAtomic(const QString &aPath, const QByteArray &aData)
         error = errno;
     if (error != 0) {
         ::unlink(scratch.constData());
-        throw TIOError(QStringLiteral("Cannot write %1: %2").arg(aPath, SystemReason(error)));
+        throw TIOError(NotWrittenText(aPath, SystemReason(error)));
     }
 }

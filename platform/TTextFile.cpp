@@ -15,7 +15,7 @@ void AppendLine(const QString &aPath, const QString &aLine)
     const QByteArray bytes = StringToAnsi(aLine) + "\r\n";
     const QByteArray native = QFile::encodeName(aPath);
     const auto fail = [&aPath](int aErrno) {
-        return TIOError(QStringLiteral("Cannot write %1: %2").arg(aPath, QString::fromLocal8Bit(std::strerror(aErrno))));
+        return TIOError(NotWrittenText(aPath, QString::fromLocal8Bit(std::strerror(aErrno))));
     };
 
     // O_APPEND: every write lands after what is there, so earlier lines can never be overwritten

@@ -3,18 +3,15 @@
 #include <cerrno>
 #include <cstring>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-
 #include "TAnswerFraming.h"
 #include "TCodePage.h"
+#include "TConnect.h"
 #include "TIntConvert.h"
+#include "TPlainText.h"
 #include "TRangeError.h"
 #include "TTempFolder.h"
 #include "TTextLines.h"
@@ -26,41 +23,6 @@ using TClock = std::chrono::steady_clock;
 bool SetOption(int aSocket, int aOption, int aValue)
 {
     return ::setsockopt(aSocket, SOL_SOCKET, aOption, &aValue, sizeof aValue) == 0;
-}
-
-bool ResolveHost(const QString &aHost, in_addr &aAddress)
-{
-    if (TClient::IsIPAddress(aHost)) {
-        // inet_aton reads the dotted forms inet_addr reads ("127.1" included), but keeps
-        // 255.255.255.255 apart from "no address"
-        return ::inet_aton(StringToAnsi(aHost).constData(), &aAddress) != 0;
-    }
-    addrinfo hints {};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo *found = nullptr;
-    if (::getaddrinfo(aHost.toUtf8().constData(), nullptr, &hints, &found) != 0 || !found)
-        return false;
-    aAddress = reinterpret_cast<sockaddr_in *>(found->ai_addr)->sin_addr;
-    ::freeaddrinfo(found);
-    return true;
-}
-
-// waits for aEvents on aSocket; false when the time ran out or the wait failed
-bool WaitFor(int aSocket, short aEvents, int aTimeoutMs)
-{
-    const auto deadline = TClock::now() + std::chrono::milliseconds(aTimeoutMs);
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
-        if (left <= 0)
-            return false;
-        pollfd entry {aSocket, aEvents, 0};
-        const int ready = ::poll(&entry, 1, int(left));
-        if (ready > 0)
-            return true;
-        if (ready < 0 && errno != EINTR)
-            return false;
-    }
 }
 
 } // namespace
@@ -101,46 +63,20 @@ bool TClient::Connected()
     fConnected = false;
 
     if (fPort < 0 || fPort > 65535)
-        throw TRangeError(QStringLiteral("Port %1 is outside the range 0..65535").arg(fPort));
+        throw TRangeError(QStringLiteral("Port ") + QString::number(fPort)
+                          + QStringLiteral(" liegt nicht im Bereich 0..65535"));
 
     const auto start = TClock::now();
     fDeadline = start + std::chrono::milliseconds(fLimits.ExchangeTimeoutMs);
 
-    fSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-    if (fSocket < 0)
+    const TConnectResult connection
+        = ConnectTcp(fHost.toUtf8(), fPort, qMin(fLimits.ConnectTimeoutMs, RemainingMs()), [](int aSocket) {
+              return SetOption(aSocket, SO_SNDBUF, kSocketBufferSize) && SetOption(aSocket, SO_RCVBUF, kSocketBufferSize)
+                  && SetOption(aSocket, SO_KEEPALIVE, 1);
+          });
+    if (!connection)
         return false;
-    if (!SetOption(fSocket, SO_SNDBUF, kSocketBufferSize) || !SetOption(fSocket, SO_RCVBUF, kSocketBufferSize)
-        || !SetOption(fSocket, SO_KEEPALIVE, 1)) {
-        CloseSocket();
-        return false;
-    }
-
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(quint16(fPort));
-    if (!ResolveHost(fHost, address.sin_addr)) {
-        CloseSocket();
-        return false;
-    }
-
-    // a non-blocking socket lets every later wait be bounded by poll
-    const int flags = ::fcntl(fSocket, F_GETFL, 0);
-    if (flags < 0 || ::fcntl(fSocket, F_SETFL, flags | O_NONBLOCK) != 0) {
-        CloseSocket();
-        return false;
-    }
-    if (::connect(fSocket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-        const bool inProgress = errno == EINPROGRESS;
-        const int connectTimeout = qMin(fLimits.ConnectTimeoutMs, RemainingMs());
-        int error = 0;
-        socklen_t length = sizeof error;
-        if (!inProgress || !WaitFor(fSocket, POLLOUT, connectTimeout)
-            || ::getsockopt(fSocket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
-            CloseSocket();
-            return false;
-        }
-    }
-
+    fSocket = connection.Socket;
     fConnected = true;
     fBytesRcvd = -1;
     fBytesSent = 0;
@@ -171,7 +107,7 @@ int TClient::SendBuffer(const void *aBuf, int aBufSize, int aFlags)
         }
         if (result < 0 && errno == EINTR)
             continue;
-        if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fSocket, POLLOUT, RemainingMs()))
+        if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitForSocket(fSocket, POLLOUT, RemainingMs()))
             continue;
         break;
     }
@@ -192,7 +128,7 @@ int TClient::ReceiveBuffer()
     QByteArray chunk(kSocketBufferSize, Qt::Uninitialized);
     bool failed = false;
     for (;;) {
-        if (!WaitFor(fSocket, POLLIN, RemainingMs())) {
+        if (!WaitForSocket(fSocket, POLLIN, RemainingMs())) {
             failed = true;
             break;
         }
@@ -304,11 +240,7 @@ int TClient::ResponseCode()
 
 bool TClient::IsIPAddress(const QString &aText)
 {
-    for (const QChar ch : aText) {
-        if (ch != u'.' && (ch < u'0' || ch > u'9'))
-            return false;
-    }
-    return true;
+    return IsDigitsAndDots(aText);
 }
 
 void TClient::CloseSocket()

@@ -7,12 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
-/// Longest wait for a connection to open.
-inline constexpr int kConnectTimeoutMs = 5000;
-/// Longest time of one whole exchange, from opening the connection to the answer's last byte.
-inline constexpr int kExchangeTimeoutMs = 15000;
-/// Largest answer accepted; a longer one fails the exchange.
-inline constexpr qsizetype kMaxAnswerBytes = 16 * 1024 * 1024;
+#include "TLimits.h"
+
 /// Size of the socket's send and receive buffers and of one read.
 inline constexpr int kSocketBufferSize = 65536;
 
@@ -22,7 +18,7 @@ struct TClientLimits
 {
     int ConnectTimeoutMs = kConnectTimeoutMs;
     int ExchangeTimeoutMs = kExchangeTimeoutMs;
-    qsizetype MaxAnswerBytes = kMaxAnswerBytes;
+    qsizetype MaxAnswerBytes = qsizetype(kMaxAnswerBytes);
 };
 
 /// A blocking TCP client for exactly one HTTP exchange: opens one IPv4 connection, sends the
@@ -30,11 +26,12 @@ struct TClientLimits
 /// the first empty line. Every wait is bounded by the client's limits.
 class TClient
 {
+    Q_DISABLE_COPY_MOVE(TClient)
+
 public:
     TClient();
     /// Closes the connection when one is open.
     ~TClient();
-    Q_DISABLE_COPY_MOVE(TClient)
 
     /// Bytes received by the last ReceiveBuffer; -1 before the first one after Connected.
     int BytesReceived() const { return fBytesRcvd; }

@@ -25,8 +25,6 @@ struct TFritzBoxAddress
     int SoapPort = TSettings::kDefaultSoapPort;
 };
 
-/// Longest wait of Ping for the connection to open.
-inline constexpr int kPingTimeoutMs = 5000;
 /// Pause between two address queries of Reconnect.
 inline constexpr int kReconnectPollMs = 1000;
 /// Longest wait of Reconnect for a new address.
@@ -37,7 +35,7 @@ inline constexpr int kReconnectTimeoutMs = 120000;
 struct TFritzBoxLimits
 {
     TClientLimits Exchange; ///< every HTTP exchange
-    int PingTimeoutMs = kPingTimeoutMs;
+    int PingTimeoutMs = kConnectTimeoutMs; ///< longest wait of Ping for the connection to open
     int ReconnectPollMs = kReconnectPollMs;
     int ReconnectTimeoutMs = kReconnectTimeoutMs;
     /// The current local date and time; empty: the system clock.
@@ -52,6 +50,8 @@ struct TFritzBoxLimits
 /// untouched record); XML that does not parse raises TXmlError to the caller.
 class TFritzBox
 {
+    Q_DISABLE_COPY_MOVE(TFritzBox)
+
 public:
     /// The session id that stands for no session.
     static inline const QString kNoSession = QStringLiteral("0000000000000000");
@@ -62,8 +62,6 @@ public:
                        const TFritzBoxLimits &aLimits = TFritzBoxLimits(), bool aProbe = true);
     /// Ends an open session (LogOut) when the object holds one; raises nothing.
     ~TFritzBox();
-    TFritzBox(const TFritzBox &) = delete;
-    TFritzBox &operator=(const TFritzBox &) = delete;
 
     const TFritzBoxAddress &Address() const { return fAddress; }
     const TFritzBoxLimits &Limits() const { return fLimits; }

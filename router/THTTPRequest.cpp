@@ -6,7 +6,9 @@
 #include "TChunkedDecoder.h"
 #include "TError.h"
 #include "TIntConvert.h"
+#include "TPlainText.h"
 #include "TTextLines.h"
+#include "TXmlReader.h"
 
 namespace {
 
@@ -281,18 +283,10 @@ std::unique_ptr<QDomDocument> THTTPRequest::XMLDoc()
         && !fContent.contains(QLatin1String("<?xml"), Qt::CaseInsensitive))
         return nullptr;
     fContent = TrimBlanks(fContent);
-    auto document = std::make_unique<QDomDocument>();
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document->setContent(fContent, false, &message, &line, &column)) {
-        // host, port and path name the document; the query may hold a session id and stays out
-        const QString target = fHTTPSend.FileURL.left(fHTTPSend.FileURL.indexOf(u'?'));
-        throw TXmlError(XmlErrorText(QStringLiteral("der Antwort von ") + fHTTPSend.Hostname + u':' + QString::number(fPort)
-                                         + target,
-                                     line, column, message));
-    }
-    return document;
+    // host, port and path name the document; the query may hold a session id and stays out
+    const QString target = fHTTPSend.FileURL.left(fHTTPSend.FileURL.indexOf(u'?'));
+    return std::make_unique<QDomDocument>(
+        ReadXml(fContent, QStringLiteral("der Antwort von ") + fHTTPSend.Hostname + u':' + QString::number(fPort) + target));
 }
 
 QString THTTPRequest::ReadString(const QString &aValue) const

@@ -7,21 +7,11 @@
 #include <QStringList>
 
 #include "TCodePage.h"
+#include "TPlainText.h"
 
 namespace {
 
 constexpr int kKeyBytes = 32;
-
-bool IsDecimal(const QString &aText)
-{
-    if (aText.isEmpty())
-        return false;
-    for (const QChar ch : aText) {
-        if (ch < u'0' || ch > u'9')
-            return false;
-    }
-    return true;
-}
 
 // a salt is an even count of hex digits; anything else is no salt
 bool ReadHex(const QString &aText, QByteArray &aBytes)
@@ -38,7 +28,7 @@ bool ReadHex(const QString &aText, QByteArray &aBytes)
 
 bool ReadIterations(const QString &aText, int &aIterations)
 {
-    if (!IsDecimal(aText) || aText.size() > 9)
+    if (!IsAllDigits(aText) || aText.size() > 9)
         return false;
     aIterations = aText.toInt();
     return aIterations > 0 && aIterations <= kMaxPbkdf2Iterations;
@@ -79,7 +69,7 @@ bool UsesLuaLogin(const QString &aVersion)
     const qsizetype dot = number.indexOf(u'.');
     if (dot >= 0)
         number.remove(dot, 1);
-    return IsDecimal(number) && number.toInt() >= 550;
+    return IsAllDigits(number) && number.toInt() >= 550;
 }
 
 QString MD5Hex(const QString &aText)

@@ -7,6 +7,8 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include "TPlainText.h"
+
 namespace {
 
 QString JsonText(const QJsonValue &aValue)
@@ -85,12 +87,8 @@ TNumbers JSONNumbers(const QString &aText, const QString &aKey)
 
 bool ReadPositiveCount(const QString &aText, qint64 &aValue)
 {
-    if (aText.isEmpty() || aText.size() > 18)
+    if (aText.size() > 18 || !IsAllDigits(aText))
         return false;
-    for (const QChar ch : aText) {
-        if (ch < u'0' || ch > u'9')
-            return false;
-    }
     aValue = aText.toLongLong();
     return aValue > 0;
 }

@@ -2,7 +2,7 @@
 
 #include "TCodePage.h"
 #include "TRangeError.h"
-#include "TTextLines.h"
+#include "TPlainText.h"
 
 namespace {
 
@@ -63,13 +63,7 @@ TNightServiceExtension ReadRingBlockPage(const QString &aPage)
 
 bool IsClockField(const QString &aText, int aMax)
 {
-    if (aText.isEmpty() || aText.size() > 2)
-        return false;
-    for (const QChar ch : aText) {
-        if (ch < u'0' || ch > u'9')
-            return false;
-    }
-    return aText.toInt() <= aMax;
+    return aText.size() <= 2 && IsAllDigits(aText) && aText.toInt() <= aMax;
 }
 
 QString RingBlockForm(const TNightServiceExtension &aValue)

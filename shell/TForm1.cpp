@@ -31,7 +31,9 @@
 #include "TTextFormat.h"
 #include "TUrlEncode.h"
 #include "TWindowEvents.h"
+#include "TXmlReader.h"
 #include "TWindowLayout.h"
+#include "TXmlReader.h"
 
 namespace {
 
@@ -64,17 +66,6 @@ QString Cut(const QString &aText, int aMax)
     return cut;
 }
 
-// an XML document of aBytes; aSource names the document in the error ("fritz_test.txt")
-QDomDocument ParseXml(const QByteArray &aBytes, const QString &aSource)
-{
-    QDomDocument document;
-    QString error;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(aBytes, false, &error, &line, &column))
-        throw TXmlError(XmlErrorText(aSource, line, column, error));
-    return document;
-}
 
 // the whole of a router file or traffic file, which are small; aName names it in the error
 QByteArray ReadSmallFile(const QString &aPath, const QString &aName)
@@ -279,10 +270,9 @@ void TForm1::Start(const QString &aIp)
         AppendLine(ProgramFile(QStringLiteral("ips.txt")), shell::AddressLogLine(fLimits.Clock->Now(), address));
     });
 
-    fCallMonitor = std::make_unique<TCallMonitor>();
+    fCallMonitor = std::make_unique<TCallMonitor>(nullptr, TNetLimits{fLimits.ConnectMs});
     fCallMonitor->SetHost(StringToAnsi(aIp));
     fCallMonitor->SetPort(fSettings.port);
-    fCallMonitor->SetConnectTimeout(fLimits.ConnectMs);
     fCallMonitor->OnCallEvent = [this](TCallMonitor *aSender, TCallEventData aCall, const QByteArray &aMsg) {
         CallEvent(aSender, aCall, aMsg);
     };
@@ -467,7 +457,7 @@ std::optional<QString> TForm1::xml_auslesen(const QString &aTelefon)
         return std::nullopt;
 
     const QString source = QStringLiteral("der Antwort von ") + service.Host;
-    const shell::TRatingFields fields = shell::RatingFieldsOf(ParseXml(answer.fBody, source));
+    const shell::TRatingFields fields = shell::RatingFieldsOf(ReadXml(answer.fBody, source));
     // raises for a score that is no number before any picture is shown
     const QString text = shell::CallerInfoText(fields, fritz_telefon_auslesen(aTelefon), source);
 
@@ -559,7 +549,7 @@ void TForm1::fritzxml_auslesen()
 {
     DownloadFile();
     const QString path = PrivateTempFolder() + QStringLiteral("tempo.xml");
-    const shell::TBoxInfoTexts texts = shell::BoxInfoTexts(ParseXml(ReadSmallFile(path, QStringLiteral("tempo.xml")),
+    const shell::TBoxInfoTexts texts = shell::BoxInfoTexts(ReadXml(ReadSmallFile(path, QStringLiteral("tempo.xml")),
                                                       QStringLiteral("jason_boxinfo.xml von ") + RouterHost()));
     fView.SetLabelText(ctl::friendlyName, texts.fModel);
     fView.SetLabelText(ctl::modellnumber, texts.fFirmware);
@@ -572,7 +562,7 @@ void TForm1::fritzxml_auslesen()
 void TForm1::fritzxml1_auslesen()
 {
     const QString path = QDir::current().filePath(shell::kTrafficFile);
-    const QString xml = ParseXml(ReadSmallFile(path, shell::kTrafficFile), shell::kTrafficFile).toString(-1);
+    const QString xml = ReadXml(ReadSmallFile(path, shell::kTrafficFile), shell::kTrafficFile).toString(-1);
 
     const QString receivedText = shell::bytes_formatieren(0, shell::TrafficCounter(xml, QStringLiteral("NewTotalBytesReceived")));
     fView.SetLabelText(ctl::lblLocalHostValue, receivedText);

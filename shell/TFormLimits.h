@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TCallMonitor.h"
 #include "TClock.h"
+#include "TLimits.h"
 
 /// The waits and bounds of the main window's logic, and its clock. The defaults are the
 /// program's; tests shorten the waits and set the clock.
@@ -12,15 +12,15 @@ struct TFormLimits
     static constexpr int kFirstReconnectMs = 5000;
     static constexpr int kMaxReconnectMs = 60000;
     /// Bound of one connect to the call monitor.
-    static constexpr int kConnectMs = TCallMonitor::kConnectTimeoutMs;
+    static constexpr int kConnectMs = kConnectTimeoutMs;
     /// Length of one second of the start-up pause.
     static constexpr int kSecondMs = 1000;
     /// Bounds of the rating request.
-    static constexpr int kRatingConnectMs = 5000;
-    static constexpr int kRatingTotalMs = 10000;
+    static constexpr int kRatingConnectMs = kConnectTimeoutMs;
+    static constexpr int kRatingTotalMs = kHttpTotalTimeoutMs;
     /// Bounds of the router and IP-echo page requests.
-    static constexpr int kPageConnectMs = 5000;
-    static constexpr int kPageTotalMs = 10000;
+    static constexpr int kPageConnectMs = kConnectTimeoutMs;
+    static constexpr int kPageTotalMs = kHttpTotalTimeoutMs;
 
     int FirstReconnectMs = kFirstReconnectMs;
     int MaxReconnectMs = kMaxReconnectMs;

@@ -24,7 +24,6 @@ protected:
         ASSERT_TRUE(fRouter.Start(0));
         fMonitor.SetHost("127.0.0.1");
         fMonitor.SetPort(fRouter.Port());
-        fMonitor.SetConnectTimeout(kShortConnectMs);
         fMonitor.OnCallEvent = [this](TCallMonitor *, TCallEventData aCall, const QByteArray &aMsg) {
             fCalls.append(aCall);
             fMessages.append(aMsg);
@@ -34,7 +33,7 @@ protected:
     }
 
     TCallMonitorSim fRouter;
-    TCallMonitor fMonitor;
+    TCallMonitor fMonitor{nullptr, TNetLimits{kShortConnectMs}};
     QList<TCallEventData> fCalls;
     QList<QByteArray> fMessages;
     QStringList fErrors;
@@ -270,10 +269,9 @@ TEST_P(ConnectFailure, ReturnsFalseQuickly)
 {
     const TReservedPort closed;
     ASSERT_GT(closed.Port(), 0);
-    TCallMonitor monitor;
+    TCallMonitor monitor(nullptr, TNetLimits{kShortConnectMs});
     monitor.SetHost(GetParam().fHost);
     monitor.SetPort(closed.Port());
-    monitor.SetConnectTimeout(kShortConnectMs);
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(monitor.Connected());
@@ -306,10 +304,9 @@ TEST(CallMonitorConnect, ConnectToAFullListenerEndsAtTheBound)
     }
     QThread::msleep(100);
 
-    TCallMonitor monitor;
+    TCallMonitor monitor(nullptr, TNetLimits{kShortConnectMs});
     monitor.SetHost("127.0.0.1");
     monitor.SetPort(listener.Port());
-    monitor.SetConnectTimeout(kShortConnectMs);
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(monitor.Connected());

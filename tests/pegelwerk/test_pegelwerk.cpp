@@ -204,7 +204,7 @@ TEST_F(PegelwerkTest, RouterDownFailsAndLeavesTheOlderFile)
     WriteAll(OutputPath(), kOlderFile);
     fSoap.Stop();
     EXPECT_FALSE(fPegelwerk.Run());
-    EXPECT_TRUE(fPegelwerk.Reason().startsWith(QStringLiteral("no answer from http://127.0.0.1:")))
+    EXPECT_TRUE(fPegelwerk.Reason().startsWith(QStringLiteral("Keine Antwort von http://127.0.0.1:")))
         << fPegelwerk.Reason().toStdString();
     EXPECT_EQ(ReadAll(OutputPath()), kOlderFile);
     EXPECT_EQ(WorkFiles(), QStringList{QStringLiteral("fritz_test.txt")});
@@ -218,7 +218,7 @@ TEST_F(PegelwerkTest, SilentRouterEndsWithinTheLimits)
     fSoap.SetDelivery(silent);
     fPegelwerk.SetLimits(ShortLimits());
     EXPECT_FALSE(fPegelwerk.Run());
-    EXPECT_TRUE(fPegelwerk.Reason().startsWith(QStringLiteral("no answer from"))) << fPegelwerk.Reason().toStdString();
+    EXPECT_TRUE(fPegelwerk.Reason().startsWith(QStringLiteral("Keine Antwort von"))) << fPegelwerk.Reason().toStdString();
     EXPECT_EQ(ReadAll(OutputPath()), kOlderFile);
 }
 
@@ -260,18 +260,18 @@ TEST_P(BadAnswerTest, WritesNothingAndSaysWhy)
 
 const TBadAnswerCase kBadAnswerCases[] = {
     {"SoapFaultNamesStatusAndUpnpError", [] { return TWebResponse::SoapFault(401, "Invalid Action"); },
-     "with status 500, UPnP error 401 (Invalid Action)"},
-    {"ServerErrorWithoutBody", [] { return TWebResponse::WithStatus(500, "Internal Server Error", QByteArray()); }, "with status 500"},
-    {"NotFound", [] { return TWebResponse::WithStatus(404, "Not Found", "<html><body>404</body></html>"); }, "with status 404"},
+     "mit Status 500, UPnP-Fehler 401 (Invalid Action)"},
+    {"ServerErrorWithoutBody", [] { return TWebResponse::WithStatus(500, "Internal Server Error", QByteArray()); }, "mit Status 500"},
+    {"NotFound", [] { return TWebResponse::WithStatus(404, "Not Found", "<html><body>404</body></html>"); }, "mit Status 404"},
     {"AnswerCutInItsBody",
      [] {
          TWebResponse answer = TRouterPages::AddonInfosAnswer(TSimAddonInfos());
          answer.Delivery.CutAfter = answer.Serialize(false).size() - 60;
          return answer;
      },
-     "not well-formed XML"},
-    {"PlainTextAnswer", [] { return TWebResponse::Text("busy, try again later", "text/plain"); }, "not well-formed XML"},
-    {"EmptyAnswer", [] { return TWebResponse::Text(QByteArray(), "text/xml"); }, "without a body"},
+     "XML-Fehler in der Antwort von"},
+    {"PlainTextAnswer", [] { return TWebResponse::Text("busy, try again later", "text/plain"); }, "XML-Fehler in der Antwort von"},
+    {"EmptyAnswer", [] { return TWebResponse::Text(QByteArray(), "text/xml"); }, "ohne Inhalt"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, BadAnswerTest, ::testing::ValuesIn(kBadAnswerCases),
@@ -290,8 +290,8 @@ TEST_F(PegelwerkTest, ReasonShowsTheRoutersTextsAsTheyAre)
     WriteAll(OutputPath(), kOlderFile);
     EXPECT_FALSE(fPegelwerk.Run());
     EXPECT_EQ(fPegelwerk.Reason(), QStringLiteral("http://127.0.0.1:") + QString::number(fSoap.Port())
-                                       + QStringLiteral("/upnp/control/%1%0%L1x answered GetAddonInfos with status 500, "
-                                                        "UPnP error 714 (No such entry %1 %0 \\x1B[2J)"));
+                                       + QStringLiteral("/upnp/control/%1%0%L1x beantwortete GetAddonInfos mit Status 500, "
+                                                        "UPnP-Fehler 714 (No such entry %1 %0 \\x1B[2J)"));
     EXPECT_EQ(ReadAll(OutputPath()), kOlderFile);
 }
 
@@ -299,9 +299,9 @@ TEST_F(PegelwerkTest, ReasonForAnAnswerThatIsNoXmlNamesLineAndColumn)
 {
     fPages.SetAddonInfosResponse(TWebResponse::Text("<a>\r\n%1 %0</b>", "text/xml"));
     EXPECT_FALSE(fPegelwerk.Run());
-    EXPECT_EQ(fPegelwerk.Reason(), QStringLiteral("the answer of http://127.0.0.1:") + QString::number(fSoap.Port())
-                                       + QStringLiteral("/igdupnp/control/WANCommonIFC1 is not well-formed XML (line 2, "
-                                                        "column 9: Opening and ending tag mismatch.)"));
+    EXPECT_EQ(fPegelwerk.Reason(), QStringLiteral("XML-Fehler in der Antwort von http://127.0.0.1:") + QString::number(fSoap.Port())
+                                       + QStringLiteral("/igdupnp/control/WANCommonIFC1, Zeile 2, Spalte 9: "
+                                                        "Opening and ending tag mismatch."));
 }
 
 // ---- settings --------------------------------------------------------------------------------

@@ -122,7 +122,7 @@ TEST_F(THttpGetTest, BodyAboveTheCapFailsAnnouncedOrNot)
         const THttpResult result = HttpGet(Url(QString::fromLatin1(path)), options);
         EXPECT_FALSE(result.fTransferOk) << path;
         EXPECT_FALSE(result.Ok()) << path;
-        EXPECT_TRUE(result.fError.contains(QStringLiteral("larger than 1024 bytes"))) << path << ": " << result.fError.toStdString();
+        EXPECT_TRUE(result.fError.contains(QStringLiteral("größer als 1024 Bytes"))) << path << ": " << result.fError.toStdString();
         EXPECT_LE(result.fBody.size(), 1024) << path;
     }
 }

@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // the score's invisible mark that turns the writing direction is shown as its code
                     TBadAnswer{"ScoreNotADigit", "<r><score>x5\xE2\x80\xAE</score></r>",
                                "Ungültiger Score in der Antwort von 127.0.0.1:%PORT: 'x5\\u202E'"},
-                    TBadAnswer{"PictureNotAJpeg", "<r><score>7</score></r>", "Cannot decode %HOME/pic/app_7.jpg: "}),
+                    TBadAnswer{"PictureNotAJpeg", "<r><score>7</score></r>", "Das Bild %HOME/pic/app_7.jpg kann nicht gelesen werden: "}),
     [](const testing::TestParamInfo<TBadAnswer> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(CallerFixture, PictureStaysWhenTheNextScoreHasNone)

@@ -13,6 +13,8 @@
 #include "TServiceDescription.h"
 #include "TSettings.h"
 #include "TTempFolder.h"
+#include "TPlainText.h"
+#include "TXmlReader.h"
 
 namespace {
 
@@ -21,11 +23,6 @@ constexpr int kMaxReason = 1000;
 
 // the reason goes to standard error as one line, and what the router wrote into it cannot
 // act on the terminal
-QString OneLine(QString aText)
-{
-    aText.replace(u'\r', u' ').replace(u'\n', u' ');
-    return ErrorExcerpt(aText.simplified(), kMaxReason);
-}
 
 } // namespace
 
@@ -54,7 +51,9 @@ QString TPegelwerk::Url(const QString &aPath) const
 
 bool TPegelwerk::Fail(const QString &aReason)
 {
-    fReason = OneLine(aReason);
+    // the reason goes to standard error as one line, and what the router wrote into it
+    // cannot act on the terminal
+    fReason = ErrorExcerpt(OneLine(aReason), kMaxReason);
     return false;
 }
 
@@ -87,7 +86,7 @@ bool TPegelwerk::Run()
 {
     fReason.clear();
     if (fHost.isEmpty())
-        return Fail(QStringLiteral("no router host: the setting IP is empty"));
+        return Fail(QStringLiteral("Kein Router angegeben: die Einstellung IP ist leer"));
     try {
         const QString path = ControlPath();
 
@@ -103,27 +102,23 @@ bool TPegelwerk::Run()
 
         const int status = request.HTTPRcvd().StatusCode;
         if (status == 0)
-            return Fail(QStringLiteral("no answer from %1").arg(Url(path)));
+            return Fail(QStringLiteral("Keine Antwort von ") + Url(path));
         if (!answered) {
-            QString reason = QStringLiteral("%1 answered %2 with status %3").arg(Url(path), kAction, QString::number(status));
+            QString reason = Url(path) + QStringLiteral(" beantwortete ") + kAction + QStringLiteral(" mit Status ")
+                + QString::number(status);
             const QString code = request.ReadString(QStringLiteral("errorCode"));
             if (!code.isEmpty())
-                reason += QStringLiteral(", UPnP error %1 (%2)").arg(code, request.ReadString(QStringLiteral("errorDescription")));
+                reason += QStringLiteral(", UPnP-Fehler ") + code + QStringLiteral(" (")
+                    + request.ReadString(QStringLiteral("errorDescription")) + u')';
             return Fail(reason);
         }
 
         const QByteArray body = StringToAnsi(request.Content());
         if (body.trimmed().isEmpty())
-            return Fail(QStringLiteral("%1 answered %2 without a body").arg(Url(path), kAction));
+            return Fail(Url(path) + QStringLiteral(" beantwortete ") + kAction + QStringLiteral(" ohne Inhalt"));
         // tonwacht loads the file as an XML document; a cut or garbled answer would only
         // replace a good older file with one it cannot read
-        QDomDocument document;
-        QString message;
-        int line = 0;
-        int column = 0;
-        if (!document.setContent(body, false, &message, &line, &column))
-            return Fail(QStringLiteral("the answer of %1 is not well-formed XML (line %2, column %3: %4)")
-                            .arg(Url(path), QString::number(line), QString::number(column), message));
+        ReadXml(body, QStringLiteral("der Antwort von ") + Url(path));
 
         WriteFileAtomic(fOutputFile, body);
         return true;

@@ -13,6 +13,7 @@
 #include "TReport.h"
 #include "TRingBlockPage.h"
 #include "TSettings.h"
+#include "TPlainText.h"
 
 namespace {
 
@@ -39,12 +40,6 @@ bool ReadClock(const QString &aText, QString &aHour, QString &aMinute)
     aHour = parts.at(0);
     aMinute = parts.at(1);
     return true;
-}
-
-QString OneLine(QString aText)
-{
-    aText.replace(u'\r', u' ').replace(u'\n', u' ');
-    return aText.simplified();
 }
 
 TReport BoxInfoReport(const TBoxInfo &aInfo)
@@ -210,8 +205,7 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
                 fExportFile = value;
             else if (option == QLatin1String("--country")) {
                 fCountry = value;
-                good = !value.isEmpty() && value.size() <= 3
-                    && std::all_of(value.begin(), value.end(), [](QChar aCh) { return aCh >= u'0' && aCh <= u'9'; });
+                good = value.size() <= 3 && IsAllDigits(value);
             }
             if (!good) {
                 Fail(TBoxExit::Usage, QStringLiteral("bad value for ") + option + QStringLiteral(": ") + value);

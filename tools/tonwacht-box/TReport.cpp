@@ -1,5 +1,7 @@
 #include "TReport.h"
 
+#include "TPlainText.h"
+
 namespace {
 
 QByteArray Quote(const QString &aText)
@@ -18,14 +20,6 @@ QByteArray Quote(const QString &aText)
     return out + '"';
 }
 
-QString OneLine(QString aText)
-{
-    for (QChar &ch : aText) {
-        if (ch < u' ')
-            ch = u' ';
-    }
-    return aText;
-}
 
 } // namespace
 
@@ -126,7 +120,7 @@ void TReport::Flatten(const QString &aPrefix, QList<std::pair<QString, QString>>
         const QString name = aPrefix + member->Name;
         switch (member->Kind) {
         case TMember::TKind::Text:
-            aLines.append({name, OneLine(member->Text)});
+            aLines.append({name, ControlsAsSpaces(member->Text)});
             break;
         case TMember::TKind::Flag:
             aLines.append({name, member->Flag ? QStringLiteral("true") : QStringLiteral("false")});

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// Texts of the router library are split into lines one way throughout: a line ends at CR LF,
-// at a lone CR or at a lone LF, a last line needs no line end, and a zero character ends the
-// text.
+// Text is split into lines one way throughout: a line ends at CR LF, at a lone CR or at a
+// lone LF, a break at the very end adds no empty line, and a zero character ends the text.
 
 /// Number of bytes before the first zero byte of aBytes (its whole size when there is none).
 qsizetype TextLength(const QByteArray &aBytes);
@@ -19,9 +19,8 @@ qsizetype FindLineEnd(const char *aData, qsizetype aFrom, qsizetype aEnd, qsizet
 /// (shared, not copied) when it is already in that form.
 QByteArray CrLfLines(const QByteArray &aBytes);
 
-/// The lines of aText; empty for an empty text.
-QStringList SplitLines(const QString &aText);
+/// The lines of aBlock; none for an empty block.
+QList<QByteArray> SplitLines(const QByteArray &aBlock);
 
-/// aText without leading and trailing blanks and control characters (every character up to
-/// U+0020).
-QString TrimBlanks(const QString &aText);
+/// The lines of aText; none for an empty text.
+QStringList SplitLines(const QString &aText);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+// Small checks and clean-ups of plain text shared by the libraries and tools.
+
+/// True when aText is not empty and every character is an ASCII digit 0..9.
+bool IsAllDigits(QStringView aText);
+
+/// True when every character of aText is an ASCII digit or a dot (also for an empty text):
+/// the form taken as a dotted IPv4 address rather than a host name.
+bool IsDigitsAndDots(QStringView aText);
+/// IsDigitsAndDots for 8-bit text.
+bool IsDigitsAndDots(const QByteArray &aText);
+
+/// aText as one line: line ends and other white space runs become one space, and white space
+/// at both ends is dropped.
+QString OneLine(const QString &aText);
+
+/// aText with every control character below U+0020 replaced by a space; nothing else changes.
+QString ControlsAsSpaces(QString aText);
+
+/// aText without leading and trailing blanks and control characters (every character up to
+/// U+0020).
+QString TrimBlanks(const QString &aText);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QString>
+
+/// Reads aBytes as an XML document, in the encoding its declaration names (UTF-8 without
+/// one). Raises TXmlError when it is not well-formed, with the message of XmlErrorText
+/// (TError.h) for aSource, the parser's line, column and message.
+QDomDocument ReadXml(const QByteArray &aBytes, const QString &aSource);
+
+/// ReadXml for a text that is already decoded; its declaration's encoding is not applied.
+QDomDocument ReadXml(const QString &aText, const QString &aSource);
