@@ -71,7 +71,7 @@ struct TLiveSetup
         picture.fill(Qt::darkGreen);
         QFile file(fHome.filePath(QStringLiteral("pic/app_2.jpg")));
         file.open(QIODevice::WriteOnly);
-        file.write(EncodeJpeg(picture, 85));
+        file.write(platform::EncodeJpeg(picture, 85));
         file.close();
         QFile config(fHome.filePath(QStringLiteral("fritz_config.cfg")));
         config.open(QIODevice::WriteOnly);

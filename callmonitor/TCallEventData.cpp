@@ -58,7 +58,7 @@ TCallEventData ParseCallLine(const QByteArray &aLine)
             break;
         }
     }
-    event.ConnectionID = StrToInt(fields[2]);
+    event.ConnectionID = platform::StrToInt(fields[2]);
     if (event.EventType == kEventUnknown || fieldCount < minFields)
         return event;
 
@@ -77,7 +77,7 @@ TCallEventData ParseCallLine(const QByteArray &aLine)
         event.RemoteNumber = fields[4];
         break;
     case kEventDisconnect:
-        event.Duration = StrToInt(fields[3]);
+        event.Duration = platform::StrToInt(fields[3]);
         break;
     }
     return event;

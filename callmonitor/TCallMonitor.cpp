@@ -75,7 +75,7 @@ void TCallMonitor::Connection(TConnection &aRecord) const
 
 bool TCallMonitor::IsIPAddress(const QByteArray &aHost)
 {
-    return IsDigitsAndDots(aHost);
+    return platform::IsDigitsAndDots(aHost);
 }
 
 bool TCallMonitor::Connected()
@@ -87,7 +87,7 @@ bool TCallMonitor::Connected()
     // what the old connection left unfinished is its own line, never the start of the new one's
     FlushPending();
 
-    const TConnectResult connection = ConnectTcp(fHost, fPort, fConnectTimeoutMs, [](int aSocket) {
+    const TConnectResult connection = platform::ConnectTcp(fHost, fPort, fConnectTimeoutMs, [](int aSocket) {
         const int receiveSize = kReceiveSize;
         setsockopt(aSocket, SOL_SOCKET, SO_RCVBUF, &receiveSize, sizeof receiveSize);
         // a router that loses power leaves a half-open connection; the probes notice it
@@ -228,7 +228,7 @@ void TCallMonitor::FlushPending()
 
 void TCallMonitor::ParseData(const QByteArray &aBlock)
 {
-    for (const QByteArray &line : SplitLines(aBlock))
+    for (const QByteArray &line : platform::SplitLines(aBlock))
         Deliver(line);
 }
 

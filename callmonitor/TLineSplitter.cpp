@@ -28,7 +28,7 @@ QList<QByteArray> TLineSplitter::Split(const QByteArray &aRead)
         const char *limit = p + std::min<qsizetype>(end - p, fLineBound - fPending.size());
         qsizetype next = 0;
         // the pair CR LF may straddle the bound, so the break is paired below against the read
-        const char *lineEnd = start + FindLineEnd(start, p - start, limit - start, next);
+        const char *lineEnd = start + platform::FindLineEnd(start, p - start, limit - start, next);
         if (lineEnd == limit) {
             fPending.append(p, lineEnd - p);
             p = lineEnd;

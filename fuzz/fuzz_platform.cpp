@@ -28,10 +28,10 @@ int FuzzIni(const uint8_t *aData, size_t aSize)
 
     int value = 0;
     qint64 wide = 0;
-    TryStrToInt(bytes, value);
-    TryStrToInt64(bytes, wide);
+    platform::TryStrToInt(bytes, value);
+    platform::TryStrToInt64(bytes, wide);
     try {
-        StrToInt(bytes);
+        platform::StrToInt(bytes);
     } catch (const TError &) {
         // no integer: raised on purpose
     }
@@ -42,12 +42,12 @@ int FuzzCodePage(const uint8_t *aData, size_t aSize)
 {
     const QByteArray bytes = FuzzBytes(aData, aSize);
     // every byte survives the round trip, one byte one character
-    const QString text = AnsiToString(bytes);
-    if (text.size() != bytes.size() || StringToAnsi(text) != bytes)
+    const QString text = platform::AnsiToString(bytes);
+    if (text.size() != bytes.size() || platform::StringToAnsi(text) != bytes)
         std::abort();
     // any UTF-16 text converts to one byte per unit
     const QString wide(reinterpret_cast<const QChar *>(aData), qsizetype(aSize / 2));
-    if (StringToAnsi(wide).size() != wide.size())
+    if (platform::StringToAnsi(wide).size() != wide.size())
         std::abort();
     return 0;
 }

@@ -73,7 +73,7 @@ int FuzzQueryAnswer(const uint8_t *aData, size_t aSize)
 
 int FuzzRingBlockPage(const uint8_t *aData, size_t aSize)
 {
-    const TNightServiceExtension value = ReadRingBlockPage(AnsiToString(FuzzBytes(aData, aSize)));
+    const TNightServiceExtension value = ReadRingBlockPage(platform::AnsiToString(FuzzBytes(aData, aSize)));
     try {
         RingBlockForm(value);
     } catch (const TError &) {

@@ -12,7 +12,7 @@
 
 int FuzzStatusPage(const uint8_t *aData, size_t aSize)
 {
-    const QString page = AnsiToString(FuzzBytes(aData, aSize));
+    const QString page = platform::AnsiToString(FuzzBytes(aData, aSize));
     QString laufzeit;
     QString boxstarts;
     try {
@@ -27,7 +27,7 @@ int FuzzStatusPage(const uint8_t *aData, size_t aSize)
 
 int FuzzIpEcho(const uint8_t *aData, size_t aSize)
 {
-    shell::ExternalAddressIn(AnsiToString(FuzzBytes(aData, aSize)));
+    shell::ExternalAddressIn(platform::AnsiToString(FuzzBytes(aData, aSize)));
     return 0;
 }
 

@@ -26,6 +26,8 @@ const QHash<char16_t, char> &ReverseTable()
 
 } // namespace
 
+namespace platform {
+
 QString AnsiToString(const QByteArray &aBytes)
 {
     QString result(aBytes.size(), Qt::Uninitialized);
@@ -52,3 +54,5 @@ QByteArray StringToAnsi(const QString &aText)
     }
     return result;
 }
+
+} // namespace platform

@@ -39,7 +39,7 @@ TConnectResult Failed(TConnectError aError, int aSystemError, const QString &aRe
 
 bool Resolve(const QByteArray &aHost, in_addr &aAddress)
 {
-    if (IsDigitsAndDots(aHost)) {
+    if (platform::IsDigitsAndDots(aHost)) {
         // inet_aton reads the dotted forms inet_addr reads ("127.1" included), but keeps
         // 255.255.255.255 apart from "no address"
         return ::inet_aton(aHost.constData(), &aAddress) != 0;
@@ -56,6 +56,8 @@ bool Resolve(const QByteArray &aHost, in_addr &aAddress)
 }
 
 } // namespace
+
+namespace platform {
 
 TConnectResult ConnectTcp(const QByteArray &aHost, int aPort, int aTimeoutMs, const TSocketSetup &aSetup)
 {
@@ -119,3 +121,5 @@ bool WaitForSocket(int aSocket, short aEvents, int aTimeoutMs)
             return false;
     }
 }
+
+} // namespace platform

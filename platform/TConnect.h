@@ -34,6 +34,8 @@ struct TConnectResult
 /// attempt (TConnectError::Socket).
 using TSocketSetup = std::function<bool(int aSocket)>;
 
+namespace platform {
+
 /// Opens a TCP connection over IPv4 to aHost:aPort. A host of digits and dots is read as a
 /// dotted address (inet_aton forms such as "127.1" included); any other host is looked up
 /// by name, and a name that does not resolve fails without a connection attempt. The
@@ -44,3 +46,5 @@ TConnectResult ConnectTcp(const QByteArray &aHost, int aPort, int aTimeoutMs, co
 /// Waits up to aTimeoutMs until aSocket is ready for aEvents (poll(2) events); interrupted
 /// waits go on with the time left. False when the time ran out or the wait failed.
 bool WaitForSocket(int aSocket, short aEvents, int aTimeoutMs);
+
+} // namespace platform

@@ -34,6 +34,8 @@ TError::TError(const QString &aMessage)
 {
 }
 
+namespace platform {
+
 QString ErrorExcerpt(const QString &aText, int aMax)
 {
     QString result;
@@ -74,3 +76,5 @@ QString NotWrittenText(const QString &aPath, const QString &aReason)
 {
     return QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht geschrieben werden: ") + aReason;
 }
+
+} // namespace platform

@@ -19,6 +19,8 @@ private:
     QString fMessage;
 };
 
+namespace platform {
+
 /// aText made fit to be quoted in an error message: control characters, line and paragraph
 /// separators and invisible format marks (those that turn the writing direction among them)
 /// written as "\xNN" or "\uNNNN", and the text cut to aMax characters with "…" behind.
@@ -32,6 +34,8 @@ QString XmlErrorText(const QString &aSource, int aLine, int aColumn, const QStri
 /// The message for a file that cannot be written: "Die Datei <aPath> kann nicht geschrieben
 /// werden: <aReason>".
 QString NotWrittenText(const QString &aPath, const QString &aReason);
+
+} // namespace platform
 
 /// A text that is not an integer, or one that does not fit in 32 bits.
 class TConvertError : public TError

@@ -21,6 +21,8 @@ QString TimeSeparator()
 
 } // namespace
 
+namespace platform {
+
 QString FormatLogTimestamp(const QDateTime &aTime)
 {
     const QString separator = TimeSeparator();
@@ -36,3 +38,5 @@ QString FormatDuration(qint64 aSeconds)
     const qint64 seconds = std::llabs(aSeconds) % 86400;
     return QString::asprintf("%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
+
+} // namespace platform

@@ -64,6 +64,8 @@ QString StatusText(long aStatus)
 
 } // namespace
 
+namespace platform {
+
 THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
 {
     THttpResult result;
@@ -143,3 +145,5 @@ THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
     result.fError = error;
     return result;
 }
+
+} // namespace platform

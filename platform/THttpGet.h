@@ -6,22 +6,26 @@
 
 #include "TLimits.h"
 
+namespace platform {
+
 /// Most redirects followed when following is switched on.
 inline constexpr long kHttpMaxRedirects = 5;
+
+} // namespace platform
 
 /// How one GET is sent. The defaults fit the short requests the program makes.
 struct THttpOptions
 {
     /// Time-outs in milliseconds; 0 means no limit.
-    int fConnectTimeoutMs = kConnectTimeoutMs;
-    int fTotalTimeoutMs = kHttpTotalTimeoutMs;
+    int fConnectTimeoutMs = platform::kConnectTimeoutMs;
+    int fTotalTimeoutMs = platform::kHttpTotalTimeoutMs;
     bool fFollowRedirects = false;
     /// Complete header lines such as "X-Token: 1234", sent as given.
     QList<QByteArray> fExtraHeaders;
     /// Sent as "User-Agent" when not empty; otherwise no such header is sent.
     QByteArray fUserAgent;
     /// A longer body ends the transfer as failed.
-    qint64 fMaxBytes = kMaxAnswerBytes;
+    qint64 fMaxBytes = platform::kMaxAnswerBytes;
 };
 
 /// What came back from one GET. Transfer failure and HTTP status are kept apart: a
@@ -42,9 +46,13 @@ struct THttpResult
     bool Ok() const { return fTransferOk && fStatus >= 200 && fStatus < 300; }
 };
 
+namespace platform {
+
 /// Sends one HTTP GET to aUrl (http or https only; other schemes fail without a request)
 /// and blocks until the answer is complete, the time-out passes or the body grows beyond
 /// aOptions.fMaxBytes. The environment's proxy settings (http_proxy, no_proxy, ...) apply.
 /// Never throws for network failures: they are reported in the result. Safe to call from
 /// several threads at once.
 THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions = {});
+
+} // namespace platform

@@ -42,7 +42,7 @@ TIniFile::TIniFile(const QString &aPath)
     for (QByteArray rawLine : bytes.split('\n')) {
         if (rawLine.endsWith('\r'))
             rawLine.chop(1);
-        const QString line = TrimSpacesAndTabs(AnsiToString(rawLine));
+        const QString line = TrimSpacesAndTabs(platform::AnsiToString(rawLine));
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[')) {
@@ -82,5 +82,5 @@ int TIniFile::ReadInteger(const QString &aSection, const QString &aKey, int aDef
 {
     // "0x" alone is no number; "0x" with digits and "$" with digits are hexadecimal
     int value = 0;
-    return TryStrToInt(StringToAnsi(ReadString(aSection, aKey, QString())), value) ? value : aDefault;
+    return platform::TryStrToInt(platform::StringToAnsi(ReadString(aSection, aKey, QString())), value) ? value : aDefault;
 }

@@ -55,10 +55,12 @@ bool ParseInteger(const QByteArray &aText, std::int64_t aMin, std::int64_t aMax,
 // readable text, never as raw control characters
 QString NotAnInteger(const QByteArray &aText)
 {
-    return u'\'' + ErrorExcerpt(AnsiToString(aText)) + QStringLiteral("' is not a valid integer value");
+    return u'\'' + platform::ErrorExcerpt(platform::AnsiToString(aText)) + QStringLiteral("' is not a valid integer value");
 }
 
 } // namespace
+
+namespace platform {
 
 bool TryStrToInt(const QByteArray &aText, int &aValue)
 {
@@ -93,3 +95,5 @@ int StrToInt(const QByteArray &aText)
         throw TConvertError(NotAnInteger(aText));
     return value;
 }
+
+} // namespace platform

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace platform {
+
 // The platform's standard integer conversion: leading blanks allowed, an optional sign,
 // decimal digits, or hexadecimal digits after "$" or "0x"/"0X"; nothing may follow.
 // The value must fit in 32 bits signed.
@@ -19,3 +21,5 @@ bool TryStrToInt64(const QByteArray &aText, qint64 &aValue);
 
 /// Converts aText to 64 bits or raises TConvertError.
 qint64 StrToInt64(const QByteArray &aText);
+
+} // namespace platform

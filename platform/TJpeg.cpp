@@ -39,21 +39,23 @@ QByteArray ReadWholeFile(const QString &aPath)
     QFile file(aPath);
     if (!file.open(QIODevice::ReadOnly))
         throw TIOError(QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht gelesen werden: ") + file.errorString());
-    if (file.size() > kJpegMaxFileBytes)
+    if (file.size() > platform::kJpegMaxFileBytes)
         throw TIOError(QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht gelesen werden: sie ist größer als ")
-                       + QString::number(kJpegMaxFileBytes) + QStringLiteral(" Bytes"));
+                       + QString::number(platform::kJpegMaxFileBytes) + QStringLiteral(" Bytes"));
     // one byte past the size, so a file that grows while being read is still caught; not
     // the limit itself, since reading allocates what it is asked for
     QByteArray data = file.read(file.size() + 1);
     if (file.error() != QFileDevice::NoError)
         throw TIOError(QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht gelesen werden: ") + file.errorString());
-    if (data.size() > kJpegMaxFileBytes)
+    if (data.size() > platform::kJpegMaxFileBytes)
         throw TIOError(QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht gelesen werden: sie ist größer als ")
-                       + QString::number(kJpegMaxFileBytes) + QStringLiteral(" Bytes"));
+                       + QString::number(platform::kJpegMaxFileBytes) + QStringLiteral(" Bytes"));
     return data;
 }
 
 } // namespace
+
+namespace platform {
 
 QImage DecodeJpegFile(const QString &aPath)
 {
@@ -114,3 +116,5 @@ QByteArray EncodeJpeg(const QImage &aImage, int aQuality)
     tjFree(output);
     return result;
 }
+
+} // namespace platform

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+namespace platform {
+
 /// Largest JPEG file read, in bytes.
 inline constexpr qint64 kJpegMaxFileBytes = 32 * 1024 * 1024;
 /// Largest picture decoded, in pixels (width × height), whatever the file claims.
@@ -19,3 +21,5 @@ QImage DecodeJpegFile(const QString &aPath);
 /// into that range) without chroma subsampling. Raises TError for a null image and
 /// TDecodeError when the encoder fails.
 QByteArray EncodeJpeg(const QImage &aImage, int aQuality);
+
+} // namespace platform

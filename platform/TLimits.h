@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace platform {
+
 // Network bounds of the whole program, in milliseconds and bytes. Each connection type keeps
 // its bounds in a limits record whose defaults are these, so that tests can shorten them.
 
@@ -15,9 +17,11 @@ inline constexpr int kExchangeTimeoutMs = 15000;
 /// Largest answer accepted; a longer one fails the exchange.
 inline constexpr qint64 kMaxAnswerBytes = 16 * 1024 * 1024;
 
+} // namespace platform
+
 /// The bounds of one connection to a host; the defaults suit a host on the local network.
 struct TNetLimits
 {
     /// Longest wait for the connection to open.
-    int ConnectTimeoutMs = kConnectTimeoutMs;
+    int ConnectTimeoutMs = platform::kConnectTimeoutMs;
 };

@@ -17,6 +17,8 @@ bool DigitOrDot(TChar aChar)
 
 } // namespace
 
+namespace platform {
+
 bool IsAllDigits(QStringView aText)
 {
     return !aText.isEmpty() && std::all_of(aText.begin(), aText.end(), IsDigit);
@@ -56,3 +58,5 @@ QString TrimBlanks(const QString &aText)
         --last;
     return aText.mid(first, last - first);
 }
+
+} // namespace platform

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+namespace platform {
+
 // Small checks and clean-ups of plain text shared by the libraries and tools.
 
 /// True when aText is not empty and every character is an ASCII digit 0..9.
@@ -25,3 +27,5 @@ QString ControlsAsSpaces(QString aText);
 /// aText without leading and trailing blanks and control characters (every character up to
 /// U+0020).
 QString TrimBlanks(const QString &aText);
+
+} // namespace platform

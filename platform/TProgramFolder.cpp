@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace platform {
+
 QString ProgramFolder()
 {
     QString folder = qEnvironmentVariable("TONWACHT_HOME");
@@ -21,3 +23,5 @@ QString ProgramFile(const QString &aName)
 {
     return ProgramFolder() + aName;
 }
+
+} // namespace platform

@@ -17,6 +17,8 @@ bool HasUrlScheme(const QString &aTarget)
 
 } // namespace
 
+namespace platform {
+
 bool StartDetached(const QString &aProgram, const QStringList &aArguments, const QString &aWorkingFolder)
 {
     QProcess process;
@@ -48,3 +50,5 @@ bool ShellOpen(const QString &aTarget, const QString &aWorkingFolder)
         return false;
     return StartDetached(opener, {aTarget}, aWorkingFolder);
 }
+
+} // namespace platform

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+
 /// Opens aTarget the way a desktop "open" does, without waiting for it:
 /// - an existing executable file is started directly, in aWorkingFolder when given;
 /// - a URL (a text starting with a scheme such as "http:" or "tel:") and an existing file
@@ -21,3 +23,5 @@ bool ShellOpen(const QString &aTarget, const QString &aWorkingFolder = QString()
 /// in aWorkingFolder when given (else in the current folder), standard input and output on
 /// /dev/null. Returns whether it was started.
 bool StartDetached(const QString &aProgram, const QStringList &aArguments, const QString &aWorkingFolder = QString());
+
+} // namespace platform

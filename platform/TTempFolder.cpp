@@ -22,6 +22,8 @@ QString SystemReason(int aErrno)
 
 } // namespace
 
+namespace platform {
+
 QString PrivateTempFolder()
 {
     QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
@@ -69,3 +71,5 @@ void WriteFileAtomic(const QString &aPath, const QByteArray &aData)
         throw TIOError(NotWrittenText(aPath, SystemReason(error)));
     }
 }
+
+} // namespace platform

@@ -10,6 +10,8 @@
 #include "TCodePage.h"
 #include "TError.h"
 
+namespace platform {
+
 void AppendLine(const QString &aPath, const QString &aLine)
 {
     const QByteArray bytes = StringToAnsi(aLine) + "\r\n";
@@ -37,3 +39,5 @@ void AppendLine(const QString &aPath, const QString &aLine)
     if (::close(fd) != 0)
         throw fail(errno);
 }
+
+} // namespace platform

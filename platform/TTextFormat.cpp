@@ -36,10 +36,10 @@ int ReadNumber(const QString &aTemplate, qsizetype &aPos)
         return -1;
     qint64 value = 0;
     for (; aPos < size && IsDigit(aTemplate[aPos]); ++aPos) {
-        if (value <= kMaxFieldWidth)
+        if (value <= platform::kMaxFieldWidth)
             value = value * 10 + (aTemplate[aPos].unicode() - u'0');
     }
-    return value > kMaxFieldWidth ? TConversion::kTooLarge : int(value);
+    return value > platform::kMaxFieldWidth ? TConversion::kTooLarge : int(value);
 }
 
 // The conversion starting with the "%" at aStart, in the shape
@@ -86,6 +86,8 @@ QString Cut(const QString &aText, int aMax)
 
 } // namespace
 
+namespace platform {
+
 QString FormatOneText(const QString &aTemplate, const QString &aArgument)
 {
     QString result;
@@ -123,3 +125,5 @@ QString FormatOneText(const QString &aTemplate, const QString &aArgument)
     }
     return result;
 }
+
+} // namespace platform

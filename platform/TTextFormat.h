@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace platform {
+
 /// Largest width or precision a conversion of FormatOneText may ask for.
 constexpr int kMaxFieldWidth = 65535;
 
@@ -17,3 +19,5 @@ constexpr int kMaxFieldWidth = 65535;
 /// "%*s", "%1:s", a "%" at the end), for a width or precision above kMaxFieldWidth and for
 /// a conversion that has no argument left (a second plain "%s").
 QString FormatOneText(const QString &aTemplate, const QString &aArgument);
+
+} // namespace platform

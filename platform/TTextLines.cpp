@@ -52,6 +52,8 @@ bool HasCrLfLines(const char *aData, qsizetype aSize)
 
 } // namespace
 
+namespace platform {
+
 qsizetype TextLength(const QByteArray &aBytes)
 {
     const qsizetype zero = aBytes.indexOf('\0');
@@ -92,3 +94,5 @@ QStringList SplitLines(const QString &aText)
     const qsizetype zero = aText.indexOf(QChar(0));
     return Lines<QString, QStringList>(aText, zero < 0 ? aText.size() : zero);
 }
+
+} // namespace platform

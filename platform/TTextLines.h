@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+
 // Text is split into lines one way throughout: a line ends at CR LF, at a lone CR or at a
 // lone LF, a break at the very end adds no empty line, and a zero character ends the text.
 
@@ -24,3 +26,5 @@ QList<QByteArray> SplitLines(const QByteArray &aBlock);
 
 /// The lines of aText; none for an empty text.
 QStringList SplitLines(const QString &aText);
+
+} // namespace platform

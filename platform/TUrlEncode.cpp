@@ -10,6 +10,8 @@ bool IsUnreserved(char aByte)
 
 } // namespace
 
+namespace platform {
+
 QString PercentEncodeComponent(const QString &aText)
 {
     static const char kHex[] = "0123456789ABCDEF";
@@ -28,3 +30,5 @@ QString PercentEncodeComponent(const QString &aText)
     }
     return result;
 }
+
+} // namespace platform

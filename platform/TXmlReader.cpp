@@ -12,11 +12,13 @@ QDomDocument Read(const TInput &aInput, const QString &aSource)
     int line = 0;
     int column = 0;
     if (!document.setContent(aInput, false, &message, &line, &column))
-        throw TXmlError(XmlErrorText(aSource, line, column, message));
+        throw TXmlError(platform::XmlErrorText(aSource, line, column, message));
     return document;
 }
 
 } // namespace
+
+namespace platform {
 
 QDomDocument ReadXml(const QByteArray &aBytes, const QString &aSource)
 {
@@ -27,3 +29,5 @@ QDomDocument ReadXml(const QString &aText, const QString &aSource)
 {
     return Read(aText, aSource);
 }
+
+} // namespace platform

@@ -4,6 +4,8 @@
 #include <QDomDocument>
 #include <QString>
 
+namespace platform {
+
 /// Reads aBytes as an XML document, in the encoding its declaration names (UTF-8 without
 /// one). Raises TXmlError when it is not well-formed, with the message of XmlErrorText
 /// (TError.h) for aSource, the parser's line, column and message.
@@ -11,3 +13,5 @@ QDomDocument ReadXml(const QByteArray &aBytes, const QString &aSource);
 
 /// ReadXml for a text that is already decoded; its declaration's encoding is not applied.
 QDomDocument ReadXml(const QString &aText, const QString &aSource);
+
+} // namespace platform

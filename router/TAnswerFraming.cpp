@@ -110,7 +110,7 @@ void TAnswerFraming::ChooseMode(const QByteArray &aHeader)
     qsizetype pos = 0;
     while (pos < aHeader.size()) {
         qsizetype next = 0;
-        const qsizetype end = FindLineEnd(aHeader.constData(), pos, aHeader.size(), next);
+        const qsizetype end = platform::FindLineEnd(aHeader.constData(), pos, aHeader.size(), next);
         lines.append(aHeader.mid(pos, end - pos));
         pos = next;
     }

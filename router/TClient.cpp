@@ -70,7 +70,7 @@ bool TClient::Connected()
     fDeadline = start + std::chrono::milliseconds(fLimits.ExchangeTimeoutMs);
 
     const TConnectResult connection
-        = ConnectTcp(fHost.toUtf8(), fPort, qMin(fLimits.ConnectTimeoutMs, RemainingMs()), [](int aSocket) {
+        = platform::ConnectTcp(fHost.toUtf8(), fPort, qMin(fLimits.ConnectTimeoutMs, RemainingMs()), [](int aSocket) {
               return SetOption(aSocket, SO_SNDBUF, kSocketBufferSize) && SetOption(aSocket, SO_RCVBUF, kSocketBufferSize)
                   && SetOption(aSocket, SO_KEEPALIVE, 1);
           });
@@ -107,7 +107,7 @@ int TClient::SendBuffer(const void *aBuf, int aBufSize, int aFlags)
         }
         if (result < 0 && errno == EINTR)
             continue;
-        if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitForSocket(fSocket, POLLOUT, RemainingMs()))
+        if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && platform::WaitForSocket(fSocket, POLLOUT, RemainingMs()))
             continue;
         break;
     }
@@ -128,7 +128,7 @@ int TClient::ReceiveBuffer()
     QByteArray chunk(kSocketBufferSize, Qt::Uninitialized);
     bool failed = false;
     for (;;) {
-        if (!WaitForSocket(fSocket, POLLIN, RemainingMs())) {
+        if (!platform::WaitForSocket(fSocket, POLLIN, RemainingMs())) {
             failed = true;
             break;
         }
@@ -166,15 +166,15 @@ bool TClient::SplitResponse()
         ReceiveBuffer();
     if (fBytesRcvd > 0) {
         const char *data = fBufferStr.constData();
-        const qsizetype end = TextLength(fBufferStr);
-        WriteFileAtomic(GetTempDirectory() + QStringLiteral("temp.xml"), CrLfLines(fBufferStr));
+        const qsizetype end = platform::TextLength(fBufferStr);
+        platform::WriteFileAtomic(GetTempDirectory() + QStringLiteral("temp.xml"), platform::CrLfLines(fBufferStr));
 
         qsizetype pos = 0;
         QByteArray header;
         fBodyStart = -1;
         while (pos < end) {
             qsizetype next = 0;
-            const qsizetype lineEnd = FindLineEnd(data, pos, end, next);
+            const qsizetype lineEnd = platform::FindLineEnd(data, pos, end, next);
             if (lineEnd == pos) {
                 fBodyStart = next;
                 pos = next;
@@ -184,7 +184,7 @@ bool TClient::SplitResponse()
             header.append("\r\n", 2);
             pos = next;
         }
-        fHeader = AnsiToString(header);
+        fHeader = platform::AnsiToString(header);
         fContent.clear();
         fContentPending = pos < end;
         fTextEnd = end;
@@ -210,7 +210,7 @@ QString TClient::Content()
     if (fContentPending) {
         const qsizetype start = fBodyStart < 0 ? fTextEnd : fBodyStart;
         // a view into the answer, only read while this call runs
-        fContent = AnsiToString(CrLfLines(QByteArray::fromRawData(fBufferStr.constData() + start, fTextEnd - start)));
+        fContent = platform::AnsiToString(platform::CrLfLines(QByteArray::fromRawData(fBufferStr.constData() + start, fTextEnd - start)));
         fContentPending = false;
     }
     return fContent;
@@ -229,18 +229,18 @@ int TClient::ResponseCode()
     const qsizetype lf = fBufferStr.indexOf('\n');
     if (lf < 0)
         return 0;
-    QString line = TrimBlanks(AnsiToString(fBufferStr.left(lf + 1)));
+    QString line = platform::TrimBlanks(platform::AnsiToString(fBufferStr.left(lf + 1)));
     line.remove(0, line.indexOf(u' ') + 1);
     const qsizetype space = line.indexOf(u' ');
     if (space >= 0)
         line.truncate(space);
     int code = 0;
-    return TryStrToInt(StringToAnsi(line), code) ? code : 0;
+    return platform::TryStrToInt(platform::StringToAnsi(line), code) ? code : 0;
 }
 
 bool TClient::IsIPAddress(const QString &aText)
 {
-    return IsDigitsAndDots(aText);
+    return platform::IsDigitsAndDots(aText);
 }
 
 void TClient::CloseSocket()
@@ -260,5 +260,5 @@ int TClient::RemainingMs() const
 
 QString GetTempDirectory()
 {
-    return PrivateTempFolder();
+    return platform::PrivateTempFolder();
 }

@@ -16,9 +16,9 @@ inline constexpr int kSocketBufferSize = 65536;
 /// them.
 struct TClientLimits
 {
-    int ConnectTimeoutMs = kConnectTimeoutMs;
-    int ExchangeTimeoutMs = kExchangeTimeoutMs;
-    qsizetype MaxAnswerBytes = qsizetype(kMaxAnswerBytes);
+    int ConnectTimeoutMs = platform::kConnectTimeoutMs;
+    int ExchangeTimeoutMs = platform::kExchangeTimeoutMs;
+    qsizetype MaxAnswerBytes = qsizetype(platform::kMaxAnswerBytes);
 };
 
 /// A blocking TCP client for exactly one HTTP exchange: opens one IPv4 connection, sends the

@@ -379,7 +379,7 @@ bool TFritzBox::LogInLua()
 
     const std::unique_ptr<QDomDocument> answer =
         GetXml(LuaURL(QString(), kLoginPage,
-                      kSessionVersion + QStringLiteral("&username=") + PercentEncodeComponent(fUsername)
+                      kSessionVersion + QStringLiteral("&username=") + platform::PercentEncodeComponent(fUsername)
                           + QStringLiteral("&response=") + response));
     const QDomElement info = answer ? SessionInfo(*answer) : QDomElement();
     if (!info.isNull())
@@ -424,7 +424,7 @@ QStringList TFritzBox::UserNameList() const
 
 bool TFritzBox::Passtest() const
 {
-    const QString text = AnsiToString(kPasstestText);
+    const QString text = platform::AnsiToString(kPasstestText);
     const QString challenge = text.section(u'-', 0, 0);
     return challenge + u'-' + MD5Hex(text) == kPasstestResponse;
 }
@@ -444,7 +444,7 @@ QString TFritzBox::QueryLua(const QString &aQuery)
     if (!request.Execute())
         return QString();
     // the body is JSON in UTF-8, taken whole: a name may hold "<" and ">"
-    return QString::fromUtf8(StringToAnsi(request.Content()));
+    return QString::fromUtf8(platform::StringToAnsi(request.Content()));
 }
 
 bool TFritzBox::OPB()
@@ -516,7 +516,7 @@ QDateTime TFritzBox::Now() const
 
 QString TFritzBox::UptimeToDateTime(const QString &aText) const
 {
-    const int seconds = StrToInt(StringToAnsi(aText));
+    const int seconds = platform::StrToInt(platform::StringToAnsi(aText));
     const QDateTime moment = Now().addSecs(-qint64(seconds));
     const QLocale locale = QLocale::system();
     QString text = locale.toString(moment.date(), QLocale::ShortFormat);

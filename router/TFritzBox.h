@@ -35,7 +35,7 @@ inline constexpr int kReconnectTimeoutMs = 120000;
 struct TFritzBoxLimits
 {
     TClientLimits Exchange; ///< every HTTP exchange
-    int PingTimeoutMs = kConnectTimeoutMs; ///< longest wait of Ping for the connection to open
+    int PingTimeoutMs = platform::kConnectTimeoutMs; ///< longest wait of Ping for the connection to open
     int ReconnectPollMs = kReconnectPollMs;
     int ReconnectTimeoutMs = kReconnectTimeoutMs;
     /// The current local date and time; empty: the system clock.

@@ -51,12 +51,12 @@ void THTTPRequest::SetMethod(const QString &aValue)
 
 void THTTPRequest::SetSOAPName(const QString &aValue)
 {
-    fHTTPSend.Soap.Namespace = StringToAnsi(aValue);
+    fHTTPSend.Soap.Namespace = platform::StringToAnsi(aValue);
 }
 
 void THTTPRequest::SetSOAPRequest(const QString &aValue)
 {
-    fHTTPSend.Soap.Request = StringToAnsi(aValue);
+    fHTTPSend.Soap.Request = platform::StringToAnsi(aValue);
 }
 
 QString THTTPRequest::URL() const
@@ -81,7 +81,7 @@ void THTTPRequest::SetURL(const QString &aValue)
     const qsizetype colon = rest.indexOf(u':');
     if (colon >= 0) {
         int port = 0;
-        if (TryStrToInt(StringToAnsi(rest.mid(colon + 1)), port))
+        if (platform::TryStrToInt(platform::StringToAnsi(rest.mid(colon + 1)), port))
             fPort = port;
         rest.truncate(colon);
     }
@@ -114,8 +114,8 @@ QString THTTPRequest::BuildHeader() const
         header += QStringLiteral("Content-Length: ") + QString::number(fHTTPSend.ContentLength) + kCrLf;
     }
     if (soap)
-        header += QStringLiteral("SoapAction: ") + AnsiToString(fHTTPSend.Soap.Namespace) + u'#'
-            + AnsiToString(fHTTPSend.Soap.Request) + kCrLf;
+        header += QStringLiteral("SoapAction: ") + platform::AnsiToString(fHTTPSend.Soap.Namespace) + u'#'
+            + platform::AnsiToString(fHTTPSend.Soap.Request) + kCrLf;
     header += kCrLf;
     return header;
 }
@@ -126,8 +126,8 @@ QString THTTPRequest::BuildSOAPEnvelope() const
         + QStringLiteral("<s:Envelope s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\" "
                          "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">")
         + kCrLf + QStringLiteral("<s:Body>") + kCrLf
-        + QStringLiteral("<u:") + AnsiToString(fHTTPSend.Soap.Request) + QStringLiteral(" xmlns:u=\"")
-        + AnsiToString(fHTTPSend.Soap.Namespace) + QStringLiteral("\" />") + kCrLf + QStringLiteral("</s:Body>") + kCrLf + QStringLiteral("</s:Envelope>") + kCrLf;
+        + QStringLiteral("<u:") + platform::AnsiToString(fHTTPSend.Soap.Request) + QStringLiteral(" xmlns:u=\"")
+        + platform::AnsiToString(fHTTPSend.Soap.Namespace) + QStringLiteral("\" />") + kCrLf + QStringLiteral("</s:Body>") + kCrLf + QStringLiteral("</s:Envelope>") + kCrLf;
 }
 
 bool THTTPRequest::Execute()
@@ -142,7 +142,7 @@ bool THTTPRequest::Execute()
         body = fSendStream;
     // one byte per character in the code page, so the character count is the byte count
     fHTTPSend.ContentLength = int(body.size());
-    const QByteArray request = StringToAnsi(BuildHeader() + body);
+    const QByteArray request = platform::StringToAnsi(BuildHeader() + body);
 
     TClient client;
     client.SetLimits(fLimits);
@@ -164,7 +164,7 @@ void THTTPRequest::ParseHeader(const QString &aHeader)
     fHTTPRcvd = THTTPHeaderResponse();
     fHTTPRcvd.ContentLength = -1;
 
-    const QStringList lines = SplitLines(aHeader);
+    const QStringList lines = platform::SplitLines(aHeader);
     if (lines.isEmpty())
         return;
 
@@ -174,7 +174,7 @@ void THTTPRequest::ParseHeader(const QString &aHeader)
     if (space >= 0)
         status.truncate(space);
     int code = 0;
-    if (TryStrToInt(StringToAnsi(status), code))
+    if (platform::TryStrToInt(platform::StringToAnsi(status), code))
         fHTTPRcvd.StatusCode = code;
 
     QString contentLength;
@@ -195,7 +195,7 @@ void THTTPRequest::ParseHeader(const QString &aHeader)
     }
 
     int length = 0;
-    if (!contentLength.isEmpty() && TryStrToInt(StringToAnsi(contentLength), length))
+    if (!contentLength.isEmpty() && platform::TryStrToInt(platform::StringToAnsi(contentLength), length))
         fHTTPRcvd.ContentLength = length;
 
     QString &file = fHTTPRcvd.FileURL;
@@ -218,26 +218,26 @@ void THTTPRequest::DecodeContent(TClient &aClient)
     }
     // the coding is undone on the bytes as they came, before line ends are made uniform
     const QByteArray decoded = DecodeChunked(aClient.Body());
-    fContent = AnsiToString(CrLfLines(decoded));
+    fContent = platform::AnsiToString(platform::CrLfLines(decoded));
 }
 
 QString THTTPRequest::ReceiveText() const
 {
-    return TrimBlanks(fReceived);
+    return platform::TrimBlanks(fReceived);
 }
 
 QString THTTPRequest::SOAPCommand()
 {
     if (!IsValidRequest())
         return QString();
-    const QByteArray envelope = StringToAnsi(BuildSOAPEnvelope());
+    const QByteArray envelope = platform::StringToAnsi(BuildSOAPEnvelope());
     fHTTPSend.ContentLength = int(envelope.size());
-    return BuildHeader() + AnsiToString(envelope);
+    return BuildHeader() + platform::AnsiToString(envelope);
 }
 
 QString THTTPRequest::Stream() const
 {
-    const QString trimmed = TrimBlanks(fContent);
+    const QString trimmed = platform::TrimBlanks(fContent);
     QString result;
     result.reserve(trimmed.size() + trimmed.size() / 16);
     QChar previous;
@@ -254,7 +254,7 @@ QString THTTPRequest::Text() const
 {
     if (fContent.isEmpty())
         return QString();
-    const QString text = TrimBlanks(fContent);
+    const QString text = platform::TrimBlanks(fContent);
     QString result;
     result.reserve(text.size());
     qsizetype i = 0;
@@ -282,11 +282,11 @@ std::unique_ptr<QDomDocument> THTTPRequest::XMLDoc()
     if (!fHTTPRcvd.ContentType.contains(QLatin1String("text/xml"), Qt::CaseInsensitive)
         && !fContent.contains(QLatin1String("<?xml"), Qt::CaseInsensitive))
         return nullptr;
-    fContent = TrimBlanks(fContent);
+    fContent = platform::TrimBlanks(fContent);
     // host, port and path name the document; the query may hold a session id and stays out
     const QString target = fHTTPSend.FileURL.left(fHTTPSend.FileURL.indexOf(u'?'));
     return std::make_unique<QDomDocument>(
-        ReadXml(fContent, QStringLiteral("der Antwort von ") + fHTTPSend.Hostname + u':' + QString::number(fPort) + target));
+        platform::ReadXml(fContent, QStringLiteral("der Antwort von ") + fHTTPSend.Hostname + u':' + QString::number(fPort) + target));
 }
 
 QString THTTPRequest::ReadString(const QString &aValue) const
@@ -294,7 +294,7 @@ QString THTTPRequest::ReadString(const QString &aValue) const
     if (fContent.isEmpty() || aValue.isEmpty())
         return QString();
     const QString tag = u'<' + aValue.toUpper() + u'>';
-    const QStringList lines = SplitLines(fContent);
+    const QStringList lines = platform::SplitLines(fContent);
     for (const QString &line : lines) {
         if (!line.toUpper().contains(tag))
             continue;
@@ -312,5 +312,5 @@ void ReadHeaderField(const QString &aName, const QString &aLine, QString &aField
 {
     const QString key = aName + u':';
     if (aLine.startsWith(key, Qt::CaseInsensitive))
-        aField = TrimBlanks(aLine.mid(key.size()));
+        aField = platform::TrimBlanks(aLine.mid(key.size()));
 }

@@ -28,7 +28,7 @@ bool ReadHex(const QString &aText, QByteArray &aBytes)
 
 bool ReadIterations(const QString &aText, int &aIterations)
 {
-    if (!IsAllDigits(aText) || aText.size() > 9)
+    if (!platform::IsAllDigits(aText) || aText.size() > 9)
         return false;
     aIterations = aText.toInt();
     return aIterations > 0 && aIterations <= kMaxPbkdf2Iterations;
@@ -69,7 +69,7 @@ bool UsesLuaLogin(const QString &aVersion)
     const qsizetype dot = number.indexOf(u'.');
     if (dot >= 0)
         number.remove(dot, 1);
-    return IsAllDigits(number) && number.toInt() >= 550;
+    return platform::IsAllDigits(number) && number.toInt() >= 550;
 }
 
 QString MD5Hex(const QString &aText)
@@ -85,7 +85,7 @@ QString MD5Hex(const QString &aText)
 
 QString Md5Response(const QString &aChallenge, const QString &aPassword)
 {
-    const QString text = AnsiToString(StringToAnsi(aChallenge + u'-' + aPassword));
+    const QString text = platform::AnsiToString(platform::StringToAnsi(aChallenge + u'-' + aPassword));
     return aChallenge + u'-' + MD5Hex(text);
 }
 

@@ -87,7 +87,7 @@ TNumbers JSONNumbers(const QString &aText, const QString &aKey)
 
 bool ReadPositiveCount(const QString &aText, qint64 &aValue)
 {
-    if (aText.size() > 18 || !IsAllDigits(aText))
+    if (aText.size() > 18 || !platform::IsAllDigits(aText))
         return false;
     aValue = aText.toLongLong();
     return aValue > 0;

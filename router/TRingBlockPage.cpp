@@ -16,7 +16,7 @@ QString TagValue(const QString &aTag)
     const qsizetype close = value.indexOf(u'"');
     if (close >= 0)
         value.truncate(close);
-    return AnsiToString(StringToAnsi(TrimBlanks(value)));
+    return platform::AnsiToString(platform::StringToAnsi(platform::TrimBlanks(value)));
 }
 
 void ReadTag(const QString &aTag, TNightServiceExtension &aResult)
@@ -63,7 +63,7 @@ TNightServiceExtension ReadRingBlockPage(const QString &aPage)
 
 bool IsClockField(const QString &aText, int aMax)
 {
-    return aText.size() <= 2 && IsAllDigits(aText) && aText.toInt() <= aMax;
+    return aText.size() <= 2 && platform::IsAllDigits(aText) && aText.toInt() <= aMax;
 }
 
 QString RingBlockForm(const TNightServiceExtension &aValue)

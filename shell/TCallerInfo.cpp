@@ -22,12 +22,12 @@ QByteArray NationalLocalNumber(const QByteArray &aNumber)
 
 QStringList CallListLines(const TCallEventData &aCall)
 {
-    const QString time = QStringLiteral("Zeit:        ") + AnsiToString(aCall.DateTime);
+    const QString time = QStringLiteral("Zeit:        ") + platform::AnsiToString(aCall.DateTime);
     const QString number = aCall.RemoteNumber.isEmpty()
         ? QStringLiteral("Rufnummer: Ohne Nummer")
-        : QStringLiteral("Rufnummer:   ") + AnsiToString(aCall.RemoteNumber);
-    const QString local = QStringLiteral("Anschluss:   ") + AnsiToString(aCall.LocalNumber);
-    const QString extension = QStringLiteral("Nebenstelle: ") + AnsiToString(aCall.Extension);
+        : QStringLiteral("Rufnummer:   ") + platform::AnsiToString(aCall.RemoteNumber);
+    const QString local = QStringLiteral("Anschluss:   ") + platform::AnsiToString(aCall.LocalNumber);
+    const QString extension = QStringLiteral("Nebenstelle: ") + platform::AnsiToString(aCall.Extension);
 
     switch (aCall.EventType) {
     case kEventCall:
@@ -38,7 +38,7 @@ QStringList CallListLines(const TCallEventData &aCall)
         return {QStringLiteral("Verbunden"), time, number, extension, QString()};
     case kEventDisconnect:
         return {QStringLiteral("Verbindung getrennt"), time,
-                QStringLiteral("Dauer:       ") + FormatDuration(aCall.Duration) + QStringLiteral(" STD/MIN/SEK"), QString()};
+                QStringLiteral("Dauer:       ") + platform::FormatDuration(aCall.Duration) + QStringLiteral(" STD/MIN/SEK"), QString()};
     default:
         break;
     }
@@ -47,7 +47,7 @@ QStringList CallListLines(const TCallEventData &aCall)
 
 QString CallLogLine(const QByteArray &aMsg)
 {
-    QString line = AnsiToString(aMsg);
+    QString line = platform::AnsiToString(aMsg);
     const int at = line.indexOf(QStringLiteral(";49"), 0, Qt::CaseInsensitive);
     if (at >= 0)
         line.replace(at, 3, QStringLiteral(";0"));
@@ -56,7 +56,7 @@ QString CallLogLine(const QByteArray &aMsg)
 
 QString DisconnectInfo(int aDuration)
 {
-    return QStringLiteral("Verbindung getrennt: Dauer: ") + FormatDuration(aDuration);
+    return QStringLiteral("Verbindung getrennt: Dauer: ") + platform::FormatDuration(aDuration);
 }
 
 QString CallLogPaneLine(const QString &aLogLine, bool aWithNumber)
@@ -95,8 +95,8 @@ QString CallerInfoText(const TRatingFields &aFields, const QString &aPhoneBookNa
     const QString &score = aFields.fScore;
     if (!score.isEmpty()) {
         int digit = 0;
-        if (!TryStrToInt(StringToAnsi(score.left(1)), digit))
-            throw TConvertError(QStringLiteral("Ungültiger Score in ") + aSource + QStringLiteral(": '") + ErrorExcerpt(score)
+        if (!platform::TryStrToInt(platform::StringToAnsi(score.left(1)), digit))
+            throw TConvertError(QStringLiteral("Ungültiger Score in ") + aSource + QStringLiteral(": '") + platform::ErrorExcerpt(score)
                                 + u'\'');
         if (digit >= 1 && digit <= 4)
             text += QStringLiteral(" SCORE: ") + score + QStringLiteral(" seriös");

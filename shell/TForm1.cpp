@@ -267,11 +267,11 @@ void TForm1::Start(const QString &aIp)
         fView.SetLabelText(ctl::lblConnIpExternValue, QStringLiteral("Externe IP: ") + address);
     });
     Guarded([this, &address] {
-        AppendLine(ProgramFile(QStringLiteral("ips.txt")), shell::AddressLogLine(fLimits.Clock->Now(), address));
+        platform::AppendLine(platform::ProgramFile(QStringLiteral("ips.txt")), shell::AddressLogLine(fLimits.Clock->Now(), address));
     });
 
     fCallMonitor = std::make_unique<TCallMonitor>(nullptr, TNetLimits{fLimits.ConnectMs});
-    fCallMonitor->SetHost(StringToAnsi(aIp));
+    fCallMonitor->SetHost(platform::StringToAnsi(aIp));
     fCallMonitor->SetPort(fSettings.port);
     fCallMonitor->OnCallEvent = [this](TCallMonitor *aSender, TCallEventData aCall, const QByteArray &aMsg) {
         CallEvent(aSender, aCall, aMsg);
@@ -294,9 +294,9 @@ void TForm1::ShowConnection()
 {
     TConnection connection;
     fCallMonitor->Connection(connection);
-    fView.SetLabelText(ctl::lblRemoteIPValue, AnsiToString(connection.RemoteIP));
-    fView.SetLabelText(ctl::lblRemotePortValue, AnsiToString(connection.RemotePort));
-    fView.SetLabelText(ctl::lblRemoteHostValue, AnsiToString(connection.RemoteHost));
+    fView.SetLabelText(ctl::lblRemoteIPValue, platform::AnsiToString(connection.RemoteIP));
+    fView.SetLabelText(ctl::lblRemotePortValue, platform::AnsiToString(connection.RemotePort));
+    fView.SetLabelText(ctl::lblRemoteHostValue, platform::AnsiToString(connection.RemoteHost));
     fLinkShown = true;
 }
 
@@ -417,11 +417,11 @@ void TForm1::HandleCallEvent(TCallEventData aCall, const QByteArray &aMsg)
         // that cannot be read or a template that cannot be filled shows its error, and the
         // call is still recorded
         std::optional<QString> rating;
-        Guarded([this, &aCall, &rating] { rating = xml_auslesen(AnsiToString(aCall.RemoteNumber)); });
+        Guarded([this, &aCall, &rating] { rating = xml_auslesen(platform::AnsiToString(aCall.RemoteNumber)); });
         if (rating)
             info = *rating;
-        Guarded([this, &aCall] { anrufen_ausfuehren(AnsiToString(aCall.RemoteNumber)); });
-        Datenbank(AnsiToString(aCall.DateTime), AnsiToString(aCall.RemoteNumber), AnsiToString(aCall.LocalNumber));
+        Guarded([this, &aCall] { anrufen_ausfuehren(platform::AnsiToString(aCall.RemoteNumber)); });
+        Datenbank(platform::AnsiToString(aCall.DateTime), platform::AnsiToString(aCall.RemoteNumber), platform::AnsiToString(aCall.LocalNumber));
         fView.AppendMemo(ctl::anruferInfo, info + kCrLf);
     } else if (aCall.EventType == kEventDisconnect) {
         info = shell::DisconnectInfo(aCall.Duration);
@@ -435,7 +435,7 @@ void TForm1::HandleCallEvent(TCallEventData aCall, const QByteArray &aMsg)
 
 QString TForm1::fritz_telefon_auslesen(const QString &aNummer)
 {
-    const QString path = ProgramFile(QStringLiteral("fritz_telefon.cfg"));
+    const QString path = platform::ProgramFile(QStringLiteral("fritz_telefon.cfg"));
     if (!QFileInfo::exists(path))
         return QString();
     return TIniFile(path).ReadString(QStringLiteral("NUMMNERN"), aNummer, QString());
@@ -446,25 +446,25 @@ std::optional<QString> TForm1::xml_auslesen(const QString &aTelefon)
     const shell::TRatingSettings service = shell::ReadRatingSettings();
     // the caller chooses what the network reports as its number: encoded, it stays one path piece
     const QString url = QStringLiteral("http://") + service.Host + QStringLiteral("/basic/num/")
-        + PercentEncodeComponent(aTelefon) + QStringLiteral("?xml=1&partner=") + service.Partner
+        + platform::PercentEncodeComponent(aTelefon) + QStringLiteral("?xml=1&partner=") + service.Partner
         + QStringLiteral("&apikey=") + service.ApiKey;
 
     THttpOptions options;
     options.fConnectTimeoutMs = fLimits.RatingConnectMs;
     options.fTotalTimeoutMs = fLimits.RatingTotalMs;
-    const THttpResult answer = HttpGet(url, options);
+    const THttpResult answer = platform::HttpGet(url, options);
     if (!answer.Ok())
         return std::nullopt;
 
     const QString source = QStringLiteral("der Antwort von ") + service.Host;
-    const shell::TRatingFields fields = shell::RatingFieldsOf(ReadXml(answer.fBody, source));
+    const shell::TRatingFields fields = shell::RatingFieldsOf(platform::ReadXml(answer.fBody, source));
     // raises for a score that is no number before any picture is shown
     const QString text = shell::CallerInfoText(fields, fritz_telefon_auslesen(aTelefon), source);
 
     // the score comes from outside: it names a file in the picture folder, never a path
-    const QString picture = ProgramFile(QStringLiteral("pic/app_") + fields.fScore + QStringLiteral(".jpg"));
+    const QString picture = platform::ProgramFile(QStringLiteral("pic/app_") + fields.fScore + QStringLiteral(".jpg"));
     if (shell::ScoreNamesAFile(fields.fScore) && QFileInfo(picture).isFile())
-        fView.ShowPicture(ctl::img1, picture, DecodeJpegFile(picture));
+        fView.ShowPicture(ctl::img1, picture, platform::DecodeJpegFile(picture));
     return text;
 }
 
@@ -474,16 +474,16 @@ void TForm1::anrufen_ausfuehren(const QString &aNummer)
     if (action.Anrufen.isEmpty())
         return;
     // the area code is the user's own text; the number comes from outside and is encoded
-    QString number = PercentEncodeComponent(aNummer);
+    QString number = platform::PercentEncodeComponent(aNummer);
     if (!aNummer.isEmpty() && !aNummer.startsWith(u'0'))
         number = action.Vorwahl + number;
-    if (!ShellOpen(FormatOneText(action.Anrufen, number)))
+    if (!platform::ShellOpen(platform::FormatOneText(action.Anrufen, number)))
         fView.ShowBox(TBoxKind::Information, QString::fromUtf8(shell::kApplicationTitle), QStringLiteral("Es ist ein Fehler aufgetreten."));
 }
 
 void TForm1::Datenbank(const QString &aDatum, const QString &aMeine, const QString &aZiel)
 {
-    AppendLine(ProgramFile(QStringLiteral("fritzcalls.txt")), shell::JournalLine(aDatum, aMeine, aZiel));
+    platform::AppendLine(platform::ProgramFile(QStringLiteral("fritzcalls.txt")), shell::JournalLine(aDatum, aMeine, aZiel));
 }
 
 QString TForm1::RouterUrl(const QString &aHost, const QString &aPath) const
@@ -509,8 +509,8 @@ QString TForm1::seite_laden(const QString &aUrl)
     options.fExtraHeaders = {"Accept-Charset: utf-8"};
     options.fUserAgent = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
     // like the browser's reader, an error page is still a page; only a failed transfer is nothing
-    const THttpResult answer = HttpGet(url, options);
-    return answer.fTransferOk ? AnsiToString(answer.fBody) : QString();
+    const THttpResult answer = platform::HttpGet(url, options);
+    return answer.fTransferOk ? platform::AnsiToString(answer.fBody) : QString();
 }
 
 void TForm1::auswerten(const QString &aWas)
@@ -525,31 +525,31 @@ void TForm1::auswerten(const QString &aWas)
 
 QString TForm1::externe_ip_lesen()
 {
-    const THttpResult answer = HttpGet(fSettings.ip_extern, PageOptions());
+    const THttpResult answer = platform::HttpGet(fSettings.ip_extern, PageOptions());
     if (!answer.Ok())
         return answer.fError;
-    return shell::ExternalAddressIn(AnsiToString(answer.fBody));
+    return shell::ExternalAddressIn(platform::AnsiToString(answer.fBody));
 }
 
 QString TForm1::RouterHost() const
 {
-    return fCallMonitor ? AnsiToString(fCallMonitor->Host()) : fSettings.ip;
+    return fCallMonitor ? platform::AnsiToString(fCallMonitor->Host()) : fSettings.ip;
 }
 
 void TForm1::DownloadFile()
 {
     const QString url = RouterUrl(RouterHost(), QStringLiteral("/jason_boxinfo.xml"));
-    const THttpResult answer = HttpGet(url, PageOptions());
+    const THttpResult answer = platform::HttpGet(url, PageOptions());
     if (!answer.Ok())
         throw TError(QStringLiteral("Die Datei ") + url + QStringLiteral(" kann nicht geladen werden: ") + answer.fError);
-    WriteFileAtomic(PrivateTempFolder() + QStringLiteral("tempo.xml"), answer.fBody);
+    platform::WriteFileAtomic(platform::PrivateTempFolder() + QStringLiteral("tempo.xml"), answer.fBody);
 }
 
 void TForm1::fritzxml_auslesen()
 {
     DownloadFile();
-    const QString path = PrivateTempFolder() + QStringLiteral("tempo.xml");
-    const shell::TBoxInfoTexts texts = shell::BoxInfoTexts(ReadXml(ReadSmallFile(path, QStringLiteral("tempo.xml")),
+    const QString path = platform::PrivateTempFolder() + QStringLiteral("tempo.xml");
+    const shell::TBoxInfoTexts texts = shell::BoxInfoTexts(platform::ReadXml(ReadSmallFile(path, QStringLiteral("tempo.xml")),
                                                       QStringLiteral("jason_boxinfo.xml von ") + RouterHost()));
     fView.SetLabelText(ctl::friendlyName, texts.fModel);
     fView.SetLabelText(ctl::modellnumber, texts.fFirmware);
@@ -562,7 +562,7 @@ void TForm1::fritzxml_auslesen()
 void TForm1::fritzxml1_auslesen()
 {
     const QString path = QDir::current().filePath(shell::kTrafficFile);
-    const QString xml = ReadXml(ReadSmallFile(path, shell::kTrafficFile), shell::kTrafficFile).toString(-1);
+    const QString xml = platform::ReadXml(ReadSmallFile(path, shell::kTrafficFile), shell::kTrafficFile).toString(-1);
 
     const QString receivedText = shell::bytes_formatieren(0, shell::TrafficCounter(xml, QStringLiteral("NewTotalBytesReceived")));
     fView.SetLabelText(ctl::lblLocalHostValue, receivedText);
@@ -577,32 +577,32 @@ void TForm1::fritzxml1_auslesen()
     fView.SetLabelText(ctl::lblSocketPortValue, shell::tag_auslesen(xml, QStringLiteral("<NewDNSServer2>")));
     fView.SetLabelText(ctl::lbl1, QStringLiteral("WANAccessType: ") + shell::tag_auslesen(xml, QStringLiteral("<NewX_AVM_DE_WANAccessType>")));
 
-    AppendLine(ProgramFile(QStringLiteral("verbrauch.txt")),
+    platform::AppendLine(platform::ProgramFile(QStringLiteral("verbrauch.txt")),
                shell::TrafficLogLine(fLimits.Clock->Now(), sentText, receivedText, received64Text, sent64Text));
 }
 
 void TForm1::StartTrafficHelper(bool aAllowSibling)
 {
-    const QString script = ProgramFile(QStringLiteral("Fritzbox.ps1"));
+    const QString script = platform::ProgramFile(QStringLiteral("Fritzbox.ps1"));
     // the command text is what the helper gets; split as the shell would, it is these two
     const QStringList arguments{QStringLiteral("-Command"), shell::TrafficHelperScript(script)};
-    if (aAllowSibling && QFileInfo::exists(ProgramFile(QStringLiteral("Pegelwerk")))) {
+    if (aAllowSibling && QFileInfo::exists(platform::ProgramFile(QStringLiteral("Pegelwerk")))) {
         // a bare name: found on the PATH, or next to this program
         QString sibling = QStandardPaths::findExecutable(QStringLiteral("Pegelwerk"));
         if (sibling.isEmpty())
             sibling = QStandardPaths::findExecutable(QStringLiteral("Pegelwerk"), {QCoreApplication::applicationDirPath()});
         if (!sibling.isEmpty())
-            StartDetached(sibling, arguments);
+            platform::StartDetached(sibling, arguments);
         return;
     }
     const QString powershell = QStandardPaths::findExecutable(QStringLiteral("pwsh"));
     if (!powershell.isEmpty())
-        StartDetached(powershell, arguments);
+        platform::StartDetached(powershell, arguments);
 }
 
 void TForm1::RunScript(const QString &aScript, const QString &aSuccess)
 {
-    const bool started = ShellOpen(ProgramFile(QStringLiteral("scripte/") + aScript), ProgramFile(QStringLiteral("logs/")));
+    const bool started = platform::ShellOpen(platform::ProgramFile(QStringLiteral("scripte/") + aScript), platform::ProgramFile(QStringLiteral("logs/")));
     fView.ShowBox(TBoxKind::Information, QString::fromUtf8(shell::kApplicationTitle),
                   started ? aSuccess : QStringLiteral("Es ist ein Fehler aufgetreten"));
 }

@@ -12,15 +12,15 @@ struct TFormLimits
     static constexpr int kFirstReconnectMs = 5000;
     static constexpr int kMaxReconnectMs = 60000;
     /// Bound of one connect to the call monitor.
-    static constexpr int kConnectMs = kConnectTimeoutMs;
+    static constexpr int kConnectMs = platform::kConnectTimeoutMs;
     /// Length of one second of the start-up pause.
     static constexpr int kSecondMs = 1000;
     /// Bounds of the rating request.
-    static constexpr int kRatingConnectMs = kConnectTimeoutMs;
-    static constexpr int kRatingTotalMs = kHttpTotalTimeoutMs;
+    static constexpr int kRatingConnectMs = platform::kConnectTimeoutMs;
+    static constexpr int kRatingTotalMs = platform::kHttpTotalTimeoutMs;
     /// Bounds of the router and IP-echo page requests.
-    static constexpr int kPageConnectMs = kConnectTimeoutMs;
-    static constexpr int kPageTotalMs = kHttpTotalTimeoutMs;
+    static constexpr int kPageConnectMs = platform::kConnectTimeoutMs;
+    static constexpr int kPageTotalMs = platform::kHttpTotalTimeoutMs;
 
     int FirstReconnectMs = kFirstReconnectMs;
     int MaxReconnectMs = kMaxReconnectMs;

@@ -13,7 +13,7 @@ namespace {
 
 TIniFile SettingsFile()
 {
-    return TIniFile(ProgramFile(TSettings::kFileName));
+    return TIniFile(platform::ProgramFile(TSettings::kFileName));
 }
 
 } // namespace

@@ -64,8 +64,8 @@ namespace {
 int StatusNumber(const QString &aText)
 {
     int value = 0;
-    if (!TryStrToInt(StringToAnsi(aText), value))
-        throw TConvertError(QStringLiteral("Ungültige Zahl in der Statusseite der FRITZ!Box: '") + ErrorExcerpt(aText)
+    if (!platform::TryStrToInt(platform::StringToAnsi(aText), value))
+        throw TConvertError(QStringLiteral("Ungültige Zahl in der Statusseite der FRITZ!Box: '") + platform::ErrorExcerpt(aText)
                             + u'\'');
     return value;
 }
@@ -142,13 +142,13 @@ TBoxInfoTexts BoxInfoTexts(const QDomDocument &aBoxInfo)
 QString TrafficLogLine(const QDateTime &aTime, const QString &aSent, const QString &aReceived,
                        const QString &aReceived64, const QString &aSent64)
 {
-    return FormatLogTimestamp(aTime) + QStringLiteral(" NewTotalBytesSent: ") + aSent + QStringLiteral(" NewTotalBytesReceived: ")
+    return platform::FormatLogTimestamp(aTime) + QStringLiteral(" NewTotalBytesSent: ") + aSent + QStringLiteral(" NewTotalBytesReceived: ")
         + aReceived + QStringLiteral(" TotalBytesReceived64: ") + aReceived64 + QStringLiteral(" TotalBytesSent64: ") + aSent64;
 }
 
 QString AddressLogLine(const QDateTime &aTime, const QString &aAddress)
 {
-    return FormatLogTimestamp(aTime) + QStringLiteral(" IP: ") + aAddress;
+    return platform::FormatLogTimestamp(aTime) + QStringLiteral(" IP: ") + aAddress;
 }
 
 quint64 TrafficCounter(const QString &aXml, const QString &aElement)
@@ -157,9 +157,9 @@ quint64 TrafficCounter(const QString &aXml, const QString &aElement)
     if (text.isEmpty())
         return 0;
     qint64 value = 0;
-    if (!TryStrToInt64(StringToAnsi(text), value) || value < 0)
+    if (!platform::TryStrToInt64(platform::StringToAnsi(text), value) || value < 0)
         throw TConvertError(QStringLiteral("Ungültiger Zählerstand in ") + kTrafficFile + QStringLiteral(", ") + aElement
-                            + QStringLiteral(": '") + ErrorExcerpt(text) + u'\'');
+                            + QStringLiteral(": '") + platform::ErrorExcerpt(text) + u'\'');
     return quint64(value);
 }
 

@@ -109,13 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SplitLines, BreaksAndTheZeroByte)
 {
-    EXPECT_EQ(SplitLines(QByteArray("")), QList<QByteArray>());
-    EXPECT_EQ(SplitLines(QByteArray("a\r\n")), QList<QByteArray>{"a"});
-    EXPECT_EQ(SplitLines(QByteArray("\r\n")), QList<QByteArray>{""});
-    EXPECT_EQ(SplitLines(QByteArray("a\r\n\r\nb")), (QList<QByteArray>{"a", "", "b"}));
-    EXPECT_EQ(SplitLines(QByteArray("a\rb\nc\n\rd")), (QList<QByteArray>{"a", "b", "c", "", "d"}));
-    EXPECT_EQ(SplitLines(QByteArray("a\r\nb\0c\r\nd", 9)), (QList<QByteArray>{"a", "b"}));
-    EXPECT_EQ(SplitLines(QByteArray("\0a\r\n", 4)), QList<QByteArray>());
+    EXPECT_EQ(platform::SplitLines(QByteArray("")), QList<QByteArray>());
+    EXPECT_EQ(platform::SplitLines(QByteArray("a\r\n")), QList<QByteArray>{"a"});
+    EXPECT_EQ(platform::SplitLines(QByteArray("\r\n")), QList<QByteArray>{""});
+    EXPECT_EQ(platform::SplitLines(QByteArray("a\r\n\r\nb")), (QList<QByteArray>{"a", "", "b"}));
+    EXPECT_EQ(platform::SplitLines(QByteArray("a\rb\nc\n\rd")), (QList<QByteArray>{"a", "b", "c", "", "d"}));
+    EXPECT_EQ(platform::SplitLines(QByteArray("a\r\nb\0c\r\nd", 9)), (QList<QByteArray>{"a", "b"}));
+    EXPECT_EQ(platform::SplitLines(QByteArray("\0a\r\n", 4)), QList<QByteArray>());
 }
 
 TEST(ParseData, DeliversEveryLineInOrderWithItsRawText)

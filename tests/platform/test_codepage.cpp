@@ -9,16 +9,16 @@ TEST(CodePage, EveryByteSurvivesTheRoundTrip)
     QByteArray all;
     for (int i = 0; i < 256; ++i)
         all.append(char(i));
-    const QString text = AnsiToString(all);
+    const QString text = platform::AnsiToString(all);
     ASSERT_EQ(text.size(), 256);
-    EXPECT_EQ(StringToAnsi(text), all);
+    EXPECT_EQ(platform::StringToAnsi(text), all);
 }
 
 TEST(CodePage, MapsTheWindowsCharacters)
 {
-    EXPECT_EQ(AnsiToString("\x80\xe4\xf6\xfc\xdf\x84"), QStringLiteral("€äöüß„"));
-    EXPECT_EQ(StringToAnsi(QStringLiteral("Schließen €")), QByteArray("Schlie\xdf" "en \x80"));
-    EXPECT_EQ(StringToAnsi(QStringLiteral("ΩЖ")), QByteArray("??"));
+    EXPECT_EQ(platform::AnsiToString("\x80\xe4\xf6\xfc\xdf\x84"), QStringLiteral("€äöüß„"));
+    EXPECT_EQ(platform::StringToAnsi(QStringLiteral("Schließen €")), QByteArray("Schlie\xdf" "en \x80"));
+    EXPECT_EQ(platform::StringToAnsi(QStringLiteral("ΩЖ")), QByteArray("??"));
 }
 
 struct TIntCase
@@ -36,10 +36,10 @@ class IntConvert : public testing::TestWithParam<TIntCase>
 TEST_P(IntConvert, FollowsThePlatformRules)
 {
     int value = -12345;
-    EXPECT_EQ(TryStrToInt(GetParam().fText, value), GetParam().fValid);
+    EXPECT_EQ(platform::TryStrToInt(GetParam().fText, value), GetParam().fValid);
     EXPECT_EQ(value, GetParam().fValid ? GetParam().fValue : -12345);
     if (!GetParam().fValid) {
-        EXPECT_THROW(StrToInt(GetParam().fText), TConvertError);
+        EXPECT_THROW(platform::StrToInt(GetParam().fText), TConvertError);
     }
 }
 

@@ -53,7 +53,7 @@ TEST(ConnectTcp, OpensAConnectionToAListener)
     const TLoopbackPort listener(true);
     ASSERT_NE(listener.Port(), 0);
     int setUp = -1;
-    const TConnectResult result = ConnectTcp("127.0.0.1", listener.Port(), kTimeoutMs, [&setUp](int aSocket) {
+    const TConnectResult result = platform::ConnectTcp("127.0.0.1", listener.Port(), kTimeoutMs, [&setUp](int aSocket) {
         setUp = aSocket;
         return true;
     });
@@ -67,7 +67,7 @@ TEST(ConnectTcp, OpensAConnectionToAListener)
 TEST(ConnectTcp, ShortDottedFormIsAnAddress)
 {
     const TLoopbackPort listener(true);
-    const TConnectResult result = ConnectTcp("127.1", listener.Port(), kTimeoutMs);
+    const TConnectResult result = platform::ConnectTcp("127.1", listener.Port(), kTimeoutMs);
     ASSERT_TRUE(result) << result.Reason.toStdString();
     ::close(result.Socket);
 }
@@ -76,7 +76,7 @@ TEST(ConnectTcp, PortWithoutListenerIsRefused)
 {
     const TLoopbackPort bound(false);
     ASSERT_NE(bound.Port(), 0);
-    const TConnectResult result = ConnectTcp("127.0.0.1", bound.Port(), kTimeoutMs);
+    const TConnectResult result = platform::ConnectTcp("127.0.0.1", bound.Port(), kTimeoutMs);
     EXPECT_FALSE(result);
     EXPECT_EQ(result.Error, TConnectError::Connect);
     EXPECT_EQ(result.SystemError, ECONNREFUSED);
@@ -88,7 +88,7 @@ TEST(ConnectTcp, PortWithoutListenerIsRefused)
 TEST(ConnectTcp, SetupThatFailsStopsTheAttempt)
 {
     const TLoopbackPort listener(true);
-    const TConnectResult result = ConnectTcp("127.0.0.1", listener.Port(), kTimeoutMs, [](int) { return false; });
+    const TConnectResult result = platform::ConnectTcp("127.0.0.1", listener.Port(), kTimeoutMs, [](int) { return false; });
     EXPECT_FALSE(result);
     EXPECT_EQ(result.Error, TConnectError::Socket);
     EXPECT_EQ(result.Socket, -1);
@@ -108,7 +108,7 @@ class BadAddressTest : public ::testing::TestWithParam<TBadAddressCase>
 TEST_P(BadAddressTest, FailsWithoutAnAttempt)
 {
     bool setUp = false;
-    const TConnectResult result = ConnectTcp(GetParam().Host, 1012, kTimeoutMs, [&setUp](int) {
+    const TConnectResult result = platform::ConnectTcp(GetParam().Host, 1012, kTimeoutMs, [&setUp](int) {
         setUp = true;
         return true;
     });

@@ -28,7 +28,7 @@ class ErrorExcerptTest : public ::testing::TestWithParam<TExcerptCase>
 
 TEST_P(ErrorExcerptTest, ShowsTheTextReadably)
 {
-    EXPECT_EQ(ErrorExcerpt(GetParam().fText, GetParam().fMax), GetParam().fShown);
+    EXPECT_EQ(platform::ErrorExcerpt(GetParam().fText, GetParam().fMax), GetParam().fShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,26 +51,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(XmlErrorText, NamesDocumentLineAndColumn)
 {
-    EXPECT_EQ(XmlErrorText(QStringLiteral("fritz_test.txt"), 3, 7, QStringLiteral("Opening and ending tag mismatch.")),
+    EXPECT_EQ(platform::XmlErrorText(QStringLiteral("fritz_test.txt"), 3, 7, QStringLiteral("Opening and ending tag mismatch.")),
               QStringLiteral("XML-Fehler in fritz_test.txt, Zeile 3, Spalte 7: Opening and ending tag mismatch."));
     // a document name holding placeholders is no format
-    EXPECT_EQ(XmlErrorText(QStringLiteral("%1 %2"), 1, 2, QStringLiteral("%0\nx")),
+    EXPECT_EQ(platform::XmlErrorText(QStringLiteral("%1 %2"), 1, 2, QStringLiteral("%0\nx")),
               QStringLiteral("XML-Fehler in %1 %2, Zeile 1, Spalte 2: %0\\x0Ax"));
     // the parser's count of characters read is 0 at the start of an empty document
-    EXPECT_EQ(XmlErrorText(QStringLiteral("a"), 0, 0, QStringLiteral("Premature end of document.")),
+    EXPECT_EQ(platform::XmlErrorText(QStringLiteral("a"), 0, 0, QStringLiteral("Premature end of document.")),
               QStringLiteral("XML-Fehler in a, Zeile 1, Spalte 1: Premature end of document."));
 }
 
 TEST(IntegerConversionText, QuotesTheTextReadably)
 {
     try {
-        StrToInt("12\r\nx");
+        platform::StrToInt("12\r\nx");
         ADD_FAILURE() << "no error";
     } catch (const TConvertError &error) {
         EXPECT_EQ(error.Message(), QStringLiteral("'12\\x0D\\x0Ax' is not a valid integer value"));
     }
     try {
-        StrToInt64("%1 %0");
+        platform::StrToInt64("%1 %0");
         ADD_FAILURE() << "no error";
     } catch (const TConvertError &error) {
         EXPECT_EQ(error.Message(), QStringLiteral("'%1 %0' is not a valid integer value"));

@@ -29,8 +29,8 @@ TEST(AppendLine, AppendsWindowsLinesAndKeepsWhatWasThere)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fritzcalls.txt"));
-    AppendLine(path, QStringLiteral("first Müller"));
-    AppendLine(path, QStringLiteral("second"));
+    platform::AppendLine(path, QStringLiteral("first Müller"));
+    platform::AppendLine(path, QStringLiteral("second"));
     EXPECT_EQ(ReadAll(path), QByteArray("first M\xfcller\r\nsecond\r\n"));
 }
 
@@ -40,7 +40,7 @@ TEST(AppendLine, FailureNamesTheReasonAndLosesNothing)
     const QString folder = dir.filePath(QStringLiteral("ips.txt"));
     QDir(dir.path()).mkdir(QStringLiteral("ips.txt"));
     try {
-        AppendLine(folder, QStringLiteral("x"));
+        platform::AppendLine(folder, QStringLiteral("x"));
         FAIL() << "a folder cannot take a line";
     } catch (const TIOError &error) {
         EXPECT_TRUE(error.Message().contains(QStringLiteral("Is a directory"))) << error.Message().toStdString();
@@ -48,9 +48,9 @@ TEST(AppendLine, FailureNamesTheReasonAndLosesNothing)
 
     if (::getuid() != 0) {
         const QString readOnly = dir.filePath(QStringLiteral("ro.txt"));
-        AppendLine(readOnly, QStringLiteral("kept"));
+        platform::AppendLine(readOnly, QStringLiteral("kept"));
         ::chmod(QFile::encodeName(readOnly).constData(), 0444);
-        EXPECT_THROW(AppendLine(readOnly, QStringLiteral("new")), TIOError);
+        EXPECT_THROW(platform::AppendLine(readOnly, QStringLiteral("new")), TIOError);
         EXPECT_EQ(ReadAll(readOnly), QByteArray("kept\r\n"));
     }
 }
@@ -59,16 +59,16 @@ TEST(ProgramFolder, FollowsTonwachtHome)
 {
     QTemporaryDir dir;
     qputenv("TONWACHT_HOME", dir.path().toUtf8());
-    EXPECT_EQ(ProgramFile(QStringLiteral("fritz_config.cfg")), dir.path() + QStringLiteral("/fritz_config.cfg"));
+    EXPECT_EQ(platform::ProgramFile(QStringLiteral("fritz_config.cfg")), dir.path() + QStringLiteral("/fritz_config.cfg"));
     qunsetenv("TONWACHT_HOME");
-    EXPECT_TRUE(ProgramFolder().endsWith(u'/'));
+    EXPECT_TRUE(platform::ProgramFolder().endsWith(u'/'));
 }
 
 TEST(TempFolder, IsPrivateAndWritesNeverFollowALink)
 {
     QTemporaryDir base;
     qputenv("TMPDIR", base.path().toUtf8());
-    const QString folder = PrivateTempFolder();
+    const QString folder = platform::PrivateTempFolder();
     EXPECT_TRUE(folder.startsWith(base.path()));
     struct stat info {};
     ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
@@ -79,7 +79,7 @@ TEST(TempFolder, IsPrivateAndWritesNeverFollowALink)
     QFile(victim).open(QIODevice::WriteOnly);
     const QString path = folder + QStringLiteral("temp.xml");
     ASSERT_TRUE(QFile::link(victim, path));
-    WriteFileAtomic(path, "<x/>");
+    platform::WriteFileAtomic(path, "<x/>");
     EXPECT_EQ(ReadAll(path), QByteArray("<x/>"));
     EXPECT_EQ(ReadAll(victim), QByteArray());
     EXPECT_FALSE(QFileInfo(path).isSymLink());
@@ -87,18 +87,18 @@ TEST(TempFolder, IsPrivateAndWritesNeverFollowALink)
     // a folder planted by someone else under our name is refused
     QDir(folder).removeRecursively();
     ASSERT_TRUE(QFile::link(base.filePath(QStringLiteral("elsewhere")), folder.chopped(1)));
-    EXPECT_THROW(PrivateTempFolder(), TIOError);
+    EXPECT_THROW(platform::PrivateTempFolder(), TIOError);
     qunsetenv("TMPDIR");
 }
 
 TEST(Formats, LogTimestampAndDurations)
 {
     QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(FormatLogTimestamp(QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9))), QStringLiteral("05.03.2021, 14:07:09"));
-    EXPECT_EQ(FormatDuration(0), QStringLiteral("00:00:00"));
-    EXPECT_EQ(FormatDuration(59), QStringLiteral("00:00:59"));
-    EXPECT_EQ(FormatDuration(3661), QStringLiteral("01:01:01"));
-    EXPECT_EQ(FormatDuration(86400), QStringLiteral("00:00:00"));
-    EXPECT_EQ(FormatDuration(86400 + 3661), QStringLiteral("01:01:01"));
-    EXPECT_EQ(FormatDuration(-2147483647LL - 1), FormatDuration(2147483648LL));
+    EXPECT_EQ(platform::FormatLogTimestamp(QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9))), QStringLiteral("05.03.2021, 14:07:09"));
+    EXPECT_EQ(platform::FormatDuration(0), QStringLiteral("00:00:00"));
+    EXPECT_EQ(platform::FormatDuration(59), QStringLiteral("00:00:59"));
+    EXPECT_EQ(platform::FormatDuration(3661), QStringLiteral("01:01:01"));
+    EXPECT_EQ(platform::FormatDuration(86400), QStringLiteral("00:00:00"));
+    EXPECT_EQ(platform::FormatDuration(86400 + 3661), QStringLiteral("01:01:01"));
+    EXPECT_EQ(platform::FormatDuration(-2147483647LL - 1), platform::FormatDuration(2147483648LL));
 }

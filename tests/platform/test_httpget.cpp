@@ -57,7 +57,7 @@ protected:
 
 TEST_F(THttpGetTest, AnswerWithStatus200GivesTheBody)
 {
-    const THttpResult result = HttpGet(Url(QStringLiteral("/ok")));
+    const THttpResult result = platform::HttpGet(Url(QStringLiteral("/ok")));
     EXPECT_TRUE(result.fTransferOk);
     EXPECT_EQ(result.fStatus, 200);
     EXPECT_TRUE(result.Ok());
@@ -67,7 +67,7 @@ TEST_F(THttpGetTest, AnswerWithStatus200GivesTheBody)
 
 TEST_F(THttpGetTest, EmptyBodyWithAnother2xxStatusIsOk)
 {
-    const THttpResult result = HttpGet(Url(QStringLiteral("/created")));
+    const THttpResult result = platform::HttpGet(Url(QStringLiteral("/created")));
     EXPECT_TRUE(result.Ok());
     EXPECT_EQ(result.fStatus, 201);
     EXPECT_TRUE(result.fBody.isEmpty());
@@ -75,7 +75,7 @@ TEST_F(THttpGetTest, EmptyBodyWithAnother2xxStatusIsOk)
 
 TEST_F(THttpGetTest, Status404IsACompletedTransferButNotOk)
 {
-    const THttpResult result = HttpGet(Url(QStringLiteral("/missing")));
+    const THttpResult result = platform::HttpGet(Url(QStringLiteral("/missing")));
     EXPECT_TRUE(result.fTransferOk);
     EXPECT_EQ(result.fStatus, 404);
     EXPECT_FALSE(result.Ok());
@@ -85,7 +85,7 @@ TEST_F(THttpGetTest, Status404IsACompletedTransferButNotOk)
 
 TEST_F(THttpGetTest, ServerClosingWithoutAnswerIsAFailedTransfer)
 {
-    const THttpResult result = HttpGet(Url(QStringLiteral("/close")));
+    const THttpResult result = platform::HttpGet(Url(QStringLiteral("/close")));
     EXPECT_FALSE(result.fTransferOk);
     EXPECT_FALSE(result.Ok());
     EXPECT_EQ(result.fStatus, 0);
@@ -95,7 +95,7 @@ TEST_F(THttpGetTest, ServerClosingWithoutAnswerIsAFailedTransfer)
 TEST_F(THttpGetTest, CloseInsideTheHeaderIsAFailedTransfer)
 {
     // libcurl itself would take the close as the header's end and report success
-    const THttpResult result = HttpGet(Url(QStringLiteral("/cut-in-header")));
+    const THttpResult result = platform::HttpGet(Url(QStringLiteral("/cut-in-header")));
     EXPECT_FALSE(result.fTransferOk);
     EXPECT_FALSE(result.Ok());
     EXPECT_TRUE(result.fBody.isEmpty());
@@ -106,7 +106,7 @@ TEST_F(THttpGetTest, AnswerSlowerThanTheTotalTimeOutFailsAndKeepsTheStatus)
 {
     THttpOptions options;
     options.fTotalTimeoutMs = 300;
-    const THttpResult result = HttpGet(Url(QStringLiteral("/slow")), options);
+    const THttpResult result = platform::HttpGet(Url(QStringLiteral("/slow")), options);
     EXPECT_FALSE(result.fTransferOk);
     EXPECT_FALSE(result.Ok());
     EXPECT_EQ(result.fStatus, 200);
@@ -119,7 +119,7 @@ TEST_F(THttpGetTest, BodyAboveTheCapFailsAnnouncedOrNot)
     THttpOptions options;
     options.fMaxBytes = 1024;
     for (const char *path : {"/big", "/big-unannounced"}) {
-        const THttpResult result = HttpGet(Url(QString::fromLatin1(path)), options);
+        const THttpResult result = platform::HttpGet(Url(QString::fromLatin1(path)), options);
         EXPECT_FALSE(result.fTransferOk) << path;
         EXPECT_FALSE(result.Ok()) << path;
         EXPECT_TRUE(result.fError.contains(QStringLiteral("größer als 1024 Bytes"))) << path << ": " << result.fError.toStdString();
@@ -132,7 +132,7 @@ TEST_F(THttpGetTest, BodyOfExactlyTheCapIsAccepted)
     THttpOptions options;
     options.fMaxBytes = kBigBody.size();
     for (const char *path : {"/big", "/big-unannounced"}) {
-        const THttpResult result = HttpGet(Url(QString::fromLatin1(path)), options);
+        const THttpResult result = platform::HttpGet(Url(QString::fromLatin1(path)), options);
         EXPECT_TRUE(result.Ok()) << path << ": " << result.fError.toStdString();
         EXPECT_EQ(result.fBody.size(), kBigBody.size()) << path;
     }
@@ -140,7 +140,7 @@ TEST_F(THttpGetTest, BodyOfExactlyTheCapIsAccepted)
 
 TEST_F(THttpGetTest, RedirectIsNotFollowedByDefault)
 {
-    const THttpResult result = HttpGet(Url(QStringLiteral("/redirect")));
+    const THttpResult result = platform::HttpGet(Url(QStringLiteral("/redirect")));
     EXPECT_TRUE(result.fTransferOk);
     EXPECT_EQ(result.fStatus, 302);
     EXPECT_FALSE(result.Ok());
@@ -153,7 +153,7 @@ TEST_F(THttpGetTest, RedirectIsFollowedWhenAsked)
 {
     THttpOptions options;
     options.fFollowRedirects = true;
-    const THttpResult result = HttpGet(Url(QStringLiteral("/redirect")), options);
+    const THttpResult result = platform::HttpGet(Url(QStringLiteral("/redirect")), options);
     EXPECT_TRUE(result.Ok()) << result.fError.toStdString();
     EXPECT_EQ(result.fBody, QByteArray("hello"));
     EXPECT_EQ(fSim.RequestCount(), 2);
@@ -163,7 +163,7 @@ TEST_F(THttpGetTest, RedirectToAFileUrlIsRefused)
 {
     THttpOptions options;
     options.fFollowRedirects = true;
-    const THttpResult result = HttpGet(Url(QStringLiteral("/redirect-file")), options);
+    const THttpResult result = platform::HttpGet(Url(QStringLiteral("/redirect-file")), options);
     EXPECT_FALSE(result.fTransferOk);
     EXPECT_FALSE(result.fBody.contains("root:"));
     EXPECT_TRUE(result.fError.startsWith(CurlText(CURLE_UNSUPPORTED_PROTOCOL))) << result.fError.toStdString();
@@ -172,7 +172,7 @@ TEST_F(THttpGetTest, RedirectToAFileUrlIsRefused)
 TEST_F(THttpGetTest, SchemesOtherThanHttpAreRefusedWithoutARequest)
 {
     for (const char *url : {"file:///etc/passwd", "ftp://127.0.0.1:1/x", "dict://127.0.0.1:1/x"}) {
-        const THttpResult result = HttpGet(QString::fromLatin1(url));
+        const THttpResult result = platform::HttpGet(QString::fromLatin1(url));
         EXPECT_FALSE(result.fTransferOk) << url;
         EXPECT_TRUE(result.fBody.isEmpty()) << url;
         EXPECT_TRUE(result.fError.startsWith(CurlText(CURLE_UNSUPPORTED_PROTOCOL))) << url << ": "
@@ -185,7 +185,7 @@ TEST_F(THttpGetTest, ExtraHeadersAndUserAgentAreSent)
     THttpOptions options;
     options.fExtraHeaders = {"X-Probe: 42", "Accept: text/xml"};
     options.fUserAgent = "Tonwacht-Test/1";
-    ASSERT_TRUE(HttpGet(Url(QStringLiteral("/ok")), options).Ok());
+    ASSERT_TRUE(platform::HttpGet(Url(QStringLiteral("/ok")), options).Ok());
     const std::string head = LastRequestHead();
     EXPECT_EQ(head.rfind("GET /ok HTTP/1.1\r\n", 0), 0u) << head;
     EXPECT_NE(head.find("\r\nX-Probe: 42"), std::string::npos) << head;
@@ -195,7 +195,7 @@ TEST_F(THttpGetTest, ExtraHeadersAndUserAgentAreSent)
 
 TEST_F(THttpGetTest, NoUserAgentIsSentWhenNoneIsGiven)
 {
-    ASSERT_TRUE(HttpGet(Url(QStringLiteral("/ok"))).Ok());
+    ASSERT_TRUE(platform::HttpGet(Url(QStringLiteral("/ok"))).Ok());
     EXPECT_EQ(LastRequestHead().find("User-Agent:"), std::string::npos) << LastRequestHead();
 }
 
@@ -204,7 +204,7 @@ TEST(THttpGetRefused, PortWithoutListenerIsAFailedConnection)
     ::setenv("no_proxy", "127.0.0.1", 1);
     const TReservedPort port;
     ASSERT_GT(port.Port(), 0);
-    const THttpResult result = HttpGet(QStringLiteral("http://127.0.0.1:") + QString::number(port.Port()) + u'/');
+    const THttpResult result = platform::HttpGet(QStringLiteral("http://127.0.0.1:") + QString::number(port.Port()) + u'/');
     EXPECT_FALSE(result.fTransferOk);
     EXPECT_EQ(result.fStatus, 0);
     EXPECT_TRUE(result.fError.startsWith(CurlText(CURLE_COULDNT_CONNECT))) << result.fError.toStdString();

@@ -52,9 +52,9 @@ protected:
 TEST_F(TJpegTest, EncodedPictureDecodesWithSizeAndColours)
 {
     // an odd size exercises the row padding of the RGB888 image
-    const QByteArray jpeg = EncodeJpeg(QuadrantPicture(137, 129), 90);
+    const QByteArray jpeg = platform::EncodeJpeg(QuadrantPicture(137, 129), 90);
     ASSERT_TRUE(jpeg.startsWith("\xFF\xD8\xFF"));
-    const QImage decoded = DecodeJpegFile(Write(QStringLiteral("app_5.jpg"), jpeg));
+    const QImage decoded = platform::DecodeJpegFile(Write(QStringLiteral("app_5.jpg"), jpeg));
     ASSERT_EQ(decoded.width(), 137);
     ASSERT_EQ(decoded.height(), 129);
     ExpectNear(decoded.pixelColor(20, 20), QColor(200, 30, 30));
@@ -71,27 +71,27 @@ TEST_F(TJpegTest, LowerQualityGivesASmallerFile)
     for (int y = 0; y < noisy.height(); ++y)
         for (int x = 0; x < noisy.width(); ++x)
             noisy.setPixel(x, y, qRgb(std::rand() % 256, std::rand() % 256, std::rand() % 256));
-    EXPECT_LT(EncodeJpeg(noisy, 20).size(), EncodeJpeg(noisy, 95).size());
+    EXPECT_LT(platform::EncodeJpeg(noisy, 20).size(), platform::EncodeJpeg(noisy, 95).size());
 }
 
 TEST_F(TJpegTest, TruncatedFileRaisesADecodeError)
 {
-    const QByteArray jpeg = EncodeJpeg(QuadrantPicture(137, 129), 90);
+    const QByteArray jpeg = platform::EncodeJpeg(QuadrantPicture(137, 129), 90);
     const QString path = Write(QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() / 2));
-    EXPECT_THROW(DecodeJpegFile(path), TDecodeError);
+    EXPECT_THROW(platform::DecodeJpegFile(path), TDecodeError);
 }
 
 TEST_F(TJpegTest, FileCutInsideTheHeaderRaisesADecodeError)
 {
-    const QByteArray jpeg = EncodeJpeg(QuadrantPicture(16, 16), 90);
-    EXPECT_THROW(DecodeJpegFile(Write(QStringLiteral("head.jpg"), jpeg.left(40))), TDecodeError);
+    const QByteArray jpeg = platform::EncodeJpeg(QuadrantPicture(16, 16), 90);
+    EXPECT_THROW(platform::DecodeJpegFile(Write(QStringLiteral("head.jpg"), jpeg.left(40))), TDecodeError);
 }
 
 TEST_F(TJpegTest, NonJpegFileRaisesADecodeErrorWithTheDecodersText)
 {
     const QString path = Write(QStringLiteral("app_1.jpg"), QByteArray("<?xml version=\"1.0\"?><a/>"));
     try {
-        DecodeJpegFile(path);
+        platform::DecodeJpegFile(path);
         FAIL() << "no error raised";
     } catch (const TDecodeError &error) {
         EXPECT_TRUE(error.Message().contains(path)) << error.Message().toStdString();
@@ -102,22 +102,22 @@ TEST_F(TJpegTest, NonJpegFileRaisesADecodeErrorWithTheDecodersText)
 
 TEST_F(TJpegTest, EmptyFileRaisesADecodeError)
 {
-    EXPECT_THROW(DecodeJpegFile(Write(QStringLiteral("empty.jpg"), QByteArray())), TDecodeError);
+    EXPECT_THROW(platform::DecodeJpegFile(Write(QStringLiteral("empty.jpg"), QByteArray())), TDecodeError);
 }
 
 TEST_F(TJpegTest, MissingFileRaisesAnIOError)
 {
-    EXPECT_THROW(DecodeJpegFile(fFolder.filePath(QStringLiteral("none.jpg"))), TIOError);
+    EXPECT_THROW(platform::DecodeJpegFile(fFolder.filePath(QStringLiteral("none.jpg"))), TIOError);
 }
 
 TEST_F(TJpegTest, FolderInPlaceOfAFileRaisesAnIOError)
 {
-    EXPECT_THROW(DecodeJpegFile(fFolder.path()), TIOError);
+    EXPECT_THROW(platform::DecodeJpegFile(fFolder.path()), TIOError);
 }
 
 TEST_F(TJpegTest, HeaderClaimingAHugePictureIsRefusedBeforeDecoding)
 {
-    QByteArray jpeg = EncodeJpeg(QuadrantPicture(16, 16), 90);
+    QByteArray jpeg = platform::EncodeJpeg(QuadrantPicture(16, 16), 90);
     // baseline frame header: FF C0, length (2), precision (1), height (2), width (2)
     const qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
     ASSERT_GT(frame, 0);
@@ -127,7 +127,7 @@ TEST_F(TJpegTest, HeaderClaimingAHugePictureIsRefusedBeforeDecoding)
     jpeg[frame + 7] = char(0x40);
     jpeg[frame + 8] = char(0x00);
     try {
-        DecodeJpegFile(Write(QStringLiteral("huge.jpg"), jpeg));
+        platform::DecodeJpegFile(Write(QStringLiteral("huge.jpg"), jpeg));
         FAIL() << "no error raised";
     } catch (const TDecodeError &error) {
         EXPECT_TRUE(error.Message().contains(QStringLiteral("16384"))) << error.Message().toStdString();
@@ -140,14 +140,14 @@ TEST_F(TJpegTest, FileAboveTheSizeCapIsNotRead)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     // a sparse file: the size is there without writing the bytes
-    ASSERT_TRUE(file.resize(kJpegMaxFileBytes + 1));
+    ASSERT_TRUE(file.resize(platform::kJpegMaxFileBytes + 1));
     file.close();
-    EXPECT_THROW(DecodeJpegFile(path), TIOError);
+    EXPECT_THROW(platform::DecodeJpegFile(path), TIOError);
 }
 
 TEST_F(TJpegTest, EncodingANullPictureRaises)
 {
-    EXPECT_THROW(EncodeJpeg(QImage(), 90), TError);
+    EXPECT_THROW(platform::EncodeJpeg(QImage(), 90), TError);
 }
 
 } // namespace

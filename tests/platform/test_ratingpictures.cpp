@@ -23,7 +23,7 @@ TEST_P(TRatingPictureTest, DecodesWithTheSizeAndColourOfItsScore)
 #else
     const int score = GetParam();
     const QImage picture
-        = DecodeJpegFile(QStringLiteral(TONWACHT_RATING_PICTURES "/app_%1.jpg").arg(score));
+        = platform::DecodeJpegFile(QStringLiteral(TONWACHT_RATING_PICTURES "/app_%1.jpg").arg(score));
     ASSERT_EQ(picture.width(), 137);
     ASSERT_EQ(picture.height(), 129);
     // a point of the badge left of the face

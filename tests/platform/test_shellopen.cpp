@@ -75,7 +75,7 @@ TEST_F(TShellOpenTest, UrlGoesToTheOpenerAsOneArgument)
 {
     TPathGuard path(StandInPath());
     const QString url = QStringLiteral("https://example.invalid/suche?nr=0301234567&name=A b");
-    ASSERT_TRUE(ShellOpen(url));
+    ASSERT_TRUE(platform::ShellOpen(url));
     EXPECT_EQ(WaitForFile(fOpened), url.toUtf8() + "\n");
 }
 
@@ -86,7 +86,7 @@ TEST_F(TShellOpenTest, ExistingDocumentGoesToTheOpener)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     TPathGuard path(StandInPath());
-    ASSERT_TRUE(ShellOpen(document));
+    ASSERT_TRUE(platform::ShellOpen(document));
     EXPECT_EQ(WaitForFile(fOpened), document.toUtf8() + "\n");
 }
 
@@ -99,7 +99,7 @@ TEST_F(TShellOpenTest, ExecutableFileIsStartedDirectlyInTheWorkingFolder)
     WriteScript(script, "pwd > '" + marker.toUtf8() + ".part'\n/bin/mv '" + marker.toUtf8() + ".part' '" + marker.toUtf8() + "'\n");
     // no opener on the PATH: only a direct start can succeed
     TPathGuard path(EmptyPath());
-    ASSERT_TRUE(ShellOpen(script, work));
+    ASSERT_TRUE(platform::ShellOpen(script, work));
     EXPECT_EQ(WaitForFile(marker).trimmed(), QFile::encodeName(QDir(work).canonicalPath()));
 }
 
@@ -109,24 +109,24 @@ TEST_F(TShellOpenTest, ExecutableStartedWithoutWorkingFolderRuns)
     const QString marker = fFolder.filePath(QStringLiteral("ran.txt"));
     WriteScript(script, "echo ran > '" + marker.toUtf8() + "'\n");
     TPathGuard path(EmptyPath());
-    ASSERT_TRUE(ShellOpen(script));
+    ASSERT_TRUE(platform::ShellOpen(script));
     EXPECT_FALSE(WaitForFile(marker).isNull());
 }
 
 TEST_F(TShellOpenTest, MissingOpenerFails)
 {
     TPathGuard path(EmptyPath());
-    EXPECT_FALSE(ShellOpen(QStringLiteral("https://example.invalid/")));
+    EXPECT_FALSE(platform::ShellOpen(QStringLiteral("https://example.invalid/")));
 }
 
 TEST_F(TShellOpenTest, TargetNamingNothingFailsWithoutStartingTheOpener)
 {
     TPathGuard path(StandInPath());
-    EXPECT_FALSE(ShellOpen(fFolder.filePath(QStringLiteral("no-such-file.txt"))));
-    EXPECT_FALSE(ShellOpen(QStringLiteral("0301234567")));
-    EXPECT_FALSE(ShellOpen(QString()));
+    EXPECT_FALSE(platform::ShellOpen(fFolder.filePath(QStringLiteral("no-such-file.txt"))));
+    EXPECT_FALSE(platform::ShellOpen(QStringLiteral("0301234567")));
+    EXPECT_FALSE(platform::ShellOpen(QString()));
     // a URL started afterwards is the first and only thing the opener receives
-    ASSERT_TRUE(ShellOpen(QStringLiteral("tel:0301234567")));
+    ASSERT_TRUE(platform::ShellOpen(QStringLiteral("tel:0301234567")));
     EXPECT_EQ(WaitForFile(fOpened), QByteArray("tel:0301234567\n"));
 }
 
@@ -134,7 +134,7 @@ TEST_F(TShellOpenTest, MissingWorkingFolderFails)
 {
     const QString script = fFolder.filePath(QStringLiteral("job.sh"));
     WriteScript(script, "exit 0\n");
-    EXPECT_FALSE(ShellOpen(script, fFolder.filePath(QStringLiteral("no-such-folder"))));
+    EXPECT_FALSE(platform::ShellOpen(script, fFolder.filePath(QStringLiteral("no-such-folder"))));
 }
 
 TEST_F(TShellOpenTest, WorksWithAnApplicationObjectToo)
@@ -146,7 +146,7 @@ TEST_F(TShellOpenTest, WorksWithAnApplicationObjectToo)
     if (!QCoreApplication::instance())
         application.emplace(argc, argv);
     TPathGuard path(StandInPath());
-    ASSERT_TRUE(ShellOpen(QStringLiteral("http://127.0.0.1:9/")));
+    ASSERT_TRUE(platform::ShellOpen(QStringLiteral("http://127.0.0.1:9/")));
     EXPECT_EQ(WaitForFile(fOpened), QByteArray("http://127.0.0.1:9/\n"));
 }
 

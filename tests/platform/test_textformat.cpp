@@ -33,11 +33,11 @@ TEST_P(TFormatOneTextTest, FillsOrRaises)
 {
     const TFormatCase &row = GetParam();
     if (!row.fRaises) {
-        EXPECT_EQ(FormatOneText(row.fTemplate, row.fArgument), row.fExpected);
+        EXPECT_EQ(platform::FormatOneText(row.fTemplate, row.fArgument), row.fExpected);
         return;
     }
     try {
-        const QString text = FormatOneText(row.fTemplate, row.fArgument);
+        const QString text = platform::FormatOneText(row.fTemplate, row.fArgument);
         FAIL() << "no error, got '" << text.toStdString() << "'";
     } catch (const TFormatError &error) {
         EXPECT_TRUE(error.Message().contains(row.fExpected))

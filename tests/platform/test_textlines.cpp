@@ -21,11 +21,11 @@ class TextLinesTest : public ::testing::TestWithParam<TLinesCase>
 // the bytes and the text of one block give the same lines
 TEST_P(TextLinesTest, BytesAndTextSplitAlike)
 {
-    EXPECT_EQ(SplitLines(GetParam().Text), GetParam().Lines);
+    EXPECT_EQ(platform::SplitLines(GetParam().Text), GetParam().Lines);
     QStringList lines;
     for (const QByteArray &line : GetParam().Lines)
         lines.append(QString::fromLatin1(line));
-    EXPECT_EQ(SplitLines(QString::fromLatin1(GetParam().Text)), lines);
+    EXPECT_EQ(platform::SplitLines(QString::fromLatin1(GetParam().Text)), lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,14 +39,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PlainText, Checks)
 {
-    EXPECT_TRUE(IsAllDigits(u"0123456789"));
-    EXPECT_FALSE(IsAllDigits(u""));
-    EXPECT_FALSE(IsAllDigits(u"12a"));
-    EXPECT_FALSE(IsAllDigits(u"\u0661"));
-    EXPECT_TRUE(IsDigitsAndDots(u""));
-    EXPECT_TRUE(IsDigitsAndDots(QByteArray("192.168.178.1")));
-    EXPECT_FALSE(IsDigitsAndDots(u"fritz.box"));
-    EXPECT_EQ(OneLine(QStringLiteral(" a\r\n\tb  c ")), QStringLiteral("a b c"));
-    EXPECT_EQ(ControlsAsSpaces(QStringLiteral("a\r\n\tb  c ")), QStringLiteral("a   b  c "));
-    EXPECT_EQ(TrimBlanks(QStringLiteral("\x01 a b\r\n")), QStringLiteral("a b"));
+    EXPECT_TRUE(platform::IsAllDigits(u"0123456789"));
+    EXPECT_FALSE(platform::IsAllDigits(u""));
+    EXPECT_FALSE(platform::IsAllDigits(u"12a"));
+    EXPECT_FALSE(platform::IsAllDigits(u"\u0661"));
+    EXPECT_TRUE(platform::IsDigitsAndDots(u""));
+    EXPECT_TRUE(platform::IsDigitsAndDots(QByteArray("192.168.178.1")));
+    EXPECT_FALSE(platform::IsDigitsAndDots(u"fritz.box"));
+    EXPECT_EQ(platform::OneLine(QStringLiteral(" a\r\n\tb  c ")), QStringLiteral("a b c"));
+    EXPECT_EQ(platform::ControlsAsSpaces(QStringLiteral("a\r\n\tb  c ")), QStringLiteral("a   b  c "));
+    EXPECT_EQ(platform::TrimBlanks(QStringLiteral("\x01 a b\r\n")), QStringLiteral("a b"));
 }

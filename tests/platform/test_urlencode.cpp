@@ -26,7 +26,7 @@ class TPercentEncodeTest : public ::testing::TestWithParam<TEncodeCase>
 
 TEST_P(TPercentEncodeTest, EncodesTheComponent)
 {
-    EXPECT_EQ(PercentEncodeComponent(GetParam().fText), GetParam().fExpected);
+    EXPECT_EQ(platform::PercentEncodeComponent(GetParam().fText), GetParam().fExpected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

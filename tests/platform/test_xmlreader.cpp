@@ -5,10 +5,10 @@
 
 TEST(ReadXml, ReadsAWellFormedDocument)
 {
-    const QDomDocument fromBytes = ReadXml(QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE4</a>"),
+    const QDomDocument fromBytes = platform::ReadXml(QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE4</a>"),
                                            QStringLiteral("der Datei a.xml"));
     EXPECT_EQ(fromBytes.documentElement().text(), QStringLiteral("ä"));
-    const QDomDocument fromText = ReadXml(QStringLiteral("<a><b>1</b></a>"), QStringLiteral("der Datei a.xml"));
+    const QDomDocument fromText = platform::ReadXml(QStringLiteral("<a><b>1</b></a>"), QStringLiteral("der Datei a.xml"));
     EXPECT_EQ(fromText.documentElement().firstChildElement(QStringLiteral("b")).text(), QStringLiteral("1"));
 }
 
@@ -18,9 +18,9 @@ TEST(ReadXml, NamesSourceLineAndColumn)
         try {
             const QByteArray bytes = "<a>\r\n%1 %0</b>";
             if (asText)
-                ReadXml(QString::fromLatin1(bytes), QStringLiteral("der Datei %2.xml"));
+                platform::ReadXml(QString::fromLatin1(bytes), QStringLiteral("der Datei %2.xml"));
             else
-                ReadXml(bytes, QStringLiteral("der Datei %2.xml"));
+                platform::ReadXml(bytes, QStringLiteral("der Datei %2.xml"));
             ADD_FAILURE() << "no error";
         } catch (const TXmlError &error) {
             EXPECT_EQ(error.Message(),

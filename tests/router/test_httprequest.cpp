@@ -126,7 +126,7 @@ TEST_F(RequestTest, SendsTheSoapActionByteForByte)
                                 "SoapAction: urn:schemas-upnp-org:service:WANIPConnection:1#GetStatusInfo\r\n"
                                 "\r\n" + envelope;
     EXPECT_EQ(LastRequest(), expected);
-    EXPECT_EQ(StringToAnsi(request.SOAPCommand()), expected);
+    EXPECT_EQ(platform::StringToAnsi(request.SOAPCommand()), expected);
     EXPECT_EQ(request.ReadString(QStringLiteral("NewConnectionStatus")), QStringLiteral("Connected"));
 }
 
@@ -314,7 +314,7 @@ TEST_F(RequestTest, ChunkedDataOfEveryByteValueComesThroughWindows1252)
     Answer("/bytes", response);
     THTTPRequest request;
     EXPECT_TRUE(Fetch(request, QStringLiteral("/bytes")));
-    EXPECT_EQ(request.Content(), AnsiToString(data));
+    EXPECT_EQ(request.Content(), platform::AnsiToString(data));
 }
 
 // ---- the same answer delivered in every way -----------------------------------------------
@@ -345,7 +345,7 @@ TEST_P(DeliveryTest, GivesTheSameBody)
     Answer("/d", response);
     THTTPRequest request;
     EXPECT_TRUE(Fetch(request, QStringLiteral("/d")));
-    EXPECT_EQ(request.Content(), AnsiToString(body));
+    EXPECT_EQ(request.Content(), platform::AnsiToString(body));
     EXPECT_EQ(request.ReadString(QStringLiteral("Line199")), QStringLiteral("value 1393"));
 }
 

@@ -31,8 +31,8 @@ protected:
         QDir(fHome.path()).mkdir(QStringLiteral("pic"));
         QImage picture(137, 129, QImage::Format_RGB888);
         picture.fill(Qt::darkGreen);
-        WriteHomeFile("pic/app_2.jpg", EncodeJpeg(picture, 80));
-        WriteHomeFile("pic/app_.jpg", EncodeJpeg(picture, 80));
+        WriteHomeFile("pic/app_2.jpg", platform::EncodeJpeg(picture, 80));
+        WriteHomeFile("pic/app_.jpg", platform::EncodeJpeg(picture, 80));
         WriteHomeFile("pic/app_7.jpg", "this is no picture");
         WriteHomeFile("fritz_telefon.cfg", "[NUMMNERN]\r\n0301234567=Tante Erna\r\n4930999=International\r\n");
         WriteSettings(QByteArray());

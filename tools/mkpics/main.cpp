@@ -175,7 +175,7 @@ int main(int argc, char *argv[])
     try {
         for (int score = 0; score <= 9; ++score) {
             const QString path = QDir(folder).filePath(QStringLiteral("app_%1.jpg").arg(score));
-            WriteFileAtomic(path, EncodeJpeg(DrawPicture(score), kJpegQuality));
+            platform::WriteFileAtomic(path, platform::EncodeJpeg(DrawPicture(score), kJpegQuality));
         }
     } catch (const TError &error) {
         std::fprintf(stderr, "mkpics: %s\n", qPrintable(error.Message()));

@@ -34,7 +34,7 @@ TPegelwerk::TPegelwerk()
 
 QString TPegelwerk::SettingsFile()
 {
-    return ProgramFile(TSettings::kFileName);
+    return platform::ProgramFile(TSettings::kFileName);
 }
 
 void TPegelwerk::ReadSettings(const QString &aPath)
@@ -53,7 +53,7 @@ bool TPegelwerk::Fail(const QString &aReason)
 {
     // the reason goes to standard error as one line, and what the router wrote into it
     // cannot act on the terminal
-    fReason = ErrorExcerpt(OneLine(aReason), kMaxReason);
+    fReason = platform::ErrorExcerpt(platform::OneLine(aReason), kMaxReason);
     return false;
 }
 
@@ -113,14 +113,14 @@ bool TPegelwerk::Run()
             return Fail(reason);
         }
 
-        const QByteArray body = StringToAnsi(request.Content());
+        const QByteArray body = platform::StringToAnsi(request.Content());
         if (body.trimmed().isEmpty())
             return Fail(Url(path) + QStringLiteral(" beantwortete ") + kAction + QStringLiteral(" ohne Inhalt"));
         // tonwacht loads the file as an XML document; a cut or garbled answer would only
         // replace a good older file with one it cannot read
-        ReadXml(body, QStringLiteral("der Antwort von ") + Url(path));
+        platform::ReadXml(body, QStringLiteral("der Antwort von ") + Url(path));
 
-        WriteFileAtomic(fOutputFile, body);
+        platform::WriteFileAtomic(fOutputFile, body);
         return true;
     } catch (const TError &error) {
         return Fail(error.Message());

@@ -163,7 +163,7 @@ QString TBoxCommand::Usage()
 
 TBoxExit TBoxCommand::Fail(TBoxExit aExit, const QString &aReason)
 {
-    fErrors += QByteArray("tonwacht-box: ") + OneLine(aReason).toUtf8() + '\n';
+    fErrors += QByteArray("tonwacht-box: ") + platform::OneLine(aReason).toUtf8() + '\n';
     return aExit;
 }
 
@@ -205,7 +205,7 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
                 fExportFile = value;
             else if (option == QLatin1String("--country")) {
                 fCountry = value;
-                good = value.size() <= 3 && IsAllDigits(value);
+                good = value.size() <= 3 && platform::IsAllDigits(value);
             }
             if (!good) {
                 Fail(TBoxExit::Usage, QStringLiteral("bad value for ") + option + QStringLiteral(": ") + value);

@@ -53,7 +53,7 @@ qsizetype SectionEnd(const QByteArray &aText)
             if (inSection)
                 return end;
             const QByteArray name = line.trimmed().mid(1).chopped(line.trimmed().endsWith(']') ? 1 : 0);
-            inSection = end < 0 && AnsiToString(name.trimmed()).compare(kSection, Qt::CaseInsensitive) == 0;
+            inSection = end < 0 && platform::AnsiToString(name.trimmed()).compare(kSection, Qt::CaseInsensitive) == 0;
             if (inSection)
                 end = next;
         } else if (inSection && !line.trimmed().isEmpty()) {
@@ -94,7 +94,7 @@ QByteArray MergePhoneBookText(const QByteArray &aExisting, const QList<TPhones> 
             if (!IsKey(key) || added.contains(key.toLower()) || aKnown(key))
                 continue;
             added.insert(key.toLower());
-            lines += StringToAnsi(key + u'=' + OneLineName(entry.Name)) + kCrLf;
+            lines += platform::StringToAnsi(key + u'=' + OneLineName(entry.Name)) + kCrLf;
         }
     }
     aAdded = int(added.size());
@@ -106,7 +106,7 @@ QByteArray MergePhoneBookText(const QByteArray &aExisting, const QList<TPhones> 
     if (at < 0) {
         if (!text.isEmpty() && !text.endsWith('\n'))
             text += kCrLf;
-        text += '[' + StringToAnsi(kSection) + ']' + kCrLf;
+        text += '[' + platform::StringToAnsi(kSection) + ']' + kCrLf;
         at = text.size();
     } else if (at > 0 && text.at(at - 1) != '\n') {
         // the section's last line ends the file without a line end
@@ -135,6 +135,6 @@ int ExportPhoneBook(const QString &aPath, const QList<TPhones> &aEntries, const 
         existing, aEntries, aCountry,
         [&](const QString &aNumber) { return phoneBook.ReadString(kSection, aNumber, missing) != missing; }, added);
     if (added > 0)
-        WriteFileAtomic(aPath, merged);
+        platform::WriteFileAtomic(aPath, merged);
     return added;
 }

@@ -120,7 +120,7 @@ void TReport::Flatten(const QString &aPrefix, QList<std::pair<QString, QString>>
         const QString name = aPrefix + member->Name;
         switch (member->Kind) {
         case TMember::TKind::Text:
-            aLines.append({name, ControlsAsSpaces(member->Text)});
+            aLines.append({name, platform::ControlsAsSpaces(member->Text)});
             break;
         case TMember::TKind::Flag:
             aLines.append({name, member->Flag ? QStringLiteral("true") : QStringLiteral("false")});

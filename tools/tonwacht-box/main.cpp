@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     // the program folder is found through the application object
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(TONWACHT_VERSION));
-    TBoxCommand command(ProgramFile(TSettings::kFileName), QProcessEnvironment::systemEnvironment());
+    TBoxCommand command(platform::ProgramFile(TSettings::kFileName), QProcessEnvironment::systemEnvironment());
     const TBoxExit status = command.Run(QCoreApplication::arguments().mid(1));
     std::fwrite(command.Output().constData(), 1, size_t(command.Output().size()), stdout);
     std::fwrite(command.Errors().constData(), 1, size_t(command.Errors().size()), stderr);
