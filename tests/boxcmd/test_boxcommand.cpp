@@ -16,6 +16,7 @@
 #include "TBoxCommand.h"
 #include "TPrintTo.h"
 #include "TRouterPages.h"
+#include "TTestFiles.h"
 #include "TWebSim.h"
 #include "TWebUiSim.h"
 
@@ -29,10 +30,8 @@ protected:
         ASSERT_TRUE(fHome.isValid());
         ASSERT_TRUE(fWeb.Start(0));
         ASSERT_TRUE(fSoap.Start(0));
-        QFile settings(SettingsFile());
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[MAIN]\r\nIP=127.0.0.1\r\nwebport=" + QByteArray::number(fWeb.Port()) + "\r\nsoapport="
-                       + QByteArray::number(fSoap.Port()) + "\r\n");
+        ASSERT_TRUE(WriteFileBytes(SettingsFile(), "[MAIN]\r\nIP=127.0.0.1\r\nwebport=" + QByteArray::number(fWeb.Port())
+                                                       + "\r\nsoapport=" + QByteArray::number(fSoap.Port()) + "\r\n"));
     }
 
     QString SettingsFile() const { return fHome.filePath(QStringLiteral("fritz_config.cfg")); }
@@ -188,10 +187,7 @@ TEST_F(BoxCommandTest, PasswordFileAndUserOptionLogIn)
     const QString name = QStringLiteral("Jörg & Co");
     fUi.SetUsers({TSimUser{name.toUtf8(), QStringLiteral("pass wört"), {{"Dial", "1"}}}});
     const QString passwordFile = fHome.filePath(QStringLiteral("pw"));
-    QFile file(passwordFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("pass w\xc3\xb6rt\r\nsecond line\r\n");
-    file.close();
+    ASSERT_TRUE(WriteFileBytes(passwordFile, "pass w\xc3\xb6rt\r\nsecond line\r\n"));
     EXPECT_EQ(Run({QStringLiteral("--user"), name, QStringLiteral("--password-file"), passwordFile, QStringLiteral("--json"),
                    QStringLiteral("login")},
                   QString()),
@@ -203,15 +199,11 @@ TEST_F(BoxCommandTest, PasswordFileAndUserOptionLogIn)
 TEST_F(BoxCommandTest, ExportAddsTheRouterNumbersToTheLocalPhoneBook)
 {
     const QString path = fHome.filePath(QStringLiteral("fritz_telefon.cfg"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[NUMMNERN]\r\n0891234567=Basie selbst\r\n");
-    file.close();
+    ASSERT_TRUE(WriteFileBytes(path, "[NUMMNERN]\r\n0891234567=Basie selbst\r\n"));
     ASSERT_EQ(Run({QStringLiteral("--json"), QStringLiteral("phonebook"), QStringLiteral("--export"), path}), TBoxExit::Done)
         << fErrors.toStdString();
     EXPECT_EQ(fOutput, "{\"OPB\":true,\"Added\":6}\n");
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
+    const QByteArray text = ReadFileBytes(path);
     EXPECT_TRUE(text.startsWith("[NUMMNERN]\r\n0891234567=Basie selbst\r\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("\r\n01701234567=M\xfcller, J\xfcrgen\r\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("\r\n040123456=Typenschild GmbH\r\n")) << text.toStdString();

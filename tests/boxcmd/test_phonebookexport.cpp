@@ -12,6 +12,7 @@
 #include "TIniFile.h"
 #include "TPhoneBookExport.h"
 #include "TPrintTo.h"
+#include "TTestFiles.h"
 
 namespace {
 
@@ -75,14 +76,11 @@ TEST_P(MergeTest, KeepsEveryLineAndAddsTheNewNumbers)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("fritz_telefon.cfg"));
     if (!row.Existing.isNull()) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(row.Existing);
+        ASSERT_TRUE(WriteFileBytes(path, row.Existing));
     }
     EXPECT_EQ(ExportPhoneBook(path, row.Entries, QStringLiteral("49")), row.Added);
-    QFile file(path);
-    ASSERT_EQ(file.open(QIODevice::ReadOnly), !row.Expected.isNull());
-    EXPECT_EQ(file.readAll(), row.Expected);
+    ASSERT_EQ(QFile::exists(path), !row.Expected.isNull());
+    EXPECT_EQ(ReadFileBytes(path), row.Expected);
 }
 
 const QList<TPhones> kBook = {Entry(QStringLiteral("Müller, Jürgen"), {"030 1234567", "+49 170 1234567"}),

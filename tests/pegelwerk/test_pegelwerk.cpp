@@ -16,6 +16,7 @@
 #include "TPegelwerk.h"
 #include "TPrintTo.h"
 #include "TRouterPages.h"
+#include "TTestFiles.h"
 #include "TWebSim.h"
 
 namespace {
@@ -38,19 +39,6 @@ TClientLimits ShortLimits()
 }
 
 const QByteArray kOlderFile = "<older>run</older>\r\n";
-
-QByteArray ReadAll(const QString &aPath)
-{
-    QFile file(aPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void WriteAll(const QString &aPath, const QByteArray &aBytes)
-{
-    QFile file(aPath);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(aBytes), aBytes.size());
-}
 
 class PegelwerkTest : public ::testing::Test
 {
@@ -129,7 +117,7 @@ TEST_P(GenerationTest, AsksThePathTheRouterServesAndWritesTheWholeAnswer)
 
     ASSERT_TRUE(fPegelwerk.Run()) << fPegelwerk.Reason().toStdString();
     EXPECT_EQ(LastSoapPath(), GetParam().ExpectedPath);
-    EXPECT_EQ(ReadAll(OutputPath()), ExpectedAnswer());
+    EXPECT_EQ(ReadFileBytes(OutputPath()), ExpectedAnswer());
     EXPECT_EQ(WorkFiles(), QStringList{QStringLiteral("fritz_test.txt")});
     EXPECT_TRUE(fPegelwerk.Reason().isEmpty());
 }
@@ -187,39 +175,39 @@ TEST_F(PegelwerkTest, ChunkedAnswerIsWrittenDecoded)
     chunked.ChunkSize = 37;
     fSoap.SetDelivery(chunked);
     ASSERT_TRUE(fPegelwerk.Run()) << fPegelwerk.Reason().toStdString();
-    EXPECT_EQ(ReadAll(OutputPath()), ExpectedAnswer());
+    EXPECT_EQ(ReadFileBytes(OutputPath()), ExpectedAnswer());
 }
 
 TEST_F(PegelwerkTest, ReplacesAnOlderFileWhole)
 {
-    WriteAll(OutputPath(), kOlderFile + QByteArray(8000, 'x'));
+    ASSERT_TRUE(WriteFileBytes(OutputPath(), kOlderFile + QByteArray(8000, 'x')));
     ASSERT_TRUE(fPegelwerk.Run()) << fPegelwerk.Reason().toStdString();
-    EXPECT_EQ(ReadAll(OutputPath()), ExpectedAnswer());
+    EXPECT_EQ(ReadFileBytes(OutputPath()), ExpectedAnswer());
 }
 
 // ---- failures leave the older file as it was -------------------------------------------------
 
 TEST_F(PegelwerkTest, RouterDownFailsAndLeavesTheOlderFile)
 {
-    WriteAll(OutputPath(), kOlderFile);
+    ASSERT_TRUE(WriteFileBytes(OutputPath(), kOlderFile));
     fSoap.Stop();
     EXPECT_FALSE(fPegelwerk.Run());
     EXPECT_TRUE(fPegelwerk.Reason().startsWith(QStringLiteral("Keine Antwort von http://127.0.0.1:")))
         << fPegelwerk.Reason().toStdString();
-    EXPECT_EQ(ReadAll(OutputPath()), kOlderFile);
+    EXPECT_EQ(ReadFileBytes(OutputPath()), kOlderFile);
     EXPECT_EQ(WorkFiles(), QStringList{QStringLiteral("fritz_test.txt")});
 }
 
 TEST_F(PegelwerkTest, SilentRouterEndsWithinTheLimits)
 {
-    WriteAll(OutputPath(), kOlderFile);
+    ASSERT_TRUE(WriteFileBytes(OutputPath(), kOlderFile));
     TWebDelivery silent;
     silent.Silent = true;
     fSoap.SetDelivery(silent);
     fPegelwerk.SetLimits(ShortLimits());
     EXPECT_FALSE(fPegelwerk.Run());
     EXPECT_TRUE(fPegelwerk.Reason().startsWith(QStringLiteral("Keine Antwort von"))) << fPegelwerk.Reason().toStdString();
-    EXPECT_EQ(ReadAll(OutputPath()), kOlderFile);
+    EXPECT_EQ(ReadFileBytes(OutputPath()), kOlderFile);
 }
 
 TEST_F(PegelwerkTest, PortOutOfRangeFailsWithAReason)
@@ -248,13 +236,13 @@ class BadAnswerTest : public PegelwerkTest, public ::testing::WithParamInterface
 
 TEST_P(BadAnswerTest, WritesNothingAndSaysWhy)
 {
-    WriteAll(OutputPath(), kOlderFile);
+    ASSERT_TRUE(WriteFileBytes(OutputPath(), kOlderFile));
     fPages.SetAddonInfosResponse(GetParam().Answer());
     EXPECT_FALSE(fPegelwerk.Run());
     EXPECT_TRUE(fPegelwerk.Reason().contains(QString::fromLatin1(GetParam().ReasonPart)))
         << fPegelwerk.Reason().toStdString();
     EXPECT_FALSE(fPegelwerk.Reason().contains(u'\n'));
-    EXPECT_EQ(ReadAll(OutputPath()), kOlderFile);
+    EXPECT_EQ(ReadFileBytes(OutputPath()), kOlderFile);
     EXPECT_EQ(WorkFiles(), QStringList{QStringLiteral("fritz_test.txt")});
 }
 
@@ -287,12 +275,12 @@ TEST_F(PegelwerkTest, ReasonShowsTheRoutersTextsAsTheyAre)
     fSoap.RouteSoap(path, TRouterPages::kWANCommonInterfaceConfig, "GetAddonInfos", [](const TWebRequest &) {
         return TWebResponse::SoapFault(714, "No such entry %1 %0 \x1b[2J");
     });
-    WriteAll(OutputPath(), kOlderFile);
+    ASSERT_TRUE(WriteFileBytes(OutputPath(), kOlderFile));
     EXPECT_FALSE(fPegelwerk.Run());
     EXPECT_EQ(fPegelwerk.Reason(), QStringLiteral("http://127.0.0.1:") + QString::number(fSoap.Port())
                                        + QStringLiteral("/upnp/control/%1%0%L1x beantwortete GetAddonInfos mit Status 500, "
                                                         "UPnP-Fehler 714 (No such entry %1 %0 \\x1B[2J)"));
-    EXPECT_EQ(ReadAll(OutputPath()), kOlderFile);
+    EXPECT_EQ(ReadFileBytes(OutputPath()), kOlderFile);
 }
 
 TEST_F(PegelwerkTest, ReasonForAnAnswerThatIsNoXmlNamesLineAndColumn)
@@ -329,8 +317,9 @@ TEST_P(SettingsTest, TakesHostAndSoapPortFromSectionMain)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString path = home.filePath(QStringLiteral("fritz_config.cfg"));
-    if (!row.File.isNull())
-        WriteAll(path, row.File);
+    if (!row.File.isNull()) {
+        ASSERT_TRUE(WriteFileBytes(path, row.File));
+    }
     TPegelwerk pegelwerk;
     pegelwerk.ReadSettings(path);
     EXPECT_EQ(pegelwerk.Host(), row.Host);
@@ -358,8 +347,8 @@ protected:
     {
         PegelwerkTest::SetUp();
         ASSERT_TRUE(fHome.isValid());
-        WriteAll(fHome.filePath(QStringLiteral("fritz_config.cfg")),
-                 "[MAIN]\r\nIP=127.0.0.1\r\nsoapport=" + QByteArray::number(fSoap.Port()) + "\r\n");
+        ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_config.cfg")),
+                                   "[MAIN]\r\nIP=127.0.0.1\r\nsoapport=" + QByteArray::number(fSoap.Port()) + "\r\n"));
     }
 
     /// Runs Pegelwerk with the traffic script's parameters in the working folder; returns
@@ -390,7 +379,7 @@ protected:
 TEST_F(PegelwerkProgramTest, WritesTheAnswerIntoItsWorkingFolder)
 {
     ASSERT_EQ(RunProgram(), 0) << fErrors.constData();
-    EXPECT_EQ(ReadAll(OutputPath()), ExpectedAnswer());
+    EXPECT_EQ(ReadFileBytes(OutputPath()), ExpectedAnswer());
     EXPECT_TRUE(fErrors.isEmpty()) << fErrors.constData();
     EXPECT_FALSE(QFile::exists(fHome.filePath(QStringLiteral("fritz_test.txt"))));
 }

@@ -12,18 +12,8 @@
 #include "TFormats.h"
 #include "TProgramFolder.h"
 #include "TTempFolder.h"
+#include "TTestFiles.h"
 #include "TTextFile.h"
-
-namespace {
-
-QByteArray ReadAll(const QString &aPath)
-{
-    QFile file(aPath);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-} // namespace
 
 TEST(AppendLine, AppendsWindowsLinesAndKeepsWhatWasThere)
 {
@@ -31,7 +21,7 @@ TEST(AppendLine, AppendsWindowsLinesAndKeepsWhatWasThere)
     const QString path = dir.filePath(QStringLiteral("fritzcalls.txt"));
     platform::AppendLine(path, QStringLiteral("first Müller"));
     platform::AppendLine(path, QStringLiteral("second"));
-    EXPECT_EQ(ReadAll(path), QByteArray("first M\xfcller\r\nsecond\r\n"));
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("first M\xfcller\r\nsecond\r\n"));
 }
 
 TEST(AppendLine, FailureNamesTheReasonAndLosesNothing)
@@ -51,7 +41,7 @@ TEST(AppendLine, FailureNamesTheReasonAndLosesNothing)
         platform::AppendLine(readOnly, QStringLiteral("kept"));
         ::chmod(QFile::encodeName(readOnly).constData(), 0444);
         EXPECT_THROW(platform::AppendLine(readOnly, QStringLiteral("new")), TIOError);
-        EXPECT_EQ(ReadAll(readOnly), QByteArray("kept\r\n"));
+        EXPECT_EQ(ReadFileBytes(readOnly), QByteArray("kept\r\n"));
     }
 }
 
@@ -76,12 +66,12 @@ TEST(TempFolder, IsPrivateAndWritesNeverFollowALink)
 
     // a link planted at the file's place is replaced, its target stays untouched
     const QString victim = base.filePath(QStringLiteral("victim"));
-    QFile(victim).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(WriteFileBytes(victim, QByteArray()));
     const QString path = folder + QStringLiteral("temp.xml");
     ASSERT_TRUE(QFile::link(victim, path));
     platform::WriteFileAtomic(path, "<x/>");
-    EXPECT_EQ(ReadAll(path), QByteArray("<x/>"));
-    EXPECT_EQ(ReadAll(victim), QByteArray());
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("<x/>"));
+    EXPECT_EQ(ReadFileBytes(victim), QByteArray());
     EXPECT_FALSE(QFileInfo(path).isSymLink());
 
     // a folder planted by someone else under our name is refused

@@ -5,15 +5,14 @@
 #include <QTemporaryDir>
 
 #include "TIniFile.h"
+#include "TTestFiles.h"
 
 namespace {
 
 QString WriteFile(const QTemporaryDir &aDir, const QByteArray &aContent)
 {
     const QString path = aDir.filePath(QStringLiteral("fritz_config.cfg"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(aContent);
+    EXPECT_TRUE(WriteFileBytes(path, aContent));
     return path;
 }
 

@@ -10,6 +10,7 @@
 
 #include "TError.h"
 #include "TJpeg.h"
+#include "TTestFiles.h"
 
 namespace {
 
@@ -40,9 +41,7 @@ protected:
     QString Write(const QString &aName, const QByteArray &aData)
     {
         const QString path = fFolder.filePath(aName);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(aData);
+        EXPECT_TRUE(WriteFileBytes(path, aData));
         return path;
     }
 

@@ -1,6 +1,4 @@
-#include <chrono>
 #include <optional>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -9,43 +7,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "TPathGuard.h"
 #include "TShellOpen.h"
+#include "TTestFiles.h"
+#include "TWaitFor.h"
 
 namespace {
 
-// Sets PATH for the life of one test and puts the old one back.
-class TPathGuard
-{
-public:
-    explicit TPathGuard(const QByteArray &aPath) : fOld(qgetenv("PATH")) { qputenv("PATH", aPath); }
-    ~TPathGuard() { qputenv("PATH", fOld); }
-    TPathGuard(const TPathGuard &) = delete;
-    TPathGuard &operator=(const TPathGuard &) = delete;
-
-private:
-    QByteArray fOld;
-};
-
-void WriteScript(const QString &aPath, const QByteArray &aBody)
-{
-    QFile file(aPath);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\n" + aBody);
-    file.close();
-    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-}
-
 // Waits, within a generous bound, for a file a started process writes; its content or a null
 // array when it did not come.
-QByteArray WaitForFile(const QString &aPath)
+QByteArray WrittenFile(const QString &aPath)
 {
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        QFile file(aPath);
-        if (file.exists() && file.open(QIODevice::ReadOnly))
-            return file.readAll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return {};
+    return WaitForFile(aPath, 10000) ? ReadFileBytes(aPath) : QByteArray();
 }
 
 class TShellOpenTest : public ::testing::Test
@@ -59,9 +32,9 @@ protected:
         fOpened = fFolder.filePath(QStringLiteral("opened.txt"));
         // the stand-in opener writes its arguments, one per line, and renames the file into
         // place, so the test never sees it half written
-        WriteScript(fFolder.filePath(QStringLiteral("bin/xdg-open")),
-                    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + fOpened.toUtf8() + ".part'\n"
-                    "/bin/mv '" + fOpened.toUtf8() + ".part' '" + fOpened.toUtf8() + "'\n");
+        ASSERT_TRUE(WriteScript(fFolder.filePath(QStringLiteral("bin/xdg-open")),
+                                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + fOpened.toUtf8() + ".part'\n"
+                                "/bin/mv '" + fOpened.toUtf8() + ".part' '" + fOpened.toUtf8() + "'\n"));
     }
 
     QByteArray StandInPath() const { return QFile::encodeName(fFolder.filePath(QStringLiteral("bin"))) + ":/usr/bin:/bin"; }
@@ -76,18 +49,16 @@ TEST_F(TShellOpenTest, UrlGoesToTheOpenerAsOneArgument)
     TPathGuard path(StandInPath());
     const QString url = QStringLiteral("https://example.invalid/suche?nr=0301234567&name=A b");
     ASSERT_TRUE(platform::ShellOpen(url));
-    EXPECT_EQ(WaitForFile(fOpened), url.toUtf8() + "\n");
+    EXPECT_EQ(WrittenFile(fOpened), url.toUtf8() + "\n");
 }
 
 TEST_F(TShellOpenTest, ExistingDocumentGoesToTheOpener)
 {
     const QString document = fFolder.filePath(QStringLiteral("notes with blank.txt"));
-    QFile file(document);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    ASSERT_TRUE(WriteFileBytes(document, QByteArray()));
     TPathGuard path(StandInPath());
     ASSERT_TRUE(platform::ShellOpen(document));
-    EXPECT_EQ(WaitForFile(fOpened), document.toUtf8() + "\n");
+    EXPECT_EQ(WrittenFile(fOpened), document.toUtf8() + "\n");
 }
 
 TEST_F(TShellOpenTest, ExecutableFileIsStartedDirectlyInTheWorkingFolder)
@@ -96,21 +67,21 @@ TEST_F(TShellOpenTest, ExecutableFileIsStartedDirectlyInTheWorkingFolder)
     ASSERT_TRUE(QDir().mkpath(work));
     const QString script = fFolder.filePath(QStringLiteral("job.sh"));
     const QString marker = fFolder.filePath(QStringLiteral("ran.txt"));
-    WriteScript(script, "pwd > '" + marker.toUtf8() + ".part'\n/bin/mv '" + marker.toUtf8() + ".part' '" + marker.toUtf8() + "'\n");
+    ASSERT_TRUE(WriteScript(script, "pwd > '" + marker.toUtf8() + ".part'\n/bin/mv '" + marker.toUtf8() + ".part' '" + marker.toUtf8() + "'\n"));
     // no opener on the PATH: only a direct start can succeed
     TPathGuard path(EmptyPath());
     ASSERT_TRUE(platform::ShellOpen(script, work));
-    EXPECT_EQ(WaitForFile(marker).trimmed(), QFile::encodeName(QDir(work).canonicalPath()));
+    EXPECT_EQ(WrittenFile(marker).trimmed(), QFile::encodeName(QDir(work).canonicalPath()));
 }
 
 TEST_F(TShellOpenTest, ExecutableStartedWithoutWorkingFolderRuns)
 {
     const QString script = fFolder.filePath(QStringLiteral("job.sh"));
     const QString marker = fFolder.filePath(QStringLiteral("ran.txt"));
-    WriteScript(script, "echo ran > '" + marker.toUtf8() + "'\n");
+    ASSERT_TRUE(WriteScript(script, "echo ran > '" + marker.toUtf8() + "'\n"));
     TPathGuard path(EmptyPath());
     ASSERT_TRUE(platform::ShellOpen(script));
-    EXPECT_FALSE(WaitForFile(marker).isNull());
+    EXPECT_FALSE(WrittenFile(marker).isNull());
 }
 
 TEST_F(TShellOpenTest, MissingOpenerFails)
@@ -127,13 +98,13 @@ TEST_F(TShellOpenTest, TargetNamingNothingFailsWithoutStartingTheOpener)
     EXPECT_FALSE(platform::ShellOpen(QString()));
     // a URL started afterwards is the first and only thing the opener receives
     ASSERT_TRUE(platform::ShellOpen(QStringLiteral("tel:0301234567")));
-    EXPECT_EQ(WaitForFile(fOpened), QByteArray("tel:0301234567\n"));
+    EXPECT_EQ(WrittenFile(fOpened), QByteArray("tel:0301234567\n"));
 }
 
 TEST_F(TShellOpenTest, MissingWorkingFolderFails)
 {
     const QString script = fFolder.filePath(QStringLiteral("job.sh"));
-    WriteScript(script, "exit 0\n");
+    ASSERT_TRUE(WriteScript(script, "exit 0\n"));
     EXPECT_FALSE(platform::ShellOpen(script, fFolder.filePath(QStringLiteral("no-such-folder"))));
 }
 
@@ -147,7 +118,7 @@ TEST_F(TShellOpenTest, WorksWithAnApplicationObjectToo)
         application.emplace(argc, argv);
     TPathGuard path(StandInPath());
     ASSERT_TRUE(platform::ShellOpen(QStringLiteral("http://127.0.0.1:9/")));
-    EXPECT_EQ(WaitForFile(fOpened), QByteArray("http://127.0.0.1:9/\n"));
+    EXPECT_EQ(WrittenFile(fOpened), QByteArray("http://127.0.0.1:9/\n"));
 }
 
 } // namespace

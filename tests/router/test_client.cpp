@@ -9,14 +9,9 @@
 #include "TRangeError.h"
 #include "TReservedPort.h"
 #include "TRouterTestSupport.h"
+#include "TTestFiles.h"
 
 namespace {
-
-QByteArray ReadFile(const QString &aPath)
-{
-    QFile file(aPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 class ClientTest : public TWebSimTest
 {
@@ -235,7 +230,7 @@ TEST_P(ClientSplitTest, SplitsAtTheFirstEmptyLineAndWritesTempXml)
     EXPECT_GT(FetchRaw(client, row.Answer), 0);
     EXPECT_EQ(client.Header(), row.Header);
     EXPECT_EQ(client.Content(), row.Content);
-    EXPECT_EQ(ReadFile(GetTempDirectory() + QStringLiteral("temp.xml")), row.TempFile);
+    EXPECT_EQ(ReadFileBytes(GetTempDirectory() + QStringLiteral("temp.xml")), row.TempFile);
 }
 
 const TSplitCase kSplitCases[] = {
@@ -268,20 +263,18 @@ INSTANTIATE_TEST_SUITE_P(Answers, ClientSplitTest, ::testing::ValuesIn(kSplitCas
 
 TEST_F(ClientTest, TempXmlReplacesALinkInsteadOfWritingThroughIt)
 {
-    QFile outside(QString::fromLocal8Bit(qgetenv("TMPDIR")) + QStringLiteral("/outside.txt"));
-    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
-    outside.write("untouched");
-    outside.close();
+    const QString outside = QString::fromLocal8Bit(qgetenv("TMPDIR")) + QStringLiteral("/outside.txt");
+    ASSERT_TRUE(WriteFileBytes(outside, "untouched"));
     const QString tempXml = GetTempDirectory() + QStringLiteral("temp.xml");
     QFile::remove(tempXml);
-    ASSERT_TRUE(QFile::link(outside.fileName(), tempXml));
+    ASSERT_TRUE(QFile::link(outside, tempXml));
 
     TClient client;
     FetchRaw(client, "HTTP/1.1 200 OK\r\n\r\nnew");
     EXPECT_FALSE(client.Content().isEmpty());
-    EXPECT_EQ(ReadFile(outside.fileName()), QByteArray("untouched"));
+    EXPECT_EQ(ReadFileBytes(outside), QByteArray("untouched"));
     EXPECT_FALSE(QFileInfo(tempXml).isSymLink());
-    EXPECT_EQ(ReadFile(tempXml), QByteArray("HTTP/1.1 200 OK\r\n\r\nnew\r\n"));
+    EXPECT_EQ(ReadFileBytes(tempXml), QByteArray("HTTP/1.1 200 OK\r\n\r\nnew\r\n"));
 }
 
 struct TAddressCase

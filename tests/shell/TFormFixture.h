@@ -15,6 +15,7 @@
 #include "TForm1.h"
 #include "TJsonWindow.h"
 #include "TRecordingWindow.h"
+#include "TTestFiles.h"
 
 /// A program folder in a temporary directory, a simulated router and the window logic
 /// behind a recording window, with every wait shortened.
@@ -38,9 +39,7 @@ protected:
 
     void WriteConfig(const QByteArray &aMainSection)
     {
-        QFile file(fHome.filePath(QStringLiteral("fritz_config.cfg")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[MAIN]\r\n" + aMainSection);
+        ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_config.cfg")), "[MAIN]\r\n" + aMainSection));
     }
 
     /// Settings that point at the simulated router and its web server, for every service.
@@ -73,12 +72,8 @@ protected:
     {
         const QString path = aFolder + u'/' + aName;
         const QByteArray out = QFile::encodeName(path + QStringLiteral(".out"));
-        QFile script(path);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" + out + ".part'\nmv '" + out
-                     + ".part' '" + out + "'\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(WriteScript(path, "{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" + out + ".part'\nmv '" + out
+                                          + ".part' '" + out + "'\n"));
     }
 
     static constexpr const char *kBoxInfo =

@@ -1,9 +1,13 @@
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
 #include "TFormFixture.h"
+#include "TPathGuard.h"
+#include "TTestFiles.h"
 #include "TWaitFor.h"
 
 namespace {
@@ -17,38 +21,32 @@ protected:
         TFormFixture::SetUp();
         ASSERT_TRUE(fTools.isValid());
         fOpened = fTools.filePath(QStringLiteral("opened.txt"));
-        QFile opener(fTools.filePath(QStringLiteral("xdg-open")));
-        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + QFile::encodeName(fOpened) + ".part\"\nmv \""
-                     + QFile::encodeName(fOpened) + ".part\" \"" + QFile::encodeName(fOpened) + "\"\n");
-        opener.close();
-        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        fPath = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(fTools.path()) + ":" + fPath);
+        ASSERT_TRUE(WriteScript(fTools.filePath(QStringLiteral("xdg-open")),
+                                "printf '%s' \"$1\" > \"" + QFile::encodeName(fOpened) + ".part\"\nmv \""
+                                    + QFile::encodeName(fOpened) + ".part\" \"" + QFile::encodeName(fOpened) + "\"\n"));
+        fPath.emplace(TPathGuard::WithFolderFirst(fTools.path()));
         // no rating service: the action and the journal run on their own
         WriteConfig(RouterSettings(-1, "127.0.0.1:1"));
     }
 
     void TearDown() override
     {
-        qputenv("PATH", fPath);
+        fPath.reset();
         TFormFixture::TearDown();
     }
 
     QString Opened()
     {
-        if (!WaitFor([this] { return QFile::exists(fOpened); }, 5000))
+        if (!WaitForFile(fOpened))
             return QStringLiteral("<nothing opened>");
-        QFile file(fOpened);
-        file.open(QIODevice::ReadOnly);
-        const QString target = QString::fromUtf8(file.readAll());
-        file.remove();
+        const QString target = QString::fromUtf8(ReadFileBytes(fOpened));
+        QFile::remove(fOpened);
         return target;
     }
 
     QTemporaryDir fTools;
     QString fOpened;
-    QByteArray fPath;
+    std::optional<TPathGuard> fPath;
 };
 
 } // namespace
@@ -101,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ActionFixture, NoTemplateNoAction)
 {
     MakeForm().anrufen_ausfuehren(QStringLiteral("0301"));
-    EXPECT_FALSE(WaitFor([this] { return QFile::exists(fOpened); }, 300));
+    EXPECT_FALSE(WaitForFile(fOpened, 300));
     EXPECT_TRUE(fWindow.Lines().isEmpty());
 }
 
@@ -126,11 +124,9 @@ TEST_P(BadActionTemplate, ShowsTheErrorBoxAndTheCallIsStillRecorded)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.first().contains(QStringLiteral("\"kind\":\"error\""))) << boxes.first().toStdString();
     EXPECT_TRUE(boxes.first().contains(u'\'' + QString::fromUtf8(GetParam().fNamed) + u'\'')) << boxes.first().toStdString();
-    EXPECT_FALSE(WaitFor([this] { return QFile::exists(fOpened); }, 300));
+    EXPECT_FALSE(WaitForFile(fOpened, 300));
 
-    QFile journal(fHome.filePath(QStringLiteral("fritzcalls.txt")));
-    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
-    EXPECT_EQ(journal.readAll(), QByteArray("d  Anruf von: 0301 an: 0302\r\n"));
+    EXPECT_EQ(ReadFileBytes(fHome.filePath(QStringLiteral("fritzcalls.txt"))), QByteArray("d  Anruf von: 0301 an: 0302\r\n"));
     EXPECT_EQ(fWindow.Lines().filter(QStringLiteral("\"op\":\"balloon\"")).size(), 1);
     EXPECT_EQ(fWindow.Lines().filter(QStringLiteral("\"name\":\"anruferInfo\"")).size(), 1);
 }

@@ -8,16 +8,11 @@
 #include "TFormFixture.h"
 #include "TJpeg.h"
 #include "TRatingSim.h"
+#include "TTestFiles.h"
 #include "TWaitFor.h"
 #include "TWebSim.h"
 
 namespace {
-
-QByteArray ReadAll(const QString &aPath)
-{
-    QFile file(aPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // the rating service and a program folder with pictures, phone book and settings
 class CallerFixture : public TFormFixture
@@ -45,9 +40,7 @@ protected:
 
     void WriteHomeFile(const char *aName, const QByteArray &aContent)
     {
-        QFile file(fHome.filePath(QString::fromUtf8(aName)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(aContent);
+        ASSERT_TRUE(WriteFileBytes(fHome.filePath(QString::fromUtf8(aName)), aContent));
     }
 
     TForm1 &Form()
@@ -60,7 +53,7 @@ protected:
 
     void Ring(TForm1 &aForm, const QByteArray &aLine) { aForm.CallEvent(nullptr, ParseCallLine(aLine), aLine); }
 
-    QString Journal() const { return QString::fromLatin1(ReadAll(fHome.filePath(QStringLiteral("fritzcalls.txt")))); }
+    QString Journal() const { return QString::fromLatin1(ReadFileBytes(fHome.filePath(QStringLiteral("fritzcalls.txt")))); }
 
     QStringList Ops(const char *aOp) const
     {
@@ -173,17 +166,15 @@ TEST_P(RatingServiceFailure, LeavesNoTextNoPictureNoBox)
 
 namespace {
 
-TWebResponse WithStatus(int aStatus)
+// the service's answer for a known number, sent with each failure below
+QByteArray KnownNumberAnswer()
 {
-    TWebResponse response = TWebResponse::Text(TRatingSim::Xml({"x", "2", "", "", {}}));
-    response.Status = aStatus;
-    response.Reason = "Error";
-    return response;
+    return TRatingSim::Xml({"x", "2", "", "", {}});
 }
 
 TWebResponse Delivered(const char *aDelivery)
 {
-    TWebResponse response = TWebResponse::Text(TRatingSim::Xml({"x", "2", "", "", {}}));
+    TWebResponse response = TWebResponse::Text(KnownNumberAnswer());
     TWebDelivery::Parse(QString::fromLatin1(aDelivery), response.Delivery);
     return response;
 }
@@ -191,8 +182,8 @@ TWebResponse Delivered(const char *aDelivery)
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Cases, RatingServiceFailure,
-                         testing::Values(TServiceFailure{"ServerError", WithStatus(500)},
-                                         TServiceFailure{"Forbidden", WithStatus(403)},
+                         testing::Values(TServiceFailure{"ServerError", TWebResponse::WithStatus(500, "Error", KnownNumberAnswer())},
+                                         TServiceFailure{"Forbidden", TWebResponse::WithStatus(403, "Error", KnownNumberAnswer())},
                                          TServiceFailure{"ClosedWithoutAnswer", Delivered("cut=0")},
                                          TServiceFailure{"ClosedMidway", Delivered("cut=60")},
                                          TServiceFailure{"Slow", Delivered("delay=2000")}),
@@ -276,7 +267,7 @@ TEST_F(CallerFixture, JournalLinesAreByteExact)
     TForm1 &form = Form();
     Ring(form, "05.03.21 14:07:09;RING;0;0987654321;4930123;SIP0;");
     Ring(form, "05.03.21 14:08:00;RING;1;;0301\xe4;SIP0;");
-    EXPECT_EQ(ReadAll(fHome.filePath(QStringLiteral("fritzcalls.txt"))),
+    EXPECT_EQ(ReadFileBytes(fHome.filePath(QStringLiteral("fritzcalls.txt"))),
               QByteArray("05.03.21 14:07:09  Anruf von: 0987654321 an: 030123\r\n"
                          "05.03.21 14:08:00  Anruf von:  an: 0301\xe4\r\n"));
 }

@@ -3,6 +3,7 @@
 #include "TCallEventData.h"
 #include "TError.h"
 #include "TFormFixture.h"
+#include "TTestFiles.h"
 #include "TWindowEvents.h"
 
 namespace {
@@ -208,9 +209,7 @@ TEST_F(PlaceholdersInCallLines, CallersNumberIsShownAsItIs)
     EXPECT_EQ(balloons.first().value(QStringLiteral("seconds")).toInt(), 10);
     EXPECT_EQ(balloons.first().value(QStringLiteral("icon")).toString(), QStringLiteral("info"));
 
-    QFile journal(fHome.filePath(QStringLiteral("fritzcalls.txt")));
-    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
-    EXPECT_EQ(journal.readAll(), "d  Anruf von: " + kPlaceholders + " an: 0302\r\n");
+    EXPECT_EQ(ReadFileBytes(fHome.filePath(QStringLiteral("fritzcalls.txt"))), "d  Anruf von: " + kPlaceholders + " an: 0302\r\n");
 }
 
 TEST_F(PlaceholdersInCallLines, UnrecognisedLineIsShownAsItIs)

@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "TTestFiles.h"
 #include "TWaitFor.h"
 
 namespace {
@@ -24,10 +25,10 @@ protected:
         ASSERT_GT(fPort, 0);
         const QByteArray web = QByteArray::number(ready.value(QStringLiteral("web")).toInt());
         const QByteArray rating = QByteArray::number(ready.value(QStringLiteral("rating")).toInt());
-        QFile config(fHome.filePath(QStringLiteral("fritz_config.cfg")));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(fPort) + "\r\nwebport=" + web
-                     + "\r\nIP_EXTERN=http://127.0.0.1:" + web + "/checkip\r\ntellows_host=127.0.0.1:" + rating + "\r\n");
+        ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_config.cfg")),
+                                   "[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(fPort) + "\r\nwebport=" + web
+                                       + "\r\nIP_EXTERN=http://127.0.0.1:" + web + "/checkip\r\ntellows_host=127.0.0.1:"
+                                       + rating + "\r\n"));
     }
 
     void TearDown() override

@@ -8,15 +8,11 @@
 
 #include "TError.h"
 #include "TFormFixture.h"
+#include "TPathGuard.h"
+#include "TTestFiles.h"
 #include "TWaitFor.h"
 
 namespace {
-
-QByteArray ReadAll(const QString &aPath)
-{
-    QFile file(aPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const QByteArray kAddonInfos =
     "<?xml version=\"1.0\"?>\r\n"
@@ -52,9 +48,7 @@ protected:
 
     void WriteTraffic(const QByteArray &aContent)
     {
-        QFile file(fWork.filePath(QStringLiteral("fritz_test.txt")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(aContent);
+        ASSERT_TRUE(WriteFileBytes(fWork.filePath(QStringLiteral("fritz_test.txt")), aContent));
     }
 
     QStringList Ops(const char *aOp) const
@@ -81,7 +75,7 @@ TEST_F(StatusFixture, TrafficFileFillsTheLabelsAndTheLog)
     EXPECT_EQ(fWindow.LabelText(QStringLiteral("lblSocketPortValue")), QStringLiteral("192.0.2.54"));
     EXPECT_EQ(fWindow.LabelText(QStringLiteral("lbl1")), QStringLiteral("WANAccessType: DSL"));
 
-    const QList<QByteArray> lines = ReadAll(fHome.filePath(QStringLiteral("verbrauch.txt"))).split('\n');
+    const QList<QByteArray> lines = ReadFileBytes(fHome.filePath(QStringLiteral("verbrauch.txt"))).split('\n');
     ASSERT_EQ(lines.size(), 3);
     // each line carries the clock's time; the number separators are the system locale's,
     // whichever it is
@@ -126,10 +120,7 @@ class TrafficFileFailure : public StatusFixture, public testing::WithParamInterf
 
 TEST_P(TrafficFileFailure, RaisesAndKeepsTheLog)
 {
-    QFile log(fHome.filePath(QStringLiteral("verbrauch.txt")));
-    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
-    log.write("earlier line\r\n");
-    log.close();
+    ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("verbrauch.txt")), "earlier line\r\n"));
     WriteTraffic(GetParam().fContent);
     TForm1 &form = MakeForm();
     try {
@@ -139,7 +130,7 @@ TEST_P(TrafficFileFailure, RaisesAndKeepsTheLog)
         EXPECT_EQ(error.Message(), QString::fromUtf8(GetParam().fMessage)) << error.Message().toStdString();
     }
     EXPECT_EQ(Ops("label").size(), GetParam().fLabelsBefore);
-    EXPECT_EQ(ReadAll(fHome.filePath(QStringLiteral("verbrauch.txt"))), QByteArray("earlier line\r\n"));
+    EXPECT_EQ(ReadFileBytes(fHome.filePath(QStringLiteral("verbrauch.txt"))), QByteArray("earlier line\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,7 +215,7 @@ TEST_F(StatusFixture, ExternalAddressFailureIsShownAndLogged)
     form.FormCreate();
     EXPECT_EQ(fWindow.LabelText(QStringLiteral("lblConnIpExternValue")), QStringLiteral("Externe IP: HTTP 404"));
     form.FormCreate();
-    const QList<QByteArray> lines = ReadAll(fHome.filePath(QStringLiteral("ips.txt"))).split('\n');
+    const QList<QByteArray> lines = ReadFileBytes(fHome.filePath(QStringLiteral("ips.txt"))).split('\n');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[1], QByteArray("05.03.2021, 14:07:09 IP: HTTP 404\r"));
 }
@@ -292,17 +283,16 @@ TEST_F(HelperFixture, SiblingProgramRunsWhenPresentPowerShellOtherwise)
     QTemporaryDir tools;
     MakeStandIn(tools.path(), QStringLiteral("Pegelwerk"));
     MakeStandIn(tools.path(), QStringLiteral("pwsh"));
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(tools.path()) + ":" + path);
+    const TPathGuard path(TPathGuard::WithFolderFirst(tools.path()));
     const QString script = fHome.filePath(QStringLiteral("Fritzbox.ps1"));
     const QString expected = fWork.path() + QStringLiteral("\n-Command\nif((Get-ExecutionPolicy ) -ne 'AllSigned'){ "
                                                            "Set-ExecutionPolicy -Scope Process Bypass }; & '")
         + script + QStringLiteral("' >fritz_test.txt\n");
     const auto ran = [&tools](const char *aName) {
         const QString out = tools.filePath(QString::fromLatin1(aName) + QStringLiteral(".out"));
-        if (!WaitFor([&out] { return QFile::exists(out); }, 5000))
+        if (!WaitForFile(out))
             return QStringLiteral("<not started>");
-        const QString text = QString::fromUtf8(ReadAll(out));
+        const QString text = QString::fromUtf8(ReadFileBytes(out));
         QFile::remove(out);
         return text;
     };
@@ -311,26 +301,23 @@ TEST_F(HelperFixture, SiblingProgramRunsWhenPresentPowerShellOtherwise)
     form.StartTrafficHelper(true);          // no Pegelwerk in the program folder
     EXPECT_EQ(ran("pwsh"), expected);
 
-    QFile presence(fHome.filePath(QStringLiteral("Pegelwerk")));
-    ASSERT_TRUE(presence.open(QIODevice::WriteOnly));
-    presence.close();
+    ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("Pegelwerk")), QByteArray()));
     form.StartTrafficHelper(true);
     EXPECT_EQ(ran("Pegelwerk"), expected);
     form.StartTrafficHelper(false);         // the refresh timer always asks PowerShell
     EXPECT_EQ(ran("pwsh"), expected);
-    qputenv("PATH", path);
 }
 
 TEST_F(HelperFixture, RefreshTickRunsPowerShellThenReadsTheFile)
 {
     QTemporaryDir tools;
     MakeStandIn(tools.path(), QStringLiteral("pwsh"));
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(tools.path()) + ":" + path);
     WriteTraffic(kAddonInfos);
-    MakeForm().tmr2Timer();
-    qputenv("PATH", path);
-    EXPECT_TRUE(WaitFor([&tools] { return QFile::exists(tools.filePath(QStringLiteral("pwsh.out"))); }));
+    {
+        const TPathGuard path(TPathGuard::WithFolderFirst(tools.path()));
+        MakeForm().tmr2Timer();
+    }
+    EXPECT_TRUE(WaitForFile(tools.filePath(QStringLiteral("pwsh.out"))));
     EXPECT_EQ(fWindow.LabelText(QStringLiteral("lbl1")), QStringLiteral("WANAccessType: DSL"));
 }
 
@@ -349,6 +336,6 @@ TEST_F(HelperFixture, ScriptsMenu)
     EXPECT_EQ(Ops("box"), QStringList{QStringLiteral(
                               "{\"op\":\"box\",\"kind\":\"information\",\"caption\":\"Tonwacht\",\"text\":\"Logdatei ist im Verzeichnis logs zu finden\"}")});
     const QString out = fHome.filePath(QStringLiteral("scripte/fb_get_log.vbs.out"));
-    ASSERT_TRUE(WaitFor([&out] { return QFile::exists(out); }, 5000));
-    EXPECT_EQ(QString::fromUtf8(ReadAll(out)), fHome.filePath(QStringLiteral("logs")) + u'\n');
+    ASSERT_TRUE(WaitForFile(out));
+    EXPECT_EQ(QString::fromUtf8(ReadFileBytes(out)), fHome.filePath(QStringLiteral("logs")) + u'\n');
 }

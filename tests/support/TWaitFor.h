@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QString>
 #include <QThread>
 
 /// Handles events until aCondition holds or aTimeoutMs passed; returns the condition.
@@ -23,4 +25,12 @@ inline bool WaitFor(const std::function<bool()> &aCondition, int aTimeoutMs = 50
 inline void Pump(int aMilliseconds)
 {
     WaitFor([] { return false; }, aMilliseconds);
+}
+
+/// Handles events until a file exists at aPath or aTimeoutMs passed; returns whether it
+/// exists. A file that its writer fills under another name and then renames is complete
+/// once it exists.
+inline bool WaitForFile(const QString &aPath, int aTimeoutMs = 5000)
+{
+    return WaitFor([&aPath] { return QFile::exists(aPath); }, aTimeoutMs);
 }
