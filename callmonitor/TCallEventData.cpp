@@ -25,6 +25,8 @@ constexpr std::array<TKeyword, 4> kKeywords{{
 
 } // namespace
 
+namespace callmonitor {
+
 TCallEventData ParseCallLine(const QByteArray &aLine)
 {
     const char *begin = aLine.constData();
@@ -82,3 +84,5 @@ TCallEventData ParseCallLine(const QByteArray &aLine)
     }
     return event;
 }
+
+} // namespace callmonitor

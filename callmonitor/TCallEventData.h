@@ -23,8 +23,12 @@ enum TCallEventType : int {
     kEventDisconnect = 4,
 };
 
+namespace callmonitor {
+
 /// Turns one call monitor line into its event: blanks and control characters around the
 /// line are ignored, fields end at ";" and are not trimmed, a last field without its ";"
 /// still counts. Raises TConvertError when the connection id or the duration is not an
 /// integer.
 TCallEventData ParseCallLine(const QByteArray &aLine);
+
+} // namespace callmonitor

@@ -234,7 +234,7 @@ void TCallMonitor::ParseData(const QByteArray &aBlock)
 
 void TCallMonitor::Deliver(const QByteArray &aLine)
 {
-    const TCallEventData event = ParseCallLine(aLine);
+    const TCallEventData event = callmonitor::ParseCallLine(aLine);
     if (OnCallEvent)
         OnCallEvent(this, event, aLine);
 }

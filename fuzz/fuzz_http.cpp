@@ -37,7 +37,7 @@ int FuzzFraming(const uint8_t *aData, size_t aSize)
         if (decoder.Feed(answer.constData() + at, size) < size || decoder.Done() || decoder.Failed())
             break;
     }
-    if (decoder.Data() != DecodeChunked(answer))
+    if (decoder.Data() != router::DecodeChunked(answer))
         std::abort();
     return 0;
 }

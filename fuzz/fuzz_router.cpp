@@ -64,7 +64,7 @@ int FuzzQueryAnswer(const uint8_t *aData, size_t aSize)
 {
     const TQueryAnswer answer(FuzzBytes(aData, aSize));
     qint64 count = 0;
-    ReadPositiveCount(answer.Value(QStringLiteral("Count")), count);
+    router::ReadPositiveCount(answer.Value(QStringLiteral("Count")), count);
     answer.Value(QStringLiteral("Name"));
     for (const TNumber &number : answer.Numbers(QStringLiteral("Number")))
         static_cast<void>(number._Type.toLower());
@@ -73,9 +73,9 @@ int FuzzQueryAnswer(const uint8_t *aData, size_t aSize)
 
 int FuzzRingBlockPage(const uint8_t *aData, size_t aSize)
 {
-    const TNightServiceExtension value = ReadRingBlockPage(platform::AnsiToString(FuzzBytes(aData, aSize)));
+    const TNightServiceExtension value = router::ReadRingBlockPage(platform::AnsiToString(FuzzBytes(aData, aSize)));
     try {
-        RingBlockForm(value);
+        router::RingBlockForm(value);
     } catch (const TError &) {
         // times outside the clock: raised on purpose
     }

@@ -132,6 +132,8 @@ bool TChunkedDecoder::TakeSizeLine()
     return true;
 }
 
+namespace router {
+
 QByteArray DecodeChunked(QByteArrayView aBody)
 {
     TChunkedDecoder decoder;
@@ -139,3 +141,5 @@ QByteArray DecodeChunked(QByteArrayView aBody)
     decoder.Feed(aBody.constData(), aBody.size());
     return decoder.Data();
 }
+
+} // namespace router

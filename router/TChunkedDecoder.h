@@ -42,6 +42,10 @@ private:
     QByteArray fData;
 };
 
+namespace router {
+
 /// The chunked body aBody decoded; a body cut short or malformed yields what was decoded
 /// before the fault.
 QByteArray DecodeChunked(QByteArrayView aBody);
+
+} // namespace router

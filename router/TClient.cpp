@@ -71,7 +71,7 @@ bool TClient::Connected()
 
     const TConnectResult connection
         = platform::ConnectTcp(fHost.toUtf8(), fPort, qMin(fLimits.ConnectTimeoutMs, RemainingMs()), [](int aSocket) {
-              return SetOption(aSocket, SO_SNDBUF, kSocketBufferSize) && SetOption(aSocket, SO_RCVBUF, kSocketBufferSize)
+              return SetOption(aSocket, SO_SNDBUF, router::kSocketBufferSize) && SetOption(aSocket, SO_RCVBUF, router::kSocketBufferSize)
                   && SetOption(aSocket, SO_KEEPALIVE, 1);
           });
     if (!connection)
@@ -125,7 +125,7 @@ int TClient::ReceiveBuffer()
     fBufferStr.clear();
 
     TAnswerFraming framing;
-    QByteArray chunk(kSocketBufferSize, Qt::Uninitialized);
+    QByteArray chunk(router::kSocketBufferSize, Qt::Uninitialized);
     bool failed = false;
     for (;;) {
         if (!platform::WaitForSocket(fSocket, POLLIN, RemainingMs())) {
@@ -167,7 +167,7 @@ bool TClient::SplitResponse()
     if (fBytesRcvd > 0) {
         const char *data = fBufferStr.constData();
         const qsizetype end = platform::TextLength(fBufferStr);
-        platform::WriteFileAtomic(GetTempDirectory() + QStringLiteral("temp.xml"), platform::CrLfLines(fBufferStr));
+        platform::WriteFileAtomic(router::GetTempDirectory() + QStringLiteral("temp.xml"), platform::CrLfLines(fBufferStr));
 
         qsizetype pos = 0;
         QByteArray header;
@@ -258,7 +258,11 @@ int TClient::RemainingMs() const
     return left <= 0 ? 0 : int(qMin<qint64>(left, INT32_MAX));
 }
 
+namespace router {
+
 QString GetTempDirectory()
 {
     return platform::PrivateTempFolder();
 }
+
+} // namespace router

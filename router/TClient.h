@@ -9,8 +9,12 @@
 
 #include "TLimits.h"
 
+namespace router {
+
 /// Size of the socket's send and receive buffers and of one read.
 inline constexpr int kSocketBufferSize = 65536;
+
+} // namespace router
 
 /// The bounds of one exchange. The defaults suit a router on the local network; tests shorten
 /// them.
@@ -115,5 +119,9 @@ private:
     std::chrono::steady_clock::time_point fDeadline;
 };
 
+namespace router {
+
 /// The private temporary folder of the user, with its trailing "/".
 QString GetTempDirectory();
+
+} // namespace router

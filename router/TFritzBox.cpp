@@ -259,7 +259,7 @@ bool TFritzBox::ReadDescription()
         fUPnPVer.minor = ChildText(version, QStringLiteral("minor"));
     }
     for (const QString &service : {kWANCommonInterfaceConfig, kWANDSLLinkConfig, kWANIPConnection}) {
-        const QString path = FindControlPath(*document, service);
+        const QString path = router::FindControlPath(*document, service);
         if (!path.isEmpty())
             fControlPaths.insert(service, path.mid(1));
     }
@@ -270,7 +270,7 @@ bool TFritzBox::ReadDescription()
 
 bool TFritzBox::UsesLuaLogin() const
 {
-    return ::UsesLuaLogin(fBoxInfo.Version);
+    return router::UsesLuaLogin(fBoxInfo.Version);
 }
 
 bool TFritzBox::ReadSessionInfo()
@@ -347,7 +347,7 @@ bool TFritzBox::LogInWebcm()
     // without the session page there is no challenge to answer
     if (!fSessionPageRead)
         return false;
-    const QString response = Md5Response(fSession.Challenge, fPassword);
+    const QString response = router::Md5Response(fSession.Challenge, fPassword);
 
     THTTPRequest request;
     PrepareRequest(request);
@@ -372,7 +372,7 @@ bool TFritzBox::LogInLua()
         return true;
     if (!fSessionPageRead)
         return false;
-    const QString response = LoginResponse(fSession.Challenge, fPassword);
+    const QString response = router::LoginResponse(fSession.Challenge, fPassword);
     // a challenge the response cannot be computed for is no login at all
     if (response.isEmpty())
         return false;
@@ -426,7 +426,7 @@ bool TFritzBox::Passtest() const
 {
     const QString text = platform::AnsiToString(kPasstestText);
     const QString challenge = text.section(u'-', 0, 0);
-    return challenge + u'-' + MD5Hex(text) == kPasstestResponse;
+    return challenge + u'-' + router::MD5Hex(text) == kPasstestResponse;
 }
 
 // Phone book and night service
@@ -453,7 +453,7 @@ bool TFritzBox::OPB()
     fExtern.clear();
     const TQueryAnswer count(QueryLua(QStringLiteral("Count=telcfg:settings/Phonebook0/Entry/count")).toUtf8());
     qint64 entries = 0;
-    if (!ReadPositiveCount(count.Value(QStringLiteral("Count")), entries))
+    if (!router::ReadPositiveCount(count.Value(QStringLiteral("Count")), entries))
         return false;
 
     // a router that never leaves the name out is still asked no more than it announced
@@ -469,7 +469,7 @@ bool TFritzBox::OPB()
         phone.Name = name;
         phone.Category = entry.Value(QStringLiteral("Category"));
         qint64 numberCount = 0;
-        if (ReadPositiveCount(entry.Value(QStringLiteral("Count")), numberCount))
+        if (router::ReadPositiveCount(entry.Value(QStringLiteral("Count")), numberCount))
             phone.Number = numbers;
         (type == QLatin1String("intern") ? fIntern : fExtern).append(phone);
         ++read;
@@ -489,12 +489,12 @@ TNightServiceExtension TFritzBox::NightServiceExtension()
     request.SetURL(LuaURL(QStringLiteral("system"), QStringLiteral("ring_block.lua"), QString()));
     if (!request.Execute())
         return TNightServiceExtension();
-    return ReadRingBlockPage(request.Content());
+    return router::ReadRingBlockPage(request.Content());
 }
 
 void TFritzBox::SetNightServiceExtension(const TNightServiceExtension &aValue)
 {
-    const QString form = RingBlockForm(aValue);
+    const QString form = router::RingBlockForm(aValue);
     if (!LogIn())
         return;
     THTTPRequest request;

@@ -25,10 +25,14 @@ struct TFritzBoxAddress
     int SoapPort = TSettings::kDefaultSoapPort;
 };
 
+namespace router {
+
 /// Pause between two address queries of Reconnect.
 inline constexpr int kReconnectPollMs = 1000;
 /// Longest wait of Reconnect for a new address.
 inline constexpr int kReconnectTimeoutMs = 120000;
+
+} // namespace router
 
 /// The bounds and the clock of a router object. The defaults suit a router on the local
 /// network; tests shorten them and set the clock.
@@ -36,8 +40,8 @@ struct TFritzBoxLimits
 {
     TClientLimits Exchange; ///< every HTTP exchange
     int PingTimeoutMs = platform::kConnectTimeoutMs; ///< longest wait of Ping for the connection to open
-    int ReconnectPollMs = kReconnectPollMs;
-    int ReconnectTimeoutMs = kReconnectTimeoutMs;
+    int ReconnectPollMs = router::kReconnectPollMs;
+    int ReconnectTimeoutMs = router::kReconnectTimeoutMs;
     /// The current local date and time; empty: the system clock.
     std::function<QDateTime()> Now;
 };

@@ -180,18 +180,18 @@ void THTTPRequest::ParseHeader(const QString &aHeader)
     QString contentLength;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
-        ReadHeaderField(QStringLiteral("Cache-Control"), line, fHTTPRcvd.CacheControl);
-        ReadHeaderField(QStringLiteral("Connection"), line, fHTTPRcvd.Connection);
-        ReadHeaderField(QStringLiteral("Content-Disposition"), line, fHTTPRcvd.FileURL);
-        ReadHeaderField(QStringLiteral("Content-Length"), line, contentLength);
-        ReadHeaderField(QStringLiteral("Content-Type"), line, fHTTPRcvd.ContentType);
-        ReadHeaderField(QStringLiteral("Date"), line, fHTTPRcvd.Date);
-        ReadHeaderField(QStringLiteral("ETag"), line, fHTTPRcvd.ETag);
-        ReadHeaderField(QStringLiteral("Expires"), line, fHTTPRcvd.Expires);
-        ReadHeaderField(QStringLiteral("Keep-Alive"), line, fHTTPRcvd.KeepAlive);
-        ReadHeaderField(QStringLiteral("Last-Modified"), line, fHTTPRcvd.LastModified);
-        ReadHeaderField(QStringLiteral("Mime-Version"), line, fHTTPRcvd.MimeVersion);
-        ReadHeaderField(QStringLiteral("Transfer-Encoding"), line, fHTTPRcvd.TransferEncoding);
+        router::ReadHeaderField(QStringLiteral("Cache-Control"), line, fHTTPRcvd.CacheControl);
+        router::ReadHeaderField(QStringLiteral("Connection"), line, fHTTPRcvd.Connection);
+        router::ReadHeaderField(QStringLiteral("Content-Disposition"), line, fHTTPRcvd.FileURL);
+        router::ReadHeaderField(QStringLiteral("Content-Length"), line, contentLength);
+        router::ReadHeaderField(QStringLiteral("Content-Type"), line, fHTTPRcvd.ContentType);
+        router::ReadHeaderField(QStringLiteral("Date"), line, fHTTPRcvd.Date);
+        router::ReadHeaderField(QStringLiteral("ETag"), line, fHTTPRcvd.ETag);
+        router::ReadHeaderField(QStringLiteral("Expires"), line, fHTTPRcvd.Expires);
+        router::ReadHeaderField(QStringLiteral("Keep-Alive"), line, fHTTPRcvd.KeepAlive);
+        router::ReadHeaderField(QStringLiteral("Last-Modified"), line, fHTTPRcvd.LastModified);
+        router::ReadHeaderField(QStringLiteral("Mime-Version"), line, fHTTPRcvd.MimeVersion);
+        router::ReadHeaderField(QStringLiteral("Transfer-Encoding"), line, fHTTPRcvd.TransferEncoding);
     }
 
     int length = 0;
@@ -217,7 +217,7 @@ void THTTPRequest::DecodeContent(TClient &aClient)
         return;
     }
     // the coding is undone on the bytes as they came, before line ends are made uniform
-    const QByteArray decoded = DecodeChunked(aClient.Body());
+    const QByteArray decoded = router::DecodeChunked(aClient.Body());
     fContent = platform::AnsiToString(platform::CrLfLines(decoded));
 }
 
@@ -308,9 +308,13 @@ QString THTTPRequest::ReadString(const QString &aValue) const
     return QString();
 }
 
+namespace router {
+
 void ReadHeaderField(const QString &aName, const QString &aLine, QString &aField)
 {
     const QString key = aName + u':';
     if (aLine.startsWith(key, Qt::CaseInsensitive))
         aField = platform::TrimBlanks(aLine.mid(key.size()));
 }
+
+} // namespace router

@@ -147,6 +147,10 @@ private:
     TClientLimits fLimits;
 };
 
+namespace router {
+
 /// Sets aField to the value of aLine when aLine begins with aName and ":" (any letter case),
 /// trimmed of blanks and control characters; leaves aField alone otherwise.
 void ReadHeaderField(const QString &aName, const QString &aLine, QString &aField);
+
+} // namespace router

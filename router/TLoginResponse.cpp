@@ -31,7 +31,7 @@ bool ReadIterations(const QString &aText, int &aIterations)
     if (!platform::IsAllDigits(aText) || aText.size() > 9)
         return false;
     aIterations = aText.toInt();
-    return aIterations > 0 && aIterations <= kMaxPbkdf2Iterations;
+    return aIterations > 0 && aIterations <= router::kMaxPbkdf2Iterations;
 }
 
 QByteArray Pbkdf2Sha256(const QByteArray &aPassword, const QByteArray &aSalt, int aIterations)
@@ -62,6 +62,8 @@ QString Pbkdf2Response(const QString &aChallenge, const QString &aPassword)
 }
 
 } // namespace
+
+namespace router {
 
 bool UsesLuaLogin(const QString &aVersion)
 {
@@ -95,3 +97,5 @@ QString LoginResponse(const QString &aChallenge, const QString &aPassword)
         return Pbkdf2Response(aChallenge, aPassword);
     return Md5Response(aChallenge, aPassword);
 }
+
+} // namespace router

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace router {
+
 // The router's challenge-response login. The password never travels: the router sends a
 // challenge, the client answers with a response computed from challenge and password.
 
@@ -27,3 +29,5 @@ QString LoginResponse(const QString &aChallenge, const QString &aPassword);
 /// Most iterations accepted per PBKDF2 round: a router asks for some ten thousand, and a
 /// hostile answer must not hold the caller for minutes.
 inline constexpr int kMaxPbkdf2Iterations = 10000000;
+
+} // namespace router

@@ -75,6 +75,8 @@ TNumbers TQueryAnswer::Numbers(const QString &aKey) const
     return numbers;
 }
 
+namespace router {
+
 QString JSONValue(const QString &aText, const QString &aKey)
 {
     return TQueryAnswer(aText.toUtf8()).Value(aKey);
@@ -92,3 +94,5 @@ bool ReadPositiveCount(const QString &aText, qint64 &aValue)
     aValue = aText.toLongLong();
     return aValue > 0;
 }
+
+} // namespace router

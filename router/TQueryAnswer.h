@@ -31,6 +31,8 @@ private:
     bool fIsObject = false;
 };
 
+namespace router {
+
 /// TQueryAnswer(aText as UTF-8).Value(aKey).
 QString JSONValue(const QString &aText, const QString &aKey);
 /// TQueryAnswer(aText as UTF-8).Numbers(aKey).
@@ -38,3 +40,5 @@ TNumbers JSONNumbers(const QString &aText, const QString &aKey);
 
 /// Whether aText is a decimal integer greater than 0 (digits only, at most 18); sets aValue.
 bool ReadPositiveCount(const QString &aText, qint64 &aValue);
+
+} // namespace router

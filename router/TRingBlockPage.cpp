@@ -38,12 +38,14 @@ void ReadTag(const QString &aTag, TNightServiceExtension &aResult)
 
 void CheckField(const char *aName, const QString &aText, int aMax)
 {
-    if (!IsClockField(aText, aMax))
+    if (!router::IsClockField(aText, aMax))
         throw TRangeError(QStringLiteral("Sperrzeit: ") + QLatin1String(aName) + QStringLiteral(" muss eine Zahl von 0 bis ")
                           + QString::number(aMax) + QStringLiteral(" sein, nicht \"") + aText + u'"');
 }
 
 } // namespace
+
+namespace router {
 
 TNightServiceExtension ReadRingBlockPage(const QString &aPage)
 {
@@ -78,3 +80,5 @@ QString RingBlockForm(const TNightServiceExtension &aValue)
         + aValue.StartMinute + QStringLiteral("&end_hour=") + aValue.EndHour + QStringLiteral("&end_minute=")
         + aValue.EndMinute + QStringLiteral("&apply=");
 }
+
+} // namespace router

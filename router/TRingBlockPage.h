@@ -4,6 +4,8 @@
 
 #include "TFritzBoxRecords.h"
 
+namespace router {
+
 /// The ring block settings shown by the router's page aPage ("system/ring_block.lua"),
 /// read from its input tags without regard to case: the checkbox "uiactive" (checked or
 /// not) and the text inputs uistarthour, uistartminute, uiendhour and uiendminute. What the
@@ -17,3 +19,5 @@ QString RingBlockForm(const TNightServiceExtension &aValue);
 
 /// Whether aText is one or two digits with a value of at most aMax.
 bool IsClockField(const QString &aText, int aMax);
+
+} // namespace router

@@ -4,6 +4,8 @@
 #include <QDomElement>
 #include <QDomNodeList>
 
+namespace router {
+
 QString FindControlPath(const QDomDocument &aDescription, const QString &aServiceType)
 {
     const QDomNodeList services = aDescription.elementsByTagName(QStringLiteral("service"));
@@ -28,3 +30,5 @@ QString FindControlPath(const QDomDocument &aDescription, const QString &aServic
     }
     return QString();
 }
+
+} // namespace router

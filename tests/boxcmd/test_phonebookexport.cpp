@@ -39,7 +39,7 @@ class CallMonitorNumberTest : public ::testing::TestWithParam<TNumberRow>
 
 TEST_P(CallMonitorNumberTest, WritesTheNumberAsTheCallMonitorReportsIt)
 {
-    EXPECT_EQ(CallMonitorNumber(QString::fromUtf8(GetParam().Number), QString::fromUtf8(GetParam().Country)),
+    EXPECT_EQ(boxcmd::CallMonitorNumber(QString::fromUtf8(GetParam().Number), QString::fromUtf8(GetParam().Country)),
               QString::fromUtf8(GetParam().Expected));
 }
 
@@ -78,7 +78,7 @@ TEST_P(MergeTest, KeepsEveryLineAndAddsTheNewNumbers)
     if (!row.Existing.isNull()) {
         ASSERT_TRUE(WriteFileBytes(path, row.Existing));
     }
-    EXPECT_EQ(ExportPhoneBook(path, row.Entries, QStringLiteral("49")), row.Added);
+    EXPECT_EQ(boxcmd::ExportPhoneBook(path, row.Entries, QStringLiteral("49")), row.Added);
     ASSERT_EQ(QFile::exists(path), !row.Expected.isNull());
     EXPECT_EQ(ReadFileBytes(path), row.Expected);
 }
@@ -115,7 +115,7 @@ TEST(Export, TheProgramReadsTheNamesItWasGiven)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("fritz_telefon.cfg"));
-    ExportPhoneBook(path, kBook, QStringLiteral("49"));
+    boxcmd::ExportPhoneBook(path, kBook, QStringLiteral("49"));
     const TIniFile phoneBook(path);
     EXPECT_EQ(phoneBook.ReadString(QStringLiteral("NUMMNERN"), QStringLiteral("01701234567"), QString()),
               QStringLiteral("Müller, Jürgen"));
@@ -127,7 +127,7 @@ TEST(Export, AnUnreadableFileRaisesAndStaysAsItWas)
     // a folder where the file should be can be neither read nor replaced
     const QString path = folder.filePath(QStringLiteral("fritz_telefon.cfg"));
     ASSERT_TRUE(QDir().mkdir(path));
-    EXPECT_THROW(ExportPhoneBook(path, kBook, QStringLiteral("49")), TError);
+    EXPECT_THROW(boxcmd::ExportPhoneBook(path, kBook, QStringLiteral("49")), TError);
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
 

@@ -40,7 +40,7 @@ class ParseLine : public testing::TestWithParam<TLineCase>
 
 TEST_P(ParseLine, FillsExactlyTheFieldsTheLineSupplies)
 {
-    const TCallEventData got = ParseCallLine(GetParam().fLine);
+    const TCallEventData got = callmonitor::ParseCallLine(GetParam().fLine);
     const TCallEventData &want = GetParam().fExpected;
     EXPECT_EQ(got.DateTime, want.DateTime);
     EXPECT_EQ(got.EventType, want.EventType);
@@ -91,7 +91,7 @@ class ParseLineFailure : public testing::TestWithParam<TBadNumberCase>
 TEST_P(ParseLineFailure, RaisesTheConversionError)
 {
     try {
-        ParseCallLine(GetParam().fLine);
+        callmonitor::ParseCallLine(GetParam().fLine);
         FAIL() << "no conversion error";
     } catch (const TConvertError &error) {
         EXPECT_TRUE(error.Message().contains(QStringLiteral("is not a valid integer value")));

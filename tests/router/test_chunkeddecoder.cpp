@@ -67,7 +67,7 @@ TEST(ChunkedDecoder, KeepsEveryByteValueOfTheData)
     for (int value = 0; value < 256; ++value)
         data.append(char(value));
     const QByteArray coded = QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n0\r\n\r\n";
-    EXPECT_EQ(DecodeChunked(coded), data);
+    EXPECT_EQ(router::DecodeChunked(coded), data);
 }
 
 TEST(ChunkedDecoder, StopsAtTheEndOfTheCodingAndLeavesWhatFollows)

@@ -230,7 +230,7 @@ TEST_P(ClientSplitTest, SplitsAtTheFirstEmptyLineAndWritesTempXml)
     EXPECT_GT(FetchRaw(client, row.Answer), 0);
     EXPECT_EQ(client.Header(), row.Header);
     EXPECT_EQ(client.Content(), row.Content);
-    EXPECT_EQ(ReadFileBytes(GetTempDirectory() + QStringLiteral("temp.xml")), row.TempFile);
+    EXPECT_EQ(ReadFileBytes(router::GetTempDirectory() + QStringLiteral("temp.xml")), row.TempFile);
 }
 
 const TSplitCase kSplitCases[] = {
@@ -265,7 +265,7 @@ TEST_F(ClientTest, TempXmlReplacesALinkInsteadOfWritingThroughIt)
 {
     const QString outside = QString::fromLocal8Bit(qgetenv("TMPDIR")) + QStringLiteral("/outside.txt");
     ASSERT_TRUE(WriteFileBytes(outside, "untouched"));
-    const QString tempXml = GetTempDirectory() + QStringLiteral("temp.xml");
+    const QString tempXml = router::GetTempDirectory() + QStringLiteral("temp.xml");
     QFile::remove(tempXml);
     ASSERT_TRUE(QFile::link(outside, tempXml));
 

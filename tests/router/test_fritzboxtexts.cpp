@@ -93,7 +93,7 @@ class LoginSchemeTest : public ::testing::TestWithParam<TSchemeRow>
 
 TEST_P(LoginSchemeTest, FollowsTheFirmwareVersion)
 {
-    EXPECT_EQ(UsesLuaLogin(GetParam().Version), GetParam().Lua);
+    EXPECT_EQ(router::UsesLuaLogin(GetParam().Version), GetParam().Lua);
 }
 
 const TSchemeRow kSchemeRows[] = {
@@ -122,7 +122,7 @@ class LoginResponseTest : public ::testing::TestWithParam<TResponseRow>
 
 TEST_P(LoginResponseTest, ComputesTheResponse)
 {
-    EXPECT_EQ(LoginResponse(GetParam().Challenge, GetParam().Password), GetParam().Expected);
+    EXPECT_EQ(router::LoginResponse(GetParam().Challenge, GetParam().Password), GetParam().Expected);
 }
 
 const TResponseRow kResponseRows[] = {
@@ -132,7 +132,7 @@ const TResponseRow kResponseRows[] = {
      QStringLiteral("5A1722$1798a1672bca7c6463d6b245f82b53703b0f50813401b03e4045a5861e689adb")},
     // a character Windows-1252 lacks counts as the code page's replacement
     {"Md5OutsideCodePageAsQuestionMark", QStringLiteral("1234567z"), QStringLiteral("?bc"),
-     Md5Response(QStringLiteral("1234567z"), QStringLiteral("\u0100bc"))},
+     router::Md5Response(QStringLiteral("1234567z"), QStringLiteral("\u0100bc"))},
     {"Pbkdf2TooFewFields", QStringLiteral("2$10000$5A1711$2000"), QStringLiteral("x"), QString()},
     {"Pbkdf2SaltNotHex", QStringLiteral("2$10000$5A17G1$2000$5A1722"), QStringLiteral("x"), QString()},
     {"Pbkdf2OddSalt", QStringLiteral("2$10000$5A171$2000$5A1722"), QStringLiteral("x"), QString()},
@@ -144,13 +144,13 @@ INSTANTIATE_TEST_SUITE_P(Router, LoginResponseTest, ::testing::ValuesIn(kRespons
 
 TEST(LoginResponse, Md5ResponseIsChallengeDashAnd32LowerHexDigits)
 {
-    const QString response = Md5Response(QStringLiteral("ab12cd34"), QString());
+    const QString response = router::Md5Response(QStringLiteral("ab12cd34"), QString());
     ASSERT_EQ(response.size(), 41);
     EXPECT_TRUE(response.startsWith(QLatin1String("ab12cd34-")));
     for (const QChar ch : response.mid(9))
         EXPECT_TRUE((ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'f')) << response.toStdString();
     // the password takes part: an empty one differs from a blank
-    EXPECT_NE(response, Md5Response(QStringLiteral("ab12cd34"), QStringLiteral(" ")));
+    EXPECT_NE(response, router::Md5Response(QStringLiteral("ab12cd34"), QStringLiteral(" ")));
 }
 
 TEST(LoginResponse, PasstestHoldsAndIsNoConstant)
@@ -158,7 +158,7 @@ TEST(LoginResponse, PasstestHoldsAndIsNoConstant)
     const TFritzBox box(TFritzBoxAddress(), TFritzBoxLimits(), false);
     EXPECT_TRUE(box.Passtest());
     // the self-test's computation over UTF-16LE: over 8-bit bytes or in upper case it differs
-    const QString digest = MD5Hex(QStringLiteral("4d2f1a9c-tonwacht1"));
+    const QString digest = router::MD5Hex(QStringLiteral("4d2f1a9c-tonwacht1"));
     EXPECT_EQ(digest, QStringLiteral("1622e49fa87e8950318959a877dd6ad4"));
     EXPECT_NE(digest, QString::fromLatin1(QCryptographicHash::hash("4d2f1a9c-tonwacht1", QCryptographicHash::Md5).toHex()));
 }
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Router, QueryAnswerTest, ::testing::ValuesIn(kQueryRows
 
 TEST(QueryAnswer, NumberFieldsInOrderWithAbsentOnesAsEr)
 {
-    const TNumbers numbers = JSONNumbers(
+    const TNumbers numbers = router::JSONNumbers(
         QStringLiteral(R"({"Number":[{"Number":"030 1","Type":"home","Prio":"1"},{"Number":"0170","Type":"mobile"}]})"),
         QStringLiteral("Number"));
     ASSERT_EQ(numbers.size(), 2);
@@ -221,10 +221,10 @@ TEST(QueryAnswer, NumberFieldsInOrderWithAbsentOnesAsEr)
 TEST(QueryAnswer, CountMustBeAPositiveDecimal)
 {
     qint64 value = 0;
-    EXPECT_TRUE(ReadPositiveCount(QStringLiteral("1000000000"), value));
+    EXPECT_TRUE(router::ReadPositiveCount(QStringLiteral("1000000000"), value));
     EXPECT_EQ(value, 1000000000);
     for (const char *text : {"0", "-1", "abc", "", "er", "$10", " 3", "3 ", "1234567890123456789"})
-        EXPECT_FALSE(ReadPositiveCount(QLatin1String(text), value)) << text;
+        EXPECT_FALSE(router::ReadPositiveCount(QLatin1String(text), value)) << text;
 }
 
 // ---- ring block pages ---------------------------------------------------------------------
@@ -247,7 +247,7 @@ class RingBlockPageTest : public ::testing::TestWithParam<TRingBlockRow>
 TEST_P(RingBlockPageTest, ReadsTheSettings)
 {
     const TRingBlockRow &row = GetParam();
-    const TNightServiceExtension value = ReadRingBlockPage(row.Page);
+    const TNightServiceExtension value = router::ReadRingBlockPage(row.Page);
     EXPECT_EQ(value.Active, row.Active);
     EXPECT_EQ(value.StartHour, row.StartHour);
     EXPECT_EQ(value.StartMinute, row.StartMinute);
@@ -282,7 +282,7 @@ TEST(RingBlockPage, AMegabyteOfTagsIsReadToTheLastOne)
     while (page.size() < 1024 * 1024)
         page += tag;
     page += QStringLiteral("<input type=\"text\" name=\"uistarthour\" value=\"23\">");
-    EXPECT_EQ(ReadRingBlockPage(page).StartHour, QStringLiteral("23"));
+    EXPECT_EQ(router::ReadRingBlockPage(page).StartHour, QStringLiteral("23"));
 }
 
 struct TFormRow
@@ -301,11 +301,11 @@ TEST_P(RingBlockFormTest, BuildsOrRefusesTheForm)
 {
     const TFormRow &row = GetParam();
     if (!row.Form.isEmpty()) {
-        EXPECT_EQ(RingBlockForm(row.Value), row.Form);
+        EXPECT_EQ(router::RingBlockForm(row.Value), row.Form);
         return;
     }
     try {
-        RingBlockForm(row.Value);
+        router::RingBlockForm(row.Value);
         FAIL() << "accepted";
     } catch (const TRangeError &error) {
         EXPECT_TRUE(error.Message().contains(row.Field)) << error.Message().toStdString();

@@ -51,7 +51,7 @@ protected:
         return MakeForm(limits);
     }
 
-    void Ring(TForm1 &aForm, const QByteArray &aLine) { aForm.CallEvent(nullptr, ParseCallLine(aLine), aLine); }
+    void Ring(TForm1 &aForm, const QByteArray &aLine) { aForm.CallEvent(nullptr, callmonitor::ParseCallLine(aLine), aLine); }
 
     QString Journal() const { return QString::fromLatin1(ReadFileBytes(fHome.filePath(QStringLiteral("fritzcalls.txt")))); }
 

@@ -35,7 +35,7 @@ bool ReadPort(const QString &aText, int &aPort)
 bool ReadClock(const QString &aText, QString &aHour, QString &aMinute)
 {
     const QStringList parts = aText.split(u':');
-    if (parts.size() != 2 || !IsClockField(parts.at(0), 23) || !IsClockField(parts.at(1), 59))
+    if (parts.size() != 2 || !router::IsClockField(parts.at(0), 23) || !router::IsClockField(parts.at(1), 59))
         return false;
     aHour = parts.at(0);
     aMinute = parts.at(1);
@@ -415,7 +415,7 @@ TBoxExit TBoxCommand::PhoneBook(TFritzBox &aBox)
         Print(report);
         return TBoxExit::Done;
     }
-    const int added = ExportPhoneBook(fExportFile, aBox.Intern() + aBox.Extern(), fCountry);
+    const int added = boxcmd::ExportPhoneBook(fExportFile, aBox.Intern() + aBox.Extern(), fCountry);
     Print(TReport().Add(QStringLiteral("OPB"), read).Add(QStringLiteral("Added"), added));
     return TBoxExit::Done;
 }

@@ -66,6 +66,8 @@ qsizetype SectionEnd(const QByteArray &aText)
 
 } // namespace
 
+namespace boxcmd {
+
 QString CallMonitorNumber(const QString &aNumber, const QString &aCountry)
 {
     QString number;
@@ -138,3 +140,5 @@ int ExportPhoneBook(const QString &aPath, const QList<TPhones> &aEntries, const 
         platform::WriteFileAtomic(aPath, merged);
     return added;
 }
+
+} // namespace boxcmd

@@ -8,6 +8,8 @@
 
 #include "TFritzBoxRecords.h"
 
+namespace boxcmd {
+
 /// aNumber as the call monitor reports it: blanks, "-", "/", "(" and ")" removed, a leading
 /// "+" or "00" with the country code aCountry replaced by "0", and any other leading "+" by
 /// "00".
@@ -27,3 +29,5 @@ QByteArray MergePhoneBookText(const QByteArray &aExisting, const QList<TPhones> 
 /// as known ones. The file is written beside and renamed into place, and only when a line
 /// was added. Returns the count of lines added. Raises TIOError.
 int ExportPhoneBook(const QString &aPath, const QList<TPhones> &aEntries, const QString &aCountry);
+
+} // namespace boxcmd
