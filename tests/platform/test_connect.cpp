@@ -1,56 +1,22 @@
 #include <cerrno>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "TConnect.h"
+#include "TReservedPort.h"
 
 namespace {
 
 constexpr int kTimeoutMs = 2000;
 
-// a TCP socket bound to a port of 127.0.0.1 the system picks; it listens only when asked, so
-// that a port on which nothing listens stays taken for the whole test
-class TLoopbackPort
-{
-public:
-    explicit TLoopbackPort(bool aListen)
-    {
-        fSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (fSocket < 0 || ::bind(fSocket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-            || (aListen && ::listen(fSocket, 4) != 0)
-            || ::getsockname(fSocket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-            return;
-        fPort = ntohs(address.sin_port);
-    }
-    ~TLoopbackPort()
-    {
-        if (fSocket >= 0)
-            ::close(fSocket);
-    }
-    TLoopbackPort(const TLoopbackPort &) = delete;
-    TLoopbackPort &operator=(const TLoopbackPort &) = delete;
-
-    int Port() const { return fPort; }
-
-private:
-    int fSocket = -1;
-    int fPort = 0;
-};
-
 } // namespace
 
 TEST(ConnectTcp, OpensAConnectionToAListener)
 {
-    const TLoopbackPort listener(true);
+    TReservedPort listener;
+    ASSERT_TRUE(listener.ListenWithoutAccepting(8));
     ASSERT_NE(listener.Port(), 0);
     int setUp = -1;
     const TConnectResult result = platform::ConnectTcp("127.0.0.1", listener.Port(), kTimeoutMs, [&setUp](int aSocket) {
@@ -66,7 +32,8 @@ TEST(ConnectTcp, OpensAConnectionToAListener)
 
 TEST(ConnectTcp, ShortDottedFormIsAnAddress)
 {
-    const TLoopbackPort listener(true);
+    TReservedPort listener;
+    ASSERT_TRUE(listener.ListenWithoutAccepting(8));
     const TConnectResult result = platform::ConnectTcp("127.1", listener.Port(), kTimeoutMs);
     ASSERT_TRUE(result) << result.Reason.toStdString();
     ::close(result.Socket);
@@ -74,7 +41,7 @@ TEST(ConnectTcp, ShortDottedFormIsAnAddress)
 
 TEST(ConnectTcp, PortWithoutListenerIsRefused)
 {
-    const TLoopbackPort bound(false);
+    const TReservedPort bound;
     ASSERT_NE(bound.Port(), 0);
     const TConnectResult result = platform::ConnectTcp("127.0.0.1", bound.Port(), kTimeoutMs);
     EXPECT_FALSE(result);
@@ -87,7 +54,8 @@ TEST(ConnectTcp, PortWithoutListenerIsRefused)
 
 TEST(ConnectTcp, SetupThatFailsStopsTheAttempt)
 {
-    const TLoopbackPort listener(true);
+    TReservedPort listener;
+    ASSERT_TRUE(listener.ListenWithoutAccepting(8));
     const TConnectResult result = platform::ConnectTcp("127.0.0.1", listener.Port(), kTimeoutMs, [](int) { return false; });
     EXPECT_FALSE(result);
     EXPECT_EQ(result.Error, TConnectError::Socket);

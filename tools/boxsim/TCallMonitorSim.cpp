@@ -1,6 +1,5 @@
 #include "TCallMonitorSim.h"
 
-#include "LoopbackListen.h"
 
 #include <cerrno>
 #include <chrono>
@@ -18,15 +17,8 @@ TCallMonitorSim::~TCallMonitorSim()
 
 bool TCallMonitorSim::Start(int aPort)
 {
-    if (::pipe2(fWake, O_CLOEXEC) != 0)
+    if (!fListener.Open(aPort, 16))
         return false;
-    fListener = boxsim::ListenOnLoopback(aPort, 16, fPort);
-    if (fListener < 0) {
-        ::close(fWake[0]);
-        ::close(fWake[1]);
-        fWake[0] = fWake[1] = -1;
-        return false;
-    }
     fRunning = true;
     fThread = std::thread(&TCallMonitorSim::Serve, this);
     return true;
@@ -36,20 +28,16 @@ void TCallMonitorSim::Stop()
 {
     if (!fRunning.exchange(false))
         return;
-    const char byte = 0;
-    [[maybe_unused]] const ssize_t written = ::write(fWake[1], &byte, 1);
+    fListener.Wake();
     fThread.join();
     CloseClients();
-    ::close(fListener);
-    ::close(fWake[0]);
-    ::close(fWake[1]);
-    fListener = fWake[0] = fWake[1] = -1;
+    fListener.Close();
 }
 
 void TCallMonitorSim::Serve()
 {
     while (fRunning) {
-        std::vector<pollfd> watched{{fWake[0], POLLIN, 0}, {fListener, POLLIN, 0}};
+        std::vector<pollfd> watched{{fListener.WakeSocket(), POLLIN, 0}, {fListener.Socket(), POLLIN, 0}};
         {
             std::lock_guard<std::mutex> lock(fMutex);
             for (const int client : fClients)
@@ -60,7 +48,7 @@ void TCallMonitorSim::Serve()
         if (watched[0].revents)
             break;
         if (watched[1].revents & POLLIN) {
-            const int client = ::accept4(fListener, nullptr, nullptr, SOCK_CLOEXEC);
+            const int client = ::accept4(fListener.Socket(), nullptr, nullptr, SOCK_CLOEXEC);
             if (client >= 0) {
                 std::lock_guard<std::mutex> lock(fMutex);
                 fClients.push_back(client);

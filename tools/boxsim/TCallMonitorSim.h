@@ -6,22 +6,24 @@
 #include <thread>
 #include <vector>
 
+#include "TLoopbackListener.h"
+
 /// The router's call monitor port on 127.0.0.1: accepts any number of clients on its own
 /// thread and writes every line it is given to all of them.
 class TCallMonitorSim
 {
+    Q_DISABLE_COPY_MOVE(TCallMonitorSim)
+
 public:
     TCallMonitorSim();
     ~TCallMonitorSim();
-    TCallMonitorSim(const TCallMonitorSim &) = delete;
-    TCallMonitorSim &operator=(const TCallMonitorSim &) = delete;
 
     /// Listens on 127.0.0.1:aPort (0: a free port) and starts serving. False on failure.
     bool Start(int aPort = 0);
     /// Stops serving and closes every connection.
     void Stop();
     /// The port listened on (after Start).
-    int Port() const { return fPort; }
+    int Port() const { return fListener.Port(); }
 
     /// Sends aLine followed by CR LF to every client.
     void Broadcast(const std::string &aLine);
@@ -39,9 +41,7 @@ public:
 private:
     void Serve();
 
-    int fListener = -1;
-    int fWake[2] = {-1, -1};
-    int fPort = 0;
+    TLoopbackListener fListener;
     std::atomic<bool> fRunning{false};
     std::atomic<int> fAccepted{0};
     mutable std::mutex fMutex;

@@ -88,6 +88,8 @@ struct TSimConnection
 /// The routes stay valid when this object goes before the servers.
 class TRouterPages
 {
+    Q_DISABLE_COPY_MOVE(TRouterPages)
+
 public:
     /// The service type of the traffic counters.
     static inline const QByteArray kWANCommonInterfaceConfig = "urn:schemas-upnp-org:service:WANCommonInterfaceConfig:1";
@@ -113,8 +115,6 @@ public:
     /// service to aSoap, with the demo values. Both servers must outlive their use.
     TRouterPages(TWebSim &aWeb, TWebSim &aSoap);
     ~TRouterPages();
-    TRouterPages(const TRouterPages &) = delete;
-    TRouterPages &operator=(const TRouterPages &) = delete;
 
     /// Serves aText as the whole status page.
     void SetStatusText(const QByteArray &aText);

@@ -10,7 +10,6 @@
 
 #include <QStringList>
 
-#include "LoopbackListen.h"
 
 namespace {
 
@@ -240,15 +239,8 @@ bool TWebSim::Start(int aPort)
 {
     if (fRunning)
         return false;
-    if (::pipe2(fWake, O_CLOEXEC) != 0)
+    if (!fListener.Open(aPort, 64))
         return false;
-    fListener = boxsim::ListenOnLoopback(aPort, 64, fPort);
-    if (fListener < 0) {
-        ::close(fWake[0]);
-        ::close(fWake[1]);
-        fWake[0] = fWake[1] = -1;
-        return false;
-    }
     fRunning = true;
     fThread = std::thread(&TWebSim::Accept, this);
     return true;
@@ -259,16 +251,12 @@ void TWebSim::Stop()
     if (!fRunning)
         return;
     fRunning = false;
-    // the byte stays in the pipe, so every wait of every thread sees it
-    const char stop = 'x';
-    [[maybe_unused]] const ssize_t written = ::write(fWake[1], &stop, 1);
+    // every wait of every thread sees it
+    fListener.Wake();
     if (fThread.joinable())
         fThread.join();
     ReapConnections(true);
-    ::close(fListener);
-    ::close(fWake[0]);
-    ::close(fWake[1]);
-    fListener = fWake[0] = fWake[1] = -1;
+    fListener.Close();
 }
 
 QList<TWebRequest> TWebSim::Requests() const
@@ -307,7 +295,7 @@ void TWebSim::ClearRequests()
 void TWebSim::Accept()
 {
     for (;;) {
-        pollfd entries[2] = {{fListener, POLLIN, 0}, {fWake[0], POLLIN, 0}};
+        pollfd entries[2] = {{fListener.Socket(), POLLIN, 0}, {fListener.WakeSocket(), POLLIN, 0}};
         if (::poll(entries, 2, -1) < 0) {
             if (errno == EINTR)
                 continue;
@@ -315,7 +303,7 @@ void TWebSim::Accept()
         }
         if (entries[1].revents != 0)
             return;
-        const int client = ::accept4(fListener, nullptr, nullptr, SOCK_CLOEXEC);
+        const int client = ::accept4(fListener.Socket(), nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
         ++fAccepted;
@@ -418,7 +406,7 @@ bool TWebSim::ReadRequest(int aSocket, QByteArray &aPending, TWebRequest &aReque
         }
         if (aPending.size() > kMaxRequestBytes)
             return false;
-        pollfd entries[2] = {{aSocket, POLLIN, 0}, {fWake[0], POLLIN, 0}};
+        pollfd entries[2] = {{aSocket, POLLIN, 0}, {fListener.WakeSocket(), POLLIN, 0}};
         if (::poll(entries, 2, -1) < 0) {
             if (errno == EINTR)
                 continue;
@@ -489,7 +477,7 @@ bool TWebSim::Deliver(int aSocket, const TWebResponse &aResponse, bool aKeepAliv
 
 bool TWebSim::Pause(int aMs) const
 {
-    pollfd entry {fWake[0], POLLIN, 0};
+    pollfd entry {fListener.WakeSocket(), POLLIN, 0};
     const int ready = ::poll(&entry, 1, aMs);
     return ready == 0 || (ready < 0 && errno == EINTR);
 }
@@ -505,7 +493,7 @@ bool TWebSim::SendAll(int aSocket, const char *aData, qsizetype aSize) const
         }
         if (count < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
             return false;
-        pollfd entries[2] = {{aSocket, POLLOUT, 0}, {fWake[0], POLLIN, 0}};
+        pollfd entries[2] = {{aSocket, POLLOUT, 0}, {fListener.WakeSocket(), POLLIN, 0}};
         if (::poll(entries, 2, -1) < 0 && errno != EINTR)
             return false;
         if (entries[1].revents != 0)

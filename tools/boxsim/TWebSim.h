@@ -14,6 +14,8 @@
 #include <QList>
 #include <QString>
 
+#include "TLoopbackListener.h"
+
 /// One request as the simulated web server received it.
 struct TWebRequest
 {
@@ -98,6 +100,8 @@ using TWebHandler = std::function<TWebResponse(const TWebRequest &)>;
 /// its memory bounded.
 class TWebSim
 {
+    Q_DISABLE_COPY_MOVE(TWebSim)
+
 public:
     /// How many of the latest requests are kept by default.
     static constexpr int kDefaultRequestLimit = 10000;
@@ -105,8 +109,6 @@ public:
     TWebSim();
     /// Stops the server when it runs.
     ~TWebSim();
-    TWebSim(const TWebSim &) = delete;
-    TWebSim &operator=(const TWebSim &) = delete;
 
     /// Answers requests with aMethod (exact) for aPath (the target without its query).
     void Route(const QByteArray &aMethod, const QByteArray &aPath, TWebHandler aHandler);
@@ -124,7 +126,7 @@ public:
     /// Stops serving: closes the listener and every connection and joins every thread.
     void Stop();
     /// The port listened on (after Start).
-    int Port() const { return fPort; }
+    int Port() const { return fListener.Port(); }
 
     /// The recorded requests, oldest first: every complete request received so far, or its
     /// last ones when there were more than the request limit.
@@ -159,9 +161,7 @@ private:
     bool SendAll(int aSocket, const char *aData, qsizetype aSize) const;
     void ReapConnections(bool aAll);
 
-    int fListener = -1;
-    int fWake[2] = {-1, -1};
-    int fPort = 0;
+    TLoopbackListener fListener;
     std::atomic<bool> fRunning{false};
     std::atomic<int> fAccepted{0};
     std::thread fThread;

@@ -62,6 +62,8 @@ struct TSimRingBlock
 /// this object goes before the server.
 class TWebUiSim
 {
+    Q_DISABLE_COPY_MOVE(TWebUiSim)
+
 public:
     static inline const QByteArray kLoginPath = "/login_sid.lua";
     static inline const QByteArray kWebcmPath = "/cgi-bin/webcm";
@@ -77,8 +79,6 @@ public:
     /// ring block from 22:00 to 06:30. The login scheme follows aPages' firmware version.
     TWebUiSim(TWebSim &aWeb, TRouterPages &aPages);
     ~TWebUiSim();
-    TWebUiSim(const TWebUiSim &) = delete;
-    TWebUiSim &operator=(const TWebUiSim &) = delete;
 
     /// Replaces the users; the first is the one an empty user name means and the only one
     /// the older login scheme knows. Running sessions stay.

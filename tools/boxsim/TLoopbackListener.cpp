@@ -1,13 +1,14 @@
-#include "LoopbackListen.h"
+#include "TLoopbackListener.h"
 
 #include <cstdint>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace boxsim {
+namespace {
 
 int ListenOnLoopback(int aPort, int aBacklog, int &aBoundPort)
 {
@@ -31,4 +32,39 @@ int ListenOnLoopback(int aPort, int aBacklog, int &aBoundPort)
     return listener;
 }
 
-} // namespace boxsim
+} // namespace
+
+TLoopbackListener::~TLoopbackListener()
+{
+    Close();
+}
+
+bool TLoopbackListener::Open(int aPort, int aBacklog)
+{
+    Close();
+    if (::pipe2(fWake, O_CLOEXEC) != 0) {
+        fWake[0] = fWake[1] = -1;
+        return false;
+    }
+    fSocket = ListenOnLoopback(aPort, aBacklog, fPort);
+    if (fSocket < 0) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void TLoopbackListener::Wake()
+{
+    const char byte = 'x';
+    [[maybe_unused]] const ssize_t written = ::write(fWake[1], &byte, 1);
+}
+
+void TLoopbackListener::Close()
+{
+    for (int *socket : {&fSocket, &fWake[0], &fWake[1]}) {
+        if (*socket >= 0)
+            ::close(*socket);
+        *socket = -1;
+    }
+}
