@@ -55,7 +55,7 @@ bool ParseInteger(const QByteArray &aText, std::int64_t aMin, std::int64_t aMax,
 // readable text, never as raw control characters
 QString NotAnInteger(const QByteArray &aText)
 {
-    return u'\'' + platform::ErrorExcerpt(platform::AnsiToString(aText)) + QStringLiteral("' is not a valid integer value");
+    return u'\'' + platform::ErrorExcerpt(platform::AnsiToString(aText)) + QStringLiteral("' ist keine gültige ganze Zahl");
 }
 
 } // namespace

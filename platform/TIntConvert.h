@@ -12,7 +12,7 @@ namespace platform {
 /// Converts aText; returns false (aValue unchanged) when it is not such an integer.
 bool TryStrToInt(const QByteArray &aText, int &aValue);
 
-/// Converts aText or raises TConvertError with the text "'x' is not a valid integer value"
+/// Converts aText or raises TConvertError with the text "'x' ist keine gültige ganze Zahl"
 /// (x as ErrorExcerpt shows it).
 int StrToInt(const QByteArray &aText);
 

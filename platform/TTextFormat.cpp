@@ -111,11 +111,11 @@ QString FormatOneText(const QString &aTemplate, const QString &aArgument)
         const QString text = aTemplate.mid(percent, conversion.fLength);
         const bool numbersValid = conversion.fIndex >= -1 && conversion.fWidth >= -1 && conversion.fPrecision >= -1;
         if (conversion.fType != u's' || !numbersValid)
-            throw TFormatError(QStringLiteral("Format '") + text + QStringLiteral("' invalid or incompatible with argument"));
+            throw TFormatError(QStringLiteral("Das Format '") + text + QStringLiteral("' ist ungültig oder passt nicht zum Argument"));
         const int argument = conversion.fIndex >= 0 ? conversion.fIndex : nextArgument;
         if (argument != 0)
-            throw TFormatError(QStringLiteral("No argument for format '") + text
-                               + QStringLiteral("': the template has only one argument"));
+            throw TFormatError(QStringLiteral("Kein Argument für das Format '") + text
+                               + QStringLiteral("': die Vorlage hat nur ein Argument"));
         nextArgument = argument + 1;
 
         const QString value = conversion.fPrecision >= 0 ? Cut(aArgument, conversion.fPrecision) : aArgument;

@@ -119,7 +119,7 @@ TEST_F(CallMonitorConnection, ConversionFailureKeepsTheConnection)
     ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
     fRouter.SendRaw("d;RING;0;0301;0302;\r\nd;DISCONNECT;0;abc;\r\nd;DISCONNECT;1;5;\r\n");
     ASSERT_TRUE(WaitFor([this] { return !fErrors.isEmpty(); }));
-    EXPECT_EQ(fErrors.first(), QStringLiteral("'abc' is not a valid integer value"));
+    EXPECT_EQ(fErrors.first(), QStringLiteral("'abc' ist keine gültige ganze Zahl"));
     EXPECT_EQ(fCalls.size(), 1);
     fRouter.Broadcast("d;DISCONNECT;2;7;");
     ASSERT_TRUE(WaitFor([this] { return fCalls.size() == 2; }));

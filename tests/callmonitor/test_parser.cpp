@@ -94,7 +94,7 @@ TEST_P(ParseLineFailure, RaisesTheConversionError)
         callmonitor::ParseCallLine(GetParam().fLine);
         FAIL() << "no conversion error";
     } catch (const TConvertError &error) {
-        EXPECT_TRUE(error.Message().contains(QStringLiteral("is not a valid integer value")));
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("ist keine gültige ganze Zahl")));
     }
 }
 

@@ -96,7 +96,7 @@ TEST(ReceiveBlock, ConversionErrorDropsTheRestOfItsReadWithTheUnfinishedEnd)
     TReceiver receiver;
     receiver.fMonitor.ReceiveBlock("d;RING;0;0301;0302;\r\nd;DISCONNECT;0;a");
     receiver.fMonitor.ReceiveBlock("bc;\r\nd;RING;1;0301;0302;\r\nd;RING;2;05");
-    EXPECT_EQ(receiver.fErrors, QStringList{QStringLiteral("'abc' is not a valid integer value")});
+    EXPECT_EQ(receiver.fErrors, QStringList{QStringLiteral("'abc' ist keine gültige ganze Zahl")});
     EXPECT_TRUE(receiver.fMonitor.Pending().isEmpty());
     receiver.fMonitor.ReceiveBlock("51;0302;\r\n");
     EXPECT_EQ(receiver.fMessages, (QList<QByteArray>{"d;RING;0;0301;0302;", "51;0302;"}));
@@ -123,7 +123,7 @@ TEST(FlushPending, ConversionErrorGoesToOnError)
     receiver.fMonitor.ReceiveBlock("d;DISCONNECT;0;abc;");
     receiver.fMonitor.FlushPending();
     EXPECT_TRUE(receiver.fCalls.isEmpty());
-    EXPECT_EQ(receiver.fErrors, QStringList{QStringLiteral("'abc' is not a valid integer value")});
+    EXPECT_EQ(receiver.fErrors, QStringList{QStringLiteral("'abc' ist keine gültige ganze Zahl")});
     EXPECT_TRUE(receiver.fMonitor.Pending().isEmpty());
 }
 

@@ -67,13 +67,13 @@ TEST(IntegerConversionText, QuotesTheTextReadably)
         platform::StrToInt("12\r\nx");
         ADD_FAILURE() << "no error";
     } catch (const TConvertError &error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("'12\\x0D\\x0Ax' is not a valid integer value"));
+        EXPECT_EQ(error.Message(), QStringLiteral("'12\\x0D\\x0Ax' ist keine gültige ganze Zahl"));
     }
     try {
         platform::StrToInt64("%1 %0");
         ADD_FAILURE() << "no error";
     } catch (const TConvertError &error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("'%1 %0' is not a valid integer value"));
+        EXPECT_EQ(error.Message(), QStringLiteral("'%1 %0' ist keine gültige ganze Zahl"));
     }
 }
 

@@ -218,7 +218,7 @@ TEST_F(StartupConnection, ConversionErrorOnTheSocketShowsTheErrorBox)
     fRouter.Broadcast("d;DISCONNECT;0;abc;");
     ASSERT_TRUE(WaitFor([this] { return !fWindow.Lines().isEmpty(); }));
     EXPECT_EQ(fWindow.Lines().first(),
-              QStringLiteral("{\"op\":\"box\",\"kind\":\"error\",\"caption\":\"Tonwacht\",\"text\":\"'abc' is not a valid integer value\"}"));
+              QStringLiteral("{\"op\":\"box\",\"kind\":\"error\",\"caption\":\"Tonwacht\",\"text\":\"'abc' ist keine gültige ganze Zahl\"}"));
     fRouter.Broadcast("d;DISCONNECT;0;1;");
     EXPECT_TRUE(WaitFor([this] { return fWindow.Lines().last().contains(QStringLiteral("\"balloon\"")); }));
 }
