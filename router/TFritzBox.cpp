@@ -511,7 +511,7 @@ void TFritzBox::SetNightServiceExtension(const TNightServiceExtension &aValue)
 
 QDateTime TFritzBox::Now() const
 {
-    return fLimits.Now ? fLimits.Now() : QDateTime::currentDateTime();
+    return fLimits.Clock->Now();
 }
 
 QString TFritzBox::UptimeToDateTime(const QString &aText) const
@@ -578,14 +578,14 @@ QString TFritzBox::Reconnect() const
     if (!request.Execute())
         return kNoAddress;
 
-    using TClock = std::chrono::steady_clock;
-    const auto deadline = TClock::now() + std::chrono::milliseconds(fLimits.ReconnectTimeoutMs);
+    using TSteady = std::chrono::steady_clock;
+    const auto deadline = TSteady::now() + std::chrono::milliseconds(fLimits.ReconnectTimeoutMs);
     const auto pause = std::chrono::milliseconds(fLimits.ReconnectPollMs);
     for (;;) {
         const QString address = IPExtern();
         if (address != before && address != kNoAddress)
             return address;
-        if (TClock::now() + pause >= deadline)
+        if (TSteady::now() + pause >= deadline)
             return QString();
         std::this_thread::sleep_for(pause);
     }

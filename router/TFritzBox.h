@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include <QDateTime>
@@ -10,6 +9,7 @@
 #include <QStringList>
 
 #include "TClient.h"
+#include "TClock.h"
 #include "TFritzBoxRecords.h"
 #include "TSettings.h"
 
@@ -42,8 +42,8 @@ struct TFritzBoxLimits
     int PingTimeoutMs = platform::kConnectTimeoutMs; ///< longest wait of Ping for the connection to open
     int ReconnectPollMs = router::kReconnectPollMs;
     int ReconnectTimeoutMs = router::kReconnectTimeoutMs;
-    /// The current local date and time; empty: the system clock.
-    std::function<QDateTime()> Now;
+    /// The current local date and time; never null, and it outlives the router object.
+    const TClock *Clock = &TClock::System();
 };
 
 /// The router access object: identity, device description and link data read by Init, the

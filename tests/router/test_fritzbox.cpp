@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TClock.h"
 #include "TError.h"
 #include "TFritzBox.h"
 #include "TPrintTo.h"
@@ -470,7 +471,8 @@ TEST_F(FritzBoxTest, ConnectionStatusGivesTheMomentTheConnectionCameUp)
 {
     TFritzBoxLimits limits = Limits();
     const QDate today(2026, 12, 12);
-    limits.Now = [today] { return QDateTime(today, QTime(12, 0)); };
+    const TTestClock clock(QDateTime(today, QTime(12, 0)));
+    limits.Clock = &clock;
     const auto box = MakeBox(limits);
     const QString date = QLocale::system().toString(today, QLocale::ShortFormat);
 
