@@ -94,10 +94,7 @@ struct TSimulatedRouter
 
     TFritzBoxAddress Address() const
     {
-        TFritzBoxAddress address;
-        address.Host = QStringLiteral("127.0.0.1");
-        address.WebPort = Web.Port();
-        address.SoapPort = Soap.Port();
+        const TFritzBoxAddress address{QStringLiteral("127.0.0.1"), Web.Port(), Soap.Port()};
         return address;
     }
 

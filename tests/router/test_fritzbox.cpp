@@ -33,10 +33,7 @@ protected:
 
     TFritzBoxAddress Address() const
     {
-        TFritzBoxAddress address;
-        address.Host = QStringLiteral("127.0.0.1");
-        address.WebPort = fWeb.Port();
-        address.SoapPort = fSoap.Port();
+        const TFritzBoxAddress address{QStringLiteral("127.0.0.1"), fWeb.Port(), fSoap.Port()};
         return address;
     }
 

@@ -39,10 +39,7 @@ class UrlBuilderTest : public ::testing::TestWithParam<TUrlRow>
 TEST_P(UrlBuilderTest, BuildsTheRouterUrl)
 {
     // a name that never resolves: Init empties the session without reaching anybody
-    TFritzBoxAddress address;
-    address.Host = QStringLiteral("kein router!");
-    address.WebPort = 8080;
-    address.SoapPort = 49443;
+    const TFritzBoxAddress address{QStringLiteral("kein router!"), 8080, 49443};
     TFritzBox box(address, TFritzBoxLimits(), false);
     box.Init();
     EXPECT_EQ(GetParam().Build(box), GetParam().Expected);
