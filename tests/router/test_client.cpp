@@ -136,31 +136,40 @@ TEST_F(ClientTest, TheSameHostKeepsTheConnectionAndAnotherClosesIt)
     EXPECT_FALSE(client.IsOpen());
 }
 
-TEST_F(ClientTest, AShortDottedAddressIsReadAsInetAddrReadsIt)
+struct THostCase
 {
-    TClient client;
-    client.SetHost(QStringLiteral("127.1"));
-    client.SetPort(fSim.Port());
-    EXPECT_TRUE(client.Connected());
+    const char *Name;
+    const char *Host;
+    bool Connects;
+};
+
+void PrintTo(const THostCase &aRow, std::ostream *aStream)
+{
+    *aStream << aRow.Name;
 }
 
-TEST_F(ClientTest, AHostNameIsLookedUp)
+class HostTest : public ClientTest, public ::testing::WithParamInterface<THostCase>
+{
+};
+
+// a host of digits and dots is read as inet_addr reads it, never looked up; a name is
+TEST_P(HostTest, ConnectsExactlyToAnAddressOrAName)
 {
     TClient client;
-    client.SetHost(QStringLiteral("localhost"));
+    client.SetHost(QString::fromLatin1(GetParam().Host));
     client.SetPort(fSim.Port());
-    EXPECT_TRUE(client.Connected());
+    EXPECT_EQ(client.Connected(), GetParam().Connects);
 }
 
-TEST_F(ClientTest, DigitsAndDotsThatAreNoAddressDoNotConnect)
-{
-    TClient client;
-    client.SetHost(QStringLiteral("1.2.3.4.5"));
-    client.SetPort(fSim.Port());
-    EXPECT_FALSE(client.Connected());
-    client.SetHost(QString());
-    EXPECT_FALSE(client.Connected());
-}
+const THostCase kHostCases[] = {
+    {"ShortDottedAddress", "127.1", true},
+    {"HostName", "localhost", true},
+    {"FiveGroups", "1.2.3.4.5", false},
+    {"Empty", "", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hosts, HostTest, ::testing::ValuesIn(kHostCases),
+                         [](const ::testing::TestParamInfo<THostCase> &aInfo) { return aInfo.param.Name; });
 
 TEST(Client, APortOutsideItsRangeIsRaised)
 {
