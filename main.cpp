@@ -2,16 +2,22 @@
 //   tonwacht              the desktop program
 //   tonwacht /tray        starts in the tray
 //   tonwacht --headless   the console window (JSON lines on standard output), no display needed
+//   tonwacht --help       the usage; --version the version; both without a display
+//
+// Exit status 0, 1 when the desktop program finds no display, 2 for an unknown option.
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QProcessEnvironment>
 #include <QSocketNotifier>
 
+#include "TCommandLine.h"
 #include "TConsoleWindow.h"
 #include "TForm1.h"
 #include "TQtWindow.h"
@@ -48,6 +54,13 @@ void InstallStopSignals(QCoreApplication &aApp)
     sigaction(SIGTERM, &action, nullptr);
 }
 
+void Write(std::FILE *aStream, const QString &aText)
+{
+    const QByteArray bytes = aText.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), aStream);
+    std::fflush(aStream);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -55,9 +68,30 @@ int main(int argc, char *argv[])
     // a peer that goes away while we send must give an error, not end the process
     std::signal(SIGPIPE, SIG_IGN);
 
-    bool headless = false;
+    // help, version and the display are settled before an application object exists: a
+    // QApplication without a display would end the process from inside Qt
+    QStringList given;
     for (int i = 1; i < argc; ++i)
-        headless = headless || QByteArray(argv[i]) == "--headless";
+        given.append(QString::fromLocal8Bit(argv[i]));
+    const shell::TCommandLine line = shell::ReadCommandLine(given);
+    switch (line.Action) {
+    case shell::TCommandAction::Help:
+        Write(stdout, shell::Usage());
+        return int(shell::TCommandExit::Done);
+    case shell::TCommandAction::Version:
+        Write(stdout, shell::VersionLine());
+        return int(shell::TCommandExit::Done);
+    case shell::TCommandAction::UsageError:
+        Write(stderr, QStringLiteral("tonwacht: unbekannte Option ") + line.Unknown + u'\n' + shell::Usage());
+        return int(shell::TCommandExit::Usage);
+    case shell::TCommandAction::Run:
+        break;
+    }
+    const bool headless = line.Headless;
+    if (!headless && !shell::DisplayAvailable(QProcessEnvironment::systemEnvironment(), given)) {
+        Write(stderr, shell::NoDisplayMessage() + u'\n');
+        return int(shell::TCommandExit::NoDisplay);
+    }
 
     std::unique_ptr<QCoreApplication> app;
     if (headless)
@@ -67,8 +101,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QString::fromUtf8(shell::kApplicationTitle));
     InstallStopSignals(*app);
 
-    QStringList arguments = QCoreApplication::arguments().mid(1);
-    arguments.removeAll(QStringLiteral("--headless"));
+    // QApplication has taken out the options it handles (-style, -platform, ...) by now
+    const QStringList arguments = shell::ReadCommandLine(QCoreApplication::arguments().mid(1)).Arguments;
 
     std::unique_ptr<TMainView> window;
     if (headless) {

@@ -76,6 +76,8 @@ struct TCommandRow
     std::function<void(const QJsonObject &, const TWebUiSim &)> Check;
     std::function<void(TRouterPages &, TWebUiSim &)> Setup;
     QString Password = TWebUiSim::kDefaultPassword;
+    QByteArray Reason = {}; ///< the start of the reason on standard error; empty: not checked
+    bool UsageFollows = false;
 };
 
 class CommandTest : public BoxCommandTest, public ::testing::WithParamInterface<TCommandRow>
@@ -93,8 +95,16 @@ TEST_P(CommandTest, AnswersAsDocumented)
     }
     if (row.Check)
         row.Check(Json(), fUi);
-    // a failure says why on one line; success says nothing there
-    EXPECT_EQ(fErrors.count('\n'), row.Exit == TBoxExit::Done ? 0 : 1) << fErrors.toStdString();
+    // a failure says why on one line, an unknown option adds the usage; success says nothing there
+    QByteArray reason = fErrors;
+    if (row.UsageFollows) {
+        EXPECT_TRUE(reason.endsWith(TBoxCommand::Usage().toUtf8())) << fErrors.toStdString();
+        reason.chop(TBoxCommand::Usage().toUtf8().size());
+    }
+    EXPECT_EQ(reason.count('\n'), row.Exit == TBoxExit::Done ? 0 : 1) << fErrors.toStdString();
+    if (!row.Reason.isEmpty()) {
+        EXPECT_TRUE(reason.startsWith("tonwacht-box: " + row.Reason)) << fErrors.toStdString();
+    }
     for (const QByteArray &text : {fOutput, fErrors})
         EXPECT_FALSE(text.contains("geheim")) << text.toStdString();
 }
@@ -144,8 +154,10 @@ const TCommandRow kCommandRows[] = {
          aPages.SetBoxInfo(info);
      }},
     {"LoginRefused", Args({"--json", "login"}), TBoxExit::LoginRefused, "{\"LogIn\":false,\"BlockTime\":\"1\"}\n", {}, {},
-     QStringLiteral("falsch")},
-    {"LoginWithoutPassword", Args({"login"}), TBoxExit::Usage, {}, {}, {}, QString()},
+     QStringLiteral("falsch"), "Anmeldung abgelehnt: falscher Benutzername oder falsches Passwort; der Router sperrt "
+                                 "Anmeldungen f\xc3\xbcr 1 s\n"},
+    {"LoginWithoutPassword", Args({"login"}), TBoxExit::Usage, {}, {}, {}, QString(),
+     "login braucht ein Passwort: setzen Sie TONWACHT_PASSWORD oder geben Sie --password-file an\n"},
     {"PhoneBook", Args({"--json", "phonebook"}), TBoxExit::Done, {},
      [](const QJsonObject &aJson, const TWebUiSim &aUi) {
          EXPECT_TRUE(aJson[QStringLiteral("OPB")].toBool());
@@ -167,16 +179,30 @@ const TCommandRow kCommandRows[] = {
     {"RingBlockOff", Args({"--json", "ringblock", "off"}), TBoxExit::Done,
      "{\"Active\":false,\"StartHour\":\"22\",\"StartMinute\":\"00\",\"EndHour\":\"06\",\"EndMinute\":\"30\"}\n", {}, {}},
     {"RingBlockBadTime", Args({"ringblock", "on", "24:00", "06:30"}), TBoxExit::Usage, {},
-     [](const QJsonObject &, const TWebUiSim &aUi) { EXPECT_EQ(aUi.LoginAttempts(), 0); }, {}},
+     [](const QJsonObject &, const TWebUiSim &aUi) { EXPECT_EQ(aUi.LoginAttempts(), 0); }, {},
+     TWebUiSim::kDefaultPassword, "ringblock erwartet \"on HH:MM HH:MM\" oder \"off\"\n"},
     {"Reconnect", Args({"--json", "reconnect"}), TBoxExit::Done, "{\"Reconnect\":\"203.0.113.8\"}\n", {}, {}, QString()},
     {"ReconnectWithoutNewAddress", Args({"--json", "reconnect"}), TBoxExit::Failed, "{\"Reconnect\":\"\"}\n", {},
      [](TRouterPages &aPages, TWebUiSim &) { aPages.SetReconnectBehaviour(0, false); }, QString()},
     {"BadDescriptionFails", Args({"--json", "info"}), TBoxExit::Failed, {}, {},
      [](TRouterPages &aPages, TWebUiSim &) { aPages.SetDescriptionText(QByteArray("<?xml version=\"1.0\"?><root>")); }},
-    {"UnknownCommand", Args({"reboot"}), TBoxExit::Usage, {}, {}, {}},
-    {"UnknownOption", Args({"--passwort", "x", "login"}), TBoxExit::Usage, {}, {}, {}},
-    {"PortOutOfRange", Args({"--web-port", "70000", "info"}), TBoxExit::Usage, {}, {}, {}},
-    {"Unreachable", Args({"--host", "kein router!", "info"}), TBoxExit::Failed, {}, {}, {}},
+    {"UnknownCommand", Args({"reboot"}), TBoxExit::Usage, {}, {}, {}, TWebUiSim::kDefaultPassword,
+     "unbekannter Befehl reboot (tonwacht-box --help zeigt alle Befehle)\n"},
+    {"NoCommand", Args({"--json"}), TBoxExit::Usage, {}, {}, {}, TWebUiSim::kDefaultPassword,
+     "kein Befehl angegeben (tonwacht-box --help zeigt alle Befehle)\n"},
+    {"UnknownOption", Args({"--passwort", "x", "login"}), TBoxExit::Usage, {}, {}, {}, TWebUiSim::kDefaultPassword,
+     "unbekannte Option --passwort\n", true},
+    {"UnknownShortOption", Args({"-x", "info"}), TBoxExit::Usage, {}, {}, {}, TWebUiSim::kDefaultPassword,
+     "unbekannte Option -x\n", true},
+    {"OptionWithoutValue", Args({"info", "--host"}), TBoxExit::Usage, {}, {}, {}, TWebUiSim::kDefaultPassword,
+     "--host braucht einen Wert\n"},
+    {"PortOutOfRange", Args({"--web-port", "70000", "info"}), TBoxExit::Usage, {}, {}, {}, TWebUiSim::kDefaultPassword,
+     "ungültiger Wert für --web-port: 70000\n"},
+    {"UnexpectedArguments", Args({"status", "now"}), TBoxExit::Usage, {}, {}, {}, TWebUiSim::kDefaultPassword,
+     "unerwartete Argumente für status\n"},
+    {"Unreachable", Args({"--host", "kein router!", "info"}), TBoxExit::Failed, {}, {}, {}, TWebUiSim::kDefaultPassword,
+     "Router nicht erreichbar: kein router!:"},
+    {"Help", Args({"--help"}), TBoxExit::Done, TBoxCommand::Usage().toUtf8(), {}, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(BoxCommand, CommandTest, ::testing::ValuesIn(kCommandRows),
@@ -229,7 +255,9 @@ TEST_F(BoxCommandTest, TheProgramReadsItsProgramFolderAndExitStatus)
     process.start(QStringLiteral(TONWACHT_BOX_EXE), {QStringLiteral("login")});
     ASSERT_TRUE(process.waitForFinished(20000));
     EXPECT_EQ(process.exitCode(), 3);
-    EXPECT_TRUE(process.readAllStandardError().contains("blocks logins for 1 s"));
+    EXPECT_EQ(process.readAllStandardError(),
+              "tonwacht-box: Anmeldung abgelehnt: falscher Benutzername oder falsches Passwort; der Router sperrt "
+              "Anmeldungen f\xc3\xbcr 1 s\n");
 }
 
 } // namespace

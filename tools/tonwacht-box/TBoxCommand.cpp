@@ -137,28 +137,30 @@ TBoxCommand::TBoxCommand(const QString &aSettingsFile, const QProcessEnvironment
 QString TBoxCommand::Usage()
 {
     return QStringLiteral(
-        "Usage: tonwacht-box [--host H] [--web-port N] [--soap-port N] [--user NAME]\n"
-        "                    [--password-file F] [--json] COMMAND\n"
+        "Aufruf: tonwacht-box [--host H] [--web-port N] [--soap-port N] [--user NAME]\n"
+        "                     [--password-file F] [--json] BEFEHL\n"
+        "        tonwacht-box --help | --version\n"
         "\n"
-        "Commands:\n"
-        "  info                           identity, device description, link data\n"
-        "  status                         connection state, addresses, traffic counters\n"
-        "  login                          log in, show the rights, log out\n"
-        "  phonebook [--export FILE] [--country CC]\n"
-        "                                 the router's phone book; --export adds its numbers\n"
-        "                                 to the local phone book file FILE\n"
+        "Befehle:\n"
+        "  info                           Kennung, Gerätebeschreibung, Leitungsdaten\n"
+        "  status                         Verbindungszustand, Adressen, Datenzähler\n"
+        "  login                          anmelden, die Rechte zeigen, abmelden\n"
+        "  phonebook [--export DATEI] [--country CC]\n"
+        "                                 das Telefonbuch des Routers; --export trägt seine\n"
+        "                                 Nummern in das lokale Telefonbuch DATEI ein\n"
         "  ringblock [on HH:MM HH:MM | off]\n"
-        "                                 show or set the night-time ring block\n"
-        "  reconnect                      reconnect to the internet, show the new address\n"
-        "  selftest                       check the login response computation\n"
+        "                                 die nächtliche Klingelsperre zeigen oder setzen\n"
+        "  reconnect                      neu mit dem Internet verbinden, die neue Adresse\n"
+        "                                 zeigen\n"
+        "  selftest                       die Berechnung der Anmeldeantwort prüfen\n"
         "\n"
-        "Host and ports default to IP, webport and soapport of fritz_config.cfg in the\n"
-        "program folder, else fritz.box, 80 and 49000. The password comes from the\n"
-        "environment variable TONWACHT_PASSWORD or the first line of --password-file,\n"
-        "the user name from --user or TONWACHT_USER.\n"
+        "Host und Ports kommen aus IP, webport und soapport in fritz_config.cfg im\n"
+        "Programmordner, sonst gelten fritz.box, 80 und 49000. Das Passwort kommt aus der\n"
+        "Umgebungsvariablen TONWACHT_PASSWORD oder der ersten Zeile von --password-file,\n"
+        "der Benutzername aus --user oder TONWACHT_USER.\n"
         "\n"
-        "Exit status: 0 done, 1 router not reachable or operation failed, 2 usage,\n"
-        "3 login refused.\n");
+        "Exit-Status: 0 erledigt, 1 Router nicht erreichbar oder Vorgang fehlgeschlagen,\n"
+        "2 Aufruffehler, 3 Anmeldung abgelehnt.\n");
 }
 
 TBoxExit TBoxCommand::Fail(TBoxExit aExit, const QString &aReason)
@@ -185,7 +187,7 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
         if (valued.contains(option)) {
             if (!hasValue) {
                 if (i + 1 >= aArguments.size()) {
-                    Fail(TBoxExit::Usage, option + QStringLiteral(" needs a value"));
+                    Fail(TBoxExit::Usage, option + QStringLiteral(" braucht einen Wert"));
                     return false;
                 }
                 value = aArguments.at(++i);
@@ -208,7 +210,7 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
                 good = value.size() <= 3 && platform::IsAllDigits(value);
             }
             if (!good) {
-                Fail(TBoxExit::Usage, QStringLiteral("bad value for ") + option + QStringLiteral(": ") + value);
+                Fail(TBoxExit::Usage, QStringLiteral("ungültiger Wert für ") + option + QStringLiteral(": ") + value);
                 return false;
             }
         } else if (option == QLatin1String("--json") && !hasValue) {
@@ -218,7 +220,8 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
         } else if (option == QLatin1String("--version") && !hasValue) {
             fVersion = true;
         } else if (option.startsWith(u'-') && option.size() > 1) {
-            Fail(TBoxExit::Usage, QStringLiteral("unknown option ") + option);
+            Fail(TBoxExit::Usage, QStringLiteral("unbekannte Option ") + option);
+            fErrors += Usage().toUtf8();
             return false;
         } else if (fCommand.isEmpty()) {
             fCommand = option;
@@ -244,13 +247,13 @@ TBoxExit TBoxCommand::Run(const QStringList &aArguments)
         return TBoxExit::Done;
     }
     if (!kCommands.contains(fCommand))
-        return Fail(TBoxExit::Usage, (fCommand.isEmpty() ? QStringLiteral("no command given")
-                                                         : QStringLiteral("unknown command ") + fCommand)
-                                         + QStringLiteral(" (tonwacht-box --help lists them)"));
+        return Fail(TBoxExit::Usage, (fCommand.isEmpty() ? QStringLiteral("kein Befehl angegeben")
+                                                         : QStringLiteral("unbekannter Befehl ") + fCommand)
+                                         + QStringLiteral(" (tonwacht-box --help zeigt alle Befehle)"));
     const bool takesArguments = fCommand == QLatin1String("ringblock");
     if ((!takesArguments && !fCommandArguments.isEmpty())
         || (!fExportFile.isEmpty() && fCommand != QLatin1String("phonebook")))
-        return Fail(TBoxExit::Usage, QStringLiteral("unexpected arguments for ") + fCommand);
+        return Fail(TBoxExit::Usage, QStringLiteral("unerwartete Argumente für ") + fCommand);
     if (NeedsLogin() && !ReadPassword())
         return TBoxExit::Usage;
     try {
@@ -273,7 +276,7 @@ bool TBoxCommand::ReadPassword()
     if (!fPasswordFile.isEmpty()) {
         QFile file(fPasswordFile);
         if (!file.open(QIODevice::ReadOnly)) {
-            Fail(TBoxExit::Usage, QStringLiteral("cannot read the password file ") + fPasswordFile + QStringLiteral(": ")
+            Fail(TBoxExit::Usage, QStringLiteral("die Passwortdatei ") + fPasswordFile + QStringLiteral(" ist nicht lesbar: ")
                      + file.errorString());
             return false;
         }
@@ -284,8 +287,8 @@ bool TBoxCommand::ReadPassword()
         fHavePassword = true;
     }
     if (!fHavePassword)
-        Fail(TBoxExit::Usage, fCommand + QStringLiteral(" needs a password: set ") + kPasswordVariable
-                                  + QStringLiteral(" or give --password-file"));
+        Fail(TBoxExit::Usage, fCommand + QStringLiteral(" braucht ein Passwort: setzen Sie ") + kPasswordVariable
+                                  + QStringLiteral(" oder geben Sie --password-file an"));
     return fHavePassword;
 }
 
@@ -308,12 +311,12 @@ TBoxExit TBoxCommand::Execute()
             && ReadClock(arguments.at(2), check.EndHour, check.EndMinute);
         const bool off = arguments.first() == QLatin1String("off") && arguments.size() == 1;
         if (!on && !off)
-            return Fail(TBoxExit::Usage, QStringLiteral("ringblock takes \"on HH:MM HH:MM\" or \"off\""));
+            return Fail(TBoxExit::Usage, QStringLiteral("ringblock erwartet \"on HH:MM HH:MM\" oder \"off\""));
     }
 
     TFritzBox box(fAddress, fLimits, false);
     if (!box.Ping())
-        return Fail(TBoxExit::Failed, QStringLiteral("router not reachable: ") + fAddress.Host + u':'
+        return Fail(TBoxExit::Failed, QStringLiteral("Router nicht erreichbar: ") + fAddress.Host + u':'
                                           + QString::number(fAddress.WebPort));
     if (fCommand == QLatin1String("info"))
         return Info(box);
@@ -341,11 +344,11 @@ TBoxExit TBoxCommand::LogInOrExplain(TFritzBox &aBox)
     if (aBox.LogIn())
         return TBoxExit::Done;
     if (!aBox.SessionPageRead())
-        return Fail(TBoxExit::Failed, QStringLiteral("the router's login page did not answer"));
+        return Fail(TBoxExit::Failed, QStringLiteral("die Anmeldeseite des Routers antwortet nicht"));
     const QString blockTime = aBox.SessionState().BlockTime;
-    QString reason = QStringLiteral("login refused: wrong user name or password");
+    QString reason = QStringLiteral("Anmeldung abgelehnt: falscher Benutzername oder falsches Passwort");
     if (!blockTime.isEmpty() && blockTime != QLatin1String("0"))
-        reason += QStringLiteral("; the router blocks logins for ") + blockTime + QStringLiteral(" s");
+        reason += QStringLiteral("; der Router sperrt Anmeldungen für ") + blockTime + QStringLiteral(" s");
     return Fail(TBoxExit::LoginRefused, reason);
 }
 
@@ -401,7 +404,7 @@ TBoxExit TBoxCommand::Login(TFritzBox &aBox)
               .Add(QStringLiteral("UserCount"), userCount)
               .Add(QStringLiteral("Rights"), rights)
               .Add(QStringLiteral("LoggedOut"), loggedOut));
-    return loggedOut ? TBoxExit::Done : Fail(TBoxExit::Failed, QStringLiteral("the router did not end the session"));
+    return loggedOut ? TBoxExit::Done : Fail(TBoxExit::Failed, QStringLiteral("der Router hat die Sitzung nicht beendet"));
 }
 
 TBoxExit TBoxCommand::PhoneBook(TFritzBox &aBox)
@@ -440,9 +443,9 @@ TBoxExit TBoxCommand::Reconnect(TFritzBox &aBox)
     const QString address = aBox.Reconnect();
     Print(TReport().Add(QStringLiteral("Reconnect"), address));
     if (address == QLatin1String("0.0.0.0"))
-        return Fail(TBoxExit::Failed, QStringLiteral("the router refused to reconnect"));
+        return Fail(TBoxExit::Failed, QStringLiteral("der Router hat die Neuverbindung abgelehnt"));
     if (address.isEmpty())
-        return Fail(TBoxExit::Failed, QStringLiteral("no new external address within ")
+        return Fail(TBoxExit::Failed, QStringLiteral("keine neue externe Adresse innerhalb von ")
                                           + QString::number(fLimits.ReconnectTimeoutMs / 1000) + QStringLiteral(" s"));
     return TBoxExit::Done;
 }
@@ -452,5 +455,5 @@ TBoxExit TBoxCommand::SelfTest()
     TFritzBox box(TFritzBoxAddress(), fLimits, false);
     const bool passed = box.Passtest();
     Print(TReport().Add(QStringLiteral("Passtest"), passed));
-    return passed ? TBoxExit::Done : Fail(TBoxExit::Failed, QStringLiteral("the login response computation is wrong"));
+    return passed ? TBoxExit::Done : Fail(TBoxExit::Failed, QStringLiteral("die Berechnung der Anmeldeantwort ist falsch"));
 }

@@ -36,10 +36,11 @@ public:
 
     /// What goes to standard output (UTF-8).
     const QByteArray &Output() const { return fOutput; }
-    /// What goes to standard error (UTF-8), one line per message.
+    /// What goes to standard error (UTF-8), one line per message; after an unknown option
+    /// the usage follows it.
     const QByteArray &Errors() const { return fErrors; }
 
-    /// The usage text.
+    /// The usage text (German, ends with a line break).
     static QString Usage();
 
 private:

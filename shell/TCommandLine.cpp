@@ -1,0 +1,93 @@
+#include "TCommandLine.h"
+
+namespace shell {
+
+namespace {
+
+// Qt platforms that draw into memory, a frame buffer or a network client
+const char *const kPlatformsWithoutDisplay[] = {"offscreen", "minimal", "vnc", "eglfs", "linuxfb"};
+
+bool NeedsNoDisplay(const QString &aPlatform)
+{
+    for (const char *name : kPlatformsWithoutDisplay) {
+        if (aPlatform.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TCommandLine ReadCommandLine(const QStringList &aArguments)
+{
+    TCommandLine line;
+    for (const QString &argument : aArguments) {
+        if (argument == QLatin1String("--headless")) {
+            line.Headless = true;
+            continue;
+        }
+        line.Arguments.append(argument);
+        if (line.Action != TCommandAction::Run || !argument.startsWith(QLatin1String("--")))
+            continue;
+        if (argument == QLatin1String("--help")) {
+            line.Action = TCommandAction::Help;
+        } else if (argument == QLatin1String("--version")) {
+            line.Action = TCommandAction::Version;
+        } else {
+            line.Action = TCommandAction::UsageError;
+            line.Unknown = argument;
+        }
+    }
+    return line;
+}
+
+bool DisplayAvailable(const QProcessEnvironment &aEnvironment, const QStringList &aArguments)
+{
+    if (!aEnvironment.value(QStringLiteral("DISPLAY")).isEmpty()
+        || !aEnvironment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
+        return true;
+    QString platform = aEnvironment.value(QStringLiteral("QT_QPA_PLATFORM"));
+    const qsizetype option = aArguments.indexOf(QStringLiteral("-platform"));
+    if (option >= 0 && option + 1 < aArguments.size())
+        platform = aArguments.at(option + 1);
+    // Qt tries the platforms of a ";" list in turn; each may carry ":"-separated options
+    const QStringList platforms = platform.split(u';');
+    for (const QString &entry : platforms) {
+        if (NeedsNoDisplay(entry.section(u':', 0, 0).trimmed()))
+            return true;
+    }
+    return false;
+}
+
+QString Usage()
+{
+    return QStringLiteral(
+        "Aufruf: tonwacht [/tray] [--headless]\n"
+        "        tonwacht --help | --version\n"
+        "\n"
+        "Tonwacht zeigt die Anrufe, die der Anrufmonitor der FRITZ!Box meldet.\n"
+        "\n"
+        "  /tray        startet im Infobereich (nur als erstes Argument)\n"
+        "  --headless   ohne Fenster: jede Fensteroperation als eine JSON-Zeile auf der\n"
+        "               Standardausgabe; braucht keinen Bildschirm und endet mit\n"
+        "               SIGINT oder SIGTERM\n"
+        "  --help       zeigt diese Hilfe\n"
+        "  --version    zeigt die Version\n"
+        "\n"
+        "Die Einstellungen stehen in fritz_config.cfg im Programmordner (TONWACHT_HOME,\n"
+        "wenn gesetzt).\n"
+        "\n"
+        "Exit-Status: 0 beendet, 1 kein Bildschirm gefunden, 2 unbekannte Option.\n");
+}
+
+QString VersionLine()
+{
+    return QStringLiteral("Tonwacht " TONWACHT_VERSION "\n");
+}
+
+QString NoDisplayMessage()
+{
+    return QStringLiteral("Kein Bildschirm gefunden: starten Sie Tonwacht mit --headless oder setzen Sie DISPLAY.");
+}
+
+} // namespace shell

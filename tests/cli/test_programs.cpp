@@ -1,0 +1,139 @@
+// The built programs tonwacht, tonwacht-box and Pegelwerk, started without any display:
+// help and version on standard output, usage errors and the missing display on standard
+// error, and their exit statuses. Their program folder names 127.0.0.1 and a port nothing
+// listens on, so no call leaves the machine.
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "TBoxCommand.h"
+#include "TCommandLine.h"
+#include "TPrintTo.h"
+#include "TReservedPort.h"
+#include "TTestFiles.h"
+
+namespace {
+
+/// What a stream must hold: exactly these bytes, or bytes that start with them.
+struct TExpected
+{
+    QByteArray Bytes;
+    bool Start = false;
+};
+
+TExpected Exactly(const QByteArray &aBytes)
+{
+    return {aBytes, false};
+}
+
+TExpected StartingWith(const QByteArray &aBytes)
+{
+    return {aBytes, true};
+}
+
+struct TProgramRow
+{
+    const char *Name;
+    const char *Program;
+    QStringList Arguments;
+    int Exit;
+    TExpected Output;
+    TExpected Errors;
+};
+
+class ProgramTest : public ::testing::TestWithParam<TProgramRow>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fHome.isValid());
+        ASSERT_TRUE(fWork.isValid());
+        ASSERT_GT(fClosedPort.Port(), 0);
+        const QByteArray port = QByteArray::number(fClosedPort.Port());
+        ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_config.cfg")),
+                                   "[MAIN]\r\nIP=127.0.0.1\r\nport=" + port + "\r\nwebport=" + port + "\r\nsoapport=" + port
+                                       + "\r\n"));
+    }
+
+    QTemporaryDir fHome;
+    QTemporaryDir fWork;
+    TReservedPort fClosedPort;
+};
+
+void ExpectStream(const QByteArray &aActual, const TExpected &aExpected, const char *aStream)
+{
+    if (aExpected.Start) {
+        EXPECT_TRUE(aActual.startsWith(aExpected.Bytes)) << aStream << ": " << aActual.toStdString();
+    } else {
+        EXPECT_EQ(aActual, aExpected.Bytes) << aStream;
+    }
+}
+
+TEST_P(ProgramTest, AnswersWithoutADisplay)
+{
+    const TProgramRow &row = GetParam();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromUtf8(name));
+    environment.insert(QStringLiteral("TONWACHT_HOME"), fHome.path());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(fWork.path());
+    process.start(QString::fromUtf8(row.Program), row.Arguments);
+    ASSERT_TRUE(process.waitForStarted(10000));
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        FAIL() << "did not end";
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    const QByteArray errors = process.readAllStandardError();
+    EXPECT_EQ(process.exitCode(), row.Exit) << errors.toStdString();
+    ExpectStream(process.readAllStandardOutput(), row.Output, "standard output");
+    ExpectStream(errors, row.Errors, "standard error");
+    EXPECT_FALSE(QFile::exists(fWork.filePath(QStringLiteral("fritz_test.txt"))));
+}
+
+QStringList Args(std::initializer_list<const char *> aArguments)
+{
+    QStringList list;
+    for (const char *argument : aArguments)
+        list.append(QString::fromUtf8(argument));
+    return list;
+}
+
+const QByteArray kUsage = shell::Usage().toUtf8();
+const QByteArray kBoxUsage = TBoxCommand::Usage().toUtf8();
+const QByteArray kNoDisplay = shell::NoDisplayMessage().toUtf8() + '\n';
+
+const TProgramRow kProgramRows[] = {
+    {"TonwachtHelp", TONWACHT_EXE, Args({"--help"}), 0, Exactly(kUsage), Exactly({})},
+    {"TonwachtHelpAfterTrayAndHeadless", TONWACHT_EXE, Args({"/tray", "--headless", "--help"}), 0, Exactly(kUsage),
+     Exactly({})},
+    {"TonwachtVersion", TONWACHT_EXE, Args({"--version"}), 0, Exactly("Tonwacht " TONWACHT_VERSION "\n"), Exactly({})},
+    {"TonwachtWithoutDisplay", TONWACHT_EXE, {}, 1, Exactly({}), Exactly(kNoDisplay)},
+    {"TonwachtTrayWithoutDisplay", TONWACHT_EXE, Args({"/tray"}), 1, Exactly({}), Exactly(kNoDisplay)},
+    {"TonwachtUpperCaseTrayWithoutDisplay", TONWACHT_EXE, Args({"/TRAY", "x"}), 1, Exactly({}), Exactly(kNoDisplay)},
+    {"TonwachtUnknownOption", TONWACHT_EXE, Args({"--bogus"}), 2, Exactly({}),
+     Exactly("tonwacht: unbekannte Option --bogus\n" + kUsage)},
+    {"TonwachtHeadlessUnknownOption", TONWACHT_EXE, Args({"--headless", "/tray", "--bogus"}), 2, Exactly({}),
+     Exactly("tonwacht: unbekannte Option --bogus\n" + kUsage)},
+    {"BoxHelp", TONWACHT_BOX_EXE, Args({"--help"}), 0, Exactly(kBoxUsage), Exactly({})},
+    {"BoxVersion", TONWACHT_BOX_EXE, Args({"--version"}), 0, Exactly("tonwacht-box " TONWACHT_VERSION "\n"), Exactly({})},
+    {"BoxUnknownOption", TONWACHT_BOX_EXE, Args({"--bogus", "info"}), 2, Exactly({}),
+     Exactly("tonwacht-box: unbekannte Option --bogus\n" + kBoxUsage)},
+    {"PegelwerkHelp", PEGELWERK_EXE, Args({"--help"}), 0, StartingWith("Aufruf: Pegelwerk "), Exactly({})},
+    {"PegelwerkVersion", PEGELWERK_EXE, Args({"--version"}), 0, Exactly("Pegelwerk " TONWACHT_VERSION "\n"), Exactly({})},
+    {"PegelwerkCommandTextIsNotOurs", PEGELWERK_EXE,
+     Args({"-Command", "--help", "--version", "--bogus", "& {./Fritzbox.ps1}"}), 1, Exactly({}),
+     StartingWith("Pegelwerk: ")},
+};
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, ProgramTest, ::testing::ValuesIn(kProgramRows),
+                         [](const ::testing::TestParamInfo<TProgramRow> &aInfo) { return std::string(aInfo.param.Name); });
+
+} // namespace
