@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TArguments.h"
 #include "TBoxCommand.h"
 #include "TPrintTo.h"
 #include "TRouterPages.h"
@@ -107,14 +108,6 @@ TEST_P(CommandTest, AnswersAsDocumented)
     }
     for (const QByteArray &text : {fOutput, fErrors})
         EXPECT_FALSE(text.contains("geheim")) << text.toStdString();
-}
-
-QStringList Args(std::initializer_list<const char *> aArguments)
-{
-    QStringList list;
-    for (const char *argument : aArguments)
-        list.append(QString::fromUtf8(argument));
-    return list;
 }
 
 const TCommandRow kCommandRows[] = {

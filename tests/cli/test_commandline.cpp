@@ -6,20 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "TArguments.h"
 #include "TCommandLine.h"
 #include "TPrintTo.h"
 
 namespace {
 
 using shell::TCommandAction;
-
-QStringList Args(std::initializer_list<const char *> aArguments)
-{
-    QStringList list;
-    for (const char *argument : aArguments)
-        list.append(QString::fromUtf8(argument));
-    return list;
-}
 
 struct TReadRow
 {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TArguments.h"
 #include "TBoxCommand.h"
 #include "TCommandLine.h"
 #include "TPrintTo.h"
@@ -96,14 +97,6 @@ TEST_P(ProgramTest, AnswersWithoutADisplay)
     ExpectStream(process.readAllStandardOutput(), row.Output, "standard output");
     ExpectStream(errors, row.Errors, "standard error");
     EXPECT_FALSE(QFile::exists(fWork.filePath(QStringLiteral("fritz_test.txt"))));
-}
-
-QStringList Args(std::initializer_list<const char *> aArguments)
-{
-    QStringList list;
-    for (const char *argument : aArguments)
-        list.append(QString::fromUtf8(argument));
-    return list;
 }
 
 const QByteArray kUsage = shell::Usage().toUtf8();
