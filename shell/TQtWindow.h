@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QTimer>
 #include <QWidget>
@@ -10,12 +13,16 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QDBusConnection;
 class QSystemTrayIcon;
+class TNotifier;
 class TWindowEvents;
 
 /// The main window on screen: fixed 541 × 581 client area, the controls at their design
 /// places, the tray icon with minimise-to-tray and the hidden scripts menu. Clicks, tray
-/// activations and menu choices go to the TWindowEvents set with SetEvents.
+/// activations and menu choices go to the TWindowEvents set with SetEvents. Balloons go to
+/// the desktop's notification service when it is enabled and the session has one, else to
+/// the tray icon once the icon has its place on the screen.
 class TQtWindow : public QWidget, public TMainView
 {
     Q_OBJECT
@@ -31,6 +38,7 @@ public:
     void ClearMemo(const QString &aName) override;
     void ShowPicture(const QString &aName, const QString &aFile, const QImage &aImage) override;
     void ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds) override;
+    void SetNotificationsEnabled(bool aEnabled) override { fNotificationsEnabled = aEnabled; }
     void ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText) override;
     void ShowBoxAt(TBoxKind aKind, const QString &aCaption, const QString &aText, QPoint aTopLeft) override;
     void SetTrayVisible(bool aVisible) override;
@@ -47,6 +55,18 @@ public:
     QMenu *PopupMenu1() const { return fPopupMenu1; }
     QSystemTrayIcon *CoolTrayIcon1() const { return fTrayIcon; }
 
+    /// Sends notifications over aBus instead of the session bus, which is otherwise
+    /// connected at the first balloon.
+    void UseNotificationBus(const QDBusConnection &aBus);
+    /// The notifier in use; null before the first balloon or UseNotificationBus.
+    TNotifier *Notifier() const { return fNotifier; }
+    /// True while a tray balloon waits for the tray icon to get its place.
+    bool BalloonWaiting() const { return fWaitingBalloon.has_value(); }
+
+signals:
+    /// A balloon was handed to the tray icon (not to the notification service).
+    void TrayBalloonShown(const QString &aTitle, const QString &aText);
+
 protected:
     void changeEvent(QEvent *aEvent) override;
     void closeEvent(QCloseEvent *aEvent) override;
@@ -55,6 +75,15 @@ private:
     void BuildControls();
     void MinimizeToTray();
     void TrayActivated(int aReason);
+    void ShowTrayBalloon(const QString &aTitle, const QString &aText, int aMilliseconds);
+    void ShowWaitingBalloon();
+
+    struct TWaitingBalloon
+    {
+        QString fTitle;
+        QString fText;
+        QDeadlineTimer fUntil;
+    };
 
     TWindowEvents *fEvents = nullptr;
     QHash<QString, QLabel *> fLabels;
@@ -64,4 +93,8 @@ private:
     QSystemTrayIcon *fTrayIcon = nullptr;
     QTimer fSingleClick;
     bool fStartInTray = false;
+    bool fNotificationsEnabled = true;
+    TNotifier *fNotifier = nullptr;
+    std::optional<TWaitingBalloon> fWaitingBalloon;
+    QTimer fBalloonPlace;
 };
