@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -45,15 +44,20 @@ bool TNotifier::Available() const
 {
     if (!fBus.isConnected())
         return false;
-    QDBusConnectionInterface *bus = fBus.interface();
-    if (!bus)
-        return false;
-    const QDBusReply<bool> registered = bus->isServiceRegistered(kService);
-    if (registered.isValid() && registered.value())
+    const auto ask = [this](const QString &aMethod, const QVariantList &aArguments) {
+        QDBusMessage question = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), aMethod);
+        question.setArguments(aArguments);
+        const QDBusMessage answer = fBus.call(question, QDBus::Block, kBusTimeoutMs);
+        return answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()
+                   ? answer.arguments().first()
+                   : QVariant();
+    };
+    if (ask(QStringLiteral("NameHasOwner"), {kService}).toBool())
         return true;
     // servers such as dunst are started by the bus on the first notification
-    const QDBusReply<QStringList> activatable = bus->activatableServiceNames();
-    return activatable.isValid() && activatable.value().contains(kService);
+    return ask(QStringLiteral("ListActivatableNames"), {}).toStringList().contains(kService);
 }
 
 void TNotifier::Notify(const QString &aTitle, const QString &aText, int aMilliseconds)

@@ -30,13 +30,15 @@ public:
     static inline const QString kIconName = QStringLiteral("tonwacht");
     /// Longest wait for the service's answer to one notification.
     static constexpr int kReplyTimeoutMs = 5000;
+    /// Longest wait for the bus daemon's answer whether the service is there.
+    static constexpr int kBusTimeoutMs = 1000;
 
     /// A notifier that talks to the service on aBus (usually the session bus).
     explicit TNotifier(const QDBusConnection &aBus, QObject *aParent = nullptr);
     ~TNotifier() override;
 
     /// True when the connection is up and a program owns the service name, or the bus can
-    /// start one. Asks the bus daemon, which answers at once.
+    /// start one. Asks the bus daemon and waits at most kBusTimeoutMs for each answer.
     bool Available() const;
 
     /// Sends a notification shown for aMilliseconds and returns at once. While the answer to

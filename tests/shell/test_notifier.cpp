@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDir>
 #include <QFile>
 #include <QObject>
 #include <QProcess>
@@ -18,13 +20,14 @@
 
 namespace {
 
-// a session bus of our own: no service files, so nothing is started on demand
+// a session bus of our own: it starts services only from the test's own folder
 const char kBusConfig[] =
     "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
     " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
     "<busconfig>\n"
     "  <type>session</type>\n"
     "  <listen>unix:dir=@DIR@</listen>\n"
+    "  <servicedir>@DIR@/services</servicedir>\n"
     "  <auth>EXTERNAL</auth>\n"
     "  <policy context=\"default\">\n"
     "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
@@ -78,6 +81,7 @@ protected:
         if (daemon.isEmpty())
             GTEST_SKIP() << "dbus-daemon is not installed (Debian package dbus-daemon)";
         ASSERT_TRUE(fDir.isValid());
+        ASSERT_TRUE(QDir(fDir.path()).mkdir(QStringLiteral("services")));
         const QString config = fDir.filePath(QStringLiteral("bus.conf"));
         QFile file(config);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -190,6 +194,7 @@ struct TFallbackCase
     bool fServer;           // a notification server owns the name
     bool fServerAnswers;    // it has the notification object
     bool fBus;              // the window reaches the bus at all
+    bool fStartable;        // the bus knows a program for the service, which fails to start
 };
 
 class NotifierFallback : public NotifierBus, public testing::WithParamInterface<TFallbackCase>
@@ -201,6 +206,18 @@ TEST_P(NotifierFallback, TrayBalloonIsShownInstead)
     const TFallbackCase &row = GetParam();
     if (row.fServer)
         StartServer(row.fServerAnswers ? TNotifier::kPath : QString());
+    if (row.fStartable) {
+        QFile service(fDir.filePath(QStringLiteral("services/notifications.service")));
+        ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+        service.write("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/false\n");
+        service.close();
+        QDBusMessage reload = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                             QStringLiteral("/org/freedesktop/DBus"),
+                                                             QStringLiteral("org.freedesktop.DBus"),
+                                                             QStringLiteral("ReloadConfig"));
+        ASSERT_EQ(fClient->call(reload).type(), QDBusMessage::ReplyMessage);
+        ASSERT_TRUE(TNotifier(*fClient).Available());
+    }
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     QFile settings(home.filePath(QStringLiteral("fritz_config.cfg")));
@@ -225,10 +242,11 @@ TEST_P(NotifierFallback, TrayBalloonIsShownInstead)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NotifierFallback,
-    testing::Values(TFallbackCase{"SettingOff", "[MAIN]\r\nbenachrichtigung=0\r\n", true, true, true},
-                    TFallbackCase{"NoServiceOnTheBus", "[MAIN]\r\n", false, false, true},
-                    TFallbackCase{"ServiceRefusesTheCall", "[MAIN]\r\nbenachrichtigung=1\r\n", true, false, true},
-                    TFallbackCase{"NoSessionBus", "[MAIN]\r\n", false, false, false}),
+    testing::Values(TFallbackCase{"SettingOff", "[MAIN]\r\nbenachrichtigung=0\r\n", true, true, true, false},
+                    TFallbackCase{"NoServiceOnTheBus", "[MAIN]\r\n", false, false, true, false},
+                    TFallbackCase{"ServiceRefusesTheCall", "[MAIN]\r\nbenachrichtigung=1\r\n", true, false, true, false},
+                    TFallbackCase{"ServiceDoesNotStart", "[MAIN]\r\n", false, false, true, true},
+                    TFallbackCase{"NoSessionBus", "[MAIN]\r\n", false, false, false, false}),
     [](const testing::TestParamInfo<TFallbackCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 #include "test_notifier.moc"
