@@ -276,8 +276,9 @@ void TQtWindow::ShowTrayBalloon(const QString &aTitle, const QString &aText, int
     fWaitingBalloon.reset();
     fBalloonPlace.stop();
     // right after the icon is shown the tray has not placed it yet, and a balloon shown then
-    // points at the screen's top-left corner: it waits for the place, at most its display time
-    if (fTrayIcon->isVisible() && fTrayIcon->geometry().isEmpty()) {
+    // points at the screen's top-left corner: it waits for the place. Trays that never report
+    // a place (status notifier hosts show balloons their own way) hold it only briefly.
+    if (fTrayIcon->isVisible() && fTrayIcon->geometry().isEmpty() && !TrayPlaceWaitOver()) {
         fWaitingBalloon = TWaitingBalloon{aTitle, aText, QDeadlineTimer(aMilliseconds)};
         fBalloonPlace.start();
         return;
@@ -293,13 +294,25 @@ void TQtWindow::ShowWaitingBalloon()
         fBalloonPlace.stop();
         return;
     }
-    if (fTrayIcon->geometry().isEmpty())
+    if (fTrayIcon->geometry().isEmpty() && !TrayPlaceWaitOver())
         return;
     const TWaitingBalloon balloon = *std::exchange(fWaitingBalloon, std::nullopt);
     fBalloonPlace.stop();
     fTrayIcon->showMessage(balloon.fTitle, ScreenText(balloon.fText), QSystemTrayIcon::Information,
                            int(balloon.fUntil.remainingTime()));
     emit TrayBalloonShown(balloon.fTitle, balloon.fText);
+}
+
+bool TQtWindow::TrayPlaceWaitOver() const
+{
+    return !fTrayShown.isValid() || fTrayShown.hasExpired(kTrayPlaceWaitMs);
+}
+
+void TQtWindow::ShowTrayIcon()
+{
+    if (!fTrayIcon->isVisible())
+        fTrayShown.start();
+    fTrayIcon->show();
 }
 
 void TQtWindow::ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText)
@@ -321,7 +334,10 @@ void TQtWindow::ShowBoxAt(TBoxKind aKind, const QString &aCaption, const QString
 
 void TQtWindow::SetTrayVisible(bool aVisible)
 {
-    fTrayIcon->setVisible(aVisible);
+    if (aVisible)
+        ShowTrayIcon();
+    else
+        fTrayIcon->hide();
 }
 
 bool TQtWindow::TrayVisible() const
@@ -377,7 +393,7 @@ void TQtWindow::ShowFirstTime()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     if (fStartInTray && QSystemTrayIcon::isSystemTrayAvailable()) {
-        fTrayIcon->show();
+        ShowTrayIcon();
         return;
     }
     if (fStartInTray)
@@ -400,7 +416,7 @@ void TQtWindow::MinimizeToTray()
     // hiding inside the state change confuses some window managers; do it right after
     QTimer::singleShot(0, this, [this] {
         hide();
-        fTrayIcon->show();
+        ShowTrayIcon();
     });
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QTimer>
 #include <QWidget>
@@ -29,6 +30,10 @@ class TQtWindow : public QWidget, public TMainView
     Q_DISABLE_COPY_MOVE(TQtWindow)
 
 public:
+    /// Longest time after the tray icon was shown that a tray balloon waits for the icon's
+    /// place on the screen.
+    static constexpr int kTrayPlaceWaitMs = 2000;
+
     TQtWindow();
     ~TQtWindow() override;
 
@@ -77,6 +82,8 @@ private:
     void TrayActivated(int aReason);
     void ShowTrayBalloon(const QString &aTitle, const QString &aText, int aMilliseconds);
     void ShowWaitingBalloon();
+    bool TrayPlaceWaitOver() const;
+    void ShowTrayIcon();
 
     struct TWaitingBalloon
     {
@@ -97,4 +104,5 @@ private:
     TNotifier *fNotifier = nullptr;
     std::optional<TWaitingBalloon> fWaitingBalloon;
     QTimer fBalloonPlace;
+    QElapsedTimer fTrayShown;
 };

@@ -137,19 +137,39 @@ TEST(QtWindow, TrayBalloonWaitsUntilTheIconHasItsPlace)
     EXPECT_TRUE(window.BalloonWaiting());
     window.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("zweiter"), 10);
     EXPECT_TRUE(window.BalloonWaiting());
-    Pump(300);
+    Pump(100);
     EXPECT_EQ(shown.count(), 0);
 
-    // an icon that goes away takes its waiting balloon with it
+    // this tray never reports a place: after the bounded wait the newest balloon is shown
+    ASSERT_TRUE(WaitFor([&shown] { return shown.count() > 0; }, TQtWindow::kTrayPlaceWaitMs + 3000));
+    EXPECT_FALSE(window.BalloonWaiting());
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_EQ(shown.at(0).at(1).toString(), QStringLiteral("zweiter"));
+    // and later balloons do not wait
+    window.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("dritter"), 10);
+    EXPECT_FALSE(window.BalloonWaiting());
+    EXPECT_EQ(shown.count(), 2);
+}
+
+TEST(QtWindow, WaitingTrayBalloonGoesWithItsIcon)
+{
+    TQtWindow window;
+    window.SetNotificationsEnabled(false);
+    window.SetTrayVisible(true);
+    if (!window.CoolTrayIcon1()->geometry().isEmpty())
+        GTEST_SKIP() << "the tray of this platform places the icon at once";
+    QSignalSpy shown(&window, &TQtWindow::TrayBalloonShown);
+
+    window.ShowBalloon(QStringLiteral("Fritzbox Infos"), QStringLiteral("Modell"), 10);
+    EXPECT_TRUE(window.BalloonWaiting());
     window.SetTrayVisible(false);
     ASSERT_TRUE(WaitFor([&window] { return !window.BalloonWaiting(); }));
     EXPECT_EQ(shown.count(), 0);
 
     // without a tray icon on the screen the balloon is handed over as before
-    window.ShowBalloon(QStringLiteral("Fritzbox Infos"), QStringLiteral("Modell"), 10);
+    window.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("Anruf"), 10);
     EXPECT_FALSE(window.BalloonWaiting());
-    ASSERT_EQ(shown.count(), 1);
-    EXPECT_EQ(shown.at(0).at(0).toString(), QStringLiteral("Fritzbox Infos"));
+    EXPECT_EQ(shown.count(), 1);
 }
 
 TEST(QtWindow, LabelsShowTextNotMarkupAndGrow)
