@@ -21,6 +21,7 @@ inline const QString kSoapPort = QStringLiteral("soapport");
 inline const QString kTellowsHost = QStringLiteral("tellows_host");
 inline const QString kTellowsPartner = QStringLiteral("tellows_partner");
 inline const QString kTellowsApiKey = QStringLiteral("tellows_apikey");
+inline const QString kBenachrichtigung = QStringLiteral("benachrichtigung");
 
 /// The router's name on the home network.
 inline const QString kDefaultRouterHost = QStringLiteral("fritz.box");
@@ -31,5 +32,7 @@ inline constexpr int kDefaultSoapPort = 49000;
 inline const QString kDefaultTellowsHost = QStringLiteral("www.tellows.de");
 inline const QString kDefaultTellowsPartner = QStringLiteral("morva");
 inline const QString kDefaultTellowsApiKey = QStringLiteral("wq7mzt2pxb");
+/// 1: balloons also go to the desktop's notification service; 0: tray balloons only.
+inline constexpr int kDefaultBenachrichtigung = 1;
 
 } // namespace TSettings

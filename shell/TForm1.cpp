@@ -192,6 +192,7 @@ void TForm1::Warte(int aMilliseconds)
 void TForm1::ReadSettings()
 {
     fSettings = shell::ReadFormSettings();
+    fView.SetNotificationsEnabled(fSettings.benachrichtigung);
 }
 
 void TForm1::SetUpTimers()

@@ -43,8 +43,9 @@ public:
 
     /// The whole start-up, run before the window is first shown.
     void FormCreate();
-    /// Reads the settings of fritz_config.cfg: ip, port, bleib_online, the start-up pause
-    /// and ip_extern, each with its default.
+    /// Reads the settings of fritz_config.cfg: ip, port, bleib_online, the start-up pause,
+    /// ip_extern and benachrichtigung, each with its default, and tells the window whether
+    /// balloons also go to the desktop's notification service.
     void ReadSettings();
     /// Arms the watchdog tmr1 when bleib_online asks for it (at least every 30 seconds) and
     /// gives tmr2 its period; tmr2 stays off.

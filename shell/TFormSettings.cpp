@@ -28,6 +28,9 @@ TFormSettings ReadFormSettings()
     const int warte = settings.ReadInteger(TSettings::kSection, TSettings::kWarte, 0);
     result.StartPauseMs = warte > 0 ? int(qMin<qint64>(qint64(warte) * 1000, INT_MAX)) : 1000;
     result.ip_extern = settings.ReadString(TSettings::kSection, TSettings::kIpExtern, TSettings::kDefaultIpExtern);
+    result.benachrichtigung = settings.ReadInteger(TSettings::kSection, TSettings::kBenachrichtigung,
+                                                   TSettings::kDefaultBenachrichtigung)
+                              != 0;
     return result;
 }
 

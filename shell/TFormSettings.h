@@ -17,6 +17,8 @@ struct TFormSettings
     int StartPauseMs = 0;
     /// The IP-echo page.
     QString ip_extern;
+    /// Balloons also go to the desktop's notification service (benachrichtigung not 0).
+    bool benachrichtigung = true;
 };
 
 /// The start-up settings from fritz_config.cfg in the program folder; defaults for a

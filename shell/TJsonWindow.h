@@ -20,6 +20,8 @@ public:
     void ClearMemo(const QString &aName) override;
     void ShowPicture(const QString &aName, const QString &aFile, const QImage &aImage) override;
     void ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds) override;
+    /// Writes nothing: the console window has no notification service.
+    void SetNotificationsEnabled(bool) override {}
     void ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText) override;
     void ShowBoxAt(TBoxKind aKind, const QString &aCaption, const QString &aText, QPoint aTopLeft) override;
     void SetTrayVisible(bool aVisible) override;

@@ -34,6 +34,9 @@ public:
     virtual void ShowPicture(const QString &aName, const QString &aFile, const QImage &aImage) = 0;
     /// Shows a tray balloon with the information icon; title and text are already cut.
     virtual void ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds) = 0;
+    /// Whether balloons also go to the desktop's notification service where the window has
+    /// one (default: yes). Changes nothing else the window shows.
+    virtual void SetNotificationsEnabled(bool aEnabled) = 0;
     /// Shows a modal box with an OK button and returns when it is closed.
     virtual void ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText) = 0;
     /// The same with the box's top-left corner at a screen position.

@@ -1,9 +1,12 @@
 #include "TQtWindow.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDBusConnection>
 #include <QFontInfo>
 #include <QFrame>
 #include <QImage>
@@ -17,6 +20,7 @@
 #include <QStyle>
 #include <QSystemTrayIcon>
 
+#include "TNotifier.h"
 #include "TWindowEvents.h"
 #include "TWindowLayout.h"
 
@@ -47,6 +51,9 @@ QIcon ProgramIcon()
     painter.end();
     return QIcon(pixmap);
 }
+
+// how often a waiting tray balloon asks whether the icon has its place yet
+constexpr int kBalloonPlacePollMs = 100;
 
 QMessageBox::Icon BoxIcon(TBoxKind aKind)
 {
@@ -93,6 +100,8 @@ TQtWindow::TQtWindow()
         if (fEvents)
             fEvents->TrayClicked();
     });
+    fBalloonPlace.setInterval(kBalloonPlacePollMs);
+    connect(&fBalloonPlace, &QTimer::timeout, this, &TQtWindow::ShowWaitingBalloon);
 }
 
 TQtWindow::~TQtWindow() = default;
@@ -119,6 +128,8 @@ void TQtWindow::BuildControls()
         }
         case TControlKind::Memo: {
             auto *memo = new QPlainTextEdit(this);
+            // Tab moves on to the next control; the memos are displays, not places to type
+            memo->setTabChangesFocus(true);
             if (!control.fText.isEmpty())
                 memo->setPlainText(control.fText);
             fMemos.insert(control.fName, memo);
@@ -242,7 +253,66 @@ void TQtWindow::ShowPicture(const QString &aName, const QString &, const QImage 
 
 void TQtWindow::ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds)
 {
-    fTrayIcon->showMessage(aTitle, ScreenText(aText), QSystemTrayIcon::Information, aSeconds * 1000);
+    if (fNotificationsEnabled) {
+        if (!fNotifier)
+            UseNotificationBus(QDBusConnection::sessionBus());
+        if (fNotifier->Available()) {
+            fNotifier->Notify(aTitle, aText, aSeconds * 1000);
+            return;
+        }
+    }
+    ShowTrayBalloon(aTitle, aText, aSeconds * 1000);
+}
+
+void TQtWindow::UseNotificationBus(const QDBusConnection &aBus)
+{
+    delete fNotifier;
+    fNotifier = new TNotifier(aBus, this);
+    connect(fNotifier, &TNotifier::Refused, this, &TQtWindow::ShowTrayBalloon);
+}
+
+void TQtWindow::ShowTrayBalloon(const QString &aTitle, const QString &aText, int aMilliseconds)
+{
+    fWaitingBalloon.reset();
+    fBalloonPlace.stop();
+    // right after the icon is shown the tray has not placed it yet, and a balloon shown then
+    // points at the screen's top-left corner: it waits for the place. Trays that never report
+    // a place (status notifier hosts show balloons their own way) hold it only briefly.
+    if (fTrayIcon->isVisible() && fTrayIcon->geometry().isEmpty() && !TrayPlaceWaitOver()) {
+        fWaitingBalloon = TWaitingBalloon{aTitle, aText, QDeadlineTimer(aMilliseconds)};
+        fBalloonPlace.start();
+        return;
+    }
+    fTrayIcon->showMessage(aTitle, ScreenText(aText), QSystemTrayIcon::Information, aMilliseconds);
+    emit TrayBalloonShown(aTitle, aText);
+}
+
+void TQtWindow::ShowWaitingBalloon()
+{
+    if (!fWaitingBalloon || !fTrayIcon->isVisible() || fWaitingBalloon->fUntil.hasExpired()) {
+        fWaitingBalloon.reset();
+        fBalloonPlace.stop();
+        return;
+    }
+    if (fTrayIcon->geometry().isEmpty() && !TrayPlaceWaitOver())
+        return;
+    const TWaitingBalloon balloon = *std::exchange(fWaitingBalloon, std::nullopt);
+    fBalloonPlace.stop();
+    fTrayIcon->showMessage(balloon.fTitle, ScreenText(balloon.fText), QSystemTrayIcon::Information,
+                           int(balloon.fUntil.remainingTime()));
+    emit TrayBalloonShown(balloon.fTitle, balloon.fText);
+}
+
+bool TQtWindow::TrayPlaceWaitOver() const
+{
+    return !fTrayShown.isValid() || fTrayShown.hasExpired(kTrayPlaceWaitMs);
+}
+
+void TQtWindow::ShowTrayIcon()
+{
+    if (!fTrayIcon->isVisible())
+        fTrayShown.start();
+    fTrayIcon->show();
 }
 
 void TQtWindow::ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText)
@@ -264,7 +334,10 @@ void TQtWindow::ShowBoxAt(TBoxKind aKind, const QString &aCaption, const QString
 
 void TQtWindow::SetTrayVisible(bool aVisible)
 {
-    fTrayIcon->setVisible(aVisible);
+    if (aVisible)
+        ShowTrayIcon();
+    else
+        fTrayIcon->hide();
 }
 
 bool TQtWindow::TrayVisible() const
@@ -320,7 +393,7 @@ void TQtWindow::ShowFirstTime()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     if (fStartInTray && QSystemTrayIcon::isSystemTrayAvailable()) {
-        fTrayIcon->show();
+        ShowTrayIcon();
         return;
     }
     if (fStartInTray)
@@ -343,7 +416,7 @@ void TQtWindow::MinimizeToTray()
     // hiding inside the state change confuses some window managers; do it right after
     QTimer::singleShot(0, this, [this] {
         hide();
-        fTrayIcon->show();
+        ShowTrayIcon();
     });
 }
 

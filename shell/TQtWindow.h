@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QTimer>
 #include <QWidget>
@@ -10,18 +14,26 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QDBusConnection;
 class QSystemTrayIcon;
+class TNotifier;
 class TWindowEvents;
 
 /// The main window on screen: fixed 541 × 581 client area, the controls at their design
 /// places, the tray icon with minimise-to-tray and the hidden scripts menu. Clicks, tray
-/// activations and menu choices go to the TWindowEvents set with SetEvents.
+/// activations and menu choices go to the TWindowEvents set with SetEvents. Balloons go to
+/// the desktop's notification service when it is enabled and the session has one, else to
+/// the tray icon once the icon has its place on the screen.
 class TQtWindow : public QWidget, public TMainView
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TQtWindow)
 
 public:
+    /// Longest time after the tray icon was shown that a tray balloon waits for the icon's
+    /// place on the screen.
+    static constexpr int kTrayPlaceWaitMs = 2000;
+
     TQtWindow();
     ~TQtWindow() override;
 
@@ -31,6 +43,7 @@ public:
     void ClearMemo(const QString &aName) override;
     void ShowPicture(const QString &aName, const QString &aFile, const QImage &aImage) override;
     void ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds) override;
+    void SetNotificationsEnabled(bool aEnabled) override { fNotificationsEnabled = aEnabled; }
     void ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText) override;
     void ShowBoxAt(TBoxKind aKind, const QString &aCaption, const QString &aText, QPoint aTopLeft) override;
     void SetTrayVisible(bool aVisible) override;
@@ -47,6 +60,18 @@ public:
     QMenu *PopupMenu1() const { return fPopupMenu1; }
     QSystemTrayIcon *CoolTrayIcon1() const { return fTrayIcon; }
 
+    /// Sends notifications over aBus instead of the session bus, which is otherwise
+    /// connected at the first balloon.
+    void UseNotificationBus(const QDBusConnection &aBus);
+    /// The notifier in use; null before the first balloon or UseNotificationBus.
+    TNotifier *Notifier() const { return fNotifier; }
+    /// True while a tray balloon waits for the tray icon to get its place.
+    bool BalloonWaiting() const { return fWaitingBalloon.has_value(); }
+
+signals:
+    /// A balloon was handed to the tray icon (not to the notification service).
+    void TrayBalloonShown(const QString &aTitle, const QString &aText);
+
 protected:
     void changeEvent(QEvent *aEvent) override;
     void closeEvent(QCloseEvent *aEvent) override;
@@ -55,6 +80,17 @@ private:
     void BuildControls();
     void MinimizeToTray();
     void TrayActivated(int aReason);
+    void ShowTrayBalloon(const QString &aTitle, const QString &aText, int aMilliseconds);
+    void ShowWaitingBalloon();
+    bool TrayPlaceWaitOver() const;
+    void ShowTrayIcon();
+
+    struct TWaitingBalloon
+    {
+        QString fTitle;
+        QString fText;
+        QDeadlineTimer fUntil;
+    };
 
     TWindowEvents *fEvents = nullptr;
     QHash<QString, QLabel *> fLabels;
@@ -64,4 +100,9 @@ private:
     QSystemTrayIcon *fTrayIcon = nullptr;
     QTimer fSingleClick;
     bool fStartInTray = false;
+    bool fNotificationsEnabled = true;
+    TNotifier *fNotifier = nullptr;
+    std::optional<TWaitingBalloon> fWaitingBalloon;
+    QTimer fBalloonPlace;
+    QElapsedTimer fTrayShown;
 };

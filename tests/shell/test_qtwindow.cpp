@@ -8,7 +8,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "TError.h"
@@ -71,6 +73,103 @@ TEST(QtWindow, FocusOrder)
         while (!shell::FocusOrder().contains(widget->objectName()));
     }
     EXPECT_EQ(chain, shell::FocusOrder());
+}
+
+TEST(QtWindow, SizeIsFixedToTheClientArea)
+{
+    TQtWindow window;
+    window.show();
+    EXPECT_EQ(window.minimumSize(), shell::kClientSize);
+    EXPECT_EQ(window.maximumSize(), shell::kClientSize);
+    EXPECT_EQ(window.size(), shell::kClientSize);
+    window.resize(800, 700);
+    EXPECT_EQ(window.size(), shell::kClientSize);
+}
+
+TEST(QtWindow, TabAndShiftTabFollowTheFocusOrder)
+{
+    TQtWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // the scripts button is hidden, so the keyboard never reaches it
+    QStringList reachable = shell::FocusOrder();
+    reachable.removeAll(ctl::btn2);
+
+    QWidget *first = window.findChild<QWidget *>(reachable.first());
+    first->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitFor([first] { return first->hasFocus(); }));
+    QStringList forward{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i <= reachable.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(forward, reachable + QStringList{reachable.first()});
+
+    QStringList backward{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i <= reachable.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backward << QApplication::focusWidget()->objectName();
+    }
+    QStringList expectedBackward{reachable.first()};
+    for (auto it = reachable.crbegin(); it != reachable.crend(); ++it)
+        expectedBackward << *it;
+    EXPECT_EQ(backward, expectedBackward);
+
+    // no memo took a tab character on the way
+    for (const QString &name : {QString(ctl::mmoCalls), QString(ctl::mmoLog), QString(ctl::anruferInfo)}) {
+        const auto *memo = window.findChild<QPlainTextEdit *>(name);
+        EXPECT_TRUE(memo->tabChangesFocus()) << name.toStdString();
+        EXPECT_FALSE(memo->toPlainText().contains(u'\t')) << name.toStdString();
+    }
+}
+
+TEST(QtWindow, TrayBalloonWaitsUntilTheIconHasItsPlace)
+{
+    TQtWindow window;
+    window.SetNotificationsEnabled(false);
+    window.SetTrayVisible(true);
+    if (!window.CoolTrayIcon1()->geometry().isEmpty())
+        GTEST_SKIP() << "the tray of this platform places the icon at once";
+    QSignalSpy shown(&window, &TQtWindow::TrayBalloonShown);
+
+    window.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("erster"), 10);
+    EXPECT_TRUE(window.BalloonWaiting());
+    window.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("zweiter"), 10);
+    EXPECT_TRUE(window.BalloonWaiting());
+    Pump(100);
+    EXPECT_EQ(shown.count(), 0);
+
+    // this tray never reports a place: after the bounded wait the newest balloon is shown
+    ASSERT_TRUE(WaitFor([&shown] { return shown.count() > 0; }, TQtWindow::kTrayPlaceWaitMs + 3000));
+    EXPECT_FALSE(window.BalloonWaiting());
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_EQ(shown.at(0).at(1).toString(), QStringLiteral("zweiter"));
+    // and later balloons do not wait
+    window.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("dritter"), 10);
+    EXPECT_FALSE(window.BalloonWaiting());
+    EXPECT_EQ(shown.count(), 2);
+}
+
+TEST(QtWindow, WaitingTrayBalloonGoesWithItsIcon)
+{
+    TQtWindow window;
+    window.SetNotificationsEnabled(false);
+    window.SetTrayVisible(true);
+    if (!window.CoolTrayIcon1()->geometry().isEmpty())
+        GTEST_SKIP() << "the tray of this platform places the icon at once";
+    QSignalSpy shown(&window, &TQtWindow::TrayBalloonShown);
+
+    window.ShowBalloon(QStringLiteral("Fritzbox Infos"), QStringLiteral("Modell"), 10);
+    EXPECT_TRUE(window.BalloonWaiting());
+    window.SetTrayVisible(false);
+    ASSERT_TRUE(WaitFor([&window] { return !window.BalloonWaiting(); }));
+    EXPECT_EQ(shown.count(), 0);
+
+    // without a tray icon on the screen the balloon is handed over as before
+    window.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("Anruf"), 10);
+    EXPECT_FALSE(window.BalloonWaiting());
+    EXPECT_EQ(shown.count(), 1);
 }
 
 TEST(QtWindow, LabelsShowTextNotMarkupAndGrow)

@@ -32,6 +32,7 @@ struct TSettingsCase
     int fWatchdogMs;        // 0: no watchdog
     int fPauseMs;
     const char *fIpExtern;
+    bool fNotifications = true;
 };
 
 class StartupSettings : public TFormFixture, public testing::WithParamInterface<TSettingsCase>
@@ -55,6 +56,7 @@ TEST_P(StartupSettings, AreReadWithTheirRules)
     }
     EXPECT_EQ(form.Settings().StartPauseMs, GetParam().fPauseMs);
     EXPECT_EQ(form.Settings().ip_extern, QString::fromUtf8(GetParam().fIpExtern));
+    EXPECT_EQ(form.Settings().benachrichtigung, GetParam().fNotifications);
     EXPECT_EQ(form.Tmr2().interval(), 300000);
     EXPECT_FALSE(form.Tmr2().isActive());
 }
@@ -75,7 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
         TSettingsCase{"PauseNotANumber", "WARTE=lang\r\n", "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
         TSettingsCase{"EmptyIpEchoStaysEmptyUntilTheStart", "IP_EXTERN=\r\n", "fritz.box", 1012, 0, 1000, ""},
         TSettingsCase{"OwnIpEcho", "ip_extern=http://echo.example/\r\n", "fritz.box", 1012, 0, 1000, "http://echo.example/"},
-        TSettingsCase{"KeyInOtherCase", QByteArray("PORT=77\r\n"), "fritz.box", 77, 0, 1000, "http://checkip.dyndns.org/"}),
+        TSettingsCase{"KeyInOtherCase", QByteArray("PORT=77\r\n"), "fritz.box", 77, 0, 1000, "http://checkip.dyndns.org/"},
+        TSettingsCase{"NotificationsOff", "benachrichtigung=0\r\n", "fritz.box", 1012, 0, 1000,
+                      "http://checkip.dyndns.org/", false},
+        TSettingsCase{"NotificationsOn", "Benachrichtigung=1\r\n", "fritz.box", 1012, 0, 1000,
+                      "http://checkip.dyndns.org/", true}),
     [](const testing::TestParamInfo<TSettingsCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 struct TTrayCase

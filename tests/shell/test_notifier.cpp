@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include "TForm1.h"
+#include "TNotifier.h"
+#include "TQtWindow.h"
+#include "TWaitFor.h"
+
+namespace {
+
+// a session bus of our own: it starts services only from the test's own folder
+const char kBusConfig[] =
+    "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+    "<busconfig>\n"
+    "  <type>session</type>\n"
+    "  <listen>unix:dir=@DIR@</listen>\n"
+    "  <servicedir>@DIR@/services</servicedir>\n"
+    "  <auth>EXTERNAL</auth>\n"
+    "  <policy context=\"default\">\n"
+    "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+    "    <allow eavesdrop=\"true\"/>\n"
+    "    <allow own=\"*\"/>\n"
+    "  </policy>\n"
+    "</busconfig>\n";
+
+} // namespace
+
+/// One Notify call as the server received it.
+struct TNotifyCall
+{
+    QString fAppName;
+    uint fReplacesId;
+    QString fAppIcon;
+    QString fSummary;
+    QString fBody;
+    QStringList fActions;
+    int fExpireTimeout;
+};
+
+/// A notification server as a desktop runs one: records each call and hands out ids.
+class TNotificationServer : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    QList<TNotifyCall> fCalls;
+    QList<uint> fIds;
+
+public slots:
+    uint Notify(const QString &aAppName, uint aReplacesId, const QString &aAppIcon, const QString &aSummary,
+                const QString &aBody, const QStringList &aActions, const QVariantMap &, int aExpireTimeout)
+    {
+        fCalls.append({aAppName, aReplacesId, aAppIcon, aSummary, aBody, aActions, aExpireTimeout});
+        // a fresh id every time, so that a replaced id can only have come from an earlier answer
+        fIds.append(uint(100 + fIds.size()));
+        return fIds.last();
+    }
+    QStringList GetCapabilities() { return {QStringLiteral("body")}; }
+};
+
+class NotifierBus : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            GTEST_SKIP() << "dbus-daemon is not installed (Debian package dbus-daemon)";
+        ASSERT_TRUE(fDir.isValid());
+        ASSERT_TRUE(QDir(fDir.path()).mkdir(QStringLiteral("services")));
+        const QString config = fDir.filePath(QStringLiteral("bus.conf"));
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(kBusConfig).replace("@DIR@", QFile::encodeName(fDir.path())));
+        file.close();
+
+        fDaemon.start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--print-address"),
+                               QStringLiteral("--nofork")});
+        ASSERT_TRUE(fDaemon.waitForStarted(5000));
+        ASSERT_TRUE(WaitFor([this] { return fDaemon.canReadLine(); }, 10000)) << "dbus-daemon printed no address";
+        fAddress = QString::fromUtf8(fDaemon.readLine().trimmed());
+        fOldAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", fAddress.toUtf8());
+
+        fClient = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(fAddress, QStringLiteral("client")));
+        ASSERT_TRUE(fClient->isConnected()) << fClient->lastError().message().toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (fServerBus)
+            QDBusConnection::disconnectFromBus(QStringLiteral("server"));
+        fServerBus.reset();
+        if (fClient)
+            QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+        fClient.reset();
+        if (fDaemon.state() != QProcess::NotRunning) {
+            fDaemon.kill();
+            fDaemon.waitForFinished(5000);
+        }
+        if (fOldAddress.isNull())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", fOldAddress);
+    }
+
+    /// Puts the server on the bus under the service name; at aPath, or nowhere when empty.
+    void StartServer(const QString &aPath = TNotifier::kPath)
+    {
+        fServerBus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(fAddress, QStringLiteral("server")));
+        ASSERT_TRUE(fServerBus->isConnected());
+        if (!aPath.isEmpty()) {
+            ASSERT_TRUE(fServerBus->registerObject(aPath, &fServer, QDBusConnection::ExportAllSlots));
+        }
+        ASSERT_TRUE(fServerBus->registerService(TNotifier::kService));
+    }
+
+    QTemporaryDir fDir;
+    QProcess fDaemon;
+    QString fAddress;
+    QByteArray fOldAddress;
+    std::unique_ptr<QDBusConnection> fClient;
+    std::unique_ptr<QDBusConnection> fServerBus;
+    TNotificationServer fServer;
+};
+
+TEST_F(NotifierBus, NotifyCarriesNameIconTitleEscapedTextAndTime)
+{
+    StartServer();
+    TNotifier notifier(*fClient);
+    ASSERT_TRUE(notifier.Available());
+    QSignalSpy delivered(&notifier, &TNotifier::Delivered);
+
+    notifier.Notify(QStringLiteral("Telefon Info"), QStringLiteral("Anruf von <b>Müller</b> & Co\r\n0301234567"), 10000);
+    ASSERT_TRUE(WaitFor([&delivered] { return delivered.count() == 1; }));
+    ASSERT_EQ(fServer.fCalls.size(), 1);
+    const TNotifyCall &call = fServer.fCalls.first();
+    EXPECT_EQ(call.fAppName, QStringLiteral("Tonwacht"));
+    EXPECT_EQ(call.fReplacesId, 0U);
+    EXPECT_EQ(call.fAppIcon, QStringLiteral("tonwacht"));
+    EXPECT_EQ(call.fSummary, QStringLiteral("Telefon Info"));
+    EXPECT_EQ(call.fBody, QStringLiteral("Anruf von &lt;b&gt;Müller&lt;/b&gt; &amp; Co\n0301234567"));
+    EXPECT_TRUE(call.fActions.isEmpty());
+    EXPECT_EQ(call.fExpireTimeout, 10000);
+    EXPECT_EQ(delivered.at(0).at(1).toUInt(), fServer.fIds.first());
+}
+
+TEST_F(NotifierBus, CallReplacesThePreviousCallNotOtherTitles)
+{
+    StartServer();
+    TQtWindow window;
+    window.UseNotificationBus(*fClient);
+    QSignalSpy tray(&window, &TQtWindow::TrayBalloonShown);
+
+    window.ShowBalloon(QStringLiteral("Fritzbox Infos"), QStringLiteral("FRITZ!Box 7590"), 10);
+    window.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("erster Anruf"), 10);
+    // the second call comes before the server answered the first
+    window.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("zweiter Anruf"), 10);
+    ASSERT_TRUE(WaitFor([this] { return fServer.fCalls.size() == 3; }));
+    window.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("dritter Anruf"), 10);
+    ASSERT_TRUE(WaitFor([this] { return fServer.fCalls.size() == 4; }));
+    Pump(100);
+
+    QStringList bodies;
+    for (const TNotifyCall &call : fServer.fCalls)
+        bodies << call.fBody;
+    EXPECT_EQ(bodies, (QStringList{QStringLiteral("FRITZ!Box 7590"), QStringLiteral("erster Anruf"),
+                                   QStringLiteral("zweiter Anruf"), QStringLiteral("dritter Anruf")}));
+    EXPECT_EQ(fServer.fCalls.at(0).fReplacesId, 0U);
+    EXPECT_EQ(fServer.fCalls.at(1).fReplacesId, 0U);
+    EXPECT_EQ(fServer.fCalls.at(2).fReplacesId, fServer.fIds.at(1));
+    EXPECT_EQ(fServer.fCalls.at(3).fReplacesId, fServer.fIds.at(2));
+    EXPECT_EQ(tray.count(), 0);
+}
+
+struct TFallbackCase
+{
+    const char *fName;
+    QByteArray fSettings;   // fritz_config.cfg, read by the window's logic
+    bool fServer;           // a notification server owns the name
+    bool fServerAnswers;    // it has the notification object
+    bool fBus;              // the window reaches the bus at all
+    bool fStartable;        // the bus knows a program for the service, which fails to start
+};
+
+class NotifierFallback : public NotifierBus, public testing::WithParamInterface<TFallbackCase>
+{
+};
+
+TEST_P(NotifierFallback, TrayBalloonIsShownInstead)
+{
+    const TFallbackCase &row = GetParam();
+    if (row.fServer)
+        StartServer(row.fServerAnswers ? TNotifier::kPath : QString());
+    if (row.fStartable) {
+        QFile service(fDir.filePath(QStringLiteral("services/notifications.service")));
+        ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+        service.write("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/false\n");
+        service.close();
+        QDBusMessage reload = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                             QStringLiteral("/org/freedesktop/DBus"),
+                                                             QStringLiteral("org.freedesktop.DBus"),
+                                                             QStringLiteral("ReloadConfig"));
+        ASSERT_EQ(fClient->call(reload).type(), QDBusMessage::ReplyMessage);
+        ASSERT_TRUE(TNotifier(*fClient).Available());
+    }
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QFile settings(home.filePath(QStringLiteral("fritz_config.cfg")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(row.fSettings);
+    settings.close();
+    qputenv("TONWACHT_HOME", home.path().toUtf8());
+
+    TQtWindow window;
+    window.UseNotificationBus(row.fBus ? *fClient : QDBusConnection(QStringLiteral("no bus")));
+    TForm1 form(window, {});
+    form.ReadSettings();
+    QSignalSpy tray(&window, &TQtWindow::TrayBalloonShown);
+
+    window.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("Anruf von <Müller>"), 10);
+    ASSERT_TRUE(WaitFor([&tray] { return tray.count() == 1; }));
+    EXPECT_EQ(tray.at(0).at(0).toString(), QStringLiteral("Telefon Info"));
+    EXPECT_EQ(tray.at(0).at(1).toString(), QStringLiteral("Anruf von <Müller>"));
+    EXPECT_TRUE(fServer.fCalls.isEmpty());
+    qunsetenv("TONWACHT_HOME");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotifierFallback,
+    testing::Values(TFallbackCase{"SettingOff", "[MAIN]\r\nbenachrichtigung=0\r\n", true, true, true, false},
+                    TFallbackCase{"NoServiceOnTheBus", "[MAIN]\r\n", false, false, true, false},
+                    TFallbackCase{"ServiceRefusesTheCall", "[MAIN]\r\nbenachrichtigung=1\r\n", true, false, true, false},
+                    TFallbackCase{"ServiceDoesNotStart", "[MAIN]\r\n", false, false, true, true},
+                    TFallbackCase{"NoSessionBus", "[MAIN]\r\n", false, false, false, false}),
+    [](const testing::TestParamInfo<TFallbackCase> &aInfo) { return std::string(aInfo.param.fName); });
+
+#include "test_notifier.moc"
