@@ -48,17 +48,16 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# the package's description: the summary line, then the text, each line led by a blank
+# the long description below the summary line; CPack indents it and marks the empty line
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Tonwacht listens on the call monitor port of a FRITZ!Box router and shows
- every call in its window, as a tray balloon and in a call journal. It names
- callers from your own phone book and an online rating service, runs an action
- of your choice for incoming calls and shows the router's status.
- .
- The package also holds tonwacht-box, a command line for the router's status,
- login, phone book, ring block and reconnect, and Pegelwerk, which reads the
- router's traffic counters.")
+    "Tonwacht listens on the call monitor port of a FRITZ!Box router and shows
+every call in its window, as a tray balloon and in a call journal. It names
+callers from your own phone book and an online rating service, runs an action
+of your choice for incoming calls and shows the router's status.
+
+The package also holds tonwacht-box, a command line for the router's status,
+login, phone book, ring block and reconnect, and Pegelwerk, which reads the
+router's traffic counters.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # the window needs a Qt platform plugin (xcb, wayland), which no library links to;
 # "open" goes through xdg-open
