@@ -462,8 +462,9 @@ std::optional<QString> TForm1::xml_auslesen(const QString &aTelefon)
     // raises for a score that is no number before any picture is shown
     const QString text = shell::CallerInfoText(fields, fritz_telefon_auslesen(aTelefon), source);
 
-    // the score comes from outside: it names a file in the picture folder, never a path
-    const QString picture = platform::ProgramFile(QStringLiteral("pic/app_") + fields.fScore + QStringLiteral(".jpg"));
+    // the score comes from outside: it names a file in the picture folder, never a path;
+    // pictures missing from the program folder come from the installed ones
+    const QString picture = platform::PictureFile(QStringLiteral("app_") + fields.fScore + QStringLiteral(".jpg"));
     if (shell::ScoreNamesAFile(fields.fScore) && QFileInfo(picture).isFile())
         fView.ShowPicture(ctl::img1, picture, platform::DecodeJpegFile(picture));
     return text;
