@@ -129,6 +129,9 @@ printf '[NUMMNERN]\r\n0301234567=Tante Erna\r\n' >"$home/fritz_telefon.cfg"
   export TONWACHT_HOME="$home" QT_QPA_PLATFORM=xcb
   export no_proxy=127.0.0.1,localhost NO_PROXY=127.0.0.1,localhost
   unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY
+  # under the address sanitizer: the X keyboard library copies fixed-length fields with
+  # strndup, which the strict string check reports although the copy stays in bounds
+  [[ -n "${ASAN_OPTIONS:-}" ]] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
   exec "$tonwacht"
 ) >"$work/tonwacht.log" 2>&1 &
 pids+=($!)
