@@ -31,14 +31,6 @@ struct TCopyCase
     bool fExpectReport;   ///< standard error says the folder cannot be made
 };
 
-int ModeOf(const QString &aPath)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(aPath).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 07777);
-}
-
 bool GiveTo(const QString &aPath, uid_t aUser)
 {
     return ::chown(QFile::encodeName(aPath).constData(), aUser, aUser) == 0;
@@ -133,7 +125,7 @@ TEST_P(TInstalledCopyTest, ChoosesAndMakesTheProgramFolder)
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
 
-    EXPECT_EQ(ModeOf(expected), row.fExpectMode) << expected.toStdString();
+    EXPECT_EQ(FileMode(expected), row.fExpectMode) << expected.toStdString();
     EXPECT_EQ(errors.count("kann nicht angelegt werden"), row.fExpectReport ? 1 : 0) << errors.toStdString();
     if (row.fExpectReport) {
         EXPECT_TRUE(errors.startsWith("tonwacht-box: Der Ordner " + QFile::encodeName(expected) + '/')) << errors.toStdString();

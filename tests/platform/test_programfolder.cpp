@@ -67,22 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
                     TSource::ExecutableFolder}),
     [](const ::testing::TestParamInfo<TFolderCase> &aInfo) { return std::string(aInfo.param.fName); });
 
-int ModeOf(const QString &aPath)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(aPath).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 07777);
-}
-
 TEST(MakePrivateFolder, CreatesTheFolderAndItsParentsClosedToOthers)
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("config/tonwacht"));
     QString reason;
     ASSERT_TRUE(platform::MakePrivateFolder(folder, reason)) << reason.toStdString();
-    EXPECT_EQ(ModeOf(folder), 0700);
-    EXPECT_EQ(ModeOf(dir.filePath(QStringLiteral("config"))), 0700);
+    EXPECT_EQ(FileMode(folder), 0700);
+    EXPECT_EQ(FileMode(dir.filePath(QStringLiteral("config"))), 0700);
 }
 
 TEST(MakePrivateFolder, LeavesAnExistingFolderAsItIs)
@@ -93,7 +85,7 @@ TEST(MakePrivateFolder, LeavesAnExistingFolderAsItIs)
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
     QString reason;
     EXPECT_TRUE(platform::MakePrivateFolder(folder, reason));
-    EXPECT_EQ(ModeOf(folder), 0755);
+    EXPECT_EQ(FileMode(folder), 0755);
 }
 
 TEST(MakePrivateFolder, FailsWithTheReasonWhenAFileIsInTheWay)

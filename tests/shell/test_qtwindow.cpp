@@ -124,52 +124,54 @@ TEST(QtWindow, TabAndShiftTabFollowTheFocusOrder)
     }
 }
 
-TEST(QtWindow, TrayBalloonWaitsUntilTheIconHasItsPlace)
+// tray balloons only, with a tray icon that is shown but has no place yet
+class TrayBalloonTest : public ::testing::Test
 {
-    TQtWindow window;
-    window.SetNotificationsEnabled(false);
-    window.SetTrayVisible(true);
-    if (!window.CoolTrayIcon1()->geometry().isEmpty())
-        GTEST_SKIP() << "the tray of this platform places the icon at once";
-    QSignalSpy shown(&window, &TQtWindow::TrayBalloonShown);
+protected:
+    void SetUp() override
+    {
+        fWindow.SetNotificationsEnabled(false);
+        fWindow.SetTrayVisible(true);
+        if (!fWindow.CoolTrayIcon1()->geometry().isEmpty())
+            GTEST_SKIP() << "the tray of this platform places the icon at once";
+    }
 
-    window.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("erster"), 10);
-    EXPECT_TRUE(window.BalloonWaiting());
-    window.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("zweiter"), 10);
-    EXPECT_TRUE(window.BalloonWaiting());
+    TQtWindow fWindow;
+    QSignalSpy fShown{&fWindow, &TQtWindow::TrayBalloonShown};
+};
+
+TEST_F(TrayBalloonTest, WaitsUntilTheIconHasItsPlace)
+{
+    fWindow.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("erster"), 10);
+    EXPECT_TRUE(fWindow.BalloonWaiting());
+    fWindow.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("zweiter"), 10);
+    EXPECT_TRUE(fWindow.BalloonWaiting());
     Pump(100);
-    EXPECT_EQ(shown.count(), 0);
+    EXPECT_EQ(fShown.count(), 0);
 
     // this tray never reports a place: after the bounded wait the newest balloon is shown
-    ASSERT_TRUE(WaitFor([&shown] { return shown.count() > 0; }, TQtWindow::kTrayPlaceWaitMs + 3000));
-    EXPECT_FALSE(window.BalloonWaiting());
-    ASSERT_EQ(shown.count(), 1);
-    EXPECT_EQ(shown.at(0).at(1).toString(), QStringLiteral("zweiter"));
+    ASSERT_TRUE(WaitFor([this] { return fShown.count() > 0; }, TQtWindow::kTrayPlaceWaitMs + 3000));
+    EXPECT_FALSE(fWindow.BalloonWaiting());
+    ASSERT_EQ(fShown.count(), 1);
+    EXPECT_EQ(fShown.at(0).at(1).toString(), QStringLiteral("zweiter"));
     // and later balloons do not wait
-    window.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("dritter"), 10);
-    EXPECT_FALSE(window.BalloonWaiting());
-    EXPECT_EQ(shown.count(), 2);
+    fWindow.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("dritter"), 10);
+    EXPECT_FALSE(fWindow.BalloonWaiting());
+    EXPECT_EQ(fShown.count(), 2);
 }
 
-TEST(QtWindow, WaitingTrayBalloonGoesWithItsIcon)
+TEST_F(TrayBalloonTest, WaitingBalloonGoesWithItsIcon)
 {
-    TQtWindow window;
-    window.SetNotificationsEnabled(false);
-    window.SetTrayVisible(true);
-    if (!window.CoolTrayIcon1()->geometry().isEmpty())
-        GTEST_SKIP() << "the tray of this platform places the icon at once";
-    QSignalSpy shown(&window, &TQtWindow::TrayBalloonShown);
-
-    window.ShowBalloon(QStringLiteral("Fritzbox Infos"), QStringLiteral("Modell"), 10);
-    EXPECT_TRUE(window.BalloonWaiting());
-    window.SetTrayVisible(false);
-    ASSERT_TRUE(WaitFor([&window] { return !window.BalloonWaiting(); }));
-    EXPECT_EQ(shown.count(), 0);
+    fWindow.ShowBalloon(QStringLiteral("Fritzbox Infos"), QStringLiteral("Modell"), 10);
+    EXPECT_TRUE(fWindow.BalloonWaiting());
+    fWindow.SetTrayVisible(false);
+    ASSERT_TRUE(WaitFor([this] { return !fWindow.BalloonWaiting(); }));
+    EXPECT_EQ(fShown.count(), 0);
 
     // without a tray icon on the screen the balloon is handed over as before
-    window.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("Anruf"), 10);
-    EXPECT_FALSE(window.BalloonWaiting());
-    EXPECT_EQ(shown.count(), 1);
+    fWindow.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("Anruf"), 10);
+    EXPECT_FALSE(fWindow.BalloonWaiting());
+    EXPECT_EQ(fShown.count(), 1);
 }
 
 TEST(QtWindow, LabelsShowTextNotMarkupAndGrow)

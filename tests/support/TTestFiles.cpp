@@ -1,5 +1,7 @@
 #include "TTestFiles.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 
 QByteArray ReadFileBytes(const QString &aPath)
@@ -18,4 +20,12 @@ bool WriteScript(const QString &aPath, const QByteArray &aBody)
 {
     return WriteFileBytes(aPath, "#!/bin/sh\n" + aBody)
         && QFile::setPermissions(aPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+int FileMode(const QString &aPath)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(aPath).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
 }

@@ -12,3 +12,6 @@ bool WriteFileBytes(const QString &aPath, const QByteArray &aBytes);
 /// Writes a shell script "#!/bin/sh\n" followed by aBody to aPath that only its owner may
 /// read, write and run. False when the file cannot be written or made executable.
 bool WriteScript(const QString &aPath, const QByteArray &aBody);
+/// The permission bits of the file or folder at aPath (for example 0700); -1 when it is
+/// missing.
+int FileMode(const QString &aPath);
