@@ -21,7 +21,9 @@
 #include "TQueryAnswer.h"
 #include "TRingBlockPage.h"
 #include "TServiceDescription.h"
+#include "TPlainText.h"
 #include "TUrlEncode.h"
+#include "TXmlReader.h"
 
 namespace {
 
@@ -48,12 +50,23 @@ QString ChildText(const QDomElement &aParent, const QString &aName)
     return aParent.firstChildElement(aName).text();
 }
 
+// "name=value&name=value": the router splits a query at "&" only, so every value goes
+// percent-encoded into a pair of its own
+QString QueryPairs(std::initializer_list<std::pair<const char *, QString>> aPairs)
+{
+    QStringList pairs;
+    for (const auto &[name, value] : aPairs)
+        pairs.append(QLatin1String(name) + u'=' + platform::PercentEncodeComponent(value));
+    return pairs.join(u'&');
+}
+
 QString EntryQuery(qint64 aIndex)
 {
     const QString entry = QStringLiteral("telcfg:settings/Phonebook0/Entry") + QString::number(aIndex);
-    return QStringLiteral("Name=") + entry + QStringLiteral("/Name;Category=") + entry
-        + QStringLiteral("/Category;Count=") + entry + QStringLiteral("/Number/count;Number=") + entry
-        + QStringLiteral("/Number/list(Number,Type,Prio)");
+    return QueryPairs({{"Name", entry + QStringLiteral("/Name")},
+                       {"Category", entry + QStringLiteral("/Category")},
+                       {"Count", entry + QStringLiteral("/Number/count")},
+                       {"Number", entry + QStringLiteral("/Number/list(Number,Type,Prio)")}});
 }
 
 // the page's session element, or a null element when the page holds none
@@ -135,6 +148,7 @@ void TFritzBox::PrepareRequest(THTTPRequest &aRequest) const
 
 void TFritzBox::PrepareSoap(THTTPRequest &aRequest, const QString &aServiceType, const QString &aAction) const
 {
+    EnsureDescription();
     PrepareRequest(aRequest);
     aRequest.SetMethod(QStringLiteral("POST"));
     aRequest.SetContentType(kTextXml);
@@ -143,15 +157,25 @@ void TFritzBox::PrepareSoap(THTTPRequest &aRequest, const QString &aServiceType,
     aRequest.SetURL(SOAPURL(ControlPath(aServiceType)));
 }
 
-std::unique_ptr<QDomDocument> TFritzBox::GetXml(const QString &aUrl) const
+std::unique_ptr<QDomDocument> TFritzBox::GetXml(const QString &aUrl, int *aStatus, TXmlSniff aSniff) const
 {
     THTTPRequest request;
     PrepareRequest(request);
     request.SetAccept(kTextXml);
     request.SetURL(aUrl);
-    if (!request.Execute())
+    const bool answered = request.Execute();
+    if (aStatus)
+        *aStatus = request.HTTPRcvd().StatusCode;
+    if (!answered)
         return nullptr;
-    return request.XMLDoc();
+    std::unique_ptr<QDomDocument> document = request.XMLDoc();
+    if (!document && aSniff == TXmlSniff::ByContent) {
+        // older routers serve their session page as text/html without a declaration
+        const QString content = platform::TrimBlanks(request.Content());
+        if (content.startsWith(u'<'))
+            document = std::make_unique<QDomDocument>(platform::ReadXml(content, QStringLiteral("der Antwort von ") + aUrl.section(u'?', 0, 0)));
+    }
+    return document;
 }
 
 bool TFritzBox::CallSoap(const QString &aServiceType, const QString &aAction,
@@ -190,24 +214,42 @@ bool TFritzBox::Init()
     fSession.BlockTime.clear();
     fControlPaths.clear();
 
+    fInitMissing.clear();
     const bool boxInfoRead = ReadBoxInfo();
+    if (!boxInfoRead)
+        fInitMissing.append(QStringLiteral("BoxInfo"));
     const bool described = ReadDescription();
+    if (!described)
+        fInitMissing.append(QStringLiteral("Device"));
 
-    CallSoap(kWANCommonInterfaceConfig, QStringLiteral("GetCommonLinkProperties"),
-             {{"NewWANAccessType", &fDSL.WANAccessType},
-              {"NewLayer1UpstreamMaxBitRate", &fDSL.UpstreamMaxBR},
-              {"NewLayer1DownstreamMaxBitRate", &fDSL.DownstreamMaxBR},
-              {"NewPhysicalLinkStatus", &fDSL.PhysLinkStatus}});
-    CallSoap(kWANCommonInterfaceConfig, QStringLiteral("GetAddonInfos"),
-             {{"NewDNSServer1", &fDSL.DNSServer1},
-              {"NewDNSServer2", &fDSL.DNSServer2},
-              {"NewVoipDNSServer1", &fDSL.VoipDNSServer1},
-              {"NewVoipDNSServer2", &fDSL.VoipDNSServer2}});
-    CallSoap(kWANDSLLinkConfig, QStringLiteral("GetDSLLinkInfo"),
-             {{"NewLinkType", &fDSL.LinkType}, {"NewLinkStatus", &fDSL.LinkStatus}});
-    CallSoap(kWANDSLLinkConfig, QStringLiteral("GetModulationType"), {{"NewModulationType", &fDSL.ModulationType}});
-    CallSoap(kWANDSLLinkConfig, QStringLiteral("GetATMEncapsulation"),
-             {{"NewATMEncapsulation", &fDSL.ATMEncapsulation}});
+    const std::pair<bool, QStringList> links[] = {
+        {CallSoap(kWANCommonInterfaceConfig, QStringLiteral("GetCommonLinkProperties"),
+                  {{"NewWANAccessType", &fDSL.WANAccessType},
+                   {"NewLayer1UpstreamMaxBitRate", &fDSL.UpstreamMaxBR},
+                   {"NewLayer1DownstreamMaxBitRate", &fDSL.DownstreamMaxBR},
+                   {"NewPhysicalLinkStatus", &fDSL.PhysLinkStatus}}),
+         {QStringLiteral("WANAccessType"), QStringLiteral("UpstreamMaxBR"), QStringLiteral("DownstreamMaxBR"),
+          QStringLiteral("PhysLinkStatus")}},
+        {CallSoap(kWANCommonInterfaceConfig, QStringLiteral("GetAddonInfos"),
+                  {{"NewDNSServer1", &fDSL.DNSServer1},
+                   {"NewDNSServer2", &fDSL.DNSServer2},
+                   {"NewVoipDNSServer1", &fDSL.VoipDNSServer1},
+                   {"NewVoipDNSServer2", &fDSL.VoipDNSServer2}}),
+         {QStringLiteral("DNSServer1"), QStringLiteral("DNSServer2"), QStringLiteral("VoipDNSServer1"),
+          QStringLiteral("VoipDNSServer2")}},
+        {CallSoap(kWANDSLLinkConfig, QStringLiteral("GetDSLLinkInfo"),
+                  {{"NewLinkType", &fDSL.LinkType}, {"NewLinkStatus", &fDSL.LinkStatus}}),
+         {QStringLiteral("LinkType"), QStringLiteral("LinkStatus")}},
+        {CallSoap(kWANDSLLinkConfig, QStringLiteral("GetModulationType"), {{"NewModulationType", &fDSL.ModulationType}}),
+         {QStringLiteral("ModulationType")}},
+        {CallSoap(kWANDSLLinkConfig, QStringLiteral("GetATMEncapsulation"),
+                  {{"NewATMEncapsulation", &fDSL.ATMEncapsulation}}),
+         {QStringLiteral("ATMEncapsulation")}},
+    };
+    for (const auto &[answered, fields] : links) {
+        if (!answered)
+            fInitMissing += fields;
+    }
     return boxInfoRead && described;
 }
 
@@ -229,14 +271,33 @@ bool TFritzBox::ReadBoxInfo()
     return true;
 }
 
+std::unique_ptr<QDomDocument> TFritzBox::FetchDescription() const
+{
+    fDescriptionTried = true;
+    fControlPaths.clear();
+    std::unique_ptr<QDomDocument> document = GetXml(SOAPURL(QStringLiteral("igddesc.xml")), &fDescriptionStatus);
+    if (!document || document->documentElement().tagName() != QLatin1String("root"))
+        return nullptr;
+    for (const QString &service : {kWANCommonInterfaceConfig, kWANDSLLinkConfig, kWANIPConnection}) {
+        const QString path = router::FindControlPath(*document, service);
+        if (!path.isEmpty())
+            fControlPaths.insert(service, path.mid(1));
+    }
+    return document;
+}
+
+void TFritzBox::EnsureDescription() const
+{
+    if (!fDescriptionTried)
+        FetchDescription();
+}
+
 bool TFritzBox::ReadDescription()
 {
-    const std::unique_ptr<QDomDocument> document = GetXml(SOAPURL(QStringLiteral("igddesc.xml")));
+    const std::unique_ptr<QDomDocument> document = FetchDescription();
     if (!document)
         return false;
     const QDomElement root = document->documentElement();
-    if (root.tagName() != QLatin1String("root"))
-        return false;
     const QDomElement device = root.firstChildElement(QStringLiteral("device"));
     if (!device.isNull()) {
         const std::pair<const char *, QString *> fields[] = {
@@ -258,11 +319,6 @@ bool TFritzBox::ReadDescription()
         fUPnPVer.major = ChildText(version, QStringLiteral("major"));
         fUPnPVer.minor = ChildText(version, QStringLiteral("minor"));
     }
-    for (const QString &service : {kWANCommonInterfaceConfig, kWANDSLLinkConfig, kWANIPConnection}) {
-        const QString path = router::FindControlPath(*document, service);
-        if (!path.isEmpty())
-            fControlPaths.insert(service, path.mid(1));
-    }
     return true;
 }
 
@@ -282,7 +338,8 @@ bool TFritzBox::ReadSessionInfo()
 bool TFritzBox::ReadSessionInfoWebcm()
 {
     const std::unique_ptr<QDomDocument> document =
-        GetXml(WebURL(QStringLiteral("cgi-bin/webcm")) + u'?' + WebcmPage(QStringLiteral("login_sid.xml")));
+        GetXml(WebURL(QStringLiteral("cgi-bin/webcm")) + u'?' + WebcmPage(QStringLiteral("login_sid.xml")), nullptr,
+               TXmlSniff::ByContent);
     if (!document)
         return false;
     const QDomElement info = SessionInfo(*document);
@@ -296,16 +353,24 @@ bool TFritzBox::ReadSessionInfoWebcm()
 
 bool TFritzBox::ReadSessionInfoLua()
 {
-    const std::unique_ptr<QDomDocument> document = GetXml(LuaURL(QString(), kLoginPage, kSessionVersion));
+    const std::unique_ptr<QDomDocument> document =
+        GetXml(LuaURL(QString(), kLoginPage, kSessionVersion), nullptr, TXmlSniff::ByContent);
     if (!document)
         return false;
     const QDomElement info = SessionInfo(*document);
-    if (info.isNull())
-        return true;
-    ReadLuaSession(info);
+    if (!info.isNull())
+        ReadLuaSession(info);
+    return true;
+}
+
+void TFritzBox::ReadLuaSession(const QDomElement &aInfo)
+{
+    fSession.SID = ChildText(aInfo, QStringLiteral("SID"));
+    fSession.Challenge = ChildText(aInfo, QStringLiteral("Challenge"));
+    fSession.BlockTime = ChildText(aInfo, QStringLiteral("BlockTime"));
     // the list alternates Name and Access; a last Name without its Access is left out
     QList<TRights> rights;
-    const QDomElement list = info.firstChildElement(QStringLiteral("Rights"));
+    const QDomElement list = aInfo.firstChildElement(QStringLiteral("Rights"));
     int position = 0;
     for (QDomElement child = list.firstChildElement(); !child.isNull(); child = child.nextSiblingElement(), ++position) {
         if (position % 2 == 0)
@@ -319,14 +384,6 @@ bool TFritzBox::ReadSessionInfoLua()
     if (position % 2 != 0)
         rights.removeLast();
     fSession.Rights = rights;
-    return true;
-}
-
-void TFritzBox::ReadLuaSession(const QDomElement &aInfo)
-{
-    fSession.SID = ChildText(aInfo, QStringLiteral("SID"));
-    fSession.Challenge = ChildText(aInfo, QStringLiteral("Challenge"));
-    fSession.BlockTime = ChildText(aInfo, QStringLiteral("BlockTime"));
 }
 
 bool TFritzBox::IsLoggedIn()
@@ -377,14 +434,18 @@ bool TFritzBox::LogInLua()
     if (response.isEmpty())
         return false;
 
+    // the answer is the session page itself: it names the new session with its rights, or
+    // no session with the block time the refusal started; asking again would only cost time
     const std::unique_ptr<QDomDocument> answer =
         GetXml(LuaURL(QString(), kLoginPage,
                       kSessionVersion + QStringLiteral("&username=") + platform::PercentEncodeComponent(fUsername)
-                          + QStringLiteral("&response=") + response));
+                          + QStringLiteral("&response=") + response),
+               nullptr, TXmlSniff::ByContent);
     const QDomElement info = answer ? SessionInfo(*answer) : QDomElement();
-    if (!info.isNull())
-        ReadLuaSession(info);
-    return IsLoggedIn();
+    if (info.isNull())
+        return IsLoggedIn();
+    ReadLuaSession(info);
+    return !fSession.SID.isEmpty() && fSession.SID != kNoSession;
 }
 
 bool TFritzBox::LogOut()
@@ -433,32 +494,58 @@ bool TFritzBox::Passtest() const
 
 QString TFritzBox::QueryLua(const QString &aQuery)
 {
-    if (!LogIn())
-        return QString();
-    THTTPRequest request;
-    PrepareRequest(request);
-    request.SetMethod(QStringLiteral("GET"));
-    request.SetAccept(kTextXml);
-    request.SetContentType(kFormContent);
-    request.SetURL(QueryURL(aQuery));
-    if (!request.Execute())
-        return QString();
-    // the body is JSON in UTF-8, taken whole: a name may hold "<" and ">"
-    return QString::fromUtf8(platform::StringToAnsi(request.Content()));
+    // the session checked by the caller is used as it is; only a query that finds it gone
+    // (403, or a page that is no JSON) logs in again, once
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0 && !LogIn())
+            return QString();
+        THTTPRequest request;
+        PrepareRequest(request);
+        request.SetMethod(QStringLiteral("GET"));
+        request.SetAccept(kTextXml);
+        request.SetContentType(kFormContent);
+        request.SetURL(QueryURL(aQuery));
+        const bool answered = request.Execute();
+        // the body is JSON in UTF-8, taken whole: a name may hold "<" and ">"
+        const QString body = QString::fromUtf8(platform::StringToAnsi(request.Content()));
+        if (answered && platform::TrimBlanks(body).startsWith(u'{'))
+            return body;
+        // 403, or an answer that is no JSON (the login page), says the session is gone
+        if (!answered && request.HTTPRcvd().StatusCode != 403)
+            return QString();
+    }
+    return QString();
 }
 
 bool TFritzBox::OPB()
 {
     fIntern.clear();
     fExtern.clear();
-    const TQueryAnswer count(QueryLua(QStringLiteral("Count=telcfg:settings/Phonebook0/Entry/count")).toUtf8());
-    qint64 entries = 0;
-    if (!router::ReadPositiveCount(count.Value(QStringLiteral("Count")), entries))
+    fOPBAnnounced = -1;
+    fOPBCut = false;
+    if (!LogIn())
         return false;
+    const QString countAnswer = QueryLua(QueryPairs({{"Count", QStringLiteral("telcfg:settings/Phonebook0/Entry/count")}}));
+    const TQueryAnswer count(countAnswer.toUtf8());
+    qint64 entries = 0;
+    const QString announced = count.Value(QStringLiteral("Count"));
+    if (router::ReadPositiveCount(announced, entries))
+        fOPBAnnounced = entries;
+    else if (announced == QLatin1String("0"))
+        fOPBAnnounced = 0;
+    if (entries <= 0)
+        return false;
+    if (entries > fLimits.MaxPhoneBookEntries) {
+        entries = fLimits.MaxPhoneBookEntries;
+        fOPBCut = true;
+    }
 
     // a router that never leaves the name out is still asked no more than it announced
     qint64 read = 0;
     for (qint64 index = 0; index <= entries; ++index) {
+        // past the bound the loop has read all it may; the end query is not needed
+        if (fOPBCut && index == entries)
+            break;
         const TQueryAnswer entry(QueryLua(EntryQuery(index)).toUtf8());
         const QString name = entry.Value(QStringLiteral("Name"));
         if (name == TQueryAnswer::kAbsent)
@@ -528,12 +615,15 @@ QString TFritzBox::UptimeToDateTime(const QString &aText) const
     return text + u' ' + locale.toString(moment.time(), format.trimmed());
 }
 
-TStatus TFritzBox::ConnectionStatus() const
+TStatus TFritzBox::ConnectionStatus(bool *aAnswered) const
 {
     TStatus result;
     THTTPRequest request;
     PrepareSoap(request, kWANIPConnection, QStringLiteral("GetStatusInfo"));
-    if (!request.Execute())
+    const bool answered = request.Execute();
+    if (aAnswered)
+        *aAnswered = answered;
+    if (!answered)
         return result;
     result.ConnectionStatus = request.ReadString(QStringLiteral("NewConnectionStatus"));
     result.LastConnectionError = request.ReadString(QStringLiteral("NewLastConnectionError"));
@@ -541,12 +631,14 @@ TStatus TFritzBox::ConnectionStatus() const
     return result;
 }
 
-QString TFritzBox::IPExtern() const
+QString TFritzBox::IPExtern(bool *aAnswered) const
 {
     THTTPRequest request;
     PrepareSoap(request, kWANIPConnection, QStringLiteral("GetExternalIPAddress"));
     request.SetAccept(QStringLiteral("*/*"));
-    request.Execute();
+    const bool answered = request.Execute();
+    if (aAnswered)
+        *aAnswered = answered;
     return request.ReadString(QStringLiteral("NewExternalIPAddress"));
 }
 
@@ -591,7 +683,7 @@ QString TFritzBox::Reconnect() const
     }
 }
 
-TUpDown TFritzBox::UpDown() const
+TUpDown TFritzBox::UpDown(QStringList *aMissing) const
 {
     TUpDown result;
     const std::pair<const char *, QString *> counters[] = {{"TotalBytesSent", &result.TotalBytesSent},
@@ -608,6 +700,8 @@ TUpDown TFritzBox::UpDown() const
         PrepareSoap(request, kWANCommonInterfaceConfig, QStringLiteral("Get") + QLatin1String(name));
         if (request.Execute())
             *target = request.ReadString(QStringLiteral("New") + QLatin1String(name));
+        else if (aMissing)
+            aMissing->append(QLatin1String(name));
     }
     return result;
 }

@@ -31,6 +31,8 @@ namespace router {
 inline constexpr int kReconnectPollMs = 1000;
 /// Longest wait of Reconnect for a new address.
 inline constexpr int kReconnectTimeoutMs = 120000;
+/// Most phone book entries read from the router.
+inline constexpr qint64 kMaxPhoneBookEntries = 10000;
 
 } // namespace router
 
@@ -42,6 +44,8 @@ struct TFritzBoxLimits
     int PingTimeoutMs = platform::kConnectTimeoutMs; ///< longest wait of Ping for the connection to open
     int ReconnectPollMs = router::kReconnectPollMs;
     int ReconnectTimeoutMs = router::kReconnectTimeoutMs;
+    /// Most phone book entries OPB reads, whatever count the router claims.
+    qint64 MaxPhoneBookEntries = router::kMaxPhoneBookEntries;
     /// The current local date and time; never null, and it outlives the router object.
     const TClock *Clock = &TClock::System();
 };
@@ -78,6 +82,14 @@ public:
     /// fields. True when box information and device description were both read. Raises
     /// TXmlError for a box information or description that is not well-formed.
     bool Init();
+    /// What the last Init did not get: "BoxInfo", "Device" (the description, and with it the
+    /// UPnP version), and the names of the TDSL fields whose action got no answer; empty
+    /// before Init and when everything came.
+    const QStringList &InitMissing() const { return fInitMissing; }
+    /// Whether the router answered the device description with 404, as it does when its owner
+    /// has switched off the status information over UPnP; false before the description was
+    /// asked for.
+    bool DescriptionNotFound() const { return fDescriptionStatus == 404; }
 
     /// Copies of what Init read; they send nothing.
     TBoxInfo BoxInfo() const { return fBoxInfo; }
@@ -116,9 +128,16 @@ public:
     // Phone book and night service
 
     /// Reads the router's first phone book, entry by entry, into the intern and extern
-    /// lists (both replaced). True when one or more entries were read. Never sends more
-    /// entry queries than the router's entry count plus one.
+    /// lists (both replaced), within one session: checked once at the start, logged in again
+    /// only when a query finds it gone. True when one or more entries were read. Never sends
+    /// more entry queries than the router's entry count plus one, and reads at most
+    /// MaxPhoneBookEntries entries whatever count the router claims.
     bool OPB();
+    /// The entry count the router announced at the last OPB: 0 for an empty book, -1 when
+    /// the count could not be read (no login, no answer, no number).
+    qint64 OPBAnnounced() const { return fOPBAnnounced; }
+    /// Whether the last OPB stopped at MaxPhoneBookEntries before the announced count.
+    bool OPBCut() const { return fOPBCut; }
     int OPBInternCount() const { return int(fIntern.size()); }
     int OPBExternCount() const { return int(fExtern.size()); }
     /// Entries of the last OPB whose first number has the type intern.
@@ -135,11 +154,13 @@ public:
 
     // Status queries (no login needed)
 
-    /// GetStatusInfo; the fields stay empty when the router does not answer. Raises
-    /// TConvertError when the answer's uptime is not an integer.
-    TStatus ConnectionStatus() const;
-    /// The router's external IPv4 address; empty when it does not answer.
-    QString IPExtern() const;
+    /// GetStatusInfo; the fields stay empty when the router does not answer. aAnswered, when
+    /// given, tells whether it answered. Raises TConvertError when the answer's uptime is not
+    /// an integer.
+    TStatus ConnectionStatus(bool *aAnswered = nullptr) const;
+    /// The router's external IPv4 address; empty when it does not answer. aAnswered, when
+    /// given, tells whether it answered.
+    QString IPExtern(bool *aAnswered = nullptr) const;
     /// The router host's IPv4 addresses (at most 11) joined by ", "; empty when the name does
     /// not resolve.
     QString IPIntern() const;
@@ -147,8 +168,9 @@ public:
     /// period: the new address; "0.0.0.0" when the router refused; empty when no new address
     /// came within the reconnect bound or the router stopped answering.
     QString Reconnect() const;
-    /// The four traffic counters; a counter whose action fails stays empty.
-    TUpDown UpDown() const;
+    /// The four traffic counters; a counter whose action fails stays empty, and its field
+    /// name is added to aMissing when given.
+    TUpDown UpDown(QStringList *aMissing = nullptr) const;
 
     // URLs
 
@@ -163,7 +185,8 @@ public:
     /// "http://host:webport/query.lua?sid=" SID "&" aQuery.
     QString QueryURL(const QString &aQuery) const;
     /// The control path (without its leading "/") of aServiceType as the device description
-    /// named it, or the older routers' path before Init or when it named none.
+    /// named it, or the older routers' path when there is no description or it names none.
+    /// Sends nothing: the description is read by Init or by the first SOAP action.
     QString ControlPath(const QString &aServiceType) const;
 
 private:
@@ -173,8 +196,15 @@ private:
         QString *Target;
     };
 
+    /// Whether a document is taken for XML by the answer's Content-Type and declaration, or
+    /// by its content alone (a page served as text/html without a declaration).
+    enum class TXmlSniff { Declared, ByContent };
+
     void PrepareRequest(THTTPRequest &aRequest) const;
-    std::unique_ptr<QDomDocument> GetXml(const QString &aUrl) const;
+    std::unique_ptr<QDomDocument> GetXml(const QString &aUrl, int *aStatus = nullptr,
+                                         TXmlSniff aSniff = TXmlSniff::Declared) const;
+    std::unique_ptr<QDomDocument> FetchDescription() const;
+    void EnsureDescription() const;
     void PrepareSoap(THTTPRequest &aRequest, const QString &aServiceType, const QString &aAction) const;
     bool CallSoap(const QString &aServiceType, const QString &aAction, std::initializer_list<TSoapValue> aValues) const;
     bool ReadBoxInfo();
@@ -201,6 +231,12 @@ private:
     QString fPassword;
     TSession fSession;
     TUPnPVersion fUPnPVer;
-    QHash<QString, QString> fControlPaths; ///< service type → path without leading "/"
+    QStringList fInitMissing;
+    // the description is read once per object, by Init or by the first SOAP action
+    mutable bool fDescriptionTried = false;
+    mutable int fDescriptionStatus = 0; ///< HTTP status of the description's answer; 0: none came
+    mutable QHash<QString, QString> fControlPaths; ///< service type → path without leading "/"
     bool fSessionPageRead = false;
+    qint64 fOPBAnnounced = -1;
+    bool fOPBCut = false;
 };

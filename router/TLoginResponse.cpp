@@ -67,11 +67,15 @@ namespace router {
 
 bool UsesLuaLogin(const QString &aVersion)
 {
-    QString number = aVersion.size() > 5 ? aVersion.right(5) : aVersion;
-    const qsizetype dot = number.indexOf(u'.');
-    if (dot >= 0)
-        number.remove(dot, 1);
-    return platform::IsAllDigits(number) && number.toInt() >= 550;
+    // "113.07.57-108512": the revision after "-" is no part of the version number
+    const QStringList fields = aVersion.section(u'-', 0, 0).split(u'.');
+    if (fields.size() < 2)
+        return false;
+    const QString &major = fields.at(fields.size() - 2);
+    const QString &minor = fields.last();
+    if (!platform::IsAllDigits(major) || !platform::IsAllDigits(minor) || minor.size() > 2)
+        return false;
+    return major.toInt() * 100 + minor.toInt() >= 550;
 }
 
 QString MD5Hex(const QString &aText)

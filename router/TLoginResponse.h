@@ -8,8 +8,10 @@ namespace router {
 // challenge, the client answers with a response computed from challenge and password.
 
 /// Whether the firmware version aVersion selects the newer login scheme ("login_sid.lua"):
-/// its last five characters, without their first ".", read as a decimal number of 550 or
-/// more ("113.06.50" gives 650). An empty or non-numeric version selects the older scheme.
+/// the part before a "-" (a revision such as "-24296" follows it on real routers), of which
+/// the last two dot-separated fields are major and minor, major * 100 + minor being 550 or
+/// more ("113.06.50" gives 650, "54.05.29-24296" 529). An empty or non-numeric version, or
+/// one without two fields, selects the older scheme.
 bool UsesLuaLogin(const QString &aVersion);
 
 /// 32 lower-case hex digits of the MD5 digest over the UTF-16LE bytes of aText.

@@ -50,6 +50,7 @@ protected:
         limits.Exchange.ExchangeTimeoutMs = 5000;
         limits.ReconnectPollMs = 5;
         limits.ReconnectTimeoutMs = 300;
+        limits.MaxPhoneBookEntries = fMaxPhoneBookEntries;
         TBoxCommand command(SettingsFile(), environment, limits);
         const TBoxExit status = command.Run(aArguments);
         fOutput = command.Output();
@@ -66,6 +67,7 @@ protected:
     TWebUiSim fUi{fWeb, fPages};
     QByteArray fOutput;
     QByteArray fErrors;
+    qint64 fMaxPhoneBookEntries = router::kMaxPhoneBookEntries;
 };
 
 struct TCommandRow
@@ -102,7 +104,8 @@ TEST_P(CommandTest, AnswersAsDocumented)
         EXPECT_TRUE(reason.endsWith(TBoxCommand::Usage().toUtf8())) << fErrors.toStdString();
         reason.chop(TBoxCommand::Usage().toUtf8().size());
     }
-    EXPECT_EQ(reason.count('\n'), row.Exit == TBoxExit::Done ? 0 : 1) << fErrors.toStdString();
+    // a command that succeeds in part names what is missing on one line as well
+    EXPECT_EQ(reason.count('\n'), row.Exit == TBoxExit::Done && row.Reason.isEmpty() ? 0 : 1) << fErrors.toStdString();
     if (!row.Reason.isEmpty()) {
         EXPECT_TRUE(reason.startsWith("tonwacht-box: " + row.Reason)) << fErrors.toStdString();
     }
@@ -146,7 +149,9 @@ const TCommandRow kCommandRows[] = {
          info.Version = "29.04.87";
          aPages.SetBoxInfo(info);
      }},
-    {"LoginRefused", Args({"--json", "login"}), TBoxExit::LoginRefused, "{\"LogIn\":false,\"BlockTime\":\"1\"}\n", {}, {},
+    // one attempt only: the router doubles its block with each, and both texts give the same
+    {"LoginRefused", Args({"--json", "login"}), TBoxExit::LoginRefused, "{\"LogIn\":false,\"BlockTime\":\"1\"}\n",
+     [](const QJsonObject &, const TWebUiSim &aUi) { EXPECT_EQ(aUi.LoginAttempts(), 1); }, {},
      QStringLiteral("falsch"), "Anmeldung abgelehnt: falscher Benutzername oder falsches Passwort; der Router sperrt "
                                  "Anmeldungen f\xc3\xbcr 1 s\n"},
     {"LoginWithoutPassword", Args({"login"}), TBoxExit::Usage, {}, {}, {}, QString(),
@@ -196,6 +201,74 @@ const TCommandRow kCommandRows[] = {
     {"Unreachable", Args({"--host", "kein router!", "info"}), TBoxExit::Failed, {}, {}, {}, TWebUiSim::kDefaultPassword,
      "Router nicht erreichbar: kein router!:"},
     {"Help", Args({"--help"}), TBoxExit::Done, TBoxCommand::Usage().toUtf8(), {}, {}},
+    // ---- real routers
+    {"StatusOfACurrentRouterRefusingTheOlderPaths", Args({"--json", "status"}), TBoxExit::Done, {},
+     [](const QJsonObject &aJson, const TWebUiSim &) {
+         EXPECT_EQ(aJson[QStringLiteral("IPExtern")].toString(), QStringLiteral("203.0.113.7"));
+         EXPECT_EQ(aJson[QStringLiteral("UpDown")][QStringLiteral("TotalPacketsSent")].toString(), QStringLiteral("8153123"));
+     },
+     [](TRouterPages &aPages, TWebUiSim &) { aPages.SetOlderPaths(TSimOlderPaths::InvalidAction); }, QString()},
+    {"ReconnectOfACurrentRouter", Args({"--json", "reconnect"}), TBoxExit::Done, "{\"Reconnect\":\"203.0.113.8\"}\n", {},
+     [](TRouterPages &aPages, TWebUiSim &) { aPages.SetOlderPaths(TSimOlderPaths::InvalidAction); }, QString()},
+    {"StatusPartly", Args({"--json", "status"}), TBoxExit::Done,
+     "{\"ConnectionStatus\":{\"ConnectionStatus\":null,\"LastConnectionError\":null,\"Uptime\":null},"
+     "\"IPExtern\":\"203.0.113.7\",\"IPIntern\":\"127.0.0.1\",\"UpDown\":{\"TotalBytesSent\":\"712266866\","
+     "\"TotalBytesReceived\":\"1322372089\",\"TotalPacketsSent\":null,\"TotalPacketsReceived\":\"11987654\"}}\n",
+     {},
+     [](TRouterPages &aPages, TWebUiSim &) {
+         aPages.SetSoapActionResponse("GetStatusInfo", TWebResponse::SoapFault(501, "Action Failed"));
+         aPages.SetSoapActionResponse("GetTotalPacketsSent", TWebResponse::SoapFault(401, "Invalid Action"));
+     },
+     QString(), "nicht verf\xc3\xbcgbar: ConnectionStatus, UpDown.TotalPacketsSent\n"},
+    {"StatusPartlyForAPerson", Args({"status"}), TBoxExit::Done, {},
+     [](const QJsonObject &, const TWebUiSim &) {},
+     [](TRouterPages &aPages, TWebUiSim &) {
+         aPages.SetSoapActionResponse("GetExternalIPAddress", TWebResponse::SoapFault(501, "Action Failed"));
+     },
+     QString(), "nicht verf\xc3\xbcgbar: IPExtern\n"},
+    {"StatusOfARouterThatAnswersNothing", Args({"--json", "status"}), TBoxExit::Failed, "", {},
+     [](TRouterPages &aPages, TWebUiSim &) {
+         for (const char *action : {"GetStatusInfo", "GetExternalIPAddress", "GetTotalBytesSent", "GetTotalBytesReceived",
+                                    "GetTotalPacketsSent", "GetTotalPacketsReceived"})
+             aPages.SetSoapActionResponse(action, TWebResponse::SoapFault(501, "Action Failed"));
+     },
+     QString(), "der Router beantwortet keine Statusabfrage auf Port "},
+    {"StatusWithUpnpSwitchedOff", Args({"--json", "status"}), TBoxExit::Failed, "", {},
+     [](TRouterPages &aPages, TWebUiSim &) { aPages.SetUpnpStatus(false); }, QString(),
+     "keine Statuswerte vom Router: der Router gibt keine Statusinformationen \xc3\xbc" "ber UPnP; schalten Sie in "
+     "seiner Oberfl\xc3\xa4" "che unter Heimnetz > Netzwerk > Netzwerkeinstellungen \xe2\x80\x9eStatusinformationen "
+     "\xc3\xbc" "ber UPnP \xc3\xbc" "bertragen\xe2\x80\x9c ein\n"},
+    {"InfoWithUpnpSwitchedOff", Args({"--json", "info"}), TBoxExit::Done, {},
+     [](const QJsonObject &aJson, const TWebUiSim &) {
+         EXPECT_EQ(aJson[QStringLiteral("BoxInfo")][QStringLiteral("Name")].toString(), QStringLiteral("FRITZ!Box 7590"));
+         EXPECT_TRUE(aJson[QStringLiteral("Device")].isNull());
+         EXPECT_TRUE(aJson[QStringLiteral("UPnP")].isNull());
+         EXPECT_TRUE(aJson[QStringLiteral("DSL")][QStringLiteral("LinkType")].isNull());
+         EXPECT_TRUE(aJson[QStringLiteral("DSL")][QStringLiteral("DNSServer1")].isNull());
+     },
+     [](TRouterPages &aPages, TWebUiSim &) { aPages.SetUpnpStatus(false); }, QString(),
+     "nicht verf\xc3\xbcgbar: Device, WANAccessType, UpstreamMaxBR, DownstreamMaxBR, PhysLinkStatus, DNSServer1, "
+     "DNSServer2, VoipDNSServer1, VoipDNSServer2, LinkType, LinkStatus, ModulationType, ATMEncapsulation; der Router gibt "
+     "keine Statusinformationen \xc3\xbc" "ber UPnP"},
+    {"LoginOfA529RouterWithRevision", Args({"--json", "login"}), TBoxExit::Done,
+     "{\"LogIn\":true,\"UserCount\":0,\"Rights\":[],\"LoggedOut\":true}\n", {},
+     [](TRouterPages &aPages, TWebUiSim &) {
+         TSimBoxInfo info;
+         info.Version = "54.05.29-24296";
+         aPages.SetBoxInfo(info);
+     }},
+    {"LoginOfACurrentRouterWithRevision", Args({"--json", "login"}), TBoxExit::Done,
+     "{\"LogIn\":true,\"UserCount\":2,\"Rights\":[{\"Name\":\"Dial\",\"Access\":\"2\"},{\"Name\":\"BoxAdmin\","
+     "\"Access\":\"2\"}],\"LoggedOut\":true}\n",
+     {},
+     [](TRouterPages &aPages, TWebUiSim &) {
+         TSimBoxInfo info;
+         info.Version = "113.07.57-108512";
+         aPages.SetBoxInfo(info);
+     }},
+    {"PhoneBookThatCannotBeRead", Args({"--json", "phonebook"}), TBoxExit::Failed, "", {},
+     [](TRouterPages &, TWebUiSim &aUi) { aUi.SetQueryResponse(TWebResponse::WithStatus(500, "Internal Server Error", "")); },
+     TWebUiSim::kDefaultPassword, "das Telefonbuch des Routers konnte nicht gelesen werden\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(BoxCommand, CommandTest, ::testing::ValuesIn(kCommandRows),
@@ -251,6 +324,32 @@ TEST_F(BoxCommandTest, TheProgramReadsItsProgramFolderAndExitStatus)
     EXPECT_EQ(process.readAllStandardError(),
               "tonwacht-box: Anmeldung abgelehnt: falscher Benutzername oder falsches Passwort; der Router sperrt "
               "Anmeldungen f\xc3\xbcr 1 s\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BoxCommandTest, MissingValuesShowAsADashForAPerson)
+{
+    fPages.SetSoapActionResponse("GetExternalIPAddress", TWebResponse::SoapFault(501, "Action Failed"));
+    ASSERT_EQ(Run({QStringLiteral("status")}), TBoxExit::Done) << fErrors.toStdString();
+    QByteArray line;
+    for (const QByteArray &each : fOutput.split('\n')) {
+        if (each.startsWith("IPExtern:"))
+            line = each.simplified();
+    }
+    EXPECT_EQ(line, "IPExtern: \xe2\x80\x93") << fOutput.toStdString();
+}
+
+TEST_F(BoxCommandTest, APhoneBookCutAtItsBoundSaysSo)
+{
+    fUi.SetPhoneBook(TWebUiSim::GeneratedPhoneBook(6));
+    fUi.SetCountText(QByteArray("\"1000000\""));
+    fMaxPhoneBookEntries = 5;
+    ASSERT_EQ(Run({QStringLiteral("--json"), QStringLiteral("phonebook")}), TBoxExit::Done) << fErrors.toStdString();
+    EXPECT_EQ(Json()[QStringLiteral("Extern")].toArray().size() + Json()[QStringLiteral("Intern")].toArray().size(), 5);
+    EXPECT_EQ(fErrors, "tonwacht-box: der Router nennt 1000000 Eintr\xc3\xa4ge; gelesen wurden nur die ersten 5\n");
 }
 
 } // namespace

@@ -151,8 +151,16 @@ TEST_P(DescriptionTest, ControlPathsComeFromTheDescriptionOrFallBack)
 
 const TDescriptionRow kDescriptionRows[] = {
     {"OlderRouter", [](TRouterPages &aPages) { aPages.SetNewerControlPath(false); }, true, true, "/upnp/control/"},
-    {"DescriptionMissing", [](TRouterPages &aPages) { aPages.SetDescriptionServed(false); }, false, false,
-     "/upnp/control/"},
+    {"OlderRouterWithoutDescription",
+     [](TRouterPages &aPages) {
+         aPages.SetNewerControlPath(false);
+         aPages.SetDescriptionServed(false);
+     },
+     false, false, "/upnp/control/"},
+    // current routers refuse the older paths in one of two ways; the description names the newer
+    {"CurrentRouterOlderPathsInvalidAction",
+     [](TRouterPages &aPages) { aPages.SetOlderPaths(TSimOlderPaths::InvalidAction); }, true, true,
+     "/igdupnp/control/"},
     {"WithoutSpecVersion",
      [](TRouterPages &aPages) {
          QByteArray text = aPages.DescriptionText();
@@ -234,9 +242,13 @@ TEST_P(LoginTest, LogsInReadsTheSessionAndLogsOut)
 }
 
 const TLoginRow kLoginRows[] = {
+    // 04.xx routers serve the session page as text/html without a declaration
     {"OlderSchemeThroughWebcm", "29.04.87", TWebUiSim::kWebcmPath, false, 0},
     {"NewerSchemeWithMd5", "84.06.50", TWebUiSim::kLoginPath, false, 2},
     {"NewerSchemeWithPbkdf2", "154.07.57", TWebUiSim::kLoginPath, true, 2},
+    // real box information carries a revision after the version
+    {"OlderSchemeWithRevision", "54.05.29-24296", TWebUiSim::kWebcmPath, false, 0},
+    {"NewerSchemeWithRevision", "113.07.57-108512", TWebUiSim::kLoginPath, true, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(FritzBox, LoginTest, ::testing::ValuesIn(kLoginRows),
@@ -405,6 +417,53 @@ const TBookRow kBookRows[] = {
 INSTANTIATE_TEST_SUITE_P(FritzBox, PhoneBookSizeTest, ::testing::ValuesIn(kBookRows),
                          [](const ::testing::TestParamInfo<TBookRow> &aInfo) { return std::string(aInfo.param.Name); });
 
+TEST_F(FritzBoxTest, PhoneBookIsReadInOneSession)
+{
+    fUi.SetPhoneBook(TWebUiSim::GeneratedPhoneBook(100));
+    const auto box = MakeLoggingBox();
+    fWeb.ClearRequests();
+    ASSERT_TRUE(box->OPB());
+    EXPECT_EQ(box->OPBInternCount() + box->OPBExternCount(), 100);
+    // one session check, one login; the count, the entries and the query that ends the loop
+    EXPECT_EQ(WebRequests(TWebUiSim::kLoginPath).size(), 2);
+    EXPECT_EQ(WebRequests(TWebUiSim::kQueryPath).size(), 100 + 2);
+    // every pair of a query is a parameter of its own, its value encoded
+    const QByteArray target = WebRequests(TWebUiSim::kQueryPath).at(1).Target;
+    EXPECT_TRUE(target.contains("&Name=telcfg%3Asettings%2FPhonebook0%2FEntry0%2FName&Category=")) << target.toStdString();
+    EXPECT_FALSE(target.contains(';')) << target.toStdString();
+}
+
+TEST_F(FritzBoxTest, PhoneBookLogsInAgainWhenTheSessionEndsOnTheWay)
+{
+    fUi.SetPhoneBook(TWebUiSim::GeneratedPhoneBook(10));
+    const auto box = MakeLoggingBox();
+    ASSERT_TRUE(box->LogIn());
+    fUi.EndSessionsAfterQueries(5);
+    fWeb.ClearRequests();
+    ASSERT_TRUE(box->OPB());
+    EXPECT_EQ(box->OPBInternCount() + box->OPBExternCount(), 10);
+    // the query after the end is refused (403) and sent again after one new login
+    EXPECT_EQ(WebRequests(TWebUiSim::kQueryPath).size(), 12 + 1);
+    EXPECT_EQ(fUi.LoginAttempts(), 2);
+}
+
+TEST_F(FritzBoxTest, PhoneBookStopsAtItsBound)
+{
+    fUi.SetPhoneBook(TWebUiSim::GeneratedPhoneBook(10));
+    fUi.SetCountText(QByteArray("\"1000000\""));
+    TFritzBoxLimits limits = Limits();
+    limits.MaxPhoneBookEntries = 4;
+    auto box = MakeBox(limits);
+    box->SetUsername(QString::fromUtf8(TWebUiSim::kDefaultUserName));
+    box->SetPassword(TWebUiSim::kDefaultPassword);
+    fWeb.ClearRequests();
+    ASSERT_TRUE(box->OPB());
+    EXPECT_EQ(box->OPBInternCount() + box->OPBExternCount(), 4);
+    EXPECT_TRUE(box->OPBCut());
+    EXPECT_EQ(box->OPBAnnounced(), 1000000);
+    EXPECT_EQ(WebRequests(TWebUiSim::kQueryPath).size(), 1 + 4);
+}
+
 TEST_F(FritzBoxTest, PhoneBookFailsWithoutLoginOrJson)
 {
     fUi.SetFirstBlockSeconds(0);
@@ -553,5 +612,80 @@ const TReconnectRow kReconnectRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(FritzBox, ReconnectTest, ::testing::ValuesIn(kReconnectRows),
                          [](const ::testing::TestParamInfo<TReconnectRow> &aInfo) { return std::string(aInfo.param.Name); });
+
+} // namespace
+
+namespace {
+
+// ---- every SOAP action on the path the description names ----------------------------------
+
+struct TSoapPathRow
+{
+    const char *Name;
+    std::function<void(TRouterPages &)> Setup;
+    bool Answered;
+    const char *ActionPrefix; ///< where every action went
+};
+
+class SoapPathTest : public FritzBoxTest, public ::testing::WithParamInterface<TSoapPathRow>
+{
+};
+
+TEST_P(SoapPathTest, StatusQueriesOfAnUnreadObjectReadTheDescriptionOnce)
+{
+    const TSoapPathRow &row = GetParam();
+    row.Setup(fPages);
+    // as tonwacht-box makes it: no Init before the queries
+    const TFritzBox box(Address(), Limits(), false);
+    bool statusAnswered = false;
+    bool externAnswered = false;
+    QStringList missing;
+    const TStatus status = box.ConnectionStatus(&statusAnswered);
+    const QString external = box.IPExtern(&externAnswered);
+    const TUpDown counters = box.UpDown(&missing);
+    EXPECT_EQ(statusAnswered, row.Answered);
+    EXPECT_EQ(externAnswered, row.Answered);
+    EXPECT_EQ(missing.size(), row.Answered ? 0 : 4);
+    EXPECT_EQ(status.ConnectionStatus, row.Answered ? QStringLiteral("Connected") : QString());
+    EXPECT_EQ(external, row.Answered ? QStringLiteral("203.0.113.7") : QString());
+    EXPECT_EQ(counters.TotalBytesSent.isEmpty(), !row.Answered);
+    EXPECT_EQ(box.Reconnect(), row.Answered ? QStringLiteral("203.0.113.8") : QStringLiteral("0.0.0.0"));
+    EXPECT_EQ(box.DescriptionNotFound(), !row.Answered);
+
+    int descriptions = 0;
+    for (const TWebRequest &request : fSoap.Requests()) {
+        if (request.Path == TRouterPages::kDescriptionPath)
+            ++descriptions;
+        else
+            EXPECT_TRUE(request.Path.startsWith(row.ActionPrefix)) << request.Path.toStdString();
+    }
+    EXPECT_EQ(descriptions, 1);
+}
+
+const TSoapPathRow kSoapPathRows[] = {
+    {"CurrentRouterOlderPathsNotFound", [](TRouterPages &) {}, true, "/igdupnp/control/"},
+    {"CurrentRouterOlderPathsInvalidAction",
+     [](TRouterPages &aPages) { aPages.SetOlderPaths(TSimOlderPaths::InvalidAction); }, true, "/igdupnp/control/"},
+    {"OlderRouter", [](TRouterPages &aPages) { aPages.SetNewerControlPath(false); }, true, "/upnp/control/"},
+    // without a description the older paths are all there is to try
+    {"UpnpStatusSwitchedOff", [](TRouterPages &aPages) { aPages.SetUpnpStatus(false); }, false, "/upnp/control/"},
+};
+
+INSTANTIATE_TEST_SUITE_P(FritzBox, SoapPathTest, ::testing::ValuesIn(kSoapPathRows),
+                         [](const ::testing::TestParamInfo<TSoapPathRow> &aInfo) { return std::string(aInfo.param.Name); });
+
+TEST_F(FritzBoxTest, InitTellsWhatDidNotCome)
+{
+    fPages.SetSoapActionResponse("GetModulationType", TWebResponse::SoapFault(401, "Invalid Action"));
+    const auto box = MakeBox();
+    EXPECT_EQ(box->InitMissing(), QStringList({QStringLiteral("ModulationType")}));
+    fPages.SetUpnpStatus(false);
+    box->Init();
+    // the box information comes from the web server, everything else from the switched-off UPnP
+    EXPECT_FALSE(box->InitMissing().contains(QStringLiteral("BoxInfo")));
+    EXPECT_TRUE(box->InitMissing().contains(QStringLiteral("Device")));
+    EXPECT_EQ(box->InitMissing().size(), 1 + 12);
+    EXPECT_TRUE(box->DescriptionNotFound());
+}
 
 } // namespace

@@ -99,6 +99,11 @@ const TSchemeRow kSchemeRows[] = {
     {"FiveFortyNine", QStringLiteral("29.05.49"), false}, {"FourEightySeven", QStringLiteral("29.04.87"), false},
     {"Empty", QString(), false},                         {"NoDigits", QStringLiteral("abc.de"), false},
     {"TrailingLetters", QStringLiteral("154.07.5x"), false},
+    // real box information carries the revision after a "-"
+    {"OlderWithRevision", QStringLiteral("54.05.29-24296"), false},
+    {"CurrentWithRevision", QStringLiteral("113.07.57-108512"), true},
+    {"FourEightySevenWithRevision", QStringLiteral("29.04.87-13950"), false},
+    {"FiveFiftyWithRevision", QStringLiteral("29.05.50-1"), true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Router, LoginSchemeTest, ::testing::ValuesIn(kSchemeRows), TNamedRow<TSchemeRow>::Name);

@@ -107,7 +107,8 @@ protected:
 
 TEST_F(RequestTest, SendsTheSoapActionByteForByte)
 {
-    const TRouterPages pages(fSim, fSim);
+    TRouterPages pages(fSim, fSim);
+    pages.SetNewerControlPath(false);
     THTTPRequest request;
     request.SetMethod(QStringLiteral("POST"));
     request.SetContentType(QStringLiteral("text/xml"));

@@ -99,6 +99,8 @@ struct TRouterPages::TState
     bool DescriptionServed = true;
     bool DescriptionListsTraffic = true;
     bool NewerControlPath = true;
+    TSimOlderPaths OlderPaths = TSimOlderPaths::NotFound;
+    bool UpnpStatus = true;
     std::optional<QByteArray> DescriptionText;
     TSimAddonInfos AddonInfos;
     TSimConnection Connection;
@@ -207,8 +209,12 @@ QByteArray TRouterPages::TState::Description() const
 
 TWebResponse TRouterPages::TState::Answer(const TAction &aAction, bool aNewerPath)
 {
-    if (aNewerPath && !NewerControlPath)
+    if (!UpnpStatus || (aNewerPath && !NewerControlPath))
         return TWebResponse::NotFound();
+    if (!aNewerPath && NewerControlPath && OlderPaths == TSimOlderPaths::NotFound)
+        return TWebResponse::NotFound();
+    if (!aNewerPath && NewerControlPath && OlderPaths == TSimOlderPaths::InvalidAction)
+        return TWebResponse::SoapFault(401, "Invalid Action");
     const auto overridden = ActionResponses.find(aAction.Name);
     if (overridden != ActionResponses.end())
         return overridden->second;
@@ -240,7 +246,7 @@ TRouterPages::TRouterPages(TWebSim &aWeb, TWebSim &aSoap)
     });
     aSoap.Route("GET", kDescriptionPath, [state](const TWebRequest &) {
         std::lock_guard<std::mutex> lock(state->Mutex);
-        if (!state->DescriptionServed)
+        if (!state->DescriptionServed || !state->UpnpStatus)
             return TWebResponse::NotFound();
         return TWebResponse::Text(state->DescriptionText.value_or(state->Description()), "text/xml");
     });
@@ -349,6 +355,18 @@ void TRouterPages::SetNewerControlPath(bool aServed)
 {
     std::lock_guard<std::mutex> lock(fState->Mutex);
     fState->NewerControlPath = aServed;
+}
+
+void TRouterPages::SetOlderPaths(TSimOlderPaths aAnswer)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->OlderPaths = aAnswer;
+}
+
+void TRouterPages::SetUpnpStatus(bool aOn)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->UpnpStatus = aOn;
 }
 
 void TRouterPages::SetDescriptionText(const std::optional<QByteArray> &aText)

@@ -66,6 +66,13 @@ struct TSimConnection
     qint64 Uptime = 86400;                          ///< GetStatusInfo, in seconds
 };
 
+/// What a current router answers on the older routers' control paths /upnp/control/…
+enum class TSimOlderPaths {
+    NotFound,      ///< 404, as most current routers do
+    InvalidAction, ///< HTTP 500 with the UPnP fault 401 "Invalid Action"
+    Served,        ///< answered like the current paths
+};
+
 /// The router's status pages and its traffic service, served by the simulator's web server
 /// and SOAP service:
 ///
@@ -83,6 +90,10 @@ struct TSimConnection
 ///                                   ForceTermination
 ///
 /// where <prefix> is /igdupnp/control/ (current routers) or /upnp/control/ (older routers).
+/// A current router (the default) answers the older prefix as SetOlderPaths says (404 unless
+/// told otherwise); an older one (SetNewerControlPath(false)) serves only the older prefix.
+/// With the UPnP status information switched off (SetUpnpStatus(false)), the description
+/// and every control path answer 404, as a router does whose owner switched it off.
 ///
 /// Every value can be changed while the servers run; answers always reflect the latest one.
 /// The routes stay valid when this object goes before the servers.
@@ -157,6 +168,11 @@ public:
     /// the older path answers, /igdupnp/… answers 404, and the description lists the older
     /// path, as an older router does.
     void SetNewerControlPath(bool aServed);
+    /// How a current router answers the older control paths (default NotFound).
+    void SetOlderPaths(TSimOlderPaths aAnswer);
+    /// Whether the router gives status information over UPnP (default true); false answers
+    /// the description and every control path with 404.
+    void SetUpnpStatus(bool aOn);
     /// Serves aText as the device description instead, byte for byte (bad XML included);
     /// nullopt returns to the generated one.
     void SetDescriptionText(const std::optional<QByteArray> &aText);

@@ -22,6 +22,8 @@ using TParameters = QList<std::pair<QByteArray, QByteArray>>;
 // firmware versions as hundredths of their last two groups: 5.50 and 7.24
 constexpr int kNewerSchemeFirmware = 550;
 constexpr int kPbkdf2Firmware = 724;
+// firmware below 5.00 serves the older scheme's session page as text/html
+constexpr int kHtmlSessionPageBelow = 500;
 
 const QByteArray kXmlStart = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 const QByteArray kMenuPage = "../html/de/menus/menu2.html";
@@ -192,6 +194,7 @@ struct TWebUiSim::TState
     bool JsonEscapeNonAscii = false;
     std::optional<QByteArray> CountText;
     std::optional<TWebResponse> QueryResponse;
+    int QueriesUntilSessionsEnd = 0;
     TSimRingBlock RingBlock;
     std::optional<QByteArray> RingBlockPageText;
     std::optional<QByteArray> SessionPageText;
@@ -245,24 +248,23 @@ QByteArray TWebUiSim::TState::Login(const QByteArray &aUserName, const QByteArra
     ++LoginAttempts;
     QByteArray sid;
     // a blocked router refuses without looking at the response
-    if (BlockSeconds() == 0) {
-        const TSimUser *user = FindUser(aUserName);
-        const bool accepted = user
-            && (aResponse == Md5Response(Md5Challenge, user->Password)
-                || (aPbkdf2 && aResponse.startsWith(Salt2 + '$')
-                    && aResponse == Pbkdf2Response(Pbkdf2Challenge(), user->Password)));
-        if (accepted) {
-            do
-                sid = RandomHex(8);
-            while (sid == kNoSession || Sessions.count(sid) != 0);
-            Sessions[sid] = *user;
-            LastUser = user->Name;
-            CurrentBlockSeconds = 0;
-        } else {
-            CurrentBlockSeconds =
-                CurrentBlockSeconds == 0 ? FirstBlockSeconds : qMin(CurrentBlockSeconds * 2, kMaxBlockSeconds);
-            BlockedUntil = TClock::now() + std::chrono::seconds(CurrentBlockSeconds);
-        }
+    const TSimUser *user = BlockSeconds() == 0 ? FindUser(aUserName) : nullptr;
+    const bool accepted = user
+        && (aResponse == Md5Response(Md5Challenge, user->Password)
+            || (aPbkdf2 && aResponse.startsWith(Salt2 + '$')
+                && aResponse == Pbkdf2Response(Pbkdf2Challenge(), user->Password)));
+    if (accepted) {
+        do
+            sid = RandomHex(8);
+        while (sid == kNoSession || Sessions.count(sid) != 0);
+        Sessions[sid] = *user;
+        LastUser = user->Name;
+        CurrentBlockSeconds = 0;
+    } else {
+        // every refused attempt doubles the block, one made while blocked too
+        CurrentBlockSeconds =
+            CurrentBlockSeconds == 0 ? FirstBlockSeconds : qMin(CurrentBlockSeconds * 2, kMaxBlockSeconds);
+        BlockedUntil = TClock::now() + std::chrono::seconds(CurrentBlockSeconds);
     }
     Md5Challenge = RandomHex(4);
     Salt2 = RandomHex(16);
@@ -375,10 +377,12 @@ TWebResponse TWebUiSim::TState::AnswerWebcm(const TWebRequest &aRequest, int aFi
         if (Value(parameters, "getpage") != "../html/login_sid.xml")
             return Refusal(404, "Not Found");
         const bool valid = SessionUser(sid);
-        return TWebResponse::Text(kXmlStart + "<SessionInfo><iswriteaccess>" + (valid ? "1" : "0")
-                                      + "</iswriteaccess><SID>" + (valid ? sid : kNoSession) + "</SID><Challenge>"
-                                      + Md5Challenge + "</Challenge></SessionInfo>",
-                                  "text/xml");
+        const QByteArray page = "<SessionInfo><iswriteaccess>" + QByteArray(valid ? "1" : "0") + "</iswriteaccess><SID>"
+            + (valid ? sid : kNoSession) + "</SID><Challenge>" + Md5Challenge + "</Challenge></SessionInfo>";
+        // the 04.xx firmware serves the page through its HTML template: no declaration, text/html
+        if (aFirmware < kHtmlSessionPageBelow)
+            return TWebResponse::Text(page + "\n", "text/html");
+        return TWebResponse::Text(kXmlStart + page, "text/xml");
     }
     // the older router knows one password, the first user's
     if (const std::optional<QByteArray> response = Value(parameters, "login:command/response")) {
@@ -397,17 +401,16 @@ TWebResponse TWebUiSim::TState::AnswerQuery(const TWebRequest &aRequest, int)
         return Refusal(403, "Forbidden");
     if (QueryResponse)
         return *QueryResponse;
+    if (QueriesUntilSessionsEnd > 0 && --QueriesUntilSessionsEnd == 0)
+        Sessions.clear();
     QByteArrayList members;
+    // the router splits the query at "&" only: each name=path pair is a parameter of its own,
+    // and a value that holds more ("A=path;B=path") names no path at all
     for (const auto &[key, value] : parameters) {
         if (key == "sid")
             continue;
-        // one parameter may hold several items: "A=path;B=path"
-        for (const QByteArray &item : QByteArray(key + '=' + value).split(';')) {
-            const qsizetype equals = item.indexOf('=');
-            const std::optional<QByteArray> json = equals > 0 ? QueryValue(item.mid(equals + 1)) : std::nullopt;
-            if (json)
-                members.append(Json(QString::fromUtf8(item.left(equals))) + ':' + *json);
-        }
+        if (const std::optional<QByteArray> json = QueryValue(value))
+            members.append(Json(QString::fromUtf8(key)) + ':' + *json);
     }
     return TWebResponse::Text('{' + members.join(',') + '}', "application/json");
 }
@@ -569,6 +572,12 @@ void TWebUiSim::SetCountText(const std::optional<QByteArray> &aText)
 {
     std::lock_guard<std::mutex> lock(fState->Mutex);
     fState->CountText = aText;
+}
+
+void TWebUiSim::EndSessionsAfterQueries(int aCount)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->QueriesUntilSessionsEnd = aCount;
 }
 
 void TWebUiSim::SetQueryResponse(const std::optional<TWebResponse> &aResponse)

@@ -56,8 +56,11 @@ struct TSimRingBlock
 /// The firmware version of the router pages decides at every request which login scheme
 /// answers: below 5.50 only /cgi-bin/webcm, from 5.50 on only /login_sid.lua, which from
 /// 7.24 on offers a PBKDF2 challenge to requests with version=2 and an MD5 challenge to all
-/// others. A wrong response blocks every login for 1 s, doubled on each further failure up
-/// to 320 s; attempts while blocked are refused unchecked and leave the block as it is.
+/// others. Firmware below 5.00 serves the session page of /cgi-bin/webcm as text/html without
+/// an XML declaration, as 04.xx routers do. A wrong response blocks every login for 1 s,
+/// doubled on each further refused attempt up to 320 s; attempts while blocked are refused
+/// unchecked and double the block as well. /query.lua splits its query at "&" only, as the router
+/// does: every name=path pair must be a parameter of its own.
 /// Every value can be changed while the server runs; the routes stay valid when
 /// this object goes before the server.
 class TWebUiSim
@@ -100,6 +103,9 @@ public:
     int LoginAttempts() const;
     /// Ends every session, as the router does after its idle time.
     void EndSessions();
+    /// Ends every session once aCount more queries were answered, as the router's idle time
+    /// does in the middle of a long read; 0 or less: never.
+    void EndSessionsAfterQueries(int aCount);
 
     /// Replaces the phone book.
     void SetPhoneBook(const QList<TSimPhoneEntry> &aBook);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -42,6 +44,12 @@ bool ReadClock(const QString &aText, QString &aHour, QString &aMinute)
     return true;
 }
 
+// a value that came, or null for one that did not
+std::optional<QString> Came(bool aAnswered, const QString &aValue)
+{
+    return aAnswered ? std::optional<QString>(aValue) : std::nullopt;
+}
+
 TReport BoxInfoReport(const TBoxInfo &aInfo)
 {
     return TReport()
@@ -73,21 +81,27 @@ TReport DeviceReport(const TDevice &aDevice)
         .Add(QStringLiteral("presentationURL"), aDevice.presentationURL);
 }
 
-TReport DslReport(const TDSL &aDsl)
+TReport DslReport(const TDSL &aDsl, const QStringList &aMissing)
 {
-    return TReport()
-        .Add(QStringLiteral("LinkType"), aDsl.LinkType)
-        .Add(QStringLiteral("LinkStatus"), aDsl.LinkStatus)
-        .Add(QStringLiteral("ModulationType"), aDsl.ModulationType)
-        .Add(QStringLiteral("ATMEncapsulation"), aDsl.ATMEncapsulation)
-        .Add(QStringLiteral("WANAccessType"), aDsl.WANAccessType)
-        .Add(QStringLiteral("UpstreamMaxBR"), aDsl.UpstreamMaxBR)
-        .Add(QStringLiteral("DownstreamMaxBR"), aDsl.DownstreamMaxBR)
-        .Add(QStringLiteral("PhysLinkStatus"), aDsl.PhysLinkStatus)
-        .Add(QStringLiteral("DNSServer1"), aDsl.DNSServer1)
-        .Add(QStringLiteral("DNSServer2"), aDsl.DNSServer2)
-        .Add(QStringLiteral("VoipDNSServer1"), aDsl.VoipDNSServer1)
-        .Add(QStringLiteral("VoipDNSServer2"), aDsl.VoipDNSServer2);
+    const std::pair<const char *, const QString *> fields[] = {
+        {"LinkType", &aDsl.LinkType},
+        {"LinkStatus", &aDsl.LinkStatus},
+        {"ModulationType", &aDsl.ModulationType},
+        {"ATMEncapsulation", &aDsl.ATMEncapsulation},
+        {"WANAccessType", &aDsl.WANAccessType},
+        {"UpstreamMaxBR", &aDsl.UpstreamMaxBR},
+        {"DownstreamMaxBR", &aDsl.DownstreamMaxBR},
+        {"PhysLinkStatus", &aDsl.PhysLinkStatus},
+        {"DNSServer1", &aDsl.DNSServer1},
+        {"DNSServer2", &aDsl.DNSServer2},
+        {"VoipDNSServer1", &aDsl.VoipDNSServer1},
+        {"VoipDNSServer2", &aDsl.VoipDNSServer2}};
+    TReport report;
+    for (const auto &[name, value] : fields) {
+        const QString field = QLatin1String(name);
+        report.Add(field, Came(!aMissing.contains(field), *value));
+    }
+    return report;
 }
 
 QList<TReport> PhonesReport(const QList<TPhones> &aPhones)
@@ -117,6 +131,11 @@ TReport RingBlockReport(const TNightServiceExtension &aValue)
         .Add(QStringLiteral("EndHour"), aValue.EndHour)
         .Add(QStringLiteral("EndMinute"), aValue.EndMinute);
 }
+
+// what a router whose owner switched its UPnP status information off answers to nothing
+const QString kUpnpOffReason = QStringLiteral(
+    "der Router gibt keine Statusinformationen über UPnP; schalten Sie in seiner Oberfläche unter "
+    "Heimnetz > Netzwerk > Netzwerkeinstellungen „Statusinformationen über UPnP übertragen“ ein");
 
 } // namespace
 
@@ -165,8 +184,13 @@ QString TBoxCommand::Usage()
 
 TBoxExit TBoxCommand::Fail(TBoxExit aExit, const QString &aReason)
 {
-    fErrors += QByteArray("tonwacht-box: ") + platform::OneLine(aReason).toUtf8() + '\n';
+    Note(aReason);
     return aExit;
+}
+
+void TBoxCommand::Note(const QString &aText)
+{
+    fErrors += QByteArray("tonwacht-box: ") + platform::OneLine(aText).toUtf8() + '\n';
 }
 
 bool TBoxCommand::ParseArguments(const QStringList &aArguments)
@@ -331,18 +355,16 @@ TBoxExit TBoxCommand::Execute()
     box.SetPassword(fPassword);
     if (fCommand == QLatin1String("login"))
         return Login(box);
-    const TBoxExit login = LogInOrExplain(box);
-    if (login != TBoxExit::Done)
-        return login;
+    // one attempt only: the router doubles its block with every refused one
+    if (!box.LogIn())
+        return ExplainRefusal(box);
     if (fCommand == QLatin1String("phonebook"))
         return PhoneBook(box);
     return RingBlock(box);
 }
 
-TBoxExit TBoxCommand::LogInOrExplain(TFritzBox &aBox)
+TBoxExit TBoxCommand::ExplainRefusal(const TFritzBox &aBox)
 {
-    if (aBox.LogIn())
-        return TBoxExit::Done;
     if (!aBox.SessionPageRead())
         return Fail(TBoxExit::Failed, QStringLiteral("die Anmeldeseite des Routers antwortet nicht"));
     const QString blockTime = aBox.SessionState().BlockTime;
@@ -355,34 +377,89 @@ TBoxExit TBoxCommand::LogInOrExplain(TFritzBox &aBox)
 TBoxExit TBoxCommand::Info(TFritzBox &aBox)
 {
     aBox.Init();
+    const QStringList &missing = aBox.InitMissing();
+    const bool boxInfo = !missing.contains(QStringLiteral("BoxInfo"));
+    const bool device = !missing.contains(QStringLiteral("Device"));
+    // twelve link fields, from five actions
+    const qsizetype dslMissing = missing.size() - (boxInfo ? 0 : 1) - (device ? 0 : 1);
+    if (!boxInfo && !device && dslMissing == 12)
+        return Fail(TBoxExit::Failed, aBox.DescriptionNotFound()
+                                          ? QStringLiteral("keine Angaben vom Router: ") + kUpnpOffReason
+                                          : QStringLiteral("der Router beantwortet weder die Box-Information noch die "
+                                                           "Gerätebeschreibung noch eine Leitungsabfrage"));
     const TUPnPVersion version = aBox.UPnP();
-    Print(TReport()
-              .Add(QStringLiteral("Ping"), true)
-              .Add(QStringLiteral("BoxInfo"), BoxInfoReport(aBox.BoxInfo()))
-              .Add(QStringLiteral("Device"), DeviceReport(aBox.Device()))
-              .Add(QStringLiteral("UPnP"),
-                   TReport().Add(QStringLiteral("major"), version.major).Add(QStringLiteral("minor"), version.minor))
-              .Add(QStringLiteral("DSL"), DslReport(aBox.DSL())));
+    TReport report;
+    report.Add(QStringLiteral("Ping"), true);
+    if (boxInfo)
+        report.Add(QStringLiteral("BoxInfo"), BoxInfoReport(aBox.BoxInfo()));
+    else
+        report.AddNull(QStringLiteral("BoxInfo"));
+    if (device)
+        report.Add(QStringLiteral("Device"), DeviceReport(aBox.Device()))
+            .Add(QStringLiteral("UPnP"),
+                 TReport().Add(QStringLiteral("major"), version.major).Add(QStringLiteral("minor"), version.minor));
+    else
+        report.AddNull(QStringLiteral("Device")).AddNull(QStringLiteral("UPnP"));
+    report.Add(QStringLiteral("DSL"), DslReport(aBox.DSL(), missing));
+    Print(report);
+    ReportMissing(aBox, missing);
     return TBoxExit::Done;
 }
 
 TBoxExit TBoxCommand::Status(TFritzBox &aBox)
 {
-    const TStatus status = aBox.ConnectionStatus();
-    const TUpDown counters = aBox.UpDown();
+    bool statusAnswered = false;
+    bool externAnswered = false;
+    QStringList missingCounters;
+    const TStatus status = aBox.ConnectionStatus(&statusAnswered);
+    const TUpDown counters = aBox.UpDown(&missingCounters);
+    const QString external = aBox.IPExtern(&externAnswered);
+    // the local address comes from the name lookup, not from the router: alone it is no answer
+    if (!statusAnswered && !externAnswered && missingCounters.size() == 4)
+        return Fail(TBoxExit::Failed, aBox.DescriptionNotFound()
+                                          ? QStringLiteral("keine Statuswerte vom Router: ") + kUpnpOffReason
+                                          : QStringLiteral("der Router beantwortet keine Statusabfrage auf Port ")
+                                              + QString::number(fAddress.SoapPort));
+    const QString internal = aBox.IPIntern();
+    const auto counter = [&missingCounters](const char *aName, const QString &aValue) {
+        return Came(!missingCounters.contains(QLatin1String(aName)), aValue);
+    };
     Print(TReport()
-              .Add(QStringLiteral("ConnectionStatus"), TReport()
-                                                         .Add(QStringLiteral("ConnectionStatus"), status.ConnectionStatus)
-                                                         .Add(QStringLiteral("LastConnectionError"), status.LastConnectionError)
-                                                         .Add(QStringLiteral("Uptime"), status.Uptime))
-              .Add(QStringLiteral("IPExtern"), aBox.IPExtern())
-              .Add(QStringLiteral("IPIntern"), aBox.IPIntern())
-              .Add(QStringLiteral("UpDown"), TReport()
-                                               .Add(QStringLiteral("TotalBytesSent"), counters.TotalBytesSent)
-                                               .Add(QStringLiteral("TotalBytesReceived"), counters.TotalBytesReceived)
-                                               .Add(QStringLiteral("TotalPacketsSent"), counters.TotalPacketsSent)
-                                               .Add(QStringLiteral("TotalPacketsReceived"), counters.TotalPacketsReceived)));
+              .Add(QStringLiteral("ConnectionStatus"),
+                   TReport()
+                       .Add(QStringLiteral("ConnectionStatus"), Came(statusAnswered, status.ConnectionStatus))
+                       .Add(QStringLiteral("LastConnectionError"), Came(statusAnswered, status.LastConnectionError))
+                       .Add(QStringLiteral("Uptime"), Came(statusAnswered, status.Uptime)))
+              .Add(QStringLiteral("IPExtern"), Came(externAnswered, external))
+              .Add(QStringLiteral("IPIntern"), Came(!internal.isEmpty(), internal))
+              .Add(QStringLiteral("UpDown"),
+                   TReport()
+                       .Add(QStringLiteral("TotalBytesSent"), counter("TotalBytesSent", counters.TotalBytesSent))
+                       .Add(QStringLiteral("TotalBytesReceived"), counter("TotalBytesReceived", counters.TotalBytesReceived))
+                       .Add(QStringLiteral("TotalPacketsSent"), counter("TotalPacketsSent", counters.TotalPacketsSent))
+                       .Add(QStringLiteral("TotalPacketsReceived"),
+                            counter("TotalPacketsReceived", counters.TotalPacketsReceived))));
+    QStringList missing;
+    if (!statusAnswered)
+        missing.append(QStringLiteral("ConnectionStatus"));
+    if (!externAnswered)
+        missing.append(QStringLiteral("IPExtern"));
+    if (internal.isEmpty())
+        missing.append(QStringLiteral("IPIntern"));
+    for (const QString &name : std::as_const(missingCounters))
+        missing.append(QStringLiteral("UpDown.") + name);
+    ReportMissing(aBox, missing);
     return TBoxExit::Done;
+}
+
+void TBoxCommand::ReportMissing(const TFritzBox &aBox, const QStringList &aMissing)
+{
+    if (aMissing.isEmpty())
+        return;
+    QString text = QStringLiteral("nicht verfügbar: ") + aMissing.join(QStringLiteral(", "));
+    if (aBox.DescriptionNotFound())
+        text += QStringLiteral("; ") + kUpnpOffReason;
+    Note(text);
 }
 
 TBoxExit TBoxCommand::Login(TFritzBox &aBox)
@@ -392,7 +469,7 @@ TBoxExit TBoxCommand::Login(TFritzBox &aBox)
             Print(TReport()
                       .Add(QStringLiteral("LogIn"), false)
                       .Add(QStringLiteral("BlockTime"), aBox.SessionState().BlockTime));
-        return LogInOrExplain(aBox);
+        return ExplainRefusal(aBox);
     }
     QList<TReport> rights;
     for (const TRights &entry : aBox.Session().Rights)
@@ -410,6 +487,12 @@ TBoxExit TBoxCommand::Login(TFritzBox &aBox)
 TBoxExit TBoxCommand::PhoneBook(TFritzBox &aBox)
 {
     const bool read = aBox.OPB();
+    if (aBox.OPBCut())
+        Note(QStringLiteral("der Router nennt ") + QString::number(aBox.OPBAnnounced())
+             + QStringLiteral(" Einträge; gelesen wurden nur die ersten ") + QString::number(fLimits.MaxPhoneBookEntries));
+    // an empty book is read as well: only a book that did not come is a failure
+    if (!read && aBox.OPBAnnounced() != 0)
+        return Fail(TBoxExit::Failed, QStringLiteral("das Telefonbuch des Routers konnte nicht gelesen werden"));
     TReport report;
     report.Add(QStringLiteral("OPB"), read)
         .Add(QStringLiteral("Intern"), PhonesReport(aBox.Intern()))

@@ -53,11 +53,14 @@ private:
     TBoxExit RingBlock(TFritzBox &aBox);
     TBoxExit Reconnect(TFritzBox &aBox);
     TBoxExit SelfTest();
-    TBoxExit LogInOrExplain(TFritzBox &aBox);
+    TBoxExit ExplainRefusal(const TFritzBox &aBox);
+    void ReportMissing(const TFritzBox &aBox, const QStringList &aMissing);
     bool NeedsLogin() const;
     bool ReadPassword();
     void Print(const TReport &aReport);
     TBoxExit Fail(TBoxExit aExit, const QString &aReason);
+    /// One line on standard error that changes no exit status.
+    void Note(const QString &aText);
 
     QProcessEnvironment fEnvironment;
     TFritzBoxLimits fLimits;

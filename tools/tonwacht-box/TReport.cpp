@@ -25,7 +25,7 @@ QByteArray Quote(const QString &aText)
 
 struct TReport::TMember
 {
-    enum class TKind { Text, Flag, Count, Object, List };
+    enum class TKind { Text, Flag, Count, Object, List, Null };
 
     QString Name;
     TKind Kind = TKind::Text;
@@ -50,6 +50,17 @@ TReport::TMember &TReport::Append(const QString &aName, int aKind)
 TReport &TReport::Add(const QString &aName, const QString &aText)
 {
     Append(aName, int(TMember::TKind::Text)).Text = aText;
+    return *this;
+}
+
+TReport &TReport::Add(const QString &aName, const std::optional<QString> &aText)
+{
+    return aText ? Add(aName, *aText) : AddNull(aName);
+}
+
+TReport &TReport::AddNull(const QString &aName)
+{
+    Append(aName, int(TMember::TKind::Null));
     return *this;
 }
 
@@ -94,6 +105,9 @@ QByteArray TReport::JsonObject() const
         case TMember::TKind::Count:
             out += QByteArray::number(member->Count);
             break;
+        case TMember::TKind::Null:
+            out += "null";
+            break;
         case TMember::TKind::Object:
             out += member->Object.JsonObject();
             break;
@@ -127,6 +141,9 @@ void TReport::Flatten(const QString &aPrefix, QList<std::pair<QString, QString>>
             break;
         case TMember::TKind::Count:
             aLines.append({name, QString::number(member->Count)});
+            break;
+        case TMember::TKind::Null:
+            aLines.append({name, QStringLiteral("–")});
             break;
         case TMember::TKind::Object:
             member->Object.Flatten(name + u'.', aLines);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <QByteArray>
@@ -17,6 +18,10 @@ public:
     TReport();
 
     TReport &Add(const QString &aName, const QString &aText);
+    /// A text, or null (JSON null, "–" in the lines) for a value that did not come.
+    TReport &Add(const QString &aName, const std::optional<QString> &aText);
+    /// A value that did not come: JSON null, "–" in the lines.
+    TReport &AddNull(const QString &aName);
     TReport &Add(const QString &aName, bool aFlag);
     TReport &Add(const QString &aName, int aCount);
     TReport &Add(const QString &aName, const TReport &aObject);
