@@ -353,3 +353,88 @@ TEST_F(BoxCommandTest, APhoneBookCutAtItsBoundSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+// ---- the real programs: boxsim playing a router generation, tonwacht-box asking it ----------
+
+struct TGenerationRow
+{
+    const char *Name;
+    QStringList RouterOptions;
+    QStringList Command;
+    int Exit;
+    QByteArray Output;   ///< a text the output holds; empty: none
+    QByteArray Reason;   ///< a text standard error holds; empty: nothing there
+};
+
+class RouterGenerationTest : public ::testing::TestWithParam<TGenerationRow>
+{
+protected:
+    void TearDown() override
+    {
+        if (fRouter.state() != QProcess::NotRunning) {
+            fRouter.kill();
+            fRouter.waitForFinished(5000);
+        }
+    }
+
+    QTemporaryDir fHome;
+    QProcess fRouter;
+};
+
+TEST_P(RouterGenerationTest, TonwachtBoxAnswersAsTheRouterAllows)
+{
+    const TGenerationRow &row = GetParam();
+    fRouter.start(QStringLiteral(BOXSIM_EXE), row.RouterOptions);
+    ASSERT_TRUE(fRouter.waitForStarted(5000));
+    ASSERT_TRUE(fRouter.waitForReadyRead(10000)) << fRouter.readAllStandardError().toStdString();
+    const QJsonObject ready = QJsonDocument::fromJson(fRouter.readLine()).object();
+    ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_config.cfg")),
+                               "[MAIN]\r\nIP=127.0.0.1\r\nwebport=" + QByteArray::number(ready[QStringLiteral("web")].toInt())
+                                   + "\r\nsoapport=" + QByteArray::number(ready[QStringLiteral("soap")].toInt()) + "\r\n"));
+
+    QProcess box;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TONWACHT_HOME"), fHome.path());
+    environment.insert(TBoxCommand::kPasswordVariable, TWebUiSim::kDefaultPassword);
+    environment.insert(TBoxCommand::kUserVariable, QString::fromUtf8(TWebUiSim::kDefaultUserName));
+    box.setProcessEnvironment(environment);
+    box.start(QStringLiteral(TONWACHT_BOX_EXE), row.Command);
+    ASSERT_TRUE(box.waitForFinished(30000));
+    const QByteArray output = box.readAllStandardOutput();
+    const QByteArray errors = box.readAllStandardError();
+    EXPECT_EQ(box.exitCode(), row.Exit) << errors.toStdString();
+    if (!row.Output.isEmpty()) {
+        EXPECT_TRUE(output.contains(row.Output)) << output.toStdString();
+    }
+    if (row.Reason.isEmpty()) {
+        EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+    } else {
+        EXPECT_TRUE(errors.contains(row.Reason)) << errors.toStdString();
+    }
+}
+
+const TGenerationRow kGenerationRows[] = {
+    {"CurrentRouterStatus", Args({}), Args({"--json", "status"}), 0, "\"IPExtern\":\"203.0.113.7\"", {}},
+    {"CurrentRouterWithFaultOnOlderPaths", Args({"--soap-paths", "current-fault"}), Args({"--json", "status"}), 0,
+     "\"TotalPacketsSent\":\"8153123\"", {}},
+    {"CurrentRouterReconnect", Args({"--soap-paths", "current-fault"}), Args({"--json", "reconnect"}), 0,
+     "{\"Reconnect\":\"203.0.113.8\"}", {}},
+    {"OlderRouterStatus", Args({"--soap-paths", "older"}), Args({"--json", "status"}), 0, "\"IPExtern\":\"203.0.113.7\"",
+     {}},
+    {"UpnpStatusOff", Args({"--upnp-status", "off"}), Args({"--json", "status"}), 1, {},
+     "\xe2\x80\x9eStatusinformationen \xc3\xbc" "ber UPnP \xc3\xbc" "bertragen\xe2\x80\x9c"},
+    {"UpnpStatusOffInfo", Args({"--upnp-status", "off"}), Args({"--json", "info"}), 0, "\"Device\":null",
+     "nicht verf\xc3\xbcgbar: Device"},
+    {"FourOhEightySevenLogin", Args({"--firmware", "29.04.87"}), Args({"--json", "login"}), 0, "\"LogIn\":true", {}},
+    {"FiveTwentyNineWithRevisionLogin", Args({"--firmware", "54.05.29-24296"}), Args({"--json", "login"}), 0,
+     "\"LogIn\":true", {}},
+    {"CurrentWithRevisionPhoneBook", Args({"--firmware", "113.07.57-108512", "--phonebook", "12"}),
+     Args({"--json", "phonebook"}), 0, "\"Name\":\"Kontakt 12\"", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(BoxCommand, RouterGenerationTest, ::testing::ValuesIn(kGenerationRows),
+                         [](const ::testing::TestParamInfo<TGenerationRow> &aInfo) { return std::string(aInfo.param.Name); });
+
+} // namespace

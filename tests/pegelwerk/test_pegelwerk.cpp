@@ -107,6 +107,8 @@ protected:
         fPages.SetDescriptionListsTraffic(row.DescriptionListsTraffic);
         fPages.SetNewerControlPath(row.NewerControlPath);
         fPages.SetDescriptionText(row.RawDescription);
+        // a router of the years when both paths answered: the fallback has something to find
+        fPages.SetOlderPaths(TSimOlderPaths::Served);
     }
 };
 

@@ -188,6 +188,7 @@ TEST_F(RouterPagesTest, AddonInfosAnswerOnBothPathsWithEveryValueOnALineOfItsOwn
     const quint64 sent = 5 * 4294967296ULL + 7;
     const quint64 received = 123456789012ULL;
     fPages.SetTrafficTotals(sent, received);
+    fPages.SetOlderPaths(TSimOlderPaths::Served);
     for (const QByteArray &path : {TRouterPages::kNewerControlPath, TRouterPages::kOlderControlPath}) {
         SCOPED_TRACE(path.constData());
         THTTPRequest request;
@@ -214,6 +215,49 @@ TEST_F(RouterPagesTest, OlderRouterAnswersOnlyOnTheOlderPath)
     THTTPRequest older;
     EXPECT_TRUE(AskAddonInfos(TRouterPages::kOlderControlPath, older));
 }
+
+struct TGenerationRow
+{
+    const char *Name;
+    std::function<void(TRouterPages &)> Setup;
+    int Description; ///< status of /igddesc.xml
+    int Newer;       ///< status of the current routers' control path
+    int Older;       ///< status of the older routers' control path
+    bool OlderFault; ///< the older path's answer carries the UPnP fault 401
+};
+
+class RouterGenerationTest : public RouterPagesTest, public ::testing::WithParamInterface<TGenerationRow>
+{
+};
+
+TEST_P(RouterGenerationTest, AnswersAsSuchARouterDoes)
+{
+    const TGenerationRow &row = GetParam();
+    row.Setup(fPages);
+    THTTPRequest description;
+    Get(fSoap, TRouterPages::kDescriptionPath, description);
+    EXPECT_EQ(description.HTTPRcvd().StatusCode, row.Description);
+    THTTPRequest newer;
+    AskAddonInfos(TRouterPages::kNewerControlPath, newer);
+    EXPECT_EQ(newer.HTTPRcvd().StatusCode, row.Newer);
+    THTTPRequest older;
+    AskAddonInfos(TRouterPages::kOlderControlPath, older);
+    EXPECT_EQ(older.HTTPRcvd().StatusCode, row.Older);
+    EXPECT_EQ(older.ReadString(QStringLiteral("errorCode")) == QLatin1String("401"), row.OlderFault);
+}
+
+const TGenerationRow kGenerationRows[] = {
+    {"CurrentRouter", [](TRouterPages &) {}, 200, 200, 404, false},
+    {"CurrentRouterWithInvalidAction", [](TRouterPages &aPages) { aPages.SetOlderPaths(TSimOlderPaths::InvalidAction); },
+     200, 200, 500, true},
+    {"RouterOfBothPaths", [](TRouterPages &aPages) { aPages.SetOlderPaths(TSimOlderPaths::Served); }, 200, 200, 200,
+     false},
+    {"OlderRouter", [](TRouterPages &aPages) { aPages.SetNewerControlPath(false); }, 200, 404, 200, false},
+    {"UpnpStatusSwitchedOff", [](TRouterPages &aPages) { aPages.SetUpnpStatus(false); }, 404, 404, 404, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(RouterPages, RouterGenerationTest, ::testing::ValuesIn(kGenerationRows),
+                         [](const ::testing::TestParamInfo<TGenerationRow> &aInfo) { return std::string(aInfo.param.Name); });
 
 TEST(RouterPagesDemo, ThirtyTwoBitCountersAreTheWrappedSixtyFourBitTotals)
 {

@@ -3,7 +3,8 @@
 //   boxsim [--callmonitor-port N] [--web-port N] [--soap-port N] [--rating-port N]
 //          [--web-delivery WAY] [--soap-delivery WAY] [--demo] [--demo-interval MS]
 //          [--firmware VERSION] [--login-user NAME] [--login-password PW] [--phonebook N]
-//          [--pbkdf2-iterations I1,I2]
+//          [--pbkdf2-iterations I1,I2] [--soap-paths current|current-fault|both|older]
+//          [--upnp-status on|off]
 //
 // The web server serves the status pages and the logged-in web interface (login, phone book
 // queries, ring block); the SOAP server the device description and the status actions of
@@ -11,7 +12,14 @@
 // information's version, which also selects the login scheme (below 05.50 the older one,
 // from 07.24 on PBKDF2 as well). The router has one user, admin with the password geheim
 // unless --login-user and --login-password say otherwise. --phonebook N serves a generated
-// phone book of N entries instead of the demo's. Every port defaults to a free one. Prints one line
+// phone book of N entries instead of the demo's. --soap-paths chooses the router generation
+// of the SOAP service: "current" (the default) serves /igdupnp/control/ and answers the older
+// /upnp/control/ paths with 404, "current-fault" answers them with the UPnP fault 401, "both"
+// serves both, "older" only /upnp/control/. --upnp-status off plays a router whose owner
+// switched the status information over UPnP off: the description and every control path
+// answer 404. A --firmware below 05.00 serves the older login's session page as text/html
+// without a declaration, as 04.xx routers do; a revision suffix ("54.05.29-24296") is read
+// as real routers write it. Every port defaults to a free one. Prints one line
 // {"ready":true,"callmonitor":PORT,"web":PORT,"soap":PORT,"rating":PORT} when it listens.
 // A delivery option makes a server misbehave on purpose, e.g. "chunked=512,pieces=7,pause=2",
 // "delay=3000", "cut=100", "silent". Every line read
@@ -110,6 +118,8 @@ int main(int argc, char **argv)
     TSimUser user = TWebUiSim::DefaultUser();
     std::optional<int> phoneBookSize;
     std::optional<std::pair<int, int>> iterations;
+    std::string soapPaths = "current";
+    bool upnpStatus = true;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--callmonitor-port")
@@ -139,6 +149,21 @@ int main(int argc, char **argv)
                 return 2;
             }
             iterations = {counts.at(0).toInt(), counts.at(1).toInt()};
+        }
+        else if (option == "--soap-paths") {
+            soapPaths = Argument(i, argc, argv);
+            if (soapPaths != "current" && soapPaths != "current-fault" && soapPaths != "both" && soapPaths != "older") {
+                std::fprintf(stderr, "boxsim: --soap-paths needs current, current-fault, both or older\n");
+                return 2;
+            }
+        }
+        else if (option == "--upnp-status") {
+            const std::string value = Argument(i, argc, argv);
+            if (value != "on" && value != "off") {
+                std::fprintf(stderr, "boxsim: --upnp-status needs on or off\n");
+                return 2;
+            }
+            upnpStatus = value == "on";
         }
         else if (option == "--web-delivery" || option == "--soap-delivery") {
             TWebDelivery delivery;
@@ -172,6 +197,13 @@ int main(int argc, char **argv)
     TWebSim soap;
     TRouterPages routerPages(web, soap);
     routerPages.SetBoxInfo(boxInfo);
+    if (soapPaths == "current-fault")
+        routerPages.SetOlderPaths(TSimOlderPaths::InvalidAction);
+    else if (soapPaths == "both")
+        routerPages.SetOlderPaths(TSimOlderPaths::Served);
+    else if (soapPaths == "older")
+        routerPages.SetNewerControlPath(false);
+    routerPages.SetUpnpStatus(upnpStatus);
     TWebUiSim webUi(web, routerPages);
     webUi.SetUsers({user});
     if (phoneBookSize)
