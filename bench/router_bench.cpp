@@ -7,8 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QTemporaryDir>
 
+#include "TBoxCommand.h"
 #include "TFritzBox.h"
 #include "THTTPRequest.h"
 #include "TRouterPages.h"
@@ -149,7 +153,8 @@ void BM_LogInPbkdf2(benchmark::State &aState)
 }
 BENCHMARK(BM_LogInPbkdf2)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(10)->ReportAggregatesOnly(true);
 
-// OPB of a phone book of 100 entries within one session
+// OPB of a phone book of 100 entries by a fresh router object: one session check, one
+// login, then the count, the entries and the query that ends the loop
 void BM_PhoneBook100(benchmark::State &aState)
 {
     TSimulatedRouter router;
@@ -158,15 +163,66 @@ void BM_PhoneBook100(benchmark::State &aState)
         return;
     }
     router.Ui.SetPhoneBook(TWebUiSim::GeneratedPhoneBook(100));
-    const auto box = router.Box();
+    int sessionRequests = 0;
+    int queries = 0;
     for (auto _ : aState) {
+        aState.PauseTiming();
+        const auto box = router.Box();
+        router.Web.ClearRequests();
+        aState.ResumeTiming();
         if (!box->OPB() || box->OPBInternCount() + box->OPBExternCount() != 100) {
             aState.SkipWithError("OPB failed");
             break;
         }
+        aState.PauseTiming();
+        for (const TWebRequest &request : router.Web.Requests()) {
+            sessionRequests += request.Path == TWebUiSim::kLoginPath ? 1 : 0;
+            queries += request.Path == TWebUiSim::kQueryPath ? 1 : 0;
+        }
+        box->LogOut();
+        aState.ResumeTiming();
     }
+    aState.counters["session_requests"] = benchmark::Counter(sessionRequests, benchmark::Counter::kAvgIterations);
+    aState.counters["queries"] = benchmark::Counter(queries, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PhoneBook100)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// tonwacht-box status against a current router (older paths refused): the whole command,
+// description, status, counters and addresses, with the requests it sends
+void BM_BoxStatus(benchmark::State &aState)
+{
+    TSimulatedRouter router;
+    if (!router.Start()) {
+        aState.SkipWithError("simulator did not start");
+        return;
+    }
+    QTemporaryDir home;
+    QFile settings(home.filePath(QStringLiteral("fritz_config.cfg")));
+    if (!home.isValid() || !settings.open(QIODevice::WriteOnly)
+        || settings.write("[MAIN]\r\nIP=127.0.0.1\r\nwebport=" + QByteArray::number(router.Web.Port()) + "\r\nsoapport="
+                          + QByteArray::number(router.Soap.Port()) + "\r\n")
+            <= 0) {
+        aState.SkipWithError("settings not written");
+        return;
+    }
+    settings.close();
+    int requests = 0;
+    for (auto _ : aState) {
+        aState.PauseTiming();
+        router.Web.ClearRequests();
+        router.Soap.ClearRequests();
+        aState.ResumeTiming();
+        TBoxCommand command(settings.fileName(), QProcessEnvironment());
+        if (command.Run({QStringLiteral("--json"), QStringLiteral("status")}) != TBoxExit::Done
+            || !command.Errors().isEmpty()) {
+            aState.SkipWithError("status failed");
+            break;
+        }
+        requests += router.Web.RequestCount() + router.Soap.RequestCount();
+    }
+    aState.counters["requests"] = benchmark::Counter(requests, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BoxStatus)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(10)->ReportAggregatesOnly(true);
 
 } // namespace
 

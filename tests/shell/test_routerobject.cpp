@@ -40,6 +40,19 @@ TEST_F(StartupRouterObject, IsMadeAfterTheStartForTheConfiguredRouter)
     EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("\"op\":\"box\"")).isEmpty());
 }
 
+TEST_F(StartupRouterObject, UpnpStatusSwitchedOffLeavesTheFieldsEmptyWithoutABox)
+{
+    fPages.SetUpnpStatus(false);
+    TForm1 &form = MakeForm();
+    form.FormCreate();
+    ASSERT_TRUE(WaitFor([&form] { return form.Fritzbox() != nullptr; }));
+    EXPECT_EQ(form.Fritzbox()->BoxInfo().Version, QStringLiteral("154.07.57"));
+    EXPECT_TRUE(form.Fritzbox()->Device().friendlyName.isEmpty());
+    EXPECT_TRUE(form.Fritzbox()->DSL().LinkType.isEmpty());
+    EXPECT_TRUE(form.Fritzbox()->DescriptionNotFound());
+    EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("\"op\":\"box\"")).isEmpty()) << fWindow.Lines().join(u'\n').toStdString();
+}
+
 TEST_F(StartupRouterObject, ABadDescriptionShowsTheErrorBoxAndTheWindowGoesOn)
 {
     fPages.SetDescriptionText(QByteArray("<?xml version=\"1.0\"?>\r\n<root><device>"));
