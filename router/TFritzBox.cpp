@@ -170,9 +170,10 @@ std::unique_ptr<QDomDocument> TFritzBox::GetXml(const QString &aUrl, int *aStatu
         return nullptr;
     std::unique_ptr<QDomDocument> document = request.XMLDoc();
     if (!document && aSniff == TXmlSniff::ByContent) {
-        // older routers serve their session page as text/html without a declaration
+        // older routers serve their session page as text/html without a declaration; any
+        // other page (an HTML error page, say) stays no session page
         const QString content = platform::TrimBlanks(request.Content());
-        if (content.startsWith(u'<'))
+        if (content.startsWith(QLatin1String("<SessionInfo")))
             document = std::make_unique<QDomDocument>(platform::ReadXml(content, QStringLiteral("der Antwort von ") + aUrl.section(u'?', 0, 0)));
     }
     return document;

@@ -197,7 +197,7 @@ private:
     };
 
     /// Whether a document is taken for XML by the answer's Content-Type and declaration, or
-    /// by its content alone (a page served as text/html without a declaration).
+    /// also by its content (a session page served as text/html without a declaration).
     enum class TXmlSniff { Declared, ByContent };
 
     void PrepareRequest(THTTPRequest &aRequest) const;
