@@ -45,11 +45,13 @@ QString DtdMessage()
     return QStringLiteral("Die Dokumenttypdeklaration hält mehr als %1 Einträge.").arg(Number(platform::kMaxXmlDtdEntries));
 }
 
-// The first pass, over the raw text in one linear sweep: no start tag holds more attributes
-// than allowed, and the document type declaration no more entries. The XML parser reads a
-// start tag and the declared attribute defaults whole before it hands out anything, and its
-// work on them grows with the square of their number, so these bounds must hold before it
-// starts. The count is generous: every "=" in a start tag is taken for an attribute.
+// The first pass, over the raw text in one linear sweep, stopping at the first breach: the
+// nesting depth, the elements and attributes (every "=" in a start tag is taken for an
+// attribute), the attributes of one start tag and the entries of the document type
+// declaration. The XML parser reads a start tag and the declared attribute defaults whole
+// before it hands out anything, and its work on them grows with the square of their number,
+// so these bounds must hold before it starts. Without a document type declaration nothing
+// but what this pass sees becomes a node, so its counts bound the document.
 template <typename TChar>
 class TRawScan
 {
@@ -67,26 +69,33 @@ public:
             at = std::find(fData + at, fData + fSize, TChar('<')) - fData;
             if (at >= fSize)
                 break;
-            if (Starts(at, "<!--"))
-                at = After(at + 4, "-->");
-            else if (Starts(at, "<![CDATA["))
-                at = After(at + 9, "]]>");
-            else if (Starts(at, "<?"))
-                at = After(at + 2, "?>");
-            else if (Starts(at, "</"))
+            if (Starts(at, "<!--")) {
+                at = Item(at, After(at + 4, "-->"));
+            } else if (Starts(at, "<![CDATA[")) {
+                at = Item(at, After(at + 9, "]]>"));
+            } else if (Starts(at, "<?")) {
+                // the XML declaration is no node
+                const bool declaration = Starts(at, "<?xml") && at + 5 < fSize && (IsSpace(fData[at + 5]) || fData[at + 5] == TChar('?'));
+                const qsizetype end = After(at + 2, "?>");
+                at = declaration ? end : Item(at, end);
+            } else if (Starts(at, "</")) {
+                fDepth = std::max(fDepth - 1, 0);
                 at = After(at + 2, ">");
-            else if (Starts(at, "<!")) {
+            } else if (Starts(at, "<!")) {
+                fHasDeclaration = true;
                 at = Declaration(at + 2);
-                if (at < 0)
-                    return fBreach;
             } else {
                 at = StartTag(at + 1);
-                if (at < 0)
-                    return fBreach;
             }
+            if (at < 0)
+                return fBreach;
         }
         return std::nullopt;
     }
+
+    /// Whether the document has a declaration such as a document type declaration, whose
+    /// entities and attribute defaults may add nodes this pass does not see.
+    bool HasDeclaration() const { return fHasDeclaration; }
 
 private:
     bool Starts(qsizetype aAt, const char *aText) const
@@ -121,18 +130,34 @@ private:
         return aChar == TChar(' ') || aChar == TChar('\t') || aChar == TChar('\r') || aChar == TChar('\n');
     }
 
+    // one more node from aAt, ending before aEnd; -1 on a breach
+    qsizetype Item(qsizetype aAt, qsizetype aEnd)
+    {
+        if (++fItems > platform::kMaxXmlItems)
+            return Breach(aAt + 1, ItemsMessage());
+        return aEnd;
+    }
+
     // a start tag from just after its "<"; -1 on a breach
     qsizetype StartTag(qsizetype aAt)
     {
+        if (Item(aAt, aAt) < 0)
+            return -1;
         int attributes = 0;
         bool afterEquals = false;
         while (aAt < fSize) {
             const TChar c = fData[aAt];
-            if (c == TChar('>'))
+            if (c == TChar('>')) {
+                // places as the parser gives them: just after the tag
+                if (fData[aAt - 1] != TChar('/') && ++fDepth > platform::kMaxXmlDepth)
+                    return Breach(aAt + 1, DepthMessage());
                 return aAt + 1;
+            }
             if (c == TChar('=')) {
                 if (++attributes > platform::kMaxXmlAttributes)
-                    return Breach(aAt, AttributesMessage());
+                    return Breach(aAt + 1, AttributesMessage());
+                if (Item(aAt, aAt) < 0)
+                    return -1;
                 afterEquals = true;
             } else if (afterEquals && (c == TChar('"') || c == TChar('\''))) {
                 aAt = AfterQuote(aAt);
@@ -154,7 +179,7 @@ private:
             const TChar c = fData[aAt];
             if (c == TChar('"') || c == TChar('\'') || c == TChar('#')) {
                 if (++fDtdEntries > platform::kMaxXmlDtdEntries)
-                    return Breach(aAt, DtdMessage());
+                    return Breach(aAt + 1, DtdMessage());
                 if (c != TChar('#')) {
                     aAt = AfterQuote(aAt);
                     continue;
@@ -189,7 +214,7 @@ private:
                 lineStart = i + 1;
             }
         }
-        breach.Column = int(aAt - lineStart + 1);
+        breach.Column = int(std::max<qsizetype>(aAt - lineStart, 1));
         breach.Message = aMessage;
         fBreach = breach;
         return -1;
@@ -197,22 +222,36 @@ private:
 
     const TChar *fData;
     qsizetype fSize;
+    int fDepth = 0;
+    int fItems = 0;
     int fDtdEntries = 0;
+    bool fHasDeclaration = false;
     std::optional<TBreach> fBreach;
 };
 
-template <typename TChar>
-std::optional<TBreach> RawScan(const TChar *aData, qsizetype aSize)
+// the breach of the first pass, if any, and whether the second one is needed
+struct TRawResult
 {
-    return TRawScan<TChar>(aData, aSize).Run();
+    std::optional<TBreach> Breach;
+    bool HasDeclaration = false;
+};
+
+template <typename TChar>
+TRawResult RawScan(const TChar *aData, qsizetype aSize)
+{
+    TRawScan<TChar> scan(aData, aSize);
+    TRawResult result;
+    result.Breach = scan.Run();
+    result.HasDeclaration = scan.HasDeclaration();
+    return result;
 }
 
-std::optional<TBreach> RawScan(const QString &aText)
+TRawResult RawScan(const QString &aText)
 {
     return RawScan(reinterpret_cast<const char16_t *>(aText.utf16()), aText.size());
 }
 
-std::optional<TBreach> RawScan(const QByteArray &aBytes)
+TRawResult RawScan(const QByteArray &aBytes)
 {
     // markup is ASCII in every encoding the parser reads, so bytes do, except in UTF-16 and
     // UTF-32, which are read as characters
@@ -225,10 +264,10 @@ std::optional<TBreach> RawScan(const QByteArray &aBytes)
     return RawScan(aBytes.constData(), aBytes.size());
 }
 
-// The second pass, with the parser that the document object uses, stopping at the first
-// breach: the nesting depth and the count of elements and attributes, as they are after the
-// entities and the declared attribute defaults have been put in. Errors of form are left to
-// the document object, which reports them as it always has.
+// The second pass, for a document with a declaration only, with the parser that the document
+// object uses, stopping at the first breach: the nesting depth and the count of elements and
+// attributes, as they are after the entities and the declared attribute defaults have been
+// put in. Errors of form are left to the document object, which reports them as it always has.
 template <typename TInput>
 std::optional<TBreach> StreamScan(const TInput &aInput)
 {
@@ -275,8 +314,9 @@ std::optional<TBreach> StreamScan(const TInput &aInput)
 template <typename TInput>
 QDomDocument Read(const TInput &aInput, const QString &aSource)
 {
-    std::optional<TBreach> breach = RawScan(aInput);
-    if (!breach)
+    const TRawResult raw = RawScan(aInput);
+    std::optional<TBreach> breach = raw.Breach;
+    if (!breach && raw.HasDeclaration)
         breach = StreamScan(aInput);
     if (breach)
         throw TXmlError(platform::XmlErrorText(aSource, breach->Line, breach->Column, breach->Message));

@@ -128,6 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
         TBoundCase{"DeclaredDefaults256", DeclaredDefaults(256) + "<r><b/></r>", QString()},
         TBoundCase{"DeclaredDefaults257", DeclaredDefaults(257) + "<r><b/></r>", kDtd},
         TBoundCase{"DeclaredDefaultsCounted", DeclaredDefaults(10) + Siblings(9091), kItems},
+        TBoundCase{"XmlDeclarationIsNoItem", "<?xml version=\"1.0\"?>" + Siblings(99999), QString()},
+        TBoundCase{"ProcessingInstructionsCounted", "<?xml version=\"1.0\"?><r>" + Repeat("<?p x?>", 100000) + "</r>", kItems},
+        TBoundCase{"UndeclaredEntityIsAnErrorOfForm", "<r>&e;</r>", QStringLiteral("Entity 'e' not declared.")},
         TBoundCase{"EntitiesCountedAsExpanded", "<!DOCTYPE r [<!ENTITY e \"<b/><b/>\">]><r>" + Repeat("&e;", 50000) + "</r>", kItems}),
     [](const testing::TestParamInfo<TBoundCase> &aInfo) { return std::string(aInfo.param.fName); });
 
