@@ -210,20 +210,17 @@ void TCallMonitor::SocketReadable()
 
 void TCallMonitor::ReceiveBlock(const QByteArray &aRead)
 {
-    const bool handled = Guarded([this, &aRead] {
-        for (const QByteArray &line : fSplitter.Split(aRead))
-            Deliver(line);
-    });
-    // the rest of the read goes as a whole, so its unfinished end must not start the next line
-    if (!handled)
-        fSplitter.DropPending();
+    // each line behind its own guard: an error costs only the line that raised it
+    for (const QByteArray &line : fSplitter.Split(aRead))
+        Guarded([this, &line] { Deliver(line); });
 }
 
 void TCallMonitor::FlushPending()
 {
+    if (!fSplitter.Unfinished())
+        return;
     const QByteArray rest = fSplitter.Finish();
-    if (!rest.isEmpty())
-        Guarded([this, &rest] { Deliver(rest); });
+    Guarded([this, &rest] { Deliver(rest); });
 }
 
 void TCallMonitor::ParseData(const QByteArray &aBlock)
@@ -239,11 +236,10 @@ void TCallMonitor::Deliver(const QByteArray &aLine)
         OnCallEvent(this, event, aLine);
 }
 
-bool TCallMonitor::Guarded(const std::function<void()> &aStep)
+void TCallMonitor::Guarded(const std::function<void()> &aStep)
 {
     try {
         aStep();
-        return true;
     } catch (const TError &error) {
         if (OnError)
             OnError(error.Message());
@@ -251,5 +247,4 @@ bool TCallMonitor::Guarded(const std::function<void()> &aStep)
         if (OnError)
             OnError(QString::fromLocal8Bit(error.what()));
     }
-    return false;
 }

@@ -84,14 +84,15 @@ public:
     /// carried from earlier reads before aRead, hands the event of each line this completes
     /// to OnCallEvent and carries the text after the last line end to the next read. Carried
     /// text that reaches kReceiveSize bytes without a line end is delivered as a line of its
-    /// own. A zero byte ends the read's text: the piece before it, carried text included, is
-    /// a line of its own and nothing is carried. An error while a line is handled (a
-    /// TConvertError from ParseCallLine, or one raised by OnCallEvent) drops the rest of the
-    /// read, its unfinished end included, and goes to OnError; nothing is raised.
+    /// own. A zero byte ends the text of its own line: the bytes after it up to that line's
+    /// end are dropped, and the later lines are handled as usual. Each line is handled on its
+    /// own: an error while it is handled (a TConvertError from ParseCallLine, or one raised by
+    /// OnCallEvent) ends that line only and goes to OnError; the later lines of the read and
+    /// its unfinished end are handled as usual, and nothing is raised.
     void ReceiveBlock(const QByteArray &aRead);
 
-    /// Delivers the carried text, if any, as a line of its own and starts afresh with
-    /// nothing carried. Errors go to OnError, as in ReceiveBlock. Called when the connection
+    /// Delivers the unfinished line, if any (its text may be empty when a zero byte started
+    /// it), as a line of its own and starts afresh with nothing carried. Errors go to OnError, as in ReceiveBlock. Called when the connection
     /// ends, before OnClosed.
     void FlushPending();
 
@@ -118,7 +119,7 @@ private:
     void CloseSocket();
     void FillConnection();
     void Deliver(const QByteArray &aLine);
-    bool Guarded(const std::function<void()> &aStep);
+    void Guarded(const std::function<void()> &aStep);
 
     bool fConnected = false;
     TConnection fConnection;

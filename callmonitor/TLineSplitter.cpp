@@ -13,8 +13,7 @@ QList<QByteArray> TLineSplitter::Split(const QByteArray &aRead)
 {
     const char *const start = aRead.constData();
     const char *p = start;
-    const void *zero = memchr(p, '\0', size_t(aRead.size()));
-    const char *end = zero ? static_cast<const char *>(zero) : p + aRead.size();
+    const char *const end = p + aRead.size();
 
     if (p < end) {
         // the LF of a CR LF whose CR ended the last read: that line was delivered already
@@ -25,24 +24,25 @@ QList<QByteArray> TLineSplitter::Split(const QByteArray &aRead)
 
     QList<QByteArray> lines;
     while (p < end) {
-        const char *limit = p + std::min<qsizetype>(end - p, fLineBound - fPending.size());
+        const char *limit = p + std::min<qsizetype>(end - p, fLineBound - fRun);
         qsizetype next = 0;
         // the pair CR LF may straddle the bound, so the break is paired below against the read
         const char *lineEnd = start + platform::FindLineEnd(start, p - start, limit - start, next);
+        if (!fSkipping) {
+            // a zero byte ends the line's text; what follows it up to the line end is dropped
+            const void *zero = memchr(p, '\0', size_t(lineEnd - p));
+            const char *textEnd = zero ? static_cast<const char *>(zero) : lineEnd;
+            fPending.append(p, textEnd - p);
+            fSkipping = zero != nullptr;
+        }
+        fRun += lineEnd - p;
+        p = lineEnd;
         if (lineEnd == limit) {
-            fPending.append(p, lineEnd - p);
-            p = lineEnd;
-            if (fPending.size() >= fLineBound)
-                lines.append(std::exchange(fPending, QByteArray()));
+            if (fRun >= fLineBound)
+                lines.append(TakeLine());
             continue;
         }
-        if (fPending.isEmpty()) {
-            lines.append(QByteArray(p, lineEnd - p));
-        } else {
-            fPending.append(p, lineEnd - p);
-            lines.append(std::exchange(fPending, QByteArray()));
-        }
-        p = lineEnd;
+        lines.append(TakeLine());
         if (*p++ == '\r') {
             if (p == end)
                 fAfterCR = true;
@@ -50,22 +50,18 @@ QList<QByteArray> TLineSplitter::Split(const QByteArray &aRead)
                 ++p;
         }
     }
-
-    if (zero) {
-        if (!fPending.isEmpty())
-            lines.append(std::exchange(fPending, QByteArray()));
-        fAfterCR = false;
-    }
     return lines;
 }
 
 QByteArray TLineSplitter::Finish()
 {
     fAfterCR = false;
-    return std::exchange(fPending, QByteArray());
+    return TakeLine();
 }
 
-void TLineSplitter::DropPending()
+QByteArray TLineSplitter::TakeLine()
 {
-    fPending.clear();
+    fRun = 0;
+    fSkipping = false;
+    return std::exchange(fPending, QByteArray());
 }

@@ -120,9 +120,13 @@ TEST_F(CallMonitorConnection, ConversionFailureKeepsTheConnection)
     fRouter.SendRaw("d;RING;0;0301;0302;\r\nd;DISCONNECT;0;abc;\r\nd;DISCONNECT;1;5;\r\n");
     ASSERT_TRUE(WaitFor([this] { return !fErrors.isEmpty(); }));
     EXPECT_EQ(fErrors.first(), QStringLiteral("'abc' ist keine gültige ganze Zahl"));
-    EXPECT_EQ(fCalls.size(), 1);
-    fRouter.Broadcast("d;DISCONNECT;2;7;");
+    // the bad line costs only itself: the line after it in the same write is delivered (this
+    // test pinned the old rule, under which the rest of the read was dropped)
     ASSERT_TRUE(WaitFor([this] { return fCalls.size() == 2; }));
+    EXPECT_EQ(fMessages, (QList<QByteArray>{"d;RING;0;0301;0302;", "d;DISCONNECT;1;5;"}));
+    fRouter.Broadcast("d;DISCONNECT;2;7;");
+    ASSERT_TRUE(WaitFor([this] { return fCalls.size() == 3; }));
+    EXPECT_EQ(fErrors.size(), 1);
     EXPECT_TRUE(fMonitor.IsConnected());
 }
 

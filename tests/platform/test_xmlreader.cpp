@@ -28,3 +28,133 @@ TEST(ReadXml, NamesSourceLineAndColumn)
         }
     }
 }
+
+// ---- bounds ---------------------------------------------------------------------------------
+
+namespace {
+
+QByteArray Repeat(const QByteArray &aPiece, int aCount)
+{
+    return aPiece.repeated(aCount);
+}
+
+QByteArray Nested(int aDepth)
+{
+    return Repeat("<a>", aDepth) + Repeat("</a>", aDepth);
+}
+
+// the document element with aCount empty children
+QByteArray Siblings(int aCount, const QByteArray &aRootAttributes = QByteArray())
+{
+    return "<r" + aRootAttributes + ">" + Repeat("<b/>", aCount) + "</r>";
+}
+
+QByteArray Attributes(int aCount)
+{
+    QByteArray attributes;
+    for (int i = 0; i < aCount; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+    return attributes;
+}
+
+// a document type declaration that gives every element b aCount attributes
+QByteArray DeclaredDefaults(int aCount)
+{
+    QByteArray list;
+    for (int i = 0; i < aCount; ++i)
+        list += " d" + QByteArray::number(i) + " CDATA \"v\"";
+    return "<!DOCTYPE r [<!ATTLIST b" + list + ">]>";
+}
+
+const QString kDepth = QStringLiteral("Das Dokument ist tiefer als 256 Ebenen verschachtelt.");
+const QString kItems = QStringLiteral("Das Dokument hält mehr als 100.000 Elemente und Attribute.");
+const QString kAttributes = QStringLiteral("Ein Element trägt mehr als 256 Attribute.");
+const QString kDtd = QStringLiteral("Die Dokumenttypdeklaration hält mehr als 256 Einträge.");
+
+} // namespace
+
+struct TBoundCase
+{
+    const char *fName;
+    QByteArray fDocument;
+    QString fRefusal; ///< the end of the error message; empty: the document is read
+};
+
+class ReadXmlBounds : public testing::TestWithParam<TBoundCase>
+{
+};
+
+TEST_P(ReadXmlBounds, ReadsOrRefusesWithTheUsualError)
+{
+    const TBoundCase &row = GetParam();
+    for (const bool asText : {false, true}) {
+        SCOPED_TRACE(asText ? "as text" : "as bytes");
+        try {
+            const QDomDocument document = asText ? platform::ReadXml(QString::fromUtf8(row.fDocument), QStringLiteral("der Datei t.xml"))
+                                                 : platform::ReadXml(row.fDocument, QStringLiteral("der Datei t.xml"));
+            EXPECT_TRUE(row.fRefusal.isEmpty()) << "read";
+            EXPECT_FALSE(document.documentElement().isNull());
+        } catch (const TXmlError &error) {
+            EXPECT_TRUE(error.Message().startsWith(QStringLiteral("XML-Fehler in der Datei t.xml, Zeile ")))
+                << error.Message().toStdString();
+            if (row.fRefusal.isEmpty())
+                ADD_FAILURE() << error.Message().toStdString();
+            else
+                EXPECT_TRUE(error.Message().endsWith(row.fRefusal)) << error.Message().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ReadXmlBounds,
+    testing::Values(
+        TBoundCase{"Depth256", Nested(256), QString()},
+        TBoundCase{"Depth257", Nested(257), kDepth},
+        TBoundCase{"Unclosed257", Repeat("<a>", 257), kDepth},
+        TBoundCase{"Unclosed200000", Repeat("<a>", 200000), kDepth},
+        TBoundCase{"UnclosedWithinTheDepthIsAnErrorOfForm", Repeat("<a>", 10), QStringLiteral("Premature end of document.")},
+        TBoundCase{"Items100000", Siblings(99999), QString()},
+        TBoundCase{"Items100001", Siblings(100000), kItems},
+        TBoundCase{"AttributesCountedAsItems", Siblings(99998, " x=\"1\""), QString()},
+        TBoundCase{"OneAttributeTooMany", Siblings(99998, " x=\"1\" y=\"2\""), kItems},
+        TBoundCase{"CommentsCounted", "<r>" + Repeat("<!---->", 100000) + "</r>", kItems},
+        TBoundCase{"CdataSectionsCounted", "<r>" + Repeat("<![CDATA[x]]>", 100000) + "</r>", kItems},
+        TBoundCase{"Attributes256OnOneElement", "<r" + Attributes(256) + "/>", QString()},
+        TBoundCase{"Attributes257OnOneElement", "<r" + Attributes(257) + "/>", kAttributes},
+        TBoundCase{"QuotedEqualsSignsAreNoAttributes", "<r a=\"" + Repeat("=", 1000) + "\" b='" + Repeat("=>", 1000) + "'/>", QString()},
+        TBoundCase{"MarkupInCommentsAndCdataIsNoAttribute",
+                   "<r><!--<a" + Attributes(300) + ">--><![CDATA[<a" + Attributes(300) + ">]]><?p <a" + Attributes(300) + "?></r>",
+                   QString()},
+        TBoundCase{"DeclaredDefaults256", DeclaredDefaults(256) + "<r><b/></r>", QString()},
+        TBoundCase{"DeclaredDefaults257", DeclaredDefaults(257) + "<r><b/></r>", kDtd},
+        TBoundCase{"DeclaredDefaultsCounted", DeclaredDefaults(10) + Siblings(9091), kItems},
+        TBoundCase{"XmlDeclarationIsNoItem", "<?xml version=\"1.0\"?>" + Siblings(99999), QString()},
+        TBoundCase{"ProcessingInstructionsCounted", "<?xml version=\"1.0\"?><r>" + Repeat("<?p x?>", 100000) + "</r>", kItems},
+        TBoundCase{"UndeclaredEntityIsAnErrorOfForm", "<r>&e;</r>", QStringLiteral("Entity 'e' not declared.")},
+        TBoundCase{"EntitiesCountedAsExpanded", "<!DOCTYPE r [<!ENTITY e \"<b/><b/>\">]><r>" + Repeat("&e;", 50000) + "</r>", kItems}),
+    [](const testing::TestParamInfo<TBoundCase> &aInfo) { return std::string(aInfo.param.fName); });
+
+TEST(ReadXmlBounds, NamesWhereTheBoundWasPassed)
+{
+    try {
+        platform::ReadXml(QByteArray("<r>\n") + Nested(300), QStringLiteral("der Antwort von h:80/x.xml"));
+        ADD_FAILURE() << "no error";
+    } catch (const TXmlError &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("XML-Fehler in der Antwort von h:80/x.xml, Zeile 2, Spalte 768: ") + kDepth);
+    }
+    try {
+        platform::ReadXml(QByteArray("<r>\n  <b") + Attributes(300) + "/></r>", QStringLiteral("der Datei t.xml"));
+        ADD_FAILURE() << "no error";
+    } catch (const TXmlError &error) {
+        EXPECT_TRUE(error.Message().startsWith(QStringLiteral("XML-Fehler in der Datei t.xml, Zeile 2, Spalte "))) << error.Message().toStdString();
+        EXPECT_TRUE(error.Message().endsWith(kAttributes));
+    }
+}
+
+TEST(ReadXmlBounds, Utf16DocumentsAreBoundedToo)
+{
+    const QString text = QStringLiteral("<r") + QString::fromLatin1(Attributes(300)) + QStringLiteral("/>");
+    QByteArray bytes("\xFF\xFE");
+    bytes += QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    EXPECT_THROW(platform::ReadXml(bytes, QStringLiteral("der Datei t.xml")), TXmlError);
+}

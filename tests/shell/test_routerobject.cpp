@@ -1,7 +1,11 @@
 // The router object as the last start-up step: made once the window shows, for the router
 // the settings name.
 
+#include <functional>
+
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 #include "TFormFixture.h"
 #include "TFritzBox.h"
@@ -64,5 +68,60 @@ TEST_F(StartupRouterObject, ABadDescriptionShowsTheErrorBoxAndTheWindowGoesOn)
     fRouter.Broadcast("d;DISCONNECT;0;5;");
     EXPECT_TRUE(WaitFor([this] { return fWindow.Lines().last().contains(QStringLiteral("\"balloon\"")); }));
 }
+
+// Router answers past the XML bounds (100,000 nested or 200,000 unclosed elements, which once
+// held the program for 25 s and more than 150 s) are refused with the reader's usual error,
+// by the window's own box information reader or by the router object, and the window goes on.
+struct TDeepAnswerCase
+{
+    const char *fName;
+    std::function<void(TRouterPages &)> fServe;
+    const char *fSource; ///< the start of the error text up to the line
+};
+
+class StartupRouterObjectDeepAnswer : public StartupRouterObject, public testing::WithParamInterface<TDeepAnswerCase>
+{
+};
+
+TEST_P(StartupRouterObjectDeepAnswer, IsRefusedWithTheUsualErrorBox)
+{
+    GetParam().fServe(fPages);
+    TForm1 &form = MakeForm();
+    form.FormCreate();
+    const QString bound = QStringLiteral("Das Dokument ist tiefer als 256 Ebenen verschachtelt.");
+    const QString source = QString::fromUtf8(GetParam().fSource);
+    const auto refusal = [this, &bound, &source] {
+        for (const QJsonObject &box : JsonOperations("box")) {
+            const QString text = box.value(QStringLiteral("text")).toString();
+            const qsizetype line = text.indexOf(QStringLiteral(", Zeile 1, Spalte "));
+            if (line > 0 && text.left(line).remove(QRegularExpression(QStringLiteral("\\d+"))) == source && text.endsWith(bound))
+                return box;
+        }
+        return QJsonObject();
+    };
+    ASSERT_TRUE(WaitFor([&refusal] { return !refusal().isEmpty(); })) << fWindow.Lines().join(u'\n').toStdString();
+    EXPECT_EQ(refusal().value(QStringLiteral("kind")).toString(), QStringLiteral("error"));
+    ASSERT_TRUE(WaitFor([&form] { return form.Fritzbox() == nullptr; }));
+    EXPECT_EQ(form.Fritzbox(), nullptr);
+
+    fWindow.Clear();
+    fRouter.Broadcast("d;DISCONNECT;0;5;");
+    EXPECT_TRUE(WaitFor([this] { return !JsonOperations("balloon").isEmpty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, StartupRouterObjectDeepAnswer,
+    testing::Values(TDeepAnswerCase{"NestedBoxInformation",
+                                    [](TRouterPages &aPages) {
+                                        aPages.SetBoxInfoText("<?xml version=\"1.0\"?>" + QByteArray("<j:BoxInfo>").repeated(100000)
+                                                              + QByteArray("</j:BoxInfo>").repeated(100000));
+                                    },
+                                    "XML-Fehler in jason_boxinfo.xml von ..."},
+                    TDeepAnswerCase{"UnclosedDescription",
+                                    [](TRouterPages &aPages) {
+                                        aPages.SetDescriptionText("<root>" + QByteArray("<device a=\"1\">").repeated(200000));
+                                    },
+                                    "XML-Fehler in der Antwort von ...:/igddesc.xml"}),
+    [](const testing::TestParamInfo<TDeepAnswerCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 } // namespace

@@ -229,6 +229,22 @@ TEST_F(StartupConnection, ConversionErrorOnTheSocketShowsTheErrorBox)
     EXPECT_TRUE(WaitFor([this] { return fWindow.Lines().last().contains(QStringLiteral("\"balloon\"")); }));
 }
 
+TEST_F(StartupConnection, RingRightAfterABadLineInTheSameReadIsShownAndJournaled)
+{
+    WriteConfig(RouterSettings());
+    MakeForm().FormCreate();
+    ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
+    fWindow.Clear();
+    // one write: the bad line and the RING reach the program in the same read
+    fRouter.SendRaw("d;DISCONNECT;0;abc;\r\nd;RING;1;0301;0302;SIP0;\r\n");
+    ASSERT_TRUE(WaitFor([this] { return !JsonOperations("balloon").isEmpty(); }));
+    EXPECT_EQ(fWindow.Lines().first(),
+              QStringLiteral("{\"op\":\"box\",\"kind\":\"error\",\"caption\":\"Tonwacht\",\"text\":\"'abc' ist keine gültige ganze Zahl\"}"));
+    EXPECT_TRUE(fWindow.Lines().contains(Append("mmoCalls", QStringLiteral("Eingehender Anruf"))));
+    EXPECT_TRUE(fWindow.Lines().contains(Balloon(QStringLiteral("\r\n\r\nd;RING;1;0301;0302;SIP0;"))));
+    EXPECT_EQ(ReadFileBytes(fHome.filePath(QStringLiteral("fritzcalls.txt"))), "d  Anruf von: 0301 an: 0302\r\n");
+}
+
 TEST_F(StartupConnection, PauseKeepsEventsFlowing)
 {
     int ticks = 0;
