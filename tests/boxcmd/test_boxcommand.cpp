@@ -266,6 +266,12 @@ const TCommandRow kCommandRows[] = {
          info.Version = "113.07.57-108512";
          aPages.SetBoxInfo(info);
      }},
+    // 100,000 nested elements once held the command 26 s; now the reader refuses them at once
+    {"DeeplyNestedBoxInformationIsRefused", Args({"--json", "info"}), TBoxExit::Failed, "", {},
+     [](TRouterPages &aPages, TWebUiSim &) {
+         aPages.SetBoxInfoText("<?xml version=\"1.0\"?>\n" + QByteArray("<j:BoxInfo>").repeated(100000));
+     },
+     QString(), "XML-Fehler in der Antwort von 127.0.0.1:"},
     {"PhoneBookThatCannotBeRead", Args({"--json", "phonebook"}), TBoxExit::Failed, "", {},
      [](TRouterPages &, TWebUiSim &aUi) { aUi.SetQueryResponse(TWebResponse::WithStatus(500, "Internal Server Error", "")); },
      TWebUiSim::kDefaultPassword, "das Telefonbuch des Routers konnte nicht gelesen werden\n"},
