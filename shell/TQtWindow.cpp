@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QSystemTrayIcon>
 
+#include "TBoxTexts.h"
 #include "TNotifier.h"
 #include "TWindowEvents.h"
 #include "TWindowLayout.h"
@@ -104,7 +105,12 @@ TQtWindow::TQtWindow()
     connect(&fBalloonPlace, &QTimer::timeout, this, &TQtWindow::ShowWaitingBalloon);
 }
 
-TQtWindow::~TQtWindow() = default;
+TQtWindow::~TQtWindow()
+{
+    // a box opened while the window was hidden has no parent to take it along
+    for (const QPointer<QMessageBox> &box : fBoxes)
+        delete box.data();
+}
 
 void TQtWindow::BuildControls()
 {
@@ -130,6 +136,8 @@ void TQtWindow::BuildControls()
             auto *memo = new QPlainTextEdit(this);
             // Tab moves on to the next control; the memos are displays, not places to type
             memo->setTabChangesFocus(true);
+            // a program that runs all day keeps the latest lines, not every line since its start
+            memo->setMaximumBlockCount(kMaxMemoLines);
             if (!control.fText.isEmpty())
                 memo->setPlainText(control.fText);
             fMemos.insert(control.fName, memo);
@@ -317,19 +325,48 @@ void TQtWindow::ShowTrayIcon()
 
 void TQtWindow::ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText)
 {
-    QMessageBox box(BoxIcon(aKind), aCaption, ScreenText(aText), QMessageBox::Ok, isVisible() ? this : nullptr);
-    // error texts quote what the router or the rating service sent: text, never markup
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    OpenOrAddToBox(aKind, aCaption, aText, std::nullopt);
 }
 
 void TQtWindow::ShowBoxAt(TBoxKind aKind, const QString &aCaption, const QString &aText, QPoint aTopLeft)
 {
-    QMessageBox box(BoxIcon(aKind), aCaption, ScreenText(aText), QMessageBox::Ok, isVisible() ? this : nullptr);
-    box.setTextFormat(Qt::PlainText);
-    // an explicitly moved dialog keeps its place when it is shown
-    box.move(aTopLeft);
-    box.exec();
+    OpenOrAddToBox(aKind, aCaption, aText, aTopLeft);
+}
+
+QMessageBox *TQtWindow::OpenBox(TBoxKind aKind) const
+{
+    QMessageBox *box = fBoxes.at(size_t(aKind));
+    return box && box->isVisible() ? box : nullptr;
+}
+
+void TQtWindow::OpenOrAddToBox(TBoxKind aKind, const QString &aCaption, const QString &aText,
+                               const std::optional<QPoint> &aTopLeft)
+{
+    // a box never runs an event loop of its own: calls, the journal and the notifications go
+    // on while it is open, and a second message joins the open box instead of stacking a new
+    // one on it
+    const size_t slot = size_t(aKind);
+    if (QMessageBox *open = OpenBox(aKind)) {
+        QStringList &added = fBoxAdded.at(slot);
+        added.append(ScreenText(aText));
+        open->setInformativeText(shell::MoreMessagesText(aKind, int(added.size())));
+        open->setDetailedText(added.join(QStringLiteral("\n\n")));
+        // the details may be closed: each message is also kept in the log
+        fMemos.value(ctl::mmoLog)->appendPlainText(shell::BoxLogLine(aKind, aText));
+        return;
+    }
+    fBoxAdded.at(slot).clear();
+    auto *box = new QMessageBox(BoxIcon(aKind), aCaption, ScreenText(aText), QMessageBox::Ok, isVisible() ? this : nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    // error texts quote what the router or the rating service sent: text, never markup
+    box->setTextFormat(Qt::PlainText);
+    if (aTopLeft) {
+        // an explicitly moved dialog keeps its place when it is shown
+        box->move(*aTopLeft);
+    }
+    fBoxes.at(slot) = box;
+    box->show();
 }
 
 void TQtWindow::SetTrayVisible(bool aVisible)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include <QDeadlineTimer>
+#include <QPointer>
+#include <QStringList>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QTimer>
@@ -12,6 +15,7 @@
 
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
 class QDBusConnection;
@@ -33,6 +37,8 @@ public:
     /// Longest time after the tray icon was shown that a tray balloon waits for the icon's
     /// place on the screen.
     static constexpr int kTrayPlaceWaitMs = 2000;
+    /// Most lines the call list, the log and the caller information keep; older ones go.
+    static constexpr int kMaxMemoLines = 5000;
 
     TQtWindow();
     ~TQtWindow() override;
@@ -67,6 +73,8 @@ public:
     TNotifier *Notifier() const { return fNotifier; }
     /// True while a tray balloon waits for the tray icon to get its place.
     bool BalloonWaiting() const { return fWaitingBalloon.has_value(); }
+    /// The box of aKind on the screen now; null when none is open.
+    QMessageBox *OpenBox(TBoxKind aKind) const;
 
 signals:
     /// A balloon was handed to the tray icon (not to the notification service).
@@ -84,6 +92,8 @@ private:
     void ShowWaitingBalloon();
     bool TrayPlaceWaitOver() const;
     void ShowTrayIcon();
+    void OpenOrAddToBox(TBoxKind aKind, const QString &aCaption, const QString &aText,
+                        const std::optional<QPoint> &aTopLeft);
 
     struct TWaitingBalloon
     {
@@ -105,4 +115,7 @@ private:
     std::optional<TWaitingBalloon> fWaitingBalloon;
     QTimer fBalloonPlace;
     QElapsedTimer fTrayShown;
+    // one box of each kind at most; what comes while it is open is added to it
+    std::array<QPointer<QMessageBox>, 3> fBoxes;
+    std::array<QStringList, 3> fBoxAdded;
 };

@@ -196,36 +196,66 @@ TEST(QtWindow, MemoAppendsLines)
 TEST(QtWindow, PositionedBoxOpensWhereAsked)
 {
     TQtWindow window;
-    QPoint shownAt;
-    QString caption;
-    QTimer::singleShot(50, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shownAt = box->pos();
-            caption = box->windowTitle();
-            box->accept();
-        }
-    });
     window.ShowBoxAt(TBoxKind::Warning, QStringLiteral("Warnung"), QStringLiteral("Text"), QPoint(115, 90));
-    EXPECT_EQ(caption, QStringLiteral("Warnung"));
-    EXPECT_EQ(shownAt, QPoint(115, 90));
+    // the call returned with the box still open: no event loop of its own holds the program
+    QMessageBox *box = window.OpenBox(TBoxKind::Warning);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Warnung"));
+    EXPECT_EQ(box->pos(), QPoint(115, 90));
+    EXPECT_EQ(box->windowModality(), Qt::NonModal);
+    box->accept();
+    EXPECT_TRUE(WaitFor([&window] { return window.OpenBox(TBoxKind::Warning) == nullptr; }));
 }
 
 TEST(QtWindow, BoxShowsTextNotMarkup)
 {
     TQtWindow window;
     const QString text = QStringLiteral("Ungültiger Score in der Antwort von host: '<b>5</b> %1 %0'");
-    QString shown;
-    Qt::TextFormat format = Qt::AutoText;
-    QTimer::singleShot(50, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            format = box->textFormat();
-            box->accept();
-        }
-    });
     window.ShowBox(TBoxKind::Error, QStringLiteral("Tonwacht"), text);
-    EXPECT_EQ(shown, text);
-    EXPECT_EQ(format, Qt::PlainText);
+    QMessageBox *box = window.OpenBox(TBoxKind::Error);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), text);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+}
+
+TEST(QtWindow, ErrorsWhileTheBoxIsOpenJoinItAndTheLog)
+{
+    TQtWindow window;
+    for (int i = 1; i <= 100; ++i)
+        window.ShowBox(TBoxKind::Error, QStringLiteral("Tonwacht"), QStringLiteral("Fehler Nummer ") + QString::number(i));
+    int open = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        open += qobject_cast<QMessageBox *>(widget) && widget->isVisible() ? 1 : 0;
+    EXPECT_EQ(open, 1);
+    QMessageBox *box = window.OpenBox(TBoxKind::Error);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Fehler Nummer 1"));
+    EXPECT_EQ(box->informativeText(), QStringLiteral("… und 99 weitere Fehler"));
+    EXPECT_TRUE(box->detailedText().startsWith(QStringLiteral("Fehler Nummer 2\n\nFehler Nummer 3\n\n")));
+    EXPECT_TRUE(box->detailedText().endsWith(QStringLiteral("Fehler Nummer 100")));
+    const QString log = window.findChild<QPlainTextEdit *>(ctl::mmoLog)->toPlainText();
+    EXPECT_EQ(log.count(QStringLiteral("Fehler: Fehler Nummer ")), 99);
+
+    // once closed, the next error opens a box of its own; a note is no error and has its own
+    box->accept();
+    ASSERT_TRUE(WaitFor([&window] { return window.OpenBox(TBoxKind::Error) == nullptr; }));
+    window.ShowBox(TBoxKind::Error, QStringLiteral("Tonwacht"), QStringLiteral("neu"));
+    window.ShowBox(TBoxKind::Information, QStringLiteral("Tonwacht"), QStringLiteral("Hinweis"));
+    ASSERT_NE(window.OpenBox(TBoxKind::Error), nullptr);
+    EXPECT_EQ(window.OpenBox(TBoxKind::Error)->informativeText(), QString());
+    ASSERT_NE(window.OpenBox(TBoxKind::Information), nullptr);
+    EXPECT_EQ(window.OpenBox(TBoxKind::Information)->text(), QStringLiteral("Hinweis"));
+}
+
+TEST(QtWindow, PanesKeepTheirLatestLines)
+{
+    TQtWindow window;
+    for (int i = 1; i <= TQtWindow::kMaxMemoLines + 100; ++i)
+        window.AppendMemo(ctl::mmoCalls, QStringLiteral("Zeile ") + QString::number(i));
+    const auto *calls = window.findChild<QPlainTextEdit *>(ctl::mmoCalls);
+    EXPECT_EQ(calls->blockCount(), TQtWindow::kMaxMemoLines);
+    EXPECT_TRUE(calls->toPlainText().startsWith(QStringLiteral("Zeile 101\n")));
+    EXPECT_TRUE(calls->toPlainText().endsWith(QStringLiteral("\nZeile ") + QString::number(TQtWindow::kMaxMemoLines + 100)));
 }
 
 TEST(QtWindow, TraySingleClickWaitsForTheDoubleClickTime)
@@ -252,22 +282,16 @@ TEST(QtWindow, TraySingleClickWaitsForTheDoubleClickTime)
 
 namespace {
 
-// the text of the next message box, which it then closes
-class TBoxWatcher
+// the text of the open box of aKind, which it then closes; empty when none is open
+QString TakeBox(const TQtWindow &aWindow, TBoxKind aKind)
 {
-public:
-    TBoxWatcher()
-    {
-        QTimer::singleShot(50, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                fText = box->text();
-                box->accept();
-            }
-        });
-    }
-
-    QString fText;
-};
+    QMessageBox *box = aWindow.OpenBox(aKind);
+    if (!box)
+        return QString();
+    const QString text = box->text();
+    box->accept();
+    return text;
+}
 
 } // namespace
 
@@ -279,17 +303,13 @@ TEST(QtWindow, ButtonAndMenuReachTheLogic)
     TQtWindow window;
     TForm1 form(window, {});
 
-    {
-        TBoxWatcher watcher;
-        window.findChild<QPushButton *>(ctl::btn1)->click();
-        EXPECT_TRUE(watcher.fText.startsWith(QStringLiteral("Tonwacht 1.5 Kabel/DSL"))) << watcher.fText.toStdString();
-    }
-    {
-        // no scripts folder in the program folder
-        TBoxWatcher watcher;
-        window.PopupMenu1()->findChild<QAction *>(ctl::Logdatei1)->trigger();
-        EXPECT_EQ(watcher.fText, QStringLiteral("Es ist ein Fehler aufgetreten"));
-    }
+    window.findChild<QPushButton *>(ctl::btn1)->click();
+    const QString about = TakeBox(window, TBoxKind::Information);
+    EXPECT_TRUE(about.startsWith(QStringLiteral("Tonwacht 1.5 Kabel/DSL"))) << about.toStdString();
+    ASSERT_TRUE(WaitFor([&window] { return window.OpenBox(TBoxKind::Information) == nullptr; }));
+    // no scripts folder in the program folder
+    window.PopupMenu1()->findChild<QAction *>(ctl::Logdatei1)->trigger();
+    EXPECT_EQ(TakeBox(window, TBoxKind::Information), QStringLiteral("Es ist ein Fehler aufgetreten"));
     qunsetenv("TONWACHT_HOME");
 }
 
@@ -304,9 +324,8 @@ TEST(QtWindow, ErrorInAHandlerShowsTheErrorBoxAndDoesNotEscape)
 {
     TFailingRestoreQtWindow window;
     TForm1 form(window, {});
-    TBoxWatcher watcher;
     emit window.CoolTrayIcon1()->activated(QSystemTrayIcon::DoubleClick);
-    EXPECT_EQ(watcher.fText, QStringLiteral("Das Fenster kann nicht wiederhergestellt werden"));
+    EXPECT_EQ(TakeBox(window, TBoxKind::Error), QStringLiteral("Das Fenster kann nicht wiederhergestellt werden"));
 }
 
 TEST(QtWindow, NameThatIsNoSuchControlIsRefused)
