@@ -55,4 +55,74 @@ QByteArray StringToAnsi(const QString &aText)
     return result;
 }
 
+bool IsAnsiText(const QString &aText)
+{
+    for (const QChar ch : aText) {
+        const char16_t code = ch.unicode();
+        if (!(code < 0x80 || (code >= 0xA0 && code <= 0xFF) || ReverseTable().contains(code)))
+            return false;
+    }
+    return true;
+}
+
+TTextEncoding DetectTextEncoding(const QByteArray &aBytes)
+{
+    const auto *data = reinterpret_cast<const unsigned char *>(aBytes.constData());
+    const qsizetype size = aBytes.size();
+    const bool bom = aBytes.startsWith(kUtf8Bom);
+    qsizetype at = bom ? 3 : 0;
+    while (at < size) {
+        const unsigned char lead = data[at];
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        // the second byte's range excludes overlong forms, surrogates and codes above U+10FFFF
+        int more = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return TTextEncoding::Ansi;
+        }
+        if (size - at <= more)
+            return TTextEncoding::Ansi;
+        if (data[at + 1] < low || data[at + 1] > high)
+            return TTextEncoding::Ansi;
+        for (int i = 2; i <= more; ++i) {
+            if (data[at + i] < 0x80 || data[at + i] > 0xBF)
+                return TTextEncoding::Ansi;
+        }
+        at += 1 + more;
+    }
+    return bom ? TTextEncoding::Utf8Bom : TTextEncoding::Utf8;
+}
+
+QString DecodeUserText(const QByteArray &aBytes)
+{
+    switch (DetectTextEncoding(aBytes)) {
+    case TTextEncoding::Utf8Bom:
+        return QString::fromUtf8(aBytes.mid(3));
+    case TTextEncoding::Utf8:
+        return QString::fromUtf8(aBytes);
+    case TTextEncoding::Ansi:
+        break;
+    }
+    return AnsiToString(aBytes);
+}
+
+QByteArray EncodeUserText(const QString &aText, TTextEncoding aEncoding)
+{
+    return aEncoding == TTextEncoding::Ansi ? StringToAnsi(aText) : aText.toUtf8();
+}
+
 } // namespace platform

@@ -16,4 +16,29 @@ QString AnsiToString(const QByteArray &aBytes);
 /// Converts text to 8-bit Windows-1252. Characters the code page cannot hold become "?".
 QByteArray StringToAnsi(const QString &aText);
 
+/// True when every character of aText has a Windows-1252 form, so StringToAnsi loses nothing.
+bool IsAnsiText(const QString &aText);
+
+/// How a text file the user keeps (settings, phone book) is written.
+enum class TTextEncoding {
+    Ansi,    ///< Windows-1252: the bytes are not valid UTF-8
+    Utf8,    ///< valid UTF-8 without a byte order mark (pure ASCII included)
+    Utf8Bom, ///< valid UTF-8 after a UTF-8 byte order mark
+};
+
+/// The UTF-8 byte order mark.
+inline constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+/// UTF-8 (with or without byte order mark) when aBytes are valid UTF-8 (no overlong forms,
+/// no surrogates, nothing above U+10FFFF), otherwise Windows-1252.
+TTextEncoding DetectTextEncoding(const QByteArray &aBytes);
+
+/// aBytes as text in the encoding DetectTextEncoding finds, without the byte order mark.
+/// Never fails.
+QString DecodeUserText(const QByteArray &aBytes);
+
+/// aText in aEncoding (UTF-8 without the byte order mark for both UTF-8 kinds). Windows-1252
+/// turns characters it cannot hold into "?": check IsAnsiText first.
+QByteArray EncodeUserText(const QString &aText, TTextEncoding aEncoding);
+
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "THttpGet.h"
 
+#include <cerrno>
+
 #include <curl/curl.h>
 
 namespace {
@@ -65,6 +67,60 @@ QString StatusText(long aStatus)
 } // namespace
 
 namespace platform {
+
+QString TransferErrorText(int aCurlCode, int aSystemError, const QString &aLibraryText, const QString &aDetail)
+{
+    switch (aCurlCode) {
+    case CURLE_OPERATION_TIMEDOUT:
+        // libcurl's detail tells a connect that took too long from an answer that did
+        if (aDetail.startsWith(QLatin1String("Connection timed out")) || aDetail.startsWith(QLatin1String("Failed to connect")))
+            return QStringLiteral("Zeitüberschreitung: keine Verbindung zum Server in der vorgesehenen Zeit");
+        return QStringLiteral("Zeitüberschreitung: der Server hat nicht rechtzeitig geantwortet");
+    case CURLE_COULDNT_CONNECT:
+        switch (aSystemError) {
+        case ECONNREFUSED:
+            return QStringLiteral("Der Server hat die Verbindung abgelehnt");
+        case ETIMEDOUT:
+            return QStringLiteral("Zeitüberschreitung: keine Verbindung zum Server in der vorgesehenen Zeit");
+        case ENETUNREACH:
+        case EHOSTUNREACH:
+            return QStringLiteral("Der Server ist nicht erreichbar");
+        default:
+            return QStringLiteral("Keine Verbindung zum Server möglich");
+        }
+    case CURLE_COULDNT_RESOLVE_HOST: {
+        const QLatin1String lead("Could not resolve host: ");
+        const QString host = aDetail.startsWith(lead) ? aDetail.mid(lead.size()).trimmed() : QString();
+        return host.isEmpty() ? QStringLiteral("Der Rechnername ist unbekannt")
+                              : QStringLiteral("Der Rechnername ") + host + QStringLiteral(" ist unbekannt");
+    }
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("Der Name des Proxys ist unbekannt");
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("Das Zertifikat des Servers ist nicht vertrauenswürdig");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CLIENTCERT:
+        return QStringLiteral("Die verschlüsselte Verbindung (TLS) kam nicht zustande");
+    default:
+        break;
+    }
+    QString text = QStringLiteral("Übertragungsfehler: ") + aLibraryText;
+    if (!aDetail.isEmpty() && aDetail != aLibraryText)
+        text += QStringLiteral(" (") + aDetail + u')';
+    return text;
+}
 
 THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
 {
@@ -132,13 +188,14 @@ THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
         return result;
     }
 
-    QString error = QString::fromUtf8(curl_easy_strerror(code));
+    QString error;
     if (state.fTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        error += QStringLiteral(" (Inhalt größer als ") + QString::number(aOptions.fMaxBytes) + QStringLiteral(" Bytes)");
-    } else if (detail[0] != '\0') {
-        QString more = QString::fromUtf8(detail).trimmed();
-        if (more != error)
-            error += QStringLiteral(" (%1)").arg(more);
+        error = QStringLiteral("Die Antwort ist größer als ") + QString::number(aOptions.fMaxBytes) + QStringLiteral(" Bytes");
+    } else {
+        long systemError = 0;
+        curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
+        error = TransferErrorText(code, int(systemError), QString::fromUtf8(curl_easy_strerror(code)),
+                                  QString::fromUtf8(detail).trimmed());
     }
     if (result.fStatus != 0)
         error += QStringLiteral(", ") + StatusText(result.fStatus);

@@ -39,7 +39,8 @@ struct THttpResult
     long fStatus = 0;
     /// The body as received; may be partial when the transfer failed.
     QByteArray fBody;
-    /// Empty on success; otherwise libcurl's text of the failure and/or "HTTP <status>".
+    /// Empty on success; otherwise the German text of the failure (TransferErrorText) and/or
+    /// "HTTP <status>".
     QString fError;
 
     /// True when the transfer completed and the status is 2xx.
@@ -47,6 +48,15 @@ struct THttpResult
 };
 
 namespace platform {
+
+/// The German text of a failed transfer, from libcurl's result code aCurlCode, the system's
+/// error number of a failed connect aSystemError (CURLINFO_OS_ERRNO, 0 when none), the
+/// library's text aLibraryText (curl_easy_strerror) and the detail of its error buffer
+/// aDetail (may be empty). A time-out, a refused or impossible connection, an unknown host
+/// or proxy name and a failed TLS connection get German texts of their own; any other
+/// failure keeps the library's text (and a differing detail in brackets) after
+/// "Übertragungsfehler: ".
+QString TransferErrorText(int aCurlCode, int aSystemError, const QString &aLibraryText, const QString &aDetail);
 
 /// Sends one HTTP GET to aUrl (http or https only; other schemes fail without a request)
 /// and blocks until the answer is complete, the time-out passes or the body grows beyond

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringTokenizer>
 
 #include "TCodePage.h"
 #include "TIntConvert.h"
@@ -38,11 +39,13 @@ TIniFile::TIniFile(const QString &aPath)
     const QByteArray bytes = file.read(info.size());
     fExists = true;
 
+    // a file written on Linux is UTF-8, one written on Windows Windows-1252
+    const QString text = platform::DecodeUserText(bytes);
     int sectionIndex = -1;
-    for (QByteArray rawLine : bytes.split('\n')) {
-        if (rawLine.endsWith('\r'))
+    for (QStringView rawLine : QStringTokenizer(text, u'\n')) {
+        if (rawLine.endsWith(u'\r'))
             rawLine.chop(1);
-        const QString line = TrimSpacesAndTabs(platform::AnsiToString(rawLine));
+        const QString line = TrimSpacesAndTabs(rawLine.toString());
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[')) {
@@ -56,8 +59,14 @@ TIniFile::TIniFile(const QString &aPath)
         const int equals = line.indexOf(u'=');
         if (equals <= 0)
             continue;
-        fEntries.append({sectionIndex, TrimSpacesAndTabs(line.left(equals)),
-                         TrimSpacesAndTabs(line.mid(equals + 1)).left(kMaxValueLength)});
+        QString value = TrimSpacesAndTabs(line.mid(equals + 1));
+        if (value.size() > kMaxValueLength) {
+            value.truncate(kMaxValueLength);
+            // never half of a character outside the basic plane
+            if (value.back().isHighSurrogate())
+                value.chop(1);
+        }
+        fEntries.append({sectionIndex, TrimSpacesAndTabs(line.left(equals)), value});
     }
 }
 

@@ -11,7 +11,8 @@
 class TIniFile
 {
 public:
-    /// Reads aPath (Windows-1252). A file that is missing, unreadable, a folder or binary
+    /// Reads aPath: as UTF-8 when its bytes are valid UTF-8 (a byte order mark is dropped),
+    /// otherwise as Windows-1252. A file that is missing, unreadable, a folder or binary
     /// counts as a file without sections.
     explicit TIniFile(const QString &aPath);
 

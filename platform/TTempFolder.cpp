@@ -3,6 +3,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,29 +24,86 @@ QString SystemReason(int aErrno)
     return QString::fromLocal8Bit(std::strerror(aErrno));
 }
 
+// the process's folder, removed at exit; plain C++ so that the exit handler needs no Qt
+std::mutex gFolderMutex;
+std::string gFolder;
+pid_t gFolderOwner = 0;
+
+// removes aName inside the folder aParent, and what it holds, without following a link
+void RemoveTree(int aParent, const char *aName)
+{
+    const int fd = ::openat(aParent, aName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        ::unlinkat(aParent, aName, 0);
+        return;
+    }
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        if (::unlinkat(::dirfd(dir), entry->d_name, 0) != 0 && (errno == EISDIR || errno == EPERM))
+            RemoveTree(::dirfd(dir), entry->d_name);
+    }
+    ::closedir(dir);
+    ::unlinkat(aParent, aName, AT_REMOVEDIR);
+}
+
+void RemoveProcessFolder()
+{
+    const std::lock_guard<std::mutex> lock(gFolderMutex);
+    // a child made by fork that ends without exec leaves its parent's folder alone
+    if (gFolder.empty() || gFolderOwner != ::getpid())
+        return;
+    RemoveTree(AT_FDCWD, gFolder.c_str());
+    gFolder.clear();
+}
+
+// aPath is a real folder of this user that only this user may change
+bool IsOwnClosedFolder(const QByteArray &aPath, mode_t aForbidden)
+{
+    struct stat info {};
+    return ::lstat(aPath.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
+        && (info.st_mode & aForbidden) == 0;
+}
+
 } // namespace
 
 namespace platform {
 
+QString TempBase()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.startsWith('/') && IsOwnClosedFolder(runtime, S_IWGRP | S_IWOTH))
+        return QFile::decodeName(runtime);
+    QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    return base.isEmpty() ? QDir::tempPath() : base;
+}
+
+QString MakePrivateFolder(const QString &aBase)
+{
+    // mkdtemp makes a name no one had, with mode 0700, and never reuses what is there
+    QByteArray name = QFile::encodeName(QDir(aBase).filePath(QStringLiteral("tonwacht-%1-XXXXXX").arg(::getuid())));
+    if (!::mkdtemp(name.data()))
+        throw TIOError(QStringLiteral("Im Ordner ") + aBase + QStringLiteral(" kann kein temporärer Ordner angelegt werden: ")
+                       + SystemReason(errno));
+    return QFile::decodeName(name) + u'/';
+}
+
 QString PrivateTempFolder()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    if (base.isEmpty())
-        base = QDir::tempPath();
-    const QString folder = QDir(base).filePath(QStringLiteral("tonwacht-%1").arg(::getuid()));
-    const QByteArray native = QFile::encodeName(folder);
-
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        throw TIOError(QStringLiteral("Der Ordner ") + folder + QStringLiteral(" kann nicht angelegt werden: ") + SystemReason(errno));
-    // someone else may have made the name first: accept only our own real folder, closed to others
-    struct stat info {};
-    if (::lstat(native.constData(), &info) != 0)
-        throw TIOError(QStringLiteral("Der Ordner ") + folder + QStringLiteral(" kann nicht geöffnet werden: ") + SystemReason(errno));
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
-        throw TIOError(QStringLiteral("Der temporäre Ordner ") + folder + QStringLiteral(" gehört nicht allein diesem Benutzer"));
-    if ((info.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
-        throw TIOError(QStringLiteral("Der Ordner ") + folder + QStringLiteral(" kann nicht geschützt werden: ") + SystemReason(errno));
-    return folder + u'/';
+    // once, before the first folder exists: the folder goes when the process ends normally
+    [[maybe_unused]] static const bool registered = std::atexit(RemoveProcessFolder) == 0;
+    const std::lock_guard<std::mutex> lock(gFolderMutex);
+    if (gFolder.empty() || gFolderOwner != ::getpid() || !IsOwnClosedFolder(QByteArray::fromStdString(gFolder), 0077)) {
+        const QString folder = MakePrivateFolder(TempBase());
+        gFolder = QFile::encodeName(folder.chopped(1)).toStdString();
+        gFolderOwner = ::getpid();
+    }
+    return QFile::decodeName(QByteArray::fromStdString(gFolder)) + u'/';
 }
 
 void WriteFileAtomic(const QString &aPath, const QByteArray &aData)

@@ -118,6 +118,13 @@ QString CallerInfoText(const TRatingFields &aFields, const QString &aPhoneBookNa
     return text;
 }
 
+std::optional<QString> PhoneBookOnlyInfo(const QString &aPhoneBookName)
+{
+    if (aPhoneBookName.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("Telefonbuch: ") + aPhoneBookName;
+}
+
 bool ScoreNamesAFile(const QString &aScore)
 {
     return !aScore.contains(u'/') && !aScore.contains(QChar(0));

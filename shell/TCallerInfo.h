@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -54,6 +56,11 @@ TRatingFields RatingFieldsOf(const QDomDocument &aAnswer);
 /// empty) and the rest of the rating. Raises TConvertError, naming aSource, when the score
 /// does not start with a digit.
 QString CallerInfoText(const TRatingFields &aFields, const QString &aPhoneBookName, const QString &aSource);
+
+/// The caller information when the rating brought nothing (service down, refusing, an
+/// error status, a closed connection, an answer that cannot be read): "Telefonbuch: " and
+/// aPhoneBookName; nothing when the name is empty.
+std::optional<QString> PhoneBookOnlyInfo(const QString &aPhoneBookName);
 
 /// True when aScore may name a picture file in the picture folder: no path in it.
 bool ScoreNamesAFile(const QString &aScore);

@@ -417,12 +417,16 @@ void TForm1::HandleCallEvent(TCallEventData aCall, const QByteArray &aMsg)
         // the journal is the record of the call; rating and action only add to it: an answer
         // that cannot be read or a template that cannot be filled shows its error, and the
         // call is still recorded
+        const QString number = platform::AnsiToString(aCall.RemoteNumber);
         std::optional<QString> rating;
-        Guarded([this, &aCall, &rating] { rating = xml_auslesen(platform::AnsiToString(aCall.RemoteNumber)); });
+        Guarded([this, &number, &rating] { rating = xml_auslesen(number); });
+        // the user's own phone book needs no service: its name is shown whatever the rating did
+        if (!rating)
+            rating = shell::PhoneBookOnlyInfo(fritz_telefon_auslesen(number));
         if (rating)
-            info = *rating;
-        Guarded([this, &aCall] { anrufen_ausfuehren(platform::AnsiToString(aCall.RemoteNumber)); });
-        Datenbank(platform::AnsiToString(aCall.DateTime), platform::AnsiToString(aCall.RemoteNumber), platform::AnsiToString(aCall.LocalNumber));
+            info = Cut(*rating, kCallerInfoMax);
+        Guarded([this, &number] { anrufen_ausfuehren(number); });
+        Datenbank(platform::AnsiToString(aCall.DateTime), number, platform::AnsiToString(aCall.LocalNumber));
         fView.AppendMemo(ctl::anruferInfo, info + kCrLf);
     } else if (aCall.EventType == kEventDisconnect) {
         info = shell::DisconnectInfo(aCall.Duration);

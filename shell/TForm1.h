@@ -34,6 +34,8 @@ public:
     static constexpr int kBalloonTitleMax = 63;
     static constexpr int kBalloonTextMax = 255;
     static constexpr int kBalloonSeconds = 10;
+    /// Longest caller information shown in anruferInfo; the balloon cuts it further.
+    static constexpr int kCallerInfoMax = 4096;
 
     /// aArguments are the program's arguments without the program name; aLimits the waits,
     /// bounds and clock. Sets itself as aView's events until it is destroyed.
@@ -67,7 +69,9 @@ public:
     void tmr1Timer();
     /// One traffic refresh tick.
     void tmr2Timer();
-    /// Presents one call monitor event; an error is shown in the error box.
+    /// Presents one call monitor event; an error is shown in the error box. The caller
+    /// information of a ring is the rating's text or, when the rating brings nothing, the
+    /// phone book's name alone; it is cut at kCallerInfoMax characters.
     void CallEvent(TCallMonitor *Sender, TCallEventData aCall, const QByteArray &aMsg);
 
     /// The name stored for aNummer in the local phone book fritz_telefon.cfg (section

@@ -303,9 +303,10 @@ TEST_F(BoxCommandTest, ExportAddsTheRouterNumbersToTheLocalPhoneBook)
     EXPECT_EQ(fOutput, "{\"OPB\":true,\"Added\":6}\n");
     const QByteArray text = ReadFileBytes(path);
     EXPECT_TRUE(text.startsWith("[NUMMNERN]\r\n0891234567=Basie selbst\r\n")) << text.toStdString();
-    EXPECT_TRUE(text.contains("\r\n01701234567=M\xfcller, J\xfcrgen\r\n")) << text.toStdString();
+    // a file of plain ASCII is UTF-8 as far as anyone can tell, and stays so
+    EXPECT_TRUE(text.contains("\r\n01701234567=M\xc3\xbcller, J\xc3\xbcrgen\r\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("\r\n040123456=Typenschild GmbH\r\n")) << text.toStdString();
-    EXPECT_TRUE(text.contains("\r\n030987654=B\xe4" "ckerei \"Zum Korn\"\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\r\n030987654=B\xc3\xa4" "ckerei \"Zum Korn\"\r\n")) << text.toStdString();
 }
 
 TEST_F(BoxCommandTest, TheProgramReadsItsProgramFolderAndExitStatus)

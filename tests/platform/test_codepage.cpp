@@ -21,6 +21,49 @@ TEST(CodePage, MapsTheWindowsCharacters)
     EXPECT_EQ(platform::StringToAnsi(QStringLiteral("ΩЖ")), QByteArray("??"));
 }
 
+struct TEncodingRow
+{
+    const char *fName;
+    QByteArray fBytes;
+    platform::TTextEncoding fEncoding;
+    const char *fText; // UTF-8
+};
+
+class TextEncoding : public testing::TestWithParam<TEncodingRow>
+{
+};
+
+TEST_P(TextEncoding, IsUtf8WhenValidElseWindows1252)
+{
+    EXPECT_EQ(platform::DetectTextEncoding(GetParam().fBytes), GetParam().fEncoding);
+    EXPECT_EQ(platform::DecodeUserText(GetParam().fBytes), QString::fromUtf8(GetParam().fText));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextEncoding,
+    testing::Values(TEncodingRow{"Empty", QByteArray(), platform::TTextEncoding::Utf8, ""},
+                    TEncodingRow{"Ascii", "a=b\r\n", platform::TTextEncoding::Utf8, "a=b\r\n"},
+                    TEncodingRow{"Utf8", "M\xc3\xbcller \xe2\x82\xac \xf0\x9f\x98\x80", platform::TTextEncoding::Utf8, "Müller € 😀"},
+                    TEncodingRow{"ByteOrderMarkIsDropped", "\xef\xbb\xbfM\xc3\xbcller", platform::TTextEncoding::Utf8Bom, "Müller"},
+                    TEncodingRow{"ByteOrderMarkAlone", "\xef\xbb\xbf", platform::TTextEncoding::Utf8Bom, ""},
+                    TEncodingRow{"Windows1252", "M\xfcller \x80", platform::TTextEncoding::Ansi, "Müller €"},
+                    TEncodingRow{"CutSequence", "M\xc3", platform::TTextEncoding::Ansi, "MÃ"},
+                    TEncodingRow{"Overlong", "\xc0\xaf", platform::TTextEncoding::Ansi, "À¯"},
+                    TEncodingRow{"OverlongThreeBytes", "\xe0\x80\xaf", platform::TTextEncoding::Ansi, "à€¯"},
+                    TEncodingRow{"Surrogate", "\xed\xa0\x80", platform::TTextEncoding::Ansi, "í\xc2\xa0€"},
+                    TEncodingRow{"AboveTheLastCode", "\xf4\x90\x80\x80", platform::TTextEncoding::Ansi, "ô\xc2\x90€€"},
+                    TEncodingRow{"LoneContinuation", "a\x80" "b", platform::TTextEncoding::Ansi, "a€b"}),
+    [](const testing::TestParamInfo<TEncodingRow> &aInfo) { return std::string(aInfo.param.fName); });
+
+TEST(CodePage, KnowsWhatWindows1252CanHold)
+{
+    EXPECT_TRUE(platform::IsAnsiText(QStringLiteral("Jürgen Müller € „ß“ Œ")));
+    EXPECT_FALSE(platform::IsAnsiText(QStringLiteral("Łukasz")));
+    EXPECT_FALSE(platform::IsAnsiText(QStringLiteral("😀")));
+    EXPECT_EQ(platform::EncodeUserText(QStringLiteral("ü€"), platform::TTextEncoding::Ansi), QByteArray("\xfc\x80"));
+    EXPECT_EQ(platform::EncodeUserText(QStringLiteral("ü€"), platform::TTextEncoding::Utf8Bom), QByteArray("\xc3\xbc\xe2\x82\xac"));
+}
+
 struct TIntCase
 {
     const char *fName;

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -89,7 +90,9 @@ TEST_F(THttpGetTest, ServerClosingWithoutAnswerIsAFailedTransfer)
     EXPECT_FALSE(result.fTransferOk);
     EXPECT_FALSE(result.Ok());
     EXPECT_EQ(result.fStatus, 0);
-    EXPECT_TRUE(result.fError.startsWith(CurlText(CURLE_GOT_NOTHING))) << result.fError.toStdString();
+    // no German text of its own: the library's text after the German lead-in
+    EXPECT_TRUE(result.fError.startsWith(QStringLiteral("Übertragungsfehler: ") + CurlText(CURLE_GOT_NOTHING)))
+        << result.fError.toStdString();
 }
 
 TEST_F(THttpGetTest, CloseInsideTheHeaderIsAFailedTransfer)
@@ -110,8 +113,7 @@ TEST_F(THttpGetTest, AnswerSlowerThanTheTotalTimeOutFailsAndKeepsTheStatus)
     EXPECT_FALSE(result.fTransferOk);
     EXPECT_FALSE(result.Ok());
     EXPECT_EQ(result.fStatus, 200);
-    EXPECT_TRUE(result.fError.startsWith(CurlText(CURLE_OPERATION_TIMEDOUT))) << result.fError.toStdString();
-    EXPECT_TRUE(result.fError.endsWith(QStringLiteral("HTTP 200"))) << result.fError.toStdString();
+    EXPECT_EQ(result.fError, QStringLiteral("Zeitüberschreitung: der Server hat nicht rechtzeitig geantwortet, HTTP 200"));
 }
 
 TEST_F(THttpGetTest, BodyAboveTheCapFailsAnnouncedOrNot)
@@ -166,7 +168,8 @@ TEST_F(THttpGetTest, RedirectToAFileUrlIsRefused)
     const THttpResult result = platform::HttpGet(Url(QStringLiteral("/redirect-file")), options);
     EXPECT_FALSE(result.fTransferOk);
     EXPECT_FALSE(result.fBody.contains("root:"));
-    EXPECT_TRUE(result.fError.startsWith(CurlText(CURLE_UNSUPPORTED_PROTOCOL))) << result.fError.toStdString();
+    EXPECT_TRUE(result.fError.startsWith(QStringLiteral("Übertragungsfehler: ") + CurlText(CURLE_UNSUPPORTED_PROTOCOL)))
+        << result.fError.toStdString();
 }
 
 TEST_F(THttpGetTest, SchemesOtherThanHttpAreRefusedWithoutARequest)
@@ -175,8 +178,8 @@ TEST_F(THttpGetTest, SchemesOtherThanHttpAreRefusedWithoutARequest)
         const THttpResult result = platform::HttpGet(QString::fromLatin1(url));
         EXPECT_FALSE(result.fTransferOk) << url;
         EXPECT_TRUE(result.fBody.isEmpty()) << url;
-        EXPECT_TRUE(result.fError.startsWith(CurlText(CURLE_UNSUPPORTED_PROTOCOL))) << url << ": "
-                                                                                      << result.fError.toStdString();
+        EXPECT_TRUE(result.fError.startsWith(QStringLiteral("Übertragungsfehler: ") + CurlText(CURLE_UNSUPPORTED_PROTOCOL)))
+            << url << ": " << result.fError.toStdString();
     }
 }
 
@@ -207,7 +210,73 @@ TEST(THttpGetRefused, PortWithoutListenerIsAFailedConnection)
     const THttpResult result = platform::HttpGet(QStringLiteral("http://127.0.0.1:") + QString::number(port.Port()) + u'/');
     EXPECT_FALSE(result.fTransferOk);
     EXPECT_EQ(result.fStatus, 0);
-    EXPECT_TRUE(result.fError.startsWith(CurlText(CURLE_COULDNT_CONNECT))) << result.fError.toStdString();
+    EXPECT_EQ(result.fError, QStringLiteral("Der Server hat die Verbindung abgelehnt"));
 }
+
+TEST_F(THttpGetTest, ServerThatNeverAnswersIsATimeOutInGerman)
+{
+    TWebDelivery silent;
+    silent.Silent = true;
+    fSim.SetDelivery(silent);
+    THttpOptions options;
+    options.fTotalTimeoutMs = 300;
+    const THttpResult result = platform::HttpGet(Url(QStringLiteral("/ok")), options);
+    EXPECT_FALSE(result.fTransferOk);
+    EXPECT_EQ(result.fStatus, 0);
+    EXPECT_EQ(result.fError, QStringLiteral("Zeitüberschreitung: der Server hat nicht rechtzeitig geantwortet"));
+}
+
+struct TTransferErrorRow
+{
+    const char *Name;
+    CURLcode Code;
+    int SystemError;
+    const char *Detail;
+    const char *Expected; // %LIB stands for libcurl's own text of the code
+};
+
+class TransferErrorTextTest : public testing::TestWithParam<TTransferErrorRow>
+{
+};
+
+TEST_P(TransferErrorTextTest, IsGermanForTheCommonFailures)
+{
+    const TTransferErrorRow &row = GetParam();
+    QString expected = QString::fromUtf8(row.Expected);
+    expected.replace(QStringLiteral("%LIB"), CurlText(row.Code));
+    EXPECT_EQ(platform::TransferErrorText(row.Code, row.SystemError, CurlText(row.Code), QString::fromUtf8(row.Detail)), expected);
+}
+
+const TTransferErrorRow kTransferErrorRows[] = {
+    {"AnswerTimedOut", CURLE_OPERATION_TIMEDOUT, 0, "Operation timed out after 800 milliseconds with 0 bytes received",
+     "Zeitüberschreitung: der Server hat nicht rechtzeitig geantwortet"},
+    {"ConnectTimedOut", CURLE_OPERATION_TIMEDOUT, 0, "Connection timed out after 500 milliseconds",
+     "Zeitüberschreitung: keine Verbindung zum Server in der vorgesehenen Zeit"},
+    {"ConnectTimedOutAsNewerLibrariesSayIt", CURLE_OPERATION_TIMEDOUT, 0,
+     "Failed to connect to 192.0.2.1 port 80 after 500 ms: Timeout was reached",
+     "Zeitüberschreitung: keine Verbindung zum Server in der vorgesehenen Zeit"},
+    {"Refused", CURLE_COULDNT_CONNECT, ECONNREFUSED, "Failed to connect to 127.0.0.1 port 9 after 0 ms: Couldn't connect to server",
+     "Der Server hat die Verbindung abgelehnt"},
+    {"ConnectTimedOutInTheSystem", CURLE_COULDNT_CONNECT, ETIMEDOUT, "",
+     "Zeitüberschreitung: keine Verbindung zum Server in der vorgesehenen Zeit"},
+    {"Unreachable", CURLE_COULDNT_CONNECT, ENETUNREACH, "", "Der Server ist nicht erreichbar"},
+    {"OtherConnectFailure", CURLE_COULDNT_CONNECT, 0, "", "Keine Verbindung zum Server möglich"},
+    {"UnknownHostNamed", CURLE_COULDNT_RESOLVE_HOST, 0, "Could not resolve host: fritz.box",
+     "Der Rechnername fritz.box ist unbekannt"},
+    {"UnknownHost", CURLE_COULDNT_RESOLVE_HOST, 0, "", "Der Rechnername ist unbekannt"},
+    {"UnknownProxy", CURLE_COULDNT_RESOLVE_PROXY, 0, "Could not resolve proxy: proxy.invalid", "Der Name des Proxys ist unbekannt"},
+    {"TlsHandshake", CURLE_SSL_CONNECT_ERROR, 0, "OpenSSL SSL_connect: SSL_ERROR_SYSCALL",
+     "Die verschlüsselte Verbindung (TLS) kam nicht zustande"},
+    {"TlsCertificate", CURLE_PEER_FAILED_VERIFICATION, 0, "SSL certificate problem: self-signed certificate",
+     "Das Zertifikat des Servers ist nicht vertrauenswürdig"},
+    {"TlsCaFile", CURLE_SSL_CACERT_BADFILE, 0, "", "Die verschlüsselte Verbindung (TLS) kam nicht zustande"},
+    {"OtherKeepsTheLibraryText", CURLE_GOT_NOTHING, 0, "Empty reply from server", "Übertragungsfehler: %LIB (Empty reply from server)"},
+    {"DetailLikeTheTextIsNotRepeated", CURLE_RECV_ERROR, 0, "Failure when receiving data from the peer",
+     "Übertragungsfehler: %LIB"},
+    {"NoDetail", CURLE_PARTIAL_FILE, 0, "", "Übertragungsfehler: %LIB"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Codes, TransferErrorTextTest, testing::ValuesIn(kTransferErrorRows),
+                         [](const testing::TestParamInfo<TTransferErrorRow> &aInfo) { return std::string(aInfo.param.Name); });
 
 } // namespace

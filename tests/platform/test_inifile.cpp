@@ -69,6 +69,42 @@ INSTANTIATE_TEST_SUITE_P(
                     TIniCase{"WindowsCodePage", "MAIN", "umlaut", "Müller"}),
     [](const testing::TestParamInfo<TIniCase> &aInfo) { return std::string(aInfo.param.fName); });
 
+struct TEncodingCase
+{
+    const char *fName;
+    QByteArray fFile;
+    const char *fIp;   // value of IP in MAIN, UTF-8
+    const char *fName2; // value of name in MAIN, UTF-8
+};
+
+class IniEncoding : public testing::TestWithParam<TEncodingCase>
+{
+};
+
+TEST_P(IniEncoding, ReadsUtf8WhenValidAndWindows1252Otherwise)
+{
+    QTemporaryDir dir;
+    const TIniFile ini(WriteFile(dir, GetParam().fFile));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("IP"), QString()), QString::fromUtf8(GetParam().fIp));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("name"), QString()), QString::fromUtf8(GetParam().fName2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, IniEncoding,
+    testing::Values(
+        TEncodingCase{"Utf8", "[MAIN]\nIP=fritz.box\nname=J\xc3\xbcrgen M\xc3\xbcller \xe2\x82\xac \xc5\x81\n", "fritz.box",
+                      "Jürgen Müller € Ł"},
+        // the mark does not belong to the first section's name
+        TEncodingCase{"Utf8WithByteOrderMark", "\xef\xbb\xbf[MAIN]\r\nIP=fritz.box\r\nname=J\xc3\xbcrgen\r\n", "fritz.box", "Jürgen"},
+        TEncodingCase{"Windows1252WithUmlauts", "[MAIN]\r\nIP=fritz.box\r\nname=J\xfcrgen M\xfcller \x80\r\n", "fritz.box",
+                      "Jürgen Müller €"},
+        // one byte that is no UTF-8 makes the whole file Windows-1252, "Ã¼" included
+        TEncodingCase{"MixedIsWindows1252", "[MAIN]\nIP=\xc3\xbc\nname=\xfc\n", "Ã¼", "ü"},
+        TEncodingCase{"PureAscii", "[MAIN]\nIP=192.168.178.1\nname=Juergen\n", "192.168.178.1", "Juergen"},
+        TEncodingCase{"Utf8CharacterOutsideTheBasicPlane", "[MAIN]\nname=\xf0\x9f\x98\x80\n", "", "😀"},
+        TEncodingCase{"OverlongFormIsNoUtf8", "[MAIN]\nname=\xc0\xaf\n", "", "À¯"}),
+    [](const testing::TestParamInfo<TEncodingCase> &aInfo) { return std::string(aInfo.param.fName); });
+
 TEST(IniInteger, AppliesTheIntegerRules)
 {
     QTemporaryDir dir;
@@ -106,4 +142,8 @@ TEST(IniFile, ValuesAreCutAt2047Characters)
     QTemporaryDir dir;
     const TIniFile ini(WriteFile(dir, "[MAIN]\nlong=" + QByteArray(5000, 'x') + "\n"));
     EXPECT_EQ(ini.ReadString("MAIN", "long", QString()).size(), 2047);
+
+    // a UTF-8 character outside the basic plane is kept whole or left out, never halved
+    const TIniFile utf8(WriteFile(dir, "[MAIN]\nlong=" + QByteArray(2046, 'x') + "\xf0\x9f\x98\x80\n"));
+    EXPECT_EQ(utf8.ReadString("MAIN", "long", QString()), QString(2046, u'x'));
 }

@@ -143,27 +143,6 @@ TEST_F(CallerFixture, PartnerAndKeyComeFromTheSettings)
     EXPECT_EQ(fService.Requests().first().Target, QByteArray("/basic/num/0301?xml=1&partner=ich&apikey=geheim"));
 }
 
-struct TServiceFailure
-{
-    const char *fName;
-    TWebResponse fResponse;
-};
-
-class RatingServiceFailure : public CallerFixture, public testing::WithParamInterface<TServiceFailure>
-{
-};
-
-TEST_P(RatingServiceFailure, LeavesNoTextNoPictureNoBox)
-{
-    fRating.SetResponse("0301234567", GetParam().fResponse);
-    TForm1 &form = Form();
-    Ring(form, "d;RING;0;0301234567;0302;");
-    EXPECT_TRUE(Ops("picture").isEmpty());
-    EXPECT_TRUE(Ops("box").isEmpty()) << Ops("box").join(u'\n').toStdString();
-    EXPECT_TRUE(fWindow.Lines().contains(Append("anruferInfo", QStringLiteral("\r\n\r\n"))));
-    EXPECT_EQ(Journal(), QStringLiteral("d  Anruf von: 0301234567 an: 0302\r\n"));
-}
-
 namespace {
 
 // the service's answer for a known number, sent with each failure below
@@ -181,13 +160,128 @@ TWebResponse Delivered(const char *aDelivery)
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Cases, RatingServiceFailure,
-                         testing::Values(TServiceFailure{"ServerError", TWebResponse::WithStatus(500, "Error", KnownNumberAnswer())},
-                                         TServiceFailure{"Forbidden", TWebResponse::WithStatus(403, "Error", KnownNumberAnswer())},
-                                         TServiceFailure{"ClosedWithoutAnswer", Delivered("cut=0")},
-                                         TServiceFailure{"ClosedMidway", Delivered("cut=60")},
-                                         TServiceFailure{"Slow", Delivered("delay=2000")}),
-                         [](const testing::TestParamInfo<TServiceFailure> &aInfo) { return std::string(aInfo.param.fName); });
+struct TServiceFailure
+{
+    const char *fName;
+    std::optional<TWebResponse> fResponse; // nullopt: the service is down, its port refuses
+    bool fBox;                             // the answer cannot be read: its error is shown too
+};
+
+class RatingServiceFailure : public CallerFixture, public testing::WithParamInterface<TServiceFailure>
+{
+protected:
+    // d;RING for aNumber, with the service failing as the row says
+    void RingFailing(TForm1 &aForm, const QByteArray &aNumber)
+    {
+        fWindow.Clear();
+        Ring(aForm, "d;RING;0;" + aNumber + ";0302;");
+    }
+};
+
+TEST_P(RatingServiceFailure, ShowsThePhoneBookNameAloneAndNoPicture)
+{
+    if (GetParam().fResponse) {
+        fRating.SetResponse("0301234567", *GetParam().fResponse);
+        fRating.SetResponse("0309", *GetParam().fResponse);
+    } else {
+        const int port = fService.Port();
+        fService.Stop();
+        WriteConfig(RouterSettings(-1, "127.0.0.1:" + QByteArray::number(port)));
+    }
+    TForm1 &form = Form();
+    const int boxes = GetParam().fBox ? 1 : 0;
+
+    // in the phone book: exactly its name, in the pane and the balloon
+    RingFailing(form, "0301234567");
+    EXPECT_TRUE(Ops("picture").isEmpty());
+    EXPECT_EQ(Ops("box").size(), boxes) << Ops("box").join(u'\n').toStdString();
+    EXPECT_EQ(Ops("append").filter(QStringLiteral("anruferInfo")),
+              QStringList{Append("anruferInfo", QStringLiteral("Telefonbuch: Tante Erna\r\n"))});
+    EXPECT_EQ(Ops("balloon"), QStringList{Balloon(QStringLiteral("Telefonbuch: Tante Erna\r\nd;RING;0;0301234567;0302;"))});
+
+    // not in it: the empty information of before
+    RingFailing(form, "0309");
+    EXPECT_TRUE(Ops("picture").isEmpty());
+    EXPECT_EQ(Ops("box").size(), boxes);
+    EXPECT_EQ(Ops("append").filter(QStringLiteral("anruferInfo")), QStringList{Append("anruferInfo", QStringLiteral("\r\n\r\n"))});
+    EXPECT_EQ(Ops("balloon"), QStringList{Balloon(QStringLiteral("\r\n\r\nd;RING;0;0309;0302;"))});
+
+    EXPECT_EQ(Journal(), QStringLiteral("d  Anruf von: 0301234567 an: 0302\r\nd  Anruf von: 0309 an: 0302\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RatingServiceFailure,
+    testing::Values(TServiceFailure{"ServiceDown", std::nullopt, false},
+                    TServiceFailure{"ServerError", TWebResponse::WithStatus(500, "Error", KnownNumberAnswer()), false},
+                    TServiceFailure{"RequestRefused", TWebResponse::WithStatus(403, "Forbidden", KnownNumberAnswer()), false},
+                    TServiceFailure{"ServiceUnavailable", TWebResponse::WithStatus(503, "Service Unavailable", "down"), false},
+                    TServiceFailure{"ClosedWithoutAnswer", TWebResponse::CloseWithoutAnswer(), false},
+                    TServiceFailure{"ClosedBeforeTheBody", Delivered("cut=0"), false},
+                    TServiceFailure{"ClosedMidway", Delivered("cut=60"), false},
+                    TServiceFailure{"TooSlow", Delivered("delay=2000"), false},
+                    TServiceFailure{"AnswerNotXml", TWebResponse::Text("Service down, come back later"), true},
+                    TServiceFailure{"AnswerCut", TWebResponse::Text("<tellows>\n<score>2</tellows>"), true},
+                    TServiceFailure{"ScoreNotADigit", TWebResponse::Text("<r><score>x</score></r>"), true}),
+    [](const testing::TestParamInfo<TServiceFailure> &aInfo) { return std::string(aInfo.param.fName); });
+
+TEST_F(CallerFixture, PhoneBookNameComesWithTheRatingAsBefore)
+{
+    fRating.SetAnswer("0301234567", {"+49 30 1234567", "2", "", "", {}});
+    TForm1 &form = Form();
+    Ring(form, "d;RING;0;0301234567;0302;");
+    EXPECT_EQ(Ops("append").filter(QStringLiteral("anruferInfo")),
+              QStringList{Append("anruferInfo",
+                                 QStringLiteral("Telefonummer: +49 30 1234567 SCORE: 2 seriös\r\nTelefonbuch: Tante Erna\r\n"))});
+}
+
+struct TPhoneBookFile
+{
+    const char *fName;
+    QByteArray fBytes;
+};
+
+class PhoneBookEncoding : public CallerFixture, public testing::WithParamInterface<TPhoneBookFile>
+{
+};
+
+TEST_P(PhoneBookEncoding, NamesTheCallerWithItsUmlauts)
+{
+    WriteHomeFile("fritz_telefon.cfg", GetParam().fBytes);
+    fRating.SetResponse("0301234567", TWebResponse::WithStatus(500, "Error", QByteArray()));
+    TForm1 &form = Form();
+    Ring(form, "d;RING;0;0301234567;0302;");
+    EXPECT_EQ(Ops("append").filter(QStringLiteral("anruferInfo")),
+              QStringList{Append("anruferInfo", QStringLiteral("Telefonbuch: Jürgen Müller\r\n"))});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PhoneBookEncoding,
+    testing::Values(TPhoneBookFile{"WrittenOnLinux", "[NUMMNERN]\n0301234567=J\xc3\xbcrgen M\xc3\xbcller\n"},
+                    TPhoneBookFile{"WrittenOnLinuxWithByteOrderMark", "\xef\xbb\xbf[NUMMNERN]\n0301234567=J\xc3\xbcrgen M\xc3\xbcller\n"},
+                    TPhoneBookFile{"WrittenOnWindows", "[NUMMNERN]\r\n0301234567=J\xfcrgen M\xfcller\r\n"}),
+    [](const testing::TestParamInfo<TPhoneBookFile> &aInfo) { return std::string(aInfo.param.fName); });
+
+TEST_F(CallerFixture, CallerInformationIsCutAt4096Characters)
+{
+    // a service may send a name of many megabytes; the pane gets 4,096 characters, the balloon 255
+    const QByteArray huge(200000, 'n');
+    fRating.SetAnswer("0301234567", {"0301234567", "", "Berlin", "", {{huge, "0"}}});
+    TForm1 &form = Form();
+    Ring(form, "d;RING;0;0301234567;0302;");
+    const QList<QJsonObject> appends = JsonOperations("append");
+    QStringList info;
+    for (const QJsonObject &append : appends) {
+        if (append.value(QStringLiteral("name")).toString() == QStringLiteral("anruferInfo"))
+            info << append.value(QStringLiteral("text")).toString();
+    }
+    ASSERT_EQ(info.size(), 1);
+    EXPECT_EQ(info.first().size(), TForm1::kCallerInfoMax + 2);
+    EXPECT_TRUE(info.first().startsWith(QStringLiteral("Telefonummer: 0301234567\r\nTelefonbuch: Tante Erna\r\n Ort: Berlin Anrufer Name: nnn")));
+    EXPECT_TRUE(info.first().endsWith(QStringLiteral("nnn\r\n")));
+    const QList<QJsonObject> balloons = JsonOperations("balloon");
+    ASSERT_EQ(balloons.size(), 1);
+    EXPECT_EQ(balloons.first().value(QStringLiteral("text")).toString().size(), TForm1::kBalloonTextMax);
+}
 
 TEST_F(CallerFixture, UnreachableServiceIsNoError)
 {

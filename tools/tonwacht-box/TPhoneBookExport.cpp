@@ -1,7 +1,10 @@
 #include "TPhoneBookExport.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QSet>
+#include <QStringList>
 
 #include "TCodePage.h"
 #include "TError.h"
@@ -31,6 +34,13 @@ QString OneLineName(QString aName)
             ch = u' ';
     }
     return aName;
+}
+
+// the line end of aText's first line: LF alone when the file was written so, else CR LF
+QByteArray LineEndOf(const QByteArray &aText)
+{
+    const qsizetype at = aText.indexOf('\n');
+    return at < 0 || (at > 0 && aText.at(at - 1) == '\r') ? kCrLf : QByteArray("\n");
 }
 
 bool IsSectionHeader(const QByteArray &aLine)
@@ -87,7 +97,7 @@ QString CallMonitorNumber(const QString &aNumber, const QString &aCountry)
 QByteArray MergePhoneBookText(const QByteArray &aExisting, const QList<TPhones> &aEntries, const QString &aCountry,
                               const std::function<bool(const QString &)> &aKnown, int &aAdded)
 {
-    QByteArray lines;
+    QStringList newLines;
     QSet<QString> added;
     for (const TPhones &entry : aEntries) {
         for (const TNumber &number : entry.Number) {
@@ -96,27 +106,40 @@ QByteArray MergePhoneBookText(const QByteArray &aExisting, const QList<TPhones> 
             if (!IsKey(key) || added.contains(key.toLower()) || aKnown(key))
                 continue;
             added.insert(key.toLower());
-            lines += platform::StringToAnsi(key + u'=' + OneLineName(entry.Name)) + kCrLf;
+            newLines.append(key + u'=' + OneLineName(entry.Name));
         }
     }
     aAdded = int(added.size());
-    if (lines.isEmpty())
+    if (newLines.isEmpty())
         return aExisting;
 
-    QByteArray text = aExisting;
+    // the file keeps its encoding and line ends; a new file is UTF-8
+    platform::TTextEncoding encoding = aExisting.isEmpty() ? platform::TTextEncoding::Utf8 : platform::DetectTextEncoding(aExisting);
+    QByteArray text = encoding == platform::TTextEncoding::Utf8Bom ? aExisting.mid(3) : aExisting;
+    const QByteArray lineEnd = LineEndOf(text);
+    if (encoding == platform::TTextEncoding::Ansi
+        && !std::all_of(newLines.cbegin(), newLines.cend(), [](const QString &aLine) { return platform::IsAnsiText(aLine); })) {
+        // a name the code page cannot hold: the whole file becomes UTF-8 rather than lose it to "?"
+        text = platform::AnsiToString(text).toUtf8();
+        encoding = platform::TTextEncoding::Utf8;
+    }
+    QByteArray lines;
+    for (const QString &line : newLines)
+        lines += platform::EncodeUserText(line, encoding) + lineEnd;
+
     qsizetype at = SectionEnd(text);
     if (at < 0) {
         if (!text.isEmpty() && !text.endsWith('\n'))
-            text += kCrLf;
-        text += '[' + platform::StringToAnsi(kSection) + ']' + kCrLf;
+            text += lineEnd;
+        text += '[' + kSection.toLatin1() + ']' + lineEnd;
         at = text.size();
     } else if (at > 0 && text.at(at - 1) != '\n') {
         // the section's last line ends the file without a line end
-        text.insert(at, kCrLf);
-        at += kCrLf.size();
+        text.insert(at, lineEnd);
+        at += lineEnd.size();
     }
     text.insert(at, lines);
-    return text;
+    return encoding == platform::TTextEncoding::Utf8Bom ? platform::kUtf8Bom + text : text;
 }
 
 int ExportPhoneBook(const QString &aPath, const QList<TPhones> &aEntries, const QString &aCountry)

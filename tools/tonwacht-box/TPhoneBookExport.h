@@ -15,12 +15,15 @@ namespace boxcmd {
 /// "00".
 QString CallMonitorNumber(const QString &aNumber, const QString &aCountry);
 
-/// The local phone book text aExisting (Windows-1252, section NUMMNERN with number=name
-/// lines; empty for a new file) with a line for each number of aEntries that aKnown does not
-/// know yet, in entry order, inside the section (made when missing). Every byte of aExisting
-/// stays. A number is added once; numbers that cannot be a key (empty, or holding "=", "["
-/// or control characters) are left out; control characters in names become blanks. Sets
-/// aAdded to the count of lines added.
+/// The local phone book text aExisting (section NUMMNERN with number=name lines; empty for
+/// a new file) with a line for each number of aEntries that aKnown does not know yet, in
+/// entry order, inside the section (made when missing). The new lines take the text's
+/// encoding (UTF-8 with or without byte order mark, or Windows-1252, as the settings reader
+/// finds it) and the line end of its first line (LF alone or CR LF), and every byte of
+/// aExisting stays; only when a new line has no Windows-1252 form is a Windows-1252 text
+/// turned into UTF-8 as a whole. A new text is UTF-8 with CR LF. A number is added once;
+/// numbers that cannot be a key (empty, or holding "=", "[" or control characters) are left
+/// out; control characters in names become blanks. Sets aAdded to the count of lines added.
 QByteArray MergePhoneBookText(const QByteArray &aExisting, const QList<TPhones> &aEntries, const QString &aCountry,
                               const std::function<bool(const QString &)> &aKnown, int &aAdded);
 
