@@ -123,5 +123,8 @@ int main(int argc, char *argv[])
     if (gStopRequested)
         return 0;
     window->ShowFirstTime();
-    return app->exec();
+    const int status = app->exec();
+    // what is pending is cancelled; every call received still gets its journal line
+    form.Finish();
+    return status;
 }

@@ -64,6 +64,13 @@ QString StatusText(long aStatus)
     return QStringLiteral("HTTP %1").arg(aStatus);
 }
 
+// libcurl asks this several times a second, also while it waits: a nonzero answer ends the
+// transfer with CURLE_ABORTED_BY_CALLBACK
+int CheckCancel(void *aCancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool> *>(aCancel)->load() ? 1 : 0;
+}
+
 } // namespace
 
 namespace platform {
@@ -173,6 +180,15 @@ THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
         curl_easy_setopt(handle, CURLOPT_USERAGENT, aOptions.fUserAgent.constData());
     if (curl.fHeaders)
         curl_easy_setopt(handle, CURLOPT_HTTPHEADER, curl.fHeaders);
+    if (aOptions.fCancel) {
+        if (aOptions.fCancel->load()) {
+            result.fError = QStringLiteral("Die Anfrage wurde abgebrochen");
+            return result;
+        }
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, aOptions.fCancel);
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    }
 
     const CURLcode code = curl_easy_perform(handle);
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.fStatus);
@@ -189,7 +205,9 @@ THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
     }
 
     QString error;
-    if (state.fTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    if (code == CURLE_ABORTED_BY_CALLBACK && aOptions.fCancel && aOptions.fCancel->load()) {
+        error = QStringLiteral("Die Anfrage wurde abgebrochen");
+    } else if (state.fTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         error = QStringLiteral("Die Antwort ist größer als ") + QString::number(aOptions.fMaxBytes) + QStringLiteral(" Bytes");
     } else {
         long systemError = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -26,6 +28,9 @@ struct THttpOptions
     QByteArray fUserAgent;
     /// A longer body ends the transfer as failed.
     qint64 fMaxBytes = platform::kMaxAnswerBytes;
+    /// When set and true, the transfer ends as failed at its next step (within a tenth of a
+    /// second or so); it must outlive the call.
+    const std::atomic<bool> *fCancel = nullptr;
 };
 
 /// What came back from one GET. Transfer failure and HTTP status are kept apart: a

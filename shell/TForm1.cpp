@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -19,6 +20,7 @@
 #include "THttpGet.h"
 #include "TIniFile.h"
 #include "TIntConvert.h"
+#include "TJobs.h"
 #include "TJpeg.h"
 #include "TCallerInfo.h"
 #include "TMainView.h"
@@ -41,6 +43,9 @@ namespace {
 constexpr qint64 kMaxPageBytes = 4 * 1024 * 1024;
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// threads for the window's blocking work: the rating of a call, and the start-up's pages
+constexpr int kJobThreads = 4;
 
 const QString kConnectionFailureText = QStringLiteral(
     "Die Verbindung konnte nicht hergestellt werden.\r\n"
@@ -144,6 +149,7 @@ TForm1::TForm1(TMainView &aView, const QStringList &aArguments, const TFormLimit
     , fLimits(aLimits)
     , fEvents(std::make_unique<TEvents>(*this))
     , fReconnectDelayMs(aLimits.FirstReconnectMs)
+    , fJobs(std::make_unique<TJobs>(kJobThreads))
 {
     tmr1.setInterval(0);
     tmr2.setInterval(0);
@@ -402,43 +408,111 @@ void TForm1::ShowBalloon(const QString &aTitle, const QString &aText)
 
 void TForm1::CallEvent(TCallMonitor *, TCallEventData aCall, const QByteArray &aMsg)
 {
-    Guarded([&] { HandleCallEvent(aCall, aMsg); });
+    fCalls.push_back({aCall, aMsg});
+    NextCall();
 }
 
-void TForm1::HandleCallEvent(TCallEventData aCall, const QByteArray &aMsg)
+void TForm1::NextCall()
+{
+    while (!fCallRunning && !fCalls.empty()) {
+        const TQueuedCall next = fCalls.front();
+        fCalls.pop_front();
+        fCallRunning = true;
+        bool awaiting = false;
+        Guarded([this, &next, &awaiting] { awaiting = BeginCall(next.Call, next.Msg); });
+        fCallRunning = awaiting;
+    }
+}
+
+bool TForm1::BeginCall(TCallEventData aCall, const QByteArray &aMsg)
 {
     if (aCall.EventType == kEventCall || aCall.EventType == kEventRing)
         aCall.LocalNumber = shell::NationalLocalNumber(aCall.LocalNumber);
     for (const QString &line : shell::CallListLines(aCall))
         fView.AppendMemo(ctl::mmoCalls, line);
 
-    QString info = kCrLf;
-    if (aCall.EventType == kEventRing) {
+    if (aCall.EventType != kEventRing) {
+        EndCall(aCall, aMsg, aCall.EventType == kEventDisconnect ? shell::DisconnectInfo(aCall.Duration) : kCrLf);
+        return false;
+    }
+    if (fFinishing) {
+        RingRated(aCall, aMsg, TRating(), nullptr);
+        return false;
+    }
+    // the rating service may take seconds: it is asked off this thread, and what it said is
+    // shown when it came; the events after this one wait for it
+    fRatingAwaited = TQueuedCall{aCall, aMsg};
+    const QString number = platform::AnsiToString(aCall.RemoteNumber);
+    fJobs->Run([this, number, form = QPointer<TForm1>(this)]() -> TJobs::TApply {
+        TRating rating;
+        std::exception_ptr error;
+        try {
+            rating = RateCaller(number);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        return [form, rating, error] {
+            if (!form || !form->fRatingAwaited)
+                return;
+            const TQueuedCall call = *form->fRatingAwaited;
+            form->RingRated(call.Call, call.Msg, rating, error);
+            form->fCallRunning = false;
+            form->NextCall();
+        };
+    });
+    return true;
+}
+
+void TForm1::RingRated(const TCallEventData &aCall, const QByteArray &aMsg, const TRating &aRating,
+                       const std::exception_ptr &aError)
+{
+    fRatingAwaited.reset();
+    Guarded([&] {
         // the journal is the record of the call; rating and action only add to it: an answer
         // that cannot be read or a template that cannot be filled shows its error, and the
         // call is still recorded
         const QString number = platform::AnsiToString(aCall.RemoteNumber);
         std::optional<QString> rating;
-        Guarded([this, &number, &rating] { rating = xml_auslesen(number); });
+        Guarded([this, &aRating, &aError, &rating] {
+            if (aError)
+                std::rethrow_exception(aError);
+            rating = ShowRating(aRating);
+        });
         // the user's own phone book needs no service: its name is shown whatever the rating did
         if (!rating)
             rating = shell::PhoneBookOnlyInfo(fritz_telefon_auslesen(number));
-        if (rating)
-            info = Cut(*rating, kCallerInfoMax);
+        const QString info = rating ? Cut(*rating, kCallerInfoMax) : kCrLf;
         Guarded([this, &number] { anrufen_ausfuehren(number); });
         Datenbank(platform::AnsiToString(aCall.DateTime), number, platform::AnsiToString(aCall.LocalNumber));
         fView.AppendMemo(ctl::anruferInfo, info + kCrLf);
-    } else if (aCall.EventType == kEventDisconnect) {
-        info = shell::DisconnectInfo(aCall.Duration);
-    }
+        EndCall(aCall, aMsg, info);
+    });
+}
 
+void TForm1::EndCall(const TCallEventData &aCall, const QByteArray &aMsg, const QString &aInfo)
+{
     const QString logLine = shell::CallLogLine(aMsg);
     const bool withNumber = !aCall.RemoteNumber.isEmpty() || aCall.EventType == kEventDisconnect;
     fView.AppendMemo(ctl::mmoLog, shell::CallLogPaneLine(logLine, withNumber));
-    ShowBalloon(QStringLiteral("Telefon Info"), shell::CallBalloonText(info, logLine, withNumber));
+    ShowBalloon(QStringLiteral("Telefon Info"), shell::CallBalloonText(aInfo, logLine, withNumber));
 }
 
-QString TForm1::fritz_telefon_auslesen(const QString &aNummer)
+void TForm1::Finish()
+{
+    fFinishing = true;
+    fJobs->Cancel(kFinishWaitMs);
+    // ratings that came are shown; the events behind them follow, without asking again
+    fJobs->ApplyFinished();
+    if (fRatingAwaited) {
+        // its transfer did not end in time: the call is recorded without its rating
+        const TQueuedCall call = *fRatingAwaited;
+        RingRated(call.Call, call.Msg, TRating(), nullptr);
+        fCallRunning = false;
+        NextCall();
+    }
+}
+
+QString TForm1::fritz_telefon_auslesen(const QString &aNummer) const
 {
     const QString path = platform::ProgramFile(QStringLiteral("fritz_telefon.cfg"));
     if (!QFileInfo::exists(path))
@@ -447,6 +521,11 @@ QString TForm1::fritz_telefon_auslesen(const QString &aNummer)
 }
 
 std::optional<QString> TForm1::xml_auslesen(const QString &aTelefon)
+{
+    return ShowRating(RateCaller(aTelefon));
+}
+
+TForm1::TRating TForm1::RateCaller(const QString &aTelefon) const
 {
     const shell::TRatingSettings service = shell::ReadRatingSettings();
     // the caller chooses what the network reports as its number: encoded, it stays one path piece
@@ -457,21 +536,33 @@ std::optional<QString> TForm1::xml_auslesen(const QString &aTelefon)
     THttpOptions options;
     options.fConnectTimeoutMs = fLimits.RatingConnectMs;
     options.fTotalTimeoutMs = fLimits.RatingTotalMs;
+    options.fCancel = fJobs->CancelFlag();
     const THttpResult answer = platform::HttpGet(url, options);
+    TRating rating;
     if (!answer.Ok())
-        return std::nullopt;
+        return rating;
 
     const QString source = QStringLiteral("der Antwort von ") + service.Host;
     const shell::TRatingFields fields = shell::RatingFieldsOf(platform::ReadXml(answer.fBody, source));
-    // raises for a score that is no number before any picture is shown
+    // raises for a score that is no number before any picture is read
     const QString text = shell::CallerInfoText(fields, fritz_telefon_auslesen(aTelefon), source);
 
     // the score comes from outside: it names a file in the picture folder, never a path;
     // pictures missing from the program folder come from the installed ones
     const QString picture = platform::PictureFile(QStringLiteral("app_") + fields.fScore + QStringLiteral(".jpg"));
-    if (shell::ScoreNamesAFile(fields.fScore) && QFileInfo(picture).isFile())
-        fView.ShowPicture(ctl::img1, picture, platform::DecodeJpegFile(picture));
-    return text;
+    if (shell::ScoreNamesAFile(fields.fScore) && QFileInfo(picture).isFile()) {
+        rating.Image = platform::DecodeJpegFile(picture);
+        rating.Picture = picture;
+    }
+    rating.Text = text;
+    return rating;
+}
+
+std::optional<QString> TForm1::ShowRating(const TRating &aRating)
+{
+    if (!aRating.Picture.isEmpty())
+        fView.ShowPicture(ctl::img1, aRating.Picture, aRating.Image);
+    return aRating.Text;
 }
 
 void TForm1::anrufen_ausfuehren(const QString &aNummer)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QStringList>
@@ -15,6 +18,7 @@
 #include "THttpGet.h"
 
 class TFritzBox;
+class TJobs;
 class TMainView;
 
 /// The main window's logic: start-up, connection watchdog, tray handlers and the
@@ -71,17 +75,40 @@ public:
     void tmr2Timer();
     /// Presents one call monitor event; an error is shown in the error box. The caller
     /// information of a ring is the rating's text or, when the rating brings nothing, the
-    /// phone book's name alone; it is cut at kCallerInfoMax characters.
+    /// phone book's name alone; it is cut at kCallerInfoMax characters. Events are
+    /// presented one after the other in the order they came: the rating of a RING is asked
+    /// for off this thread, and the events after it wait until it is presented.
     void CallEvent(TCallMonitor *Sender, TCallEventData aCall, const QByteArray &aMsg);
+    /// Call events received and not yet presented to their end.
+    int CallsPending() const { return int(fCalls.size()) + (fCallRunning ? 1 : 0); }
+    /// Ends what is pending, for the end of the program: transfers are cancelled (waited for
+    /// at most kFinishWaitMs), and every call received is presented and journaled, without
+    /// the rating when it has not come. No rating is asked for afterwards.
+    void Finish();
+    /// Longest wait of Finish for the running transfers.
+    static constexpr int kFinishWaitMs = 800;
 
     /// The name stored for aNummer in the local phone book fritz_telefon.cfg (section
     /// NUMMNERN), read anew for every lookup; empty when the file or the key is missing.
-    QString fritz_telefon_auslesen(const QString &aNummer);
+    QString fritz_telefon_auslesen(const QString &aNummer) const;
     /// Asks the rating service about aTelefon and builds the caller information; may show
     /// the rating picture. Nothing when the service cannot be reached or answers with an
     /// error. Raises TXmlError for an answer that is no XML, TConvertError for a score
     /// that does not start with a digit and TDecodeError for a picture that is no JPEG.
     std::optional<QString> xml_auslesen(const QString &aTelefon);
+
+    /// What the rating service said of a caller, read and decoded, before it is shown.
+    struct TRating
+    {
+        std::optional<QString> Text; ///< the caller information; none when the service failed
+        QString Picture;             ///< the rating picture's file; empty: none to show
+        QImage Image;
+    };
+    /// The blocking half of xml_auslesen: asks the service and reads the answer and the
+    /// picture; touches no control, so it runs on any thread. Raises as xml_auslesen does.
+    TRating RateCaller(const QString &aTelefon) const;
+    /// The other half: shows the picture of aRating and returns its text.
+    std::optional<QString> ShowRating(const TRating &aRating);
     /// Runs the incoming-call action of the settings with aNummer filled in.
     void anrufen_ausfuehren(const QString &aNummer);
     /// Appends the call journal line to fritzcalls.txt. Raises TIOError.
@@ -148,7 +175,17 @@ private:
     void ConnectionRestored();
     void ScheduleReconnect();
     void ReconnectTick();
-    void HandleCallEvent(TCallEventData aCall, const QByteArray &aMsg);
+    struct TQueuedCall
+    {
+        TCallEventData Call;
+        QByteArray Msg;
+    };
+
+    void NextCall();
+    bool BeginCall(TCallEventData aCall, const QByteArray &aMsg);
+    void RingRated(const TCallEventData &aCall, const QByteArray &aMsg, const TRating &aRating,
+                   const std::exception_ptr &aError);
+    void EndCall(const TCallEventData &aCall, const QByteArray &aMsg, const QString &aInfo);
     void ShowBalloon(const QString &aTitle, const QString &aText);
     void Guarded(const std::function<void()> &aStep);
     void RunScript(const QString &aScript, const QString &aSuccess);
@@ -168,4 +205,10 @@ private:
     QTimer fReconnectTimer;
     bool fLinkShown = false;
     int fReconnectDelayMs = TFormLimits::kFirstReconnectMs;
+    std::deque<TQueuedCall> fCalls;
+    bool fCallRunning = false;
+    std::optional<TQueuedCall> fRatingAwaited; ///< the RING whose rating is being asked for
+    bool fFinishing = false;
+    // last, so that it goes first: its jobs read the limits and the settings above
+    std::unique_ptr<TJobs> fJobs;
 };

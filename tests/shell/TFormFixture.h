@@ -16,6 +16,8 @@
 #include "TJsonWindow.h"
 #include "TRecordingWindow.h"
 #include "TTestFiles.h"
+#include "TWaitFor.h"
+#include "TCallEventData.h"
 
 /// A program folder in a temporary directory, a simulated router and the window logic
 /// behind a recording window, with every wait shortened.
@@ -106,6 +108,14 @@ protected:
     {
         fForm = std::make_unique<TForm1>(fWindow, aArguments, aLimits);
         return *fForm;
+    }
+
+    /// Hands aLine to aForm as the call monitor does and waits until it is presented (the
+    /// rating of a RING is asked for off the window's thread).
+    static void Present(TForm1 &aForm, const QByteArray &aLine)
+    {
+        aForm.CallEvent(nullptr, callmonitor::ParseCallLine(aLine), aLine);
+        EXPECT_TRUE(WaitFor([&aForm] { return aForm.CallsPending() == 0; }, 10000));
     }
 
     static QString Label(const char *aName, const QString &aText)

@@ -119,7 +119,7 @@ TEST_P(BadActionTemplate, ShowsTheErrorBoxAndTheCallIsStillRecorded)
     WriteConfig(RouterSettings(-1, "127.0.0.1:1") + "anrufen=" + GetParam().fTemplate + "\r\n");
     TForm1 &form = MakeForm();
     const QByteArray line = "d;RING;0;0301;0302;";
-    form.CallEvent(nullptr, callmonitor::ParseCallLine(line), line);
+    Present(form, line);
     const QStringList boxes = fWindow.Lines().filter(QStringLiteral("\"op\":\"box\""));
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.first().contains(QStringLiteral("\"kind\":\"error\""))) << boxes.first().toStdString();
@@ -145,7 +145,7 @@ TEST_F(ActionFixture, TargetThatCannotBeOpenedIsReportedAndTheCallGoesOn)
     WriteConfig(RouterSettings(-1, "127.0.0.1:1") + "anrufen=http://s.example/%s\r\n");
     TForm1 &form = MakeForm();
     const QByteArray line = "d;RING;0;0301;0302;";
-    form.CallEvent(nullptr, callmonitor::ParseCallLine(line), line);
+    Present(form, line);
     EXPECT_TRUE(fWindow.Lines().contains(QStringLiteral(
         "{\"op\":\"box\",\"kind\":\"information\",\"caption\":\"Tonwacht\",\"text\":\"Es ist ein Fehler aufgetreten.\"}")));
     EXPECT_TRUE(QFile::exists(fHome.filePath(QStringLiteral("fritzcalls.txt"))));

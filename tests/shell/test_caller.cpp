@@ -51,7 +51,7 @@ protected:
         return MakeForm(limits);
     }
 
-    void Ring(TForm1 &aForm, const QByteArray &aLine) { aForm.CallEvent(nullptr, callmonitor::ParseCallLine(aLine), aLine); }
+    void Ring(TForm1 &aForm, const QByteArray &aLine) { Present(aForm, aLine); }
 
     QString Journal() const { return QString::fromLatin1(ReadFileBytes(fHome.filePath(QStringLiteral("fritzcalls.txt")))); }
 
@@ -389,3 +389,80 @@ TEST_F(CallerFixture, StartUpReadsThePhoneBookOnce)
     QFile::remove(fHome.filePath(QStringLiteral("fritz_telefon.cfg")));
     EXPECT_EQ(form.fritz_telefon_auslesen(QStringLiteral("0301234567")), QString());
 }
+
+namespace {
+
+// ---- the rating off the window's thread: order, quitting, a stream of broken answers ------
+
+class SlowRating : public CallerFixture
+{
+protected:
+    /// The operations and journal for a RING of 0301234567 followed at once by its CONNECT and
+    /// DISCONNECT, the rating service answering after aDelayMs.
+    std::pair<QStringList, QString> RingConnectDisconnect(int aDelayMs)
+    {
+        TWebResponse answer =
+            TWebResponse::Text(TRatingSim::Xml({"0301234567", "2", "Berlin", "Deutschland", {}}), "text/xml");
+        answer.Delivery.DelayMs = aDelayMs;
+        fRating.SetResponse("0301234567", answer);
+        TForm1 &form = Form();
+        fWindow.Clear();
+        for (const QByteArray &line : {QByteArray("d;RING;0;0301234567;0302;SIP0;"), QByteArray("d;CONNECT;0;1;0301234567;"),
+                                      QByteArray("d;DISCONNECT;0;42;")})
+            form.CallEvent(nullptr, callmonitor::ParseCallLine(line), line);
+        EXPECT_TRUE(WaitFor([&form] { return form.CallsPending() == 0; }, 10000));
+        const std::pair<QStringList, QString> seen{fWindow.Lines(), Journal()};
+        fForm.reset();
+        QFile::remove(fHome.filePath(QStringLiteral("fritzcalls.txt")));
+        return seen;
+    }
+};
+
+TEST_F(SlowRating, EventsKeepTheirOrderWhileTheRatingIsAwaited)
+{
+    const auto fast = RingConnectDisconnect(0);
+    // the window is not held while the answer is awaited: the events behind the RING wait
+    const auto slow = RingConnectDisconnect(600);
+    EXPECT_EQ(slow.first, fast.first);
+    EXPECT_EQ(slow.second, fast.second);
+    EXPECT_EQ(fast.second, QStringLiteral("d  Anruf von: 0301234567 an: 0302\r\n"));
+    // the call list lines of the RING come first, the balloon of the DISCONNECT last
+    ASSERT_FALSE(fast.first.isEmpty());
+    EXPECT_TRUE(fast.first.first().contains(QStringLiteral("Eingehender Anruf")));
+    EXPECT_TRUE(fast.first.last().contains(QStringLiteral("\"balloon\"")));
+}
+
+TEST_F(SlowRating, QuittingWhileTheRatingIsAwaitedLosesNoJournalLine)
+{
+    TWebResponse silent = TWebResponse::Text("<tellows><score>2</score></tellows>", "text/xml");
+    silent.Delivery.Silent = true;
+    fRating.SetResponse("0301234567", silent);
+    TFormLimits limits = ShortLimits();
+    limits.RatingTotalMs = 60000;
+    TForm1 &form = MakeForm(limits);
+    for (const QByteArray &line : {QByteArray("d;RING;0;0301234567;0302;"), QByteArray("e;RING;1;0309;0302;")})
+        form.CallEvent(nullptr, callmonitor::ParseCallLine(line), line);
+    ASSERT_EQ(form.CallsPending(), 2);
+    form.Finish();
+    EXPECT_EQ(form.CallsPending(), 0);
+    // without the rating, the phone book names the first caller; both are journaled
+    EXPECT_EQ(Journal(), QStringLiteral("d  Anruf von: 0301234567 an: 0302\r\ne  Anruf von: 0309 an: 0302\r\n"));
+    EXPECT_EQ(Ops("balloon").size(), 2);
+    EXPECT_TRUE(Ops("append").filter(QStringLiteral("Telefonbuch: Tante Erna")).size() == 1);
+}
+
+TEST_F(CallerFixture, AHundredBrokenAnswersInARowLeaveAHundredJournalLines)
+{
+    fRating.SetResponse("0301234567", TWebResponse::Text("<tellows><score>2</tellows>", "text/xml"));
+    TForm1 &form = Form();
+    const QByteArray line = "d;RING;0;0301234567;0302;";
+    for (int i = 0; i < 100; ++i)
+        form.CallEvent(nullptr, callmonitor::ParseCallLine(line), line);
+    ASSERT_TRUE(WaitFor([&form] { return form.CallsPending() == 0; }, 30000));
+    EXPECT_EQ(Journal().count(QStringLiteral("Anruf von: 0301234567")), 100);
+    // the recording window, like the console window, gets one box per error
+    EXPECT_EQ(Ops("box").size(), 100);
+    EXPECT_EQ(Ops("balloon").size(), 100);
+}
+
+} // namespace

@@ -33,7 +33,7 @@ TEST_P(CallEventPresentation, WritesCallListLogAndBalloon)
 {
     TForm1 &form = MakeForm();
     const TEventCase &row = GetParam();
-    form.CallEvent(nullptr, callmonitor::ParseCallLine(row.fLine), row.fLine);
+    Present(form, row.fLine);
 
     QStringList expected;
     for (const QString &line : row.fCalls)
@@ -95,7 +95,7 @@ TEST_F(CallEventBalloon, TextIsCutAt255Characters)
 {
     TForm1 &form = MakeForm();
     const QByteArray line = "d;CONNECT;0;4;" + QByteArray(400, '7') + ";";
-    form.CallEvent(nullptr, callmonitor::ParseCallLine(line), line);
+    Present(form, line);
     const QString expected = (QStringLiteral("\r\n\r\n") + QString::fromLatin1(line)).left(255);
     EXPECT_EQ(fWindow.Lines().last(), Balloon(expected));
     // the log pane keeps the whole line
@@ -197,7 +197,7 @@ TEST_F(PlaceholdersInCallLines, CallersNumberIsShownAsItIs)
 {
     TForm1 &form = MakeForm();
     const QByteArray line = "d;RING;0;" + kPlaceholders + ";0302;";
-    form.CallEvent(nullptr, callmonitor::ParseCallLine(line), line);
+    Present(form, line);
 
     const QList<QJsonObject> operations = JsonOperations();
     ASSERT_EQ(operations.size(), fWindow.Lines().size());
@@ -216,7 +216,7 @@ TEST_F(PlaceholdersInCallLines, UnrecognisedLineIsShownAsItIs)
 {
     TForm1 &form = MakeForm();
     const QByteArray line = "d;" + kPlaceholders + ";0;";
-    form.CallEvent(nullptr, callmonitor::ParseCallLine(line), line);
+    Present(form, line);
 
     const QList<QJsonObject> operations = JsonOperations();
     ASSERT_EQ(operations.size(), 2);
