@@ -59,7 +59,8 @@ bool Resolve(const QByteArray &aHost, in_addr &aAddress)
 
 namespace platform {
 
-TConnectResult ConnectTcp(const QByteArray &aHost, int aPort, int aTimeoutMs, const TSocketSetup &aSetup)
+TConnectResult ConnectTcp(const QByteArray &aHost, int aPort, int aTimeoutMs, const TSocketSetup &aSetup,
+                          const std::atomic<bool> *aCancel)
 {
     sockaddr_in address {};
     address.sin_family = AF_INET;
@@ -89,7 +90,7 @@ TConnectResult ConnectTcp(const QByteArray &aHost, int aPort, int aTimeoutMs, co
         if (error != EINPROGRESS)
             return fail(TConnectError::Connect, error,
                         QStringLiteral("Keine Verbindung zu ") + Endpoint(aHost, aPort) + QStringLiteral(": ") + SystemText(error));
-        if (!WaitForSocket(socket, POLLOUT, aTimeoutMs))
+        if (!WaitForSocket(socket, POLLOUT, aTimeoutMs, aCancel))
             return fail(TConnectError::Timeout, 0,
                         QStringLiteral("Keine Verbindung zu ") + Endpoint(aHost, aPort) + QStringLiteral(" innerhalb von ")
                             + QString::number(aTimeoutMs) + QStringLiteral(" ms"));
@@ -106,15 +107,15 @@ TConnectResult ConnectTcp(const QByteArray &aHost, int aPort, int aTimeoutMs, co
     return connected;
 }
 
-bool WaitForSocket(int aSocket, short aEvents, int aTimeoutMs)
+bool WaitForSocket(int aSocket, short aEvents, int aTimeoutMs, const std::atomic<bool> *aCancel)
 {
     const auto deadline = TClock::now() + std::chrono::milliseconds(aTimeoutMs);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
-        if (left <= 0)
+        if (left <= 0 || (aCancel && aCancel->load()))
             return false;
         pollfd entry {aSocket, aEvents, 0};
-        const int ready = ::poll(&entry, 1, int(left));
+        const int ready = ::poll(&entry, 1, aCancel ? int(qMin<qint64>(left, kCancelCheckMs)) : int(left));
         if (ready > 0)
             return true;
         if (ready < 0 && errno != EINTR)

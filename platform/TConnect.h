@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <functional>
 
 #include <QByteArray>
@@ -39,12 +41,18 @@ namespace platform {
 /// Opens a TCP connection over IPv4 to aHost:aPort. A host of digits and dots is read as a
 /// dotted address (inet_aton forms such as "127.1" included); any other host is looked up
 /// by name, and a name that does not resolve fails without a connection attempt. The
-/// connect waits at most aTimeoutMs. The socket is close-on-exec and is left non-blocking.
-/// On failure no socket stays open.
-TConnectResult ConnectTcp(const QByteArray &aHost, int aPort, int aTimeoutMs, const TSocketSetup &aSetup = {});
+/// connect waits at most aTimeoutMs, and ends early (TConnectError::Timeout) once aCancel,
+/// when given, turns true. The socket is close-on-exec and is left non-blocking. On failure
+/// no socket stays open.
+TConnectResult ConnectTcp(const QByteArray &aHost, int aPort, int aTimeoutMs, const TSocketSetup &aSetup = {},
+                          const std::atomic<bool> *aCancel = nullptr);
 
 /// Waits up to aTimeoutMs until aSocket is ready for aEvents (poll(2) events); interrupted
-/// waits go on with the time left. False when the time ran out or the wait failed.
-bool WaitForSocket(int aSocket, short aEvents, int aTimeoutMs);
+/// waits go on with the time left. False when the time ran out, the wait failed or aCancel,
+/// when given, turned true (it is looked at every kCancelCheckMs).
+bool WaitForSocket(int aSocket, short aEvents, int aTimeoutMs, const std::atomic<bool> *aCancel = nullptr);
+
+/// How often a wait looks at its cancel flag.
+inline constexpr int kCancelCheckMs = 50;
 
 } // namespace platform

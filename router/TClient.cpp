@@ -73,7 +73,8 @@ bool TClient::Connected()
         = platform::ConnectTcp(fHost.toUtf8(), fPort, qMin(fLimits.ConnectTimeoutMs, RemainingMs()), [](int aSocket) {
               return SetOption(aSocket, SO_SNDBUF, router::kSocketBufferSize) && SetOption(aSocket, SO_RCVBUF, router::kSocketBufferSize)
                   && SetOption(aSocket, SO_KEEPALIVE, 1);
-          });
+          },
+          fLimits.Cancel);
     if (!connection)
         return false;
     fSocket = connection.Socket;
@@ -107,7 +108,7 @@ int TClient::SendBuffer(const void *aBuf, int aBufSize, int aFlags)
         }
         if (result < 0 && errno == EINTR)
             continue;
-        if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && platform::WaitForSocket(fSocket, POLLOUT, RemainingMs()))
+        if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && platform::WaitForSocket(fSocket, POLLOUT, RemainingMs(), fLimits.Cancel))
             continue;
         break;
     }
@@ -128,7 +129,7 @@ int TClient::ReceiveBuffer()
     QByteArray chunk(router::kSocketBufferSize, Qt::Uninitialized);
     bool failed = false;
     for (;;) {
-        if (!platform::WaitForSocket(fSocket, POLLIN, RemainingMs())) {
+        if (!platform::WaitForSocket(fSocket, POLLIN, RemainingMs(), fLimits.Cancel)) {
             failed = true;
             break;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <chrono>
 
 #include <QByteArray>
@@ -23,6 +25,8 @@ struct TClientLimits
     int ConnectTimeoutMs = platform::kConnectTimeoutMs;
     int ExchangeTimeoutMs = platform::kExchangeTimeoutMs;
     qsizetype MaxAnswerBytes = qsizetype(platform::kMaxAnswerBytes);
+    /// When set, every wait ends as failed once it turns true; it must outlive the exchanges.
+    const std::atomic<bool> *Cancel = nullptr;
 };
 
 /// A blocking TCP client for exactly one HTTP exchange: opens one IPv4 connection, sends the

@@ -255,8 +255,27 @@ void TForm1::CreateFritzbox()
     TFritzBoxLimits limits;
     limits.Exchange.ConnectTimeoutMs = fLimits.PageConnectMs;
     limits.Exchange.ExchangeTimeoutMs = fLimits.PageTotalMs;
+    limits.Exchange.Cancel = fJobs->CancelFlag();
     limits.PingTimeoutMs = fLimits.PageConnectMs;
-    fFritzbox = std::make_unique<TFritzBox>(address, limits);
+    // the probe and the seven requests of its reading run off the window's thread
+    fJobs->Run([address, limits, form = QPointer<TForm1>(this)]() -> TJobs::TApply {
+        std::shared_ptr<TFritzBox> box;
+        std::exception_ptr error;
+        try {
+            box = std::make_shared<TFritzBox>(address, limits);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        return [form, box, error] {
+            if (!form)
+                return;
+            form->Guarded([&form, &box, &error] {
+                if (error)
+                    std::rethrow_exception(error);
+                form->fFritzbox = box;
+            });
+        };
+    });
 }
 
 void TForm1::Start(const QString &aIp)

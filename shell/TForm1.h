@@ -147,9 +147,10 @@ public:
     /// A pause of aMilliseconds during which timers and socket events keep being handled.
     static void Warte(int aMilliseconds);
 
-    /// Makes the router object for the router of the settings (IP, webport, soapport): it
-    /// probes the router and reads its identity when it answers. The last start-up step,
-    /// run once the window is shown. Raises what the router object raises.
+    /// Makes the router object for the router of the settings (IP, webport, soapport) off the
+    /// window's thread: it probes the router and reads its identity when it answers, and is
+    /// kept when made; what it raises is shown in the error box. The last start-up step, run
+    /// once the window is shown.
     void CreateFritzbox();
 
     /// The settings as the start-up read them (the watchdog period raised to its minimum,
@@ -199,7 +200,7 @@ private:
     shell::TFormSettings fSettings;
     std::unique_ptr<TEvents> fEvents;
     std::unique_ptr<TCallMonitor> fCallMonitor;
-    std::unique_ptr<TFritzBox> fFritzbox;
+    std::shared_ptr<TFritzBox> fFritzbox;
     QTimer tmr1;
     QTimer tmr2;
     QTimer fReconnectTimer;
