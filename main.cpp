@@ -119,10 +119,11 @@ int main(int argc, char *argv[])
     }
     TForm1 form(*window, arguments, limits);
 
-    form.FormCreate();
-    if (gStopRequested)
-        return 0;
-    window->ShowFirstTime();
+    // the start-up runs in the event loop; the window shows once it is over
+    form.FormCreate([&window] {
+        if (!gStopRequested)
+            window->ShowFirstTime();
+    });
     const int status = app->exec();
     // what is pending is cancelled; every call received still gets its journal line
     form.Finish();

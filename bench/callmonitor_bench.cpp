@@ -79,6 +79,8 @@ struct TLiveSetup
                      + QByteArray::number(fService.Port()) + "\r\n");
         config.close();
         fForm.FormCreate();
+        while (!fForm.StartupDone())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         fRouter.WaitForAccepts(1, 2000);
     }
 

@@ -36,6 +36,38 @@ QByteArray ReverseLookup(const sockaddr_in &aAddress)
     return QByteArray(name);
 }
 
+// the addresses and names of both ends of a connected socket, and of this computer
+TConnection Endpoints(int aSocket)
+{
+    TConnection endpoints;
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (getpeername(aSocket, reinterpret_cast<sockaddr *>(&address), &length) == 0) {
+        endpoints.RemoteIP = DottedAddress(address);
+        endpoints.RemotePort = QByteArray::number(ntohs(address.sin_port));
+        endpoints.RemoteHost = ReverseLookup(address);
+    }
+    length = sizeof address;
+    if (getsockname(aSocket, reinterpret_cast<sockaddr *>(&address), &length) == 0) {
+        endpoints.SocketIP = DottedAddress(address);
+        endpoints.SocketPort = QByteArray::number(ntohs(address.sin_port));
+        endpoints.SocketHost = ReverseLookup(address);
+    }
+    char ownName[256] = {};
+    if (gethostname(ownName, sizeof ownName - 1) != 0)
+        return endpoints;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_flags = AI_CANONNAME;
+    addrinfo *found = nullptr;
+    if (getaddrinfo(ownName, nullptr, &hints, &found) != 0 || !found)
+        return endpoints;
+    endpoints.LocalIP = DottedAddress(*reinterpret_cast<sockaddr_in *>(found->ai_addr));
+    endpoints.LocalHost = QByteArray(found->ai_canonname ? found->ai_canonname : ownName);
+    freeaddrinfo(found);
+    return endpoints;
+}
+
 } // namespace
 
 TCallMonitor::TCallMonitor(QObject *aOwner, const TNetLimits &aLimits)
@@ -80,6 +112,37 @@ bool TCallMonitor::IsIPAddress(const QByteArray &aHost)
 
 bool TCallMonitor::Connected()
 {
+    return Adopt(Open(fHost, fPort, fConnectTimeoutMs));
+}
+
+TCallMonitor::TOpened TCallMonitor::Open(const QByteArray &aHost, int aPort, int aConnectTimeoutMs,
+                                         const std::atomic<bool> *aCancel)
+{
+    TOpened opened;
+    opened.Result = platform::ConnectTcp(
+        aHost, aPort, aConnectTimeoutMs,
+        [](int aSocket) {
+            const int receiveSize = kReceiveSize;
+            setsockopt(aSocket, SOL_SOCKET, SO_RCVBUF, &receiveSize, sizeof receiveSize);
+            // a router that loses power leaves a half-open connection; the probes notice it
+            const int on = 1;
+            const int idle = kKeepAliveIdleSec;
+            const int interval = kKeepAliveIntervalSec;
+            const int probes = kKeepAliveProbes;
+            setsockopt(aSocket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+            setsockopt(aSocket, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+            setsockopt(aSocket, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+            setsockopt(aSocket, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+            return true;
+        },
+        aCancel);
+    if (opened.Result)
+        opened.Endpoints = Endpoints(opened.Result.Socket);
+    return opened;
+}
+
+bool TCallMonitor::Adopt(TOpened aOpened)
+{
     if (fConnected)
         DisConnected();
     fConnected = false;
@@ -87,20 +150,7 @@ bool TCallMonitor::Connected()
     // what the old connection left unfinished is its own line, never the start of the new one's
     FlushPending();
 
-    const TConnectResult connection = platform::ConnectTcp(fHost, fPort, fConnectTimeoutMs, [](int aSocket) {
-        const int receiveSize = kReceiveSize;
-        setsockopt(aSocket, SOL_SOCKET, SO_RCVBUF, &receiveSize, sizeof receiveSize);
-        // a router that loses power leaves a half-open connection; the probes notice it
-        const int on = 1;
-        const int idle = kKeepAliveIdleSec;
-        const int interval = kKeepAliveIntervalSec;
-        const int probes = kKeepAliveProbes;
-        setsockopt(aSocket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
-        setsockopt(aSocket, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
-        setsockopt(aSocket, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
-        setsockopt(aSocket, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
-        return true;
-    });
+    const TConnectResult &connection = aOpened.Result;
     // a failed attempt leaves a connection that is over rather than none (see DisConnected)
     fAttemptFailed = !connection && connection.Error != TConnectError::Socket;
     if (!connection)
@@ -110,38 +160,8 @@ bool TCallMonitor::Connected()
     fNotifier = new QSocketNotifier(fSocket, QSocketNotifier::Read, this);
     connect(fNotifier, &QSocketNotifier::activated, this, &TCallMonitor::SocketReadable);
     fConnected = true;
-    FillConnection();
+    fConnection = aOpened.Endpoints;
     return true;
-}
-
-void TCallMonitor::FillConnection()
-{
-    fConnection = TConnection();
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    if (getpeername(fSocket, reinterpret_cast<sockaddr *>(&address), &length) == 0) {
-        fConnection.RemoteIP = DottedAddress(address);
-        fConnection.RemotePort = QByteArray::number(ntohs(address.sin_port));
-        fConnection.RemoteHost = ReverseLookup(address);
-    }
-    length = sizeof address;
-    if (getsockname(fSocket, reinterpret_cast<sockaddr *>(&address), &length) == 0) {
-        fConnection.SocketIP = DottedAddress(address);
-        fConnection.SocketPort = QByteArray::number(ntohs(address.sin_port));
-        fConnection.SocketHost = ReverseLookup(address);
-    }
-    char ownName[256] = {};
-    if (gethostname(ownName, sizeof ownName - 1) != 0)
-        return;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_flags = AI_CANONNAME;
-    addrinfo *found = nullptr;
-    if (getaddrinfo(ownName, nullptr, &hints, &found) != 0 || !found)
-        return;
-    fConnection.LocalIP = DottedAddress(*reinterpret_cast<sockaddr_in *>(found->ai_addr));
-    fConnection.LocalHost = QByteArray(found->ai_canonname ? found->ai_canonname : ownName);
-    freeaddrinfo(found);
 }
 
 bool TCallMonitor::DisConnected()

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <atomic>
+
 #include <functional>
 
 #include <QByteArray>
 #include <QObject>
 
 #include "TCallEventData.h"
+#include "TConnect.h"
 #include "TLimits.h"
 #include "TLineSplitter.h"
 
@@ -66,8 +69,26 @@ public:
 
     /// Drops any open connection (its unfinished text is delivered first, as by
     /// FlushPending) and makes a new one, which starts with nothing carried; true when it is
-    /// established.
+    /// established. Blocks while it connects and looks the endpoints' names up: Open and
+    /// Adopt do the same in two halves, the first on any thread.
     bool Connected();
+
+    /// What Open brings: the connected socket (or why there is none) and its endpoints.
+    struct TOpened
+    {
+        TConnectResult Result;
+        TConnection Endpoints;
+    };
+    /// The blocking half of Connected: connects to aHost:aPort with the call monitor's socket
+    /// options and reads the endpoints' addresses and names. Touches no call monitor, so it
+    /// runs on any thread; aCancel, when given, ends the connect wait early.
+    static TOpened Open(const QByteArray &aHost, int aPort, int aConnectTimeoutMs,
+                        const std::atomic<bool> *aCancel = nullptr);
+    /// The other half, on this object's thread: drops any open connection as Connected does
+    /// and takes aOpened's socket as the new one; true when there is one.
+    bool Adopt(TOpened aOpened);
+    /// The connect bound of this call monitor.
+    int ConnectTimeoutMs() const { return fConnectTimeoutMs; }
 
     /// Shuts the connection down, closes it and then delivers its unfinished text as by
     /// FlushPending; false when the shutdown failed (the connection and its unfinished text
@@ -117,7 +138,6 @@ private slots:
 
 private:
     void CloseSocket();
-    void FillConnection();
     void Deliver(const QByteArray &aLine);
     void Guarded(const std::function<void()> &aStep);
 

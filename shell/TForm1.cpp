@@ -1,11 +1,13 @@
 #include "TForm1.h"
 
 #include <climits>
+#include <utility>
+
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -181,20 +183,6 @@ void TForm1::ShowError(const QString &aMessage)
     fView.ShowBox(TBoxKind::Error, QString::fromUtf8(shell::kApplicationTitle), aMessage);
 }
 
-void TForm1::Warte(int aMilliseconds)
-{
-    if (aMilliseconds <= 0 || QCoreApplication::closingDown())
-        return;
-    // the loop also ends when the application quits, which ends every running loop
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.setTimerType(Qt::PreciseTimer);
-    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    deadline.start(aMilliseconds);
-    loop.exec();
-}
-
 void TForm1::ReadSettings()
 {
     fSettings = shell::ReadFormSettings();
@@ -213,12 +201,92 @@ void TForm1::SetUpTimers()
     tmr2.setInterval(kTrafficPeriodMs);
 }
 
-void TForm1::FormCreate()
+void TForm1::FormCreate(std::function<void()> aDone)
 {
-    Guarded([this] {
+    fStartup = std::make_unique<TStartup>();
+    fStartup->Done = std::move(aDone);
+    bool asked = false;
+    Guarded([this, &asked] {
         ReadSettings();
         StartTrafficHelper(true);
-        Warte(int(qint64(fSettings.StartPauseMs) * fLimits.SecondMs / 1000));
+        AskForStartup();
+        asked = true;
+    });
+    // an error that escapes a step skips the remaining ones; the window still opens
+    if (!asked) {
+        EndStartup();
+        return;
+    }
+    // the pause gives the traffic helper its time; the event loop runs on meanwhile
+    const int pauseMs = int(qMin<qint64>(qint64(fSettings.StartPauseMs) * fLimits.SecondMs / 1000, INT_MAX));
+    QTimer::singleShot(qMax(pauseMs, 0), this, [this] {
+        fStartup->PauseOver = true;
+        StartupArrived();
+    });
+}
+
+void TForm1::AskForStartup()
+{
+    if (fSettings.ip_extern.isEmpty())
+        fSettings.ip_extern = TSettings::kDefaultIpExtern;
+    const QString ip = fSettings.ip;
+    const QString statusUrl = RouterUrl(ip, QStringLiteral("/cgi-bin/system_status"));
+    const QString externalUrl = fSettings.ip_extern;
+    const int port = fSettings.port;
+    const int connectMs = fLimits.ConnectMs;
+    const std::atomic<bool> *cancel = fJobs->CancelFlag();
+    const QPointer<TForm1> form(this);
+    // each result is kept until all have come; then they are shown in the start-up's order
+    const auto ask = [this, form](std::function<std::function<void(TStartup &)>()> aJob) {
+        ++fStartup->Waiting;
+        fJobs->Run([form, job = std::move(aJob)]() -> TJobs::TApply {
+            std::function<void(TStartup &)> keep = job();
+            return [form, keep] {
+                if (!form || !form->fStartup)
+                    return;
+                keep(*form->fStartup);
+                --form->fStartup->Waiting;
+                form->StartupArrived();
+            };
+        });
+    };
+    ask([this, statusUrl] {
+        const QString page = seite_laden(statusUrl);
+        return [page](TStartup &aStartup) { aStartup.StatusPage = page; };
+    });
+    ask([this, externalUrl] {
+        const QString address = externe_ip_lesen(externalUrl);
+        return [address](TStartup &aStartup) { aStartup.ExternalAddress = address; };
+    });
+    ask([ip, port, connectMs, cancel] {
+        const TCallMonitor::TOpened opened = TCallMonitor::Open(platform::StringToAnsi(ip), port, connectMs, cancel);
+        return [opened](TStartup &aStartup) { aStartup.Monitor = opened; };
+    });
+    ask([this, ip] {
+        shell::TBoxInfoTexts texts;
+        std::exception_ptr error;
+        try {
+            texts = ReadBoxInfo(ip);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        return [texts, error](TStartup &aStartup) {
+            aStartup.BoxInfo = texts;
+            aStartup.BoxInfoError = error;
+        };
+    });
+}
+
+void TForm1::StartupArrived()
+{
+    if (fStartup && fStartup->PauseOver && fStartup->Waiting == 0)
+        ApplyStartup();
+}
+
+void TForm1::ApplyStartup()
+{
+    TStartup &startup = *fStartup;
+    Guarded([this, &startup] {
         SetUpTimers();
 
         for (const QLatin1String name : {ctl::lblRemoteIPValue, ctl::lblRemotePortValue, ctl::lblRemoteHostValue,
@@ -227,7 +295,7 @@ void TForm1::FormCreate()
         for (const QLatin1String name : {ctl::mmoCalls, ctl::mmoLog, ctl::anruferInfo})
             fView.ClearMemo(name);
 
-        Start(fSettings.ip);
+        ApplyStart(fSettings.ip, startup.StatusPage, startup.ExternalAddress, std::exchange(startup.Monitor, {}));
 
         if (!fArguments.isEmpty() && fArguments.first() == QStringLiteral("/tray")) {
             fView.SetWindowState(TWindowState::Minimized);
@@ -235,7 +303,9 @@ void TForm1::FormCreate()
             fView.SetTrayVisible(true);
         }
 
-        fritzxml_auslesen();
+        if (startup.BoxInfoError)
+            std::rethrow_exception(startup.BoxInfoError);
+        ShowBoxInfo(startup.BoxInfo);
 
         fritz_telefon_auslesen(QString());
 
@@ -243,6 +313,18 @@ void TForm1::FormCreate()
         // is made after the window shows, so that a slow router never holds up its appearance
         QTimer::singleShot(0, this, [this] { Guarded([this] { CreateFritzbox(); }); });
     });
+    EndStartup();
+}
+
+void TForm1::EndStartup()
+{
+    const std::function<void()> done = fStartup->Done;
+    // a socket that came and was not taken must not stay open
+    if (fStartup->Monitor.Result.Socket >= 0)
+        ::close(fStartup->Monitor.Result.Socket);
+    fStartup.reset();
+    if (done)
+        done();
 }
 
 void TForm1::CreateFritzbox()
@@ -280,20 +362,27 @@ void TForm1::CreateFritzbox()
 
 void TForm1::Start(const QString &aIp)
 {
+    if (fSettings.ip_extern.isEmpty())
+        fSettings.ip_extern = TSettings::kDefaultIpExtern;
+    const QString page = seite_laden(RouterUrl(aIp, QStringLiteral("/cgi-bin/system_status")));
+    const QString address = externe_ip_lesen();
+    ApplyStart(aIp, page, address, TCallMonitor::Open(platform::StringToAnsi(aIp), fSettings.port, fLimits.ConnectMs));
+}
+
+void TForm1::ApplyStart(const QString &aIp, const QString &aStatusPage, const QString &aExternalAddress,
+                        TCallMonitor::TOpened aMonitor)
+{
     // a display step that fails shows its error and the start goes on: the call monitor
     // below is what the program is for
     if (QFileInfo::exists(QDir::current().filePath(shell::kTrafficFile)))
         Guarded([this] { fritzxml1_auslesen(); });
-    Guarded([this, &aIp] { auswerten(seite_laden(RouterUrl(aIp, QStringLiteral("/cgi-bin/system_status")))); });
-    if (fSettings.ip_extern.isEmpty())
-        fSettings.ip_extern = TSettings::kDefaultIpExtern;
-    QString address;
-    Guarded([this, &address] {
-        address = externe_ip_lesen();
-        fView.SetLabelText(ctl::lblConnIpExternValue, QStringLiteral("Externe IP: ") + address);
+    Guarded([this, &aStatusPage] { auswerten(aStatusPage); });
+    Guarded([this, &aExternalAddress] {
+        fView.SetLabelText(ctl::lblConnIpExternValue, QStringLiteral("Externe IP: ") + aExternalAddress);
     });
-    Guarded([this, &address] {
-        platform::AppendLine(platform::ProgramFile(QStringLiteral("ips.txt")), shell::AddressLogLine(fLimits.Clock->Now(), address));
+    Guarded([this, &aExternalAddress] {
+        platform::AppendLine(platform::ProgramFile(QStringLiteral("ips.txt")),
+                             shell::AddressLogLine(fLimits.Clock->Now(), aExternalAddress));
     });
 
     fCallMonitor = std::make_unique<TCallMonitor>(nullptr, TNetLimits{fLimits.ConnectMs});
@@ -305,7 +394,7 @@ void TForm1::Start(const QString &aIp)
     fCallMonitor->OnClosed = [this] { ConnectionLost(); };
     fCallMonitor->OnError = [this](const QString &aMessage) { ShowError(aMessage); };
 
-    if (fCallMonitor->Connected()) {
+    if (fCallMonitor->Adopt(std::move(aMonitor))) {
         ShowConnection();
         return;
     }
@@ -391,8 +480,7 @@ void TForm1::tmr2Timer()
 {
     // nothing switches tmr2 on; when it runs, the helper gets a second before the file is read
     StartTrafficHelper(false);
-    QThread::msleep(1000);
-    fritzxml1_auslesen();
+    QTimer::singleShot(fLimits.SecondMs, this, [this] { Guarded([this] { fritzxml1_auslesen(); }); });
 }
 
 void TForm1::btn1Click()
@@ -612,13 +700,14 @@ QString TForm1::RouterUrl(const QString &aHost, const QString &aPath) const
 THttpOptions TForm1::PageOptions() const
 {
     THttpOptions options;
+    options.fCancel = fJobs->CancelFlag();
     options.fConnectTimeoutMs = fLimits.PageConnectMs;
     options.fTotalTimeoutMs = fLimits.PageTotalMs;
     options.fMaxBytes = kMaxPageBytes;
     return options;
 }
 
-QString TForm1::seite_laden(const QString &aUrl)
+QString TForm1::seite_laden(const QString &aUrl) const
 {
     const QString url = aUrl.toLower().contains(QStringLiteral("http://")) ? aUrl : QStringLiteral("http://") + aUrl;
     THttpOptions options = PageOptions();
@@ -641,7 +730,12 @@ void TForm1::auswerten(const QString &aWas)
 
 QString TForm1::externe_ip_lesen()
 {
-    const THttpResult answer = platform::HttpGet(fSettings.ip_extern, PageOptions());
+    return externe_ip_lesen(fSettings.ip_extern);
+}
+
+QString TForm1::externe_ip_lesen(const QString &aUrl) const
+{
+    const THttpResult answer = platform::HttpGet(aUrl, PageOptions());
     if (!answer.Ok())
         return answer.fError;
     return shell::ExternalAddressIn(platform::AnsiToString(answer.fBody));
@@ -652,7 +746,7 @@ QString TForm1::RouterHost() const
     return fCallMonitor ? platform::AnsiToString(fCallMonitor->Host()) : fSettings.ip;
 }
 
-void TForm1::DownloadFile()
+void TForm1::DownloadFile() const
 {
     const QString url = RouterUrl(RouterHost(), QStringLiteral("/jason_boxinfo.xml"));
     const THttpResult answer = platform::HttpGet(url, PageOptions());
@@ -663,14 +757,28 @@ void TForm1::DownloadFile()
 
 void TForm1::fritzxml_auslesen()
 {
-    DownloadFile();
+    ShowBoxInfo(ReadBoxInfo(RouterHost()));
+}
+
+shell::TBoxInfoTexts TForm1::ReadBoxInfo(const QString &aHost) const
+{
+    const QString url = RouterUrl(aHost, QStringLiteral("/jason_boxinfo.xml"));
+    const THttpResult answer = platform::HttpGet(url, PageOptions());
+    if (!answer.Ok())
+        throw TError(QStringLiteral("Die Datei ") + url + QStringLiteral(" kann nicht geladen werden: ") + answer.fError);
     const QString path = platform::PrivateTempFolder() + QStringLiteral("tempo.xml");
-    const shell::TBoxInfoTexts texts = shell::BoxInfoTexts(platform::ReadXml(ReadSmallFile(path, QStringLiteral("tempo.xml")),
-                                                      QStringLiteral("jason_boxinfo.xml von ") + RouterHost()));
-    fView.SetLabelText(ctl::friendlyName, texts.fModel);
-    fView.SetLabelText(ctl::modellnumber, texts.fFirmware);
-    fView.SetLabelText(ctl::UDN, texts.fSerial);
+    platform::WriteFileAtomic(path, answer.fBody);
+    const shell::TBoxInfoTexts texts = shell::BoxInfoTexts(
+        platform::ReadXml(ReadSmallFile(path, QStringLiteral("tempo.xml")), QStringLiteral("jason_boxinfo.xml von ") + aHost));
     QFile::remove(path);
+    return texts;
+}
+
+void TForm1::ShowBoxInfo(const shell::TBoxInfoTexts &aTexts)
+{
+    fView.SetLabelText(ctl::friendlyName, aTexts.fModel);
+    fView.SetLabelText(ctl::modellnumber, aTexts.fFirmware);
+    fView.SetLabelText(ctl::UDN, aTexts.fSerial);
     ShowBalloon(QStringLiteral("Fritzbox Infos"), fView.LabelText(ctl::friendlyName) + kCrLf
                     + fView.LabelText(ctl::modellnumber) + kCrLf + fView.LabelText(ctl::UDN));
 }

@@ -15,6 +15,7 @@
 #include "TCallMonitor.h"
 #include "TFormLimits.h"
 #include "TFormSettings.h"
+#include "TStatusTexts.h"
 #include "THttpGet.h"
 
 class TFritzBox;
@@ -47,8 +48,14 @@ public:
            QObject *aParent = nullptr);
     ~TForm1() override;
 
-    /// The whole start-up, run before the window is first shown.
-    void FormCreate();
+    /// The whole start-up, run before the window is first shown. It waits on nothing: the
+    /// status page, the external address, the box information and the call monitor's
+    /// connection are asked for at the same time off the window's thread while the start-up
+    /// pause runs as a timer, and what they brought is applied in the start-up's order.
+    /// aDone, when given, is called once it is over (the window may then be shown).
+    void FormCreate(std::function<void()> aDone = {});
+    /// Whether the start-up begun by FormCreate is over.
+    bool StartupDone() const { return !fStartup; }
     /// Reads the settings of fritz_config.cfg: ip, port, bleib_online, the start-up pause,
     /// ip_extern and benachrichtigung, each with its default, and tells the window whether
     /// balloons also go to the desktop's notification service.
@@ -56,7 +63,8 @@ public:
     /// Arms the watchdog tmr1 when bleib_online asks for it (at least every 30 seconds) and
     /// gives tmr2 its period; tmr2 stays off.
     void SetUpTimers();
-    /// The start sequence: status displays, then the call monitor connection.
+    /// The start sequence: status displays, then the call monitor connection. Asks for what
+    /// it shows on this thread; the start-up of FormCreate asks off it.
     void Start(const QString &aIp);
 
     /// About box.
@@ -71,7 +79,7 @@ public:
     void CoolTrayIcon1MinimizeToTray();
     /// One watchdog tick: a forced reconnect of the call monitor.
     void tmr1Timer();
-    /// One traffic refresh tick.
+    /// One traffic refresh tick: starts the traffic helper and reads its file a second later.
     void tmr2Timer();
     /// Presents one call monitor event; an error is shown in the error box. The caller
     /// information of a ring is the rating's text or, when the rating brings nothing, the
@@ -116,19 +124,26 @@ public:
 
     /// The body of aUrl as Windows-1252 text ("http://" is put in front when missing);
     /// empty when nothing could be read.
-    QString seite_laden(const QString &aUrl);
+    QString seite_laden(const QString &aUrl) const;
     /// Shows the running time and restart count of the router's status page aWas. A page
     /// too short to hold them changes nothing; raises TConvertError when their places hold
     /// no number.
     void auswerten(const QString &aWas);
     /// The external IPv4 address from the IP-echo page, or the text of what went wrong.
     QString externe_ip_lesen();
+    /// The same for the IP-echo page aUrl; touches no control, so it runs on any thread.
+    QString externe_ip_lesen(const QString &aUrl) const;
     /// Fetches the router's box information file into the temporary folder. Raises TError
     /// when it cannot be fetched or written.
-    void DownloadFile();
+    void DownloadFile() const;
     /// Shows the router's model, firmware and serial number and announces them in a
     /// balloon. Raises TError when the file cannot be fetched or is no XML.
     void fritzxml_auslesen();
+    /// The blocking half of fritzxml_auslesen: fetches and reads the box information; touches
+    /// no control, so it runs on any thread. Raises as fritzxml_auslesen does.
+    shell::TBoxInfoTexts ReadBoxInfo(const QString &aHost) const;
+    /// The other half: shows aTexts and announces them in a balloon.
+    void ShowBoxInfo(const shell::TBoxInfoTexts &aTexts);
     /// Shows the traffic counters, DNS servers and access type of fritz_test.txt in the
     /// current folder and appends them to verbrauch.txt. Raises TError for a file that is
     /// missing, not XML or holds a counter that is no non-negative number.
@@ -143,9 +158,6 @@ public:
 
     /// Shows aMessage in the error box, as for every error that ends a handler.
     void ShowError(const QString &aMessage);
-
-    /// A pause of aMilliseconds during which timers and socket events keep being handled.
-    static void Warte(int aMilliseconds);
 
     /// Makes the router object for the router of the settings (IP, webport, soapport) off the
     /// window's thread: it probes the router and reads its identity when it answers, and is
@@ -170,6 +182,26 @@ public:
 private:
     class TEvents;
 
+    /// What the start-up's requests brought, gathered until the pause is over and every
+    /// request has answered.
+    struct TStartup
+    {
+        std::function<void()> Done;
+        int Waiting = 0;
+        bool PauseOver = false;
+        QString StatusPage;
+        QString ExternalAddress;
+        TCallMonitor::TOpened Monitor;
+        shell::TBoxInfoTexts BoxInfo;
+        std::exception_ptr BoxInfoError;
+    };
+
+    void AskForStartup();
+    void StartupArrived();
+    void ApplyStartup();
+    void EndStartup();
+    void ApplyStart(const QString &aIp, const QString &aStatusPage, const QString &aExternalAddress,
+                    TCallMonitor::TOpened aMonitor);
     void ShowConnection();
     void ClearConnection();
     void ConnectionLost();
@@ -210,6 +242,7 @@ private:
     bool fCallRunning = false;
     std::optional<TQueuedCall> fRatingAwaited; ///< the RING whose rating is being asked for
     bool fFinishing = false;
+    std::unique_ptr<TStartup> fStartup;
     // last, so that it goes first: its jobs read the limits and the settings above
     std::unique_ptr<TJobs> fJobs;
 };

@@ -110,6 +110,13 @@ protected:
         return *fForm;
     }
 
+    /// Runs aForm's start-up and waits until it is over.
+    static void StartUp(TForm1 &aForm)
+    {
+        aForm.FormCreate();
+        EXPECT_TRUE(WaitFor([&aForm] { return aForm.StartupDone(); }, 30000));
+    }
+
     /// Hands aLine to aForm as the call monitor does and waits until it is presented (the
     /// rating of a RING is asked for off the window's thread).
     static void Present(TForm1 &aForm, const QByteArray &aLine)

@@ -381,7 +381,7 @@ TEST_F(CallerFixture, JournalThatCannotBeWrittenShowsTheReason)
 TEST_F(CallerFixture, StartUpReadsThePhoneBookOnce)
 {
     TForm1 &form = Form();
-    form.FormCreate();
+    StartUp(form);
     EXPECT_EQ(form.fritz_telefon_auslesen(QStringLiteral("0301234567")), QStringLiteral("Tante Erna"));
     EXPECT_EQ(form.fritz_telefon_auslesen(QString()), QString());
     WriteHomeFile("fritz_telefon.cfg", "[NUMMNERN]\r\n0301234567=\r\n");

@@ -31,7 +31,7 @@ protected:
 TEST_F(StartupRouterObject, IsMadeAfterTheStartForTheConfiguredRouter)
 {
     TForm1 &form = MakeForm();
-    form.FormCreate();
+    StartUp(form);
     // the creation handler returns before the router object talks to the router
     EXPECT_EQ(form.Fritzbox(), nullptr);
     EXPECT_TRUE(fSoap.Requests().isEmpty());
@@ -48,7 +48,7 @@ TEST_F(StartupRouterObject, UpnpStatusSwitchedOffLeavesTheFieldsEmptyWithoutABox
 {
     fPages.SetUpnpStatus(false);
     TForm1 &form = MakeForm();
-    form.FormCreate();
+    StartUp(form);
     ASSERT_TRUE(WaitFor([&form] { return form.Fritzbox() != nullptr; }));
     EXPECT_EQ(form.Fritzbox()->BoxInfo().Version, QStringLiteral("154.07.57"));
     EXPECT_TRUE(form.Fritzbox()->Device().friendlyName.isEmpty());
@@ -61,7 +61,7 @@ TEST_F(StartupRouterObject, ABadDescriptionShowsTheErrorBoxAndTheWindowGoesOn)
 {
     fPages.SetDescriptionText(QByteArray("<?xml version=\"1.0\"?>\r\n<root><device>"));
     TForm1 &form = MakeForm();
-    form.FormCreate();
+    StartUp(form);
     ASSERT_TRUE(WaitFor([this] { return !fWindow.Lines().filter(QStringLiteral("\"kind\":\"error\"")).isEmpty(); }));
     EXPECT_EQ(form.Fritzbox(), nullptr);
 
@@ -87,7 +87,7 @@ TEST_P(StartupRouterObjectDeepAnswer, IsRefusedWithTheUsualErrorBox)
 {
     GetParam().fServe(fPages);
     TForm1 &form = MakeForm();
-    form.FormCreate();
+    StartUp(form);
     const QString bound = QStringLiteral("Das Dokument ist tiefer als 256 Ebenen verschachtelt.");
     const QString source = QString::fromUtf8(GetParam().fSource);
     const auto refusal = [this, &bound, &source] {

@@ -98,7 +98,7 @@ class StartupOrder : public TFormFixture, public testing::WithParamInterface<TTr
 TEST_P(StartupOrder, ShowsStatusConnectsAndHonoursTheTraySwitch)
 {
     ServeRouterPages();
-    MakeForm(GetParam().fArguments).FormCreate();
+    StartUp(MakeForm(GetParam().fArguments));
 
     QStringList expected(std::begin(kCleared), std::end(kCleared));
     expected << Label("Laufzeit", QStringLiteral("Laufzeit der Box\r\n01 J. 02 Mon. 03 Tage 04 Std "))
@@ -138,7 +138,7 @@ TEST_F(StartupConnection, FailureBoxThenReconnectsOnItsOwn)
     fRouter.Stop();
     WriteConfig(RouterSettings(port));
     TForm1 &form = MakeForm();
-    form.FormCreate();
+    StartUp(form);
 
     const QStringList warnings = fWindow.Lines().filter(QStringLiteral("\"kind\":\"warning\""));
     ASSERT_EQ(warnings.size(), 1);
@@ -163,7 +163,7 @@ TEST_F(StartupConnection, InvalidPortSettingFailsTheConnect)
 {
     WriteConfig(RouterSettings(70000));
     TForm1 &form = MakeForm();
-    form.FormCreate();
+    StartUp(form);
     EXPECT_EQ(form.CallMonitor()->Port(), 0);
     EXPECT_EQ(fWindow.Lines().filter(QStringLiteral("\"caption\":\"Warnung\"")).size(), 1);
 }
@@ -172,7 +172,7 @@ TEST_F(StartupConnection, RouterRestartIsShownAndHealed)
 {
     WriteConfig(RouterSettings());
     TForm1 &form = MakeForm();
-    form.FormCreate();
+    StartUp(form);
     ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
     fWindow.Clear();
 
@@ -197,7 +197,7 @@ TEST_F(StartupConnection, WatchdogForcesAFreshConnection)
 {
     WriteConfig(RouterSettings());
     TForm1 &form = MakeForm();
-    form.FormCreate();
+    StartUp(form);
     ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
     fWindow.Clear();
 
@@ -218,7 +218,7 @@ TEST_F(StartupConnection, WatchdogForcesAFreshConnection)
 TEST_F(StartupConnection, ConversionErrorOnTheSocketShowsTheErrorBox)
 {
     WriteConfig(RouterSettings());
-    MakeForm().FormCreate();
+    StartUp(MakeForm());
     ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
     fWindow.Clear();
     fRouter.Broadcast("d;DISCONNECT;0;abc;");
@@ -232,7 +232,7 @@ TEST_F(StartupConnection, ConversionErrorOnTheSocketShowsTheErrorBox)
 TEST_F(StartupConnection, RingRightAfterABadLineInTheSameReadIsShownAndJournaled)
 {
     WriteConfig(RouterSettings());
-    MakeForm().FormCreate();
+    StartUp(MakeForm());
     ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
     fWindow.Clear();
     // one write: the bad line and the RING reach the program in the same read
@@ -245,12 +245,27 @@ TEST_F(StartupConnection, RingRightAfterABadLineInTheSameReadIsShownAndJournaled
     EXPECT_EQ(ReadFileBytes(fHome.filePath(QStringLiteral("fritzcalls.txt"))), "d  Anruf von: 0301 an: 0302\r\n");
 }
 
-TEST_F(StartupConnection, PauseKeepsEventsFlowing)
+TEST_F(StartupConnection, StartUpKeepsEventsFlowing)
 {
+    // a pause of 200 ms and a status page that answers after 300 ms
+    WriteConfig(RouterSettings() + "WARTE=1\r\n");
+    ServeRouterPages();
+    fWeb.Route("GET", "/cgi-bin/system_status", [](const TWebRequest &) {
+        TWebResponse page = TWebResponse::Text("FRITZ!Box 7590-B-040302-010012-450715-630306-787902-1540750-101716-avm-de");
+        page.Delivery.DelayMs = 300;
+        return page;
+    });
+    TFormLimits limits = ShortLimits();
+    limits.SecondMs = 200;
+    TForm1 &form = MakeForm(limits);
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
     timer.start(5);
-    TForm1::Warte(200);
-    EXPECT_GT(ticks, 3);
+    form.FormCreate();
+    // FormCreate returned at once: the pause and the page are waited for in the event loop
+    EXPECT_FALSE(form.StartupDone());
+    ASSERT_TRUE(WaitFor([&form] { return form.StartupDone(); }, 10000));
+    EXPECT_GT(ticks, 10);
+    EXPECT_FALSE(fWindow.Lines().filter(QStringLiteral("Laufzeit der Box")).isEmpty());
 }

@@ -204,7 +204,7 @@ TEST_F(StatusFixture, EmptyIpEchoSettingFallsBackAtTheStart)
 {
     WriteConfig(RouterSettings().replace("IP_EXTERN=", "IP_EXTERN=\r\nx="));
     TForm1 &form = MakeForm();
-    form.FormCreate();
+    StartUp(form);
     EXPECT_EQ(form.Settings().ip_extern, QStringLiteral("http://checkip.dyndns.org/"));
 }
 
@@ -212,9 +212,9 @@ TEST_F(StatusFixture, ExternalAddressFailureIsShownAndLogged)
 {
     // no IP-echo page: the client's text takes the address's place
     TForm1 &form = MakeForm();
-    form.FormCreate();
+    StartUp(form);
     EXPECT_EQ(fWindow.LabelText(QStringLiteral("lblConnIpExternValue")), QStringLiteral("Externe IP: HTTP 404"));
-    form.FormCreate();
+    StartUp(form);
     const QList<QByteArray> lines = ReadFileBytes(fHome.filePath(QStringLiteral("ips.txt"))).split('\n');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[1], QByteArray("05.03.2021, 14:07:09 IP: HTTP 404\r"));
@@ -241,7 +241,7 @@ TEST_P(StartDisplayFailure, ShowsTheErrorAndStillConnects)
 {
     ServeRouterPages();
     GetParam().fSetUp(*this);
-    MakeForm().FormCreate();
+    StartUp(MakeForm());
     const QStringList boxes = Ops("box");
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.first().contains(QString::fromUtf8(GetParam().fMessagePart))) << boxes.first().toStdString();
@@ -271,7 +271,7 @@ TEST_F(StatusFixture, SilentRouterDelaysButNeverStopsTheStart)
     TWebDelivery silent;
     silent.Silent = true;
     fWeb.SetDelivery(silent);
-    MakeForm().FormCreate();
+    StartUp(MakeForm());
     EXPECT_TRUE(fWindow.Lines().contains(Label("lblRemoteIPValue", QStringLiteral("127.0.0.1"))));
     EXPECT_EQ(Ops("box").size(), 1); // the box information could not be read
 }
