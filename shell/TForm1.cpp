@@ -443,37 +443,65 @@ void TForm1::ScheduleReconnect()
         fReconnectTimer.start(fReconnectDelayMs);
 }
 
+void TForm1::OpenCallMonitor(std::function<void(bool aConnected)> aThen)
+{
+    // the connect and the name lookups of its endpoints run off the window's thread; the
+    // connection is taken over here when they are done
+    fOpening = true;
+    const QByteArray host = fCallMonitor->Host();
+    const int port = fCallMonitor->Port();
+    const int connectMs = fCallMonitor->ConnectTimeoutMs();
+    const std::atomic<bool> *cancel = fJobs->CancelFlag();
+    fJobs->Run([host, port, connectMs, cancel, form = QPointer<TForm1>(this), then = std::move(aThen)]() -> TJobs::TApply {
+        TCallMonitor::TOpened opened = TCallMonitor::Open(host, port, connectMs, cancel);
+        return [form, opened, then]() mutable {
+            if (!form || !form->fCallMonitor) {
+                if (opened.Result.Socket >= 0)
+                    ::close(opened.Result.Socket);
+                return;
+            }
+            form->fOpening = false;
+            const bool connected = form->fCallMonitor->Adopt(std::move(opened));
+            form->Guarded([&then, connected] { then(connected); });
+        };
+    });
+}
+
 void TForm1::ReconnectTick()
 {
-    if (!fCallMonitor || fCallMonitor->IsConnected())
+    if (!fCallMonitor || fCallMonitor->IsConnected() || fOpening)
         return;
-    if (fCallMonitor->Connected()) {
-        ShowConnection();
-        ConnectionRestored();
-        fReconnectDelayMs = fLimits.FirstReconnectMs;
-        return;
-    }
-    fReconnectDelayMs = qMin(fReconnectDelayMs * 2, fLimits.MaxReconnectMs);
-    ScheduleReconnect();
+    OpenCallMonitor([this](bool aConnected) {
+        if (aConnected) {
+            ShowConnection();
+            ConnectionRestored();
+            fReconnectDelayMs = fLimits.FirstReconnectMs;
+            return;
+        }
+        fReconnectDelayMs = qMin(fReconnectDelayMs * 2, fLimits.MaxReconnectMs);
+        ScheduleReconnect();
+    });
 }
 
 void TForm1::tmr1Timer()
 {
-    if (!fCallMonitor)
+    if (!fCallMonitor || fOpening)
         return;
     const bool wasUp = fCallMonitor->IsConnected();
-    if (fCallMonitor->Connected()) {
-        fReconnectTimer.stop();
-        const bool restored = !fLinkShown;
-        ShowConnection();
-        if (restored)
-            ConnectionRestored();
-        fReconnectDelayMs = fLimits.FirstReconnectMs;
-        return;
-    }
-    // the tick dropped a working connection and could not make a new one
-    if (wasUp || fLinkShown)
-        ConnectionLost();
+    OpenCallMonitor([this, wasUp](bool aConnected) {
+        if (aConnected) {
+            fReconnectTimer.stop();
+            const bool restored = !fLinkShown;
+            ShowConnection();
+            if (restored)
+                ConnectionRestored();
+            fReconnectDelayMs = fLimits.FirstReconnectMs;
+            return;
+        }
+        // the tick dropped a working connection and could not make a new one
+        if (wasUp || fLinkShown)
+            ConnectionLost();
+    });
 }
 
 void TForm1::tmr2Timer()

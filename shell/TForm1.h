@@ -77,7 +77,8 @@ public:
     void CoolTrayIcon1DblClick();
     /// The window is going to the tray.
     void CoolTrayIcon1MinimizeToTray();
-    /// One watchdog tick: a forced reconnect of the call monitor.
+    /// One watchdog tick: a forced reconnect of the call monitor, made off the window's
+    /// thread; the old connection serves until the new one is taken over.
     void tmr1Timer();
     /// One traffic refresh tick: starts the traffic helper and reads its file a second later.
     void tmr2Timer();
@@ -207,6 +208,7 @@ private:
     void ConnectionLost();
     void ConnectionRestored();
     void ScheduleReconnect();
+    void OpenCallMonitor(std::function<void(bool aConnected)> aThen);
     void ReconnectTick();
     struct TQueuedCall
     {
@@ -242,6 +244,7 @@ private:
     bool fCallRunning = false;
     std::optional<TQueuedCall> fRatingAwaited; ///< the RING whose rating is being asked for
     bool fFinishing = false;
+    bool fOpening = false; ///< a new call monitor connection is being made
     std::unique_ptr<TStartup> fStartup;
     // last, so that it goes first: its jobs read the limits and the settings above
     std::unique_ptr<TJobs> fJobs;

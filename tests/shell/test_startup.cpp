@@ -203,6 +203,7 @@ TEST_F(StartupConnection, WatchdogForcesAFreshConnection)
 
     form.tmr1Timer();
     EXPECT_TRUE(fRouter.WaitForAccepts(2, 2000));
+    ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().size() >= 3; }));
     EXPECT_EQ(fWindow.Lines(), (QStringList{Label("lblRemoteIPValue", QStringLiteral("127.0.0.1")),
                                             Label("lblRemotePortValue", QString::number(fRouter.Port())),
                                             Label("lblRemoteHostValue", QStringLiteral("localhost"))}));
@@ -211,6 +212,7 @@ TEST_F(StartupConnection, WatchdogForcesAFreshConnection)
     fRouter.Stop();
     fWindow.Clear();
     form.tmr1Timer();
+    ASSERT_TRUE(WaitFor([this] { return !fWindow.Lines().isEmpty(); }));
     EXPECT_EQ(fWindow.Lines().value(0), Append("mmoLog", QStringLiteral("Anrufmonitor: Verbindung getrennt")));
     EXPECT_TRUE(form.ReconnectTimer().isActive());
 }
