@@ -165,6 +165,8 @@ TForm1::TForm1(TMainView &aView, const QStringList &aArguments, const TFormLimit
 TForm1::~TForm1()
 {
     fView.SetEvents(nullptr);
+    if (fJobsAbandoned)
+        (void)fJobs.release();
 }
 
 void TForm1::Guarded(const std::function<void()> &aStep)
@@ -635,7 +637,8 @@ void TForm1::EndCall(const TCallEventData &aCall, const QByteArray &aMsg, const 
 void TForm1::Finish()
 {
     fFinishing = true;
-    fJobs->Cancel(kFinishWaitMs);
+    // a name lookup cannot be cancelled: a job still in one is left to the end of the process
+    fJobsAbandoned = !fJobs->Cancel(kFinishWaitMs);
     // ratings that came are shown; the events behind them follow, without asking again
     fJobs->ApplyFinished();
     if (fRatingAwaited) {

@@ -245,6 +245,7 @@ private:
     std::optional<TQueuedCall> fRatingAwaited; ///< the RING whose rating is being asked for
     bool fFinishing = false;
     bool fOpening = false; ///< a new call monitor connection is being made
+    bool fJobsAbandoned = false; ///< Finish found jobs that did not end in time
     std::unique_ptr<TStartup> fStartup;
     // last, so that it goes first: its jobs read the limits and the settings above
     std::unique_ptr<TJobs> fJobs;
