@@ -222,6 +222,18 @@ void TForm1::FormCreate(std::function<void()> aDone)
     // the pause gives the traffic helper its time; the event loop runs on meanwhile
     const int pauseMs = int(qMin<qint64>(qint64(fSettings.StartPauseMs) * fLimits.SecondMs / 1000, INT_MAX));
     QTimer::singleShot(qMax(pauseMs, 0), this, [this] {
+        // the traffic helper had its time: its file is read now, off this thread as well
+        ++fStartup->Waiting;
+        fJobs->Run([form = QPointer<TForm1>(this)]() -> TJobs::TApply {
+            const TTrafficRead traffic = ReadTrafficFile();
+            return [form, traffic] {
+                if (!form || !form->fStartup)
+                    return;
+                form->fStartup->Traffic = traffic;
+                --form->fStartup->Waiting;
+                form->StartupArrived();
+            };
+        });
         fStartup->PauseOver = true;
         StartupArrived();
     });
@@ -297,7 +309,8 @@ void TForm1::ApplyStartup()
         for (const QLatin1String name : {ctl::mmoCalls, ctl::mmoLog, ctl::anruferInfo})
             fView.ClearMemo(name);
 
-        ApplyStart(fSettings.ip, startup.StatusPage, startup.ExternalAddress, std::exchange(startup.Monitor, {}));
+        ApplyStart(fSettings.ip, startup.Traffic, startup.StatusPage, startup.ExternalAddress,
+                   std::exchange(startup.Monitor, {}));
 
         if (!fArguments.isEmpty() && fArguments.first() == QStringLiteral("/tray")) {
             fView.SetWindowState(TWindowState::Minimized);
@@ -368,16 +381,17 @@ void TForm1::Start(const QString &aIp)
         fSettings.ip_extern = TSettings::kDefaultIpExtern;
     const QString page = seite_laden(RouterUrl(aIp, QStringLiteral("/cgi-bin/system_status")));
     const QString address = externe_ip_lesen();
-    ApplyStart(aIp, page, address, TCallMonitor::Open(platform::StringToAnsi(aIp), fSettings.port, fLimits.ConnectMs));
+    ApplyStart(aIp, ReadTrafficFile(), page, address,
+               TCallMonitor::Open(platform::StringToAnsi(aIp), fSettings.port, fLimits.ConnectMs));
 }
 
-void TForm1::ApplyStart(const QString &aIp, const QString &aStatusPage, const QString &aExternalAddress,
-                        TCallMonitor::TOpened aMonitor)
+void TForm1::ApplyStart(const QString &aIp, const TTrafficRead &aTraffic, const QString &aStatusPage,
+                        const QString &aExternalAddress, TCallMonitor::TOpened aMonitor)
 {
     // a display step that fails shows its error and the start goes on: the call monitor
     // below is what the program is for
-    if (QFileInfo::exists(QDir::current().filePath(shell::kTrafficFile)))
-        Guarded([this] { fritzxml1_auslesen(); });
+    if (aTraffic.Present)
+        Guarded([this, &aTraffic] { ShowTraffic(aTraffic); });
     Guarded([this, &aStatusPage] { auswerten(aStatusPage); });
     Guarded([this, &aExternalAddress] {
         fView.SetLabelText(ctl::lblConnIpExternValue, QStringLiteral("Externe IP: ") + aExternalAddress);
@@ -510,7 +524,15 @@ void TForm1::tmr2Timer()
 {
     // nothing switches tmr2 on; when it runs, the helper gets a second before the file is read
     StartTrafficHelper(false);
-    QTimer::singleShot(fLimits.SecondMs, this, [this] { Guarded([this] { fritzxml1_auslesen(); }); });
+    QTimer::singleShot(fLimits.SecondMs, this, [this] {
+        fJobs->Run([form = QPointer<TForm1>(this)]() -> TJobs::TApply {
+            const TTrafficRead traffic = ReadTrafficFile();
+            return [form, traffic] {
+                if (form)
+                    form->Guarded([&form, &traffic] { form->ShowTraffic(traffic); });
+            };
+        });
+    });
 }
 
 void TForm1::btn1Click()
@@ -816,8 +838,27 @@ void TForm1::ShowBoxInfo(const shell::TBoxInfoTexts &aTexts)
 
 void TForm1::fritzxml1_auslesen()
 {
+    ShowTraffic(ReadTrafficFile());
+}
+
+TForm1::TTrafficRead TForm1::ReadTrafficFile()
+{
+    TTrafficRead read;
     const QString path = QDir::current().filePath(shell::kTrafficFile);
-    const QString xml = platform::ReadXml(ReadSmallFile(path, shell::kTrafficFile), shell::kTrafficFile).toString(-1);
+    read.Present = QFileInfo::exists(path);
+    try {
+        read.Xml = platform::ReadXml(ReadSmallFile(path, shell::kTrafficFile), shell::kTrafficFile).toString(-1);
+    } catch (...) {
+        read.Error = std::current_exception();
+    }
+    return read;
+}
+
+void TForm1::ShowTraffic(const TTrafficRead &aRead)
+{
+    if (aRead.Error)
+        std::rethrow_exception(aRead.Error);
+    const QString &xml = aRead.Xml;
 
     const QString receivedText = shell::bytes_formatieren(0, shell::TrafficCounter(xml, QStringLiteral("NewTotalBytesReceived")));
     fView.SetLabelText(ctl::lblLocalHostValue, receivedText);

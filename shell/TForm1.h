@@ -149,6 +149,17 @@ public:
     /// current folder and appends them to verbrauch.txt. Raises TError for a file that is
     /// missing, not XML or holds a counter that is no non-negative number.
     void fritzxml1_auslesen();
+    /// What the traffic file held, read and checked as XML, before it is shown.
+    struct TTrafficRead
+    {
+        bool Present = false; ///< the file was there when it was read
+        QString Xml;
+        std::exception_ptr Error; ///< why it could not be read
+    };
+    /// The blocking half of fritzxml1_auslesen; touches no control, so it runs on any thread.
+    static TTrafficRead ReadTrafficFile();
+    /// The other half: shows and logs what aRead holds; raises what fritzxml1_auslesen raises.
+    void ShowTraffic(const TTrafficRead &aRead);
     /// Starts the traffic helper without waiting for it: the sibling program Pegelwerk when
     /// aAllowSibling and it is present in the program folder, else PowerShell.
     void StartTrafficHelper(bool aAllowSibling);
@@ -195,14 +206,15 @@ private:
         TCallMonitor::TOpened Monitor;
         shell::TBoxInfoTexts BoxInfo;
         std::exception_ptr BoxInfoError;
+        TTrafficRead Traffic;
     };
 
     void AskForStartup();
     void StartupArrived();
     void ApplyStartup();
     void EndStartup();
-    void ApplyStart(const QString &aIp, const QString &aStatusPage, const QString &aExternalAddress,
-                    TCallMonitor::TOpened aMonitor);
+    void ApplyStart(const QString &aIp, const TTrafficRead &aTraffic, const QString &aStatusPage,
+                    const QString &aExternalAddress, TCallMonitor::TOpened aMonitor);
     void ShowConnection();
     void ClearConnection();
     void ConnectionLost();
