@@ -13,9 +13,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "TCallEventData.h"
 #include "TError.h"
 #include "TForm1.h"
 #include "TQtWindow.h"
+#include "TRatingSim.h"
+#include "TTestFiles.h"
+#include "TWebSim.h"
 #include "TWaitFor.h"
 #include "TWindowLayout.h"
 
@@ -337,4 +341,37 @@ TEST(QtWindow, NameThatIsNoSuchControlIsRefused)
     EXPECT_THROW(window.ClearMemo(QStringLiteral("MMOLOG")), TUnknownControlError);
     EXPECT_THROW(window.ShowPicture(ctl::UDN, QString(), QImage(1, 1, QImage::Format_RGB888)), TUnknownControlError);
     EXPECT_EQ(window.LabelText(ctl::lbl1), QString());
+}
+
+TEST(QtWindow, AHundredBrokenRatingsLeaveOneBoxAndAHundredJournalLines)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("TONWACHT_HOME", home.path().toUtf8());
+    qputenv("no_proxy", "127.0.0.1");
+    TWebSim service;
+    ASSERT_TRUE(service.Start(0));
+    TRatingSim rating(service);
+    rating.SetResponse("0301234567", TWebResponse::Text("<tellows><score>2</tellows>", "text/xml"));
+    ASSERT_TRUE(WriteFileBytes(home.filePath(QStringLiteral("fritz_config.cfg")),
+                               "[MAIN]\r\ntellows_host=127.0.0.1:" + QByteArray::number(service.Port()) + "\r\n"));
+    TQtWindow window;
+    TForm1 form(window, {});
+    const QByteArray line = "d;RING;0;0301234567;0302;";
+    for (int i = 0; i < 100; ++i)
+        form.CallEvent(nullptr, callmonitor::ParseCallLine(line), line);
+    ASSERT_TRUE(WaitFor([&form] { return form.CallsPending() == 0; }, 30000));
+
+    int open = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        open += qobject_cast<QMessageBox *>(widget) && widget->isVisible() ? 1 : 0;
+    EXPECT_EQ(open, 1);
+    ASSERT_NE(window.OpenBox(TBoxKind::Error), nullptr);
+    EXPECT_EQ(window.OpenBox(TBoxKind::Error)->informativeText(), QStringLiteral("… und 99 weitere Fehler"));
+    EXPECT_EQ(ReadFileBytes(home.filePath(QStringLiteral("fritzcalls.txt"))).count("Anruf von: 0301234567"), 100);
+    // and the program goes on: the next call is shown
+    const QByteArray end = "d;DISCONNECT;0;5;";
+    form.CallEvent(nullptr, callmonitor::ParseCallLine(end), end);
+    EXPECT_TRUE(window.findChild<QPlainTextEdit *>(ctl::mmoLog)->toPlainText().endsWith(QString::fromLatin1(end)));
+    qunsetenv("TONWACHT_HOME");
 }
