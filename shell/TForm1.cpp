@@ -407,8 +407,9 @@ void TForm1::ApplyStart(const QString &aIp, const TTrafficRead &aTraffic, const 
     fCallMonitor->OnCallEvent = [this](TCallMonitor *aSender, TCallEventData aCall, const QByteArray &aMsg) {
         CallEvent(aSender, aCall, aMsg);
     };
-    fCallMonitor->OnClosed = [this] { ConnectionLost(); };
-    fCallMonitor->OnError = [this](const QString &aMessage) { ShowError(aMessage); };
+    // what the connection reports waits behind the call events that came before it
+    fCallMonitor->OnClosed = [this] { Enqueue([this] { ConnectionLost(); }); };
+    fCallMonitor->OnError = [this](const QString &aMessage) { Enqueue([this, aMessage] { ShowError(aMessage); }); };
 
     if (fCallMonitor->Adopt(std::move(aMonitor))) {
         ShowConnection();
@@ -478,7 +479,7 @@ void TForm1::OpenCallMonitor(std::function<void(bool aConnected)> aThen)
             }
             form->fOpening = false;
             const bool connected = form->fCallMonitor->Adopt(std::move(opened));
-            form->Guarded([&then, connected] { then(connected); });
+            form->Enqueue([then, connected] { then(connected); });
         };
     });
 }
@@ -567,7 +568,13 @@ void TForm1::ShowBalloon(const QString &aTitle, const QString &aText)
 
 void TForm1::CallEvent(TCallMonitor *, TCallEventData aCall, const QByteArray &aMsg)
 {
-    fCalls.push_back({aCall, aMsg});
+    fCalls.push_back({aCall, aMsg, {}});
+    NextCall();
+}
+
+void TForm1::Enqueue(std::function<void()> aStep)
+{
+    fCalls.push_back({TCallEventData(), QByteArray(), std::move(aStep)});
     NextCall();
 }
 
@@ -576,6 +583,10 @@ void TForm1::NextCall()
     while (!fCallRunning && !fCalls.empty()) {
         const TQueuedCall next = fCalls.front();
         fCalls.pop_front();
+        if (next.Step) {
+            Guarded(next.Step);
+            continue;
+        }
         fCallRunning = true;
         bool awaiting = false;
         Guarded([this, &next, &awaiting] { awaiting = BeginCall(next.Call, next.Msg); });
@@ -600,7 +611,7 @@ bool TForm1::BeginCall(TCallEventData aCall, const QByteArray &aMsg)
     }
     // the rating service may take seconds: it is asked off this thread, and what it said is
     // shown when it came; the events after this one wait for it
-    fRatingAwaited = TQueuedCall{aCall, aMsg};
+    fRatingAwaited = TQueuedCall{aCall, aMsg, {}};
     const QString number = platform::AnsiToString(aCall.RemoteNumber);
     fJobs->Run([this, number, form = QPointer<TForm1>(this)]() -> TJobs::TApply {
         TRating rating;

@@ -222,11 +222,16 @@ private:
     void ScheduleReconnect();
     void OpenCallMonitor(std::function<void(bool aConnected)> aThen);
     void ReconnectTick();
+    /// A call event waiting for its turn, or another step of the window that must not come
+    /// between the operations of an earlier event (a connection lost or made, an error).
     struct TQueuedCall
     {
         TCallEventData Call;
         QByteArray Msg;
+        std::function<void()> Step; ///< when set, run in place of a call event
     };
+
+    void Enqueue(std::function<void()> aStep);
 
     void NextCall();
     bool BeginCall(TCallEventData aCall, const QByteArray &aMsg);

@@ -95,6 +95,9 @@ TQtWindow::TQtWindow()
     connect(fTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason aReason) {
         TrayActivated(int(aReason));
     });
+    fBoxUpdate.setSingleShot(true);
+    fBoxUpdate.setInterval(kBoxUpdateMs);
+    connect(&fBoxUpdate, &QTimer::timeout, this, &TQtWindow::UpdateBoxes);
     // a single click counts only when no second click follows within the double-click time
     fSingleClick.setSingleShot(true);
     connect(&fSingleClick, &QTimer::timeout, this, [this] {
@@ -346,16 +349,21 @@ void TQtWindow::OpenOrAddToBox(TBoxKind aKind, const QString &aCaption, const QS
     // on while it is open, and a second message joins the open box instead of stacking a new
     // one on it
     const size_t slot = size_t(aKind);
-    if (QMessageBox *open = OpenBox(aKind)) {
+    if (OpenBox(aKind)) {
+        // the first ones are listed, all are counted; the box is brought up to date once the
+        // messages stop coming in a burst, so that a flood of them costs little
         QStringList &added = fBoxAdded.at(slot);
-        added.append(ScreenText(aText));
-        open->setInformativeText(shell::MoreMessagesText(aKind, int(added.size())));
-        open->setDetailedText(added.join(QStringLiteral("\n\n")));
+        if (added.size() < kMaxListedMessages)
+            added.append(ScreenText(aText));
+        ++fBoxAddedCount.at(slot);
+        if (!fBoxUpdate.isActive())
+            fBoxUpdate.start();
         // the details may be closed: each message is also kept in the log
         fMemos.value(ctl::mmoLog)->appendPlainText(shell::BoxLogLine(aKind, aText));
         return;
     }
     fBoxAdded.at(slot).clear();
+    fBoxAddedCount.at(slot) = 0;
     auto *box = new QMessageBox(BoxIcon(aKind), aCaption, ScreenText(aText), QMessageBox::Ok, isVisible() ? this : nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
@@ -367,6 +375,21 @@ void TQtWindow::OpenOrAddToBox(TBoxKind aKind, const QString &aCaption, const QS
     }
     fBoxes.at(slot) = box;
     box->show();
+}
+
+void TQtWindow::UpdateBoxes()
+{
+    for (const TBoxKind kind : {TBoxKind::Information, TBoxKind::Warning, TBoxKind::Error}) {
+        QMessageBox *open = OpenBox(kind);
+        const size_t slot = size_t(kind);
+        if (!open || fBoxAddedCount.at(slot) == 0)
+            continue;
+        open->setInformativeText(shell::MoreMessagesText(kind, fBoxAddedCount.at(slot)));
+        QString details = fBoxAdded.at(slot).join(QStringLiteral("\n\n"));
+        if (fBoxAddedCount.at(slot) > fBoxAdded.at(slot).size())
+            details += QStringLiteral("\n\n…");
+        open->setDetailedText(details);
+    }
 }
 
 void TQtWindow::SetTrayVisible(bool aVisible)

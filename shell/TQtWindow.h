@@ -39,6 +39,10 @@ public:
     static constexpr int kTrayPlaceWaitMs = 2000;
     /// Most lines the call list, the log and the caller information keep; older ones go.
     static constexpr int kMaxMemoLines = 5000;
+    /// Most messages an open box lists in its details; it counts all of them.
+    static constexpr int kMaxListedMessages = 50;
+    /// Longest delay before an open box shows the messages added to it.
+    static constexpr int kBoxUpdateMs = 100;
 
     TQtWindow();
     ~TQtWindow() override;
@@ -92,6 +96,7 @@ private:
     void ShowWaitingBalloon();
     bool TrayPlaceWaitOver() const;
     void ShowTrayIcon();
+    void UpdateBoxes();
     void OpenOrAddToBox(TBoxKind aKind, const QString &aCaption, const QString &aText,
                         const std::optional<QPoint> &aTopLeft);
 
@@ -118,4 +123,6 @@ private:
     // one box of each kind at most; what comes while it is open is added to it
     std::array<QPointer<QMessageBox>, 3> fBoxes;
     std::array<QStringList, 3> fBoxAdded;
+    std::array<int, 3> fBoxAddedCount{};
+    QTimer fBoxUpdate;
 };

@@ -234,9 +234,10 @@ TEST(QtWindow, ErrorsWhileTheBoxIsOpenJoinItAndTheLog)
     QMessageBox *box = window.OpenBox(TBoxKind::Error);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("Fehler Nummer 1"));
-    EXPECT_EQ(box->informativeText(), QStringLiteral("… und 99 weitere Fehler"));
+    // the box catches up once the burst is over; it lists the first 50 and counts them all
+    ASSERT_TRUE(WaitFor([box] { return box->informativeText() == QStringLiteral("… und 99 weitere Fehler"); }));
     EXPECT_TRUE(box->detailedText().startsWith(QStringLiteral("Fehler Nummer 2\n\nFehler Nummer 3\n\n")));
-    EXPECT_TRUE(box->detailedText().endsWith(QStringLiteral("Fehler Nummer 100")));
+    EXPECT_TRUE(box->detailedText().endsWith(QStringLiteral("Fehler Nummer 51\n\n…")));
     const QString log = window.findChild<QPlainTextEdit *>(ctl::mmoLog)->toPlainText();
     EXPECT_EQ(log.count(QStringLiteral("Fehler: Fehler Nummer ")), 99);
 
@@ -367,7 +368,9 @@ TEST(QtWindow, AHundredBrokenRatingsLeaveOneBoxAndAHundredJournalLines)
         open += qobject_cast<QMessageBox *>(widget) && widget->isVisible() ? 1 : 0;
     EXPECT_EQ(open, 1);
     ASSERT_NE(window.OpenBox(TBoxKind::Error), nullptr);
-    EXPECT_EQ(window.OpenBox(TBoxKind::Error)->informativeText(), QStringLiteral("… und 99 weitere Fehler"));
+    EXPECT_TRUE(WaitFor([&window] {
+        return window.OpenBox(TBoxKind::Error)->informativeText() == QStringLiteral("… und 99 weitere Fehler");
+    }));
     EXPECT_EQ(ReadFileBytes(home.filePath(QStringLiteral("fritzcalls.txt"))).count("Anruf von: 0301234567"), 100);
     // and the program goes on: the next call is shown
     const QByteArray end = "d;DISCONNECT;0;5;";
