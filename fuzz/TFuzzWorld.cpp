@@ -62,6 +62,8 @@ TFuzzWorld::TFuzzWorld()
     limits.PageTotalMs = 1000;
     limits.RatingConnectMs = 500;
     limits.RatingTotalMs = 1000;
+    // one thread: what a target's input leaves behind is checked before the next one
+    limits.JobThreads = 0;
     state.Form = std::make_unique<TForm1>(state.Window, QStringList(), limits);
     state.Form->ReadSettings();
 }

@@ -46,8 +46,6 @@ constexpr qint64 kMaxPageBytes = 4 * 1024 * 1024;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// threads for the window's blocking work: the rating of a call, and the start-up's pages
-constexpr int kJobThreads = 4;
 
 const QString kConnectionFailureText = QStringLiteral(
     "Die Verbindung konnte nicht hergestellt werden.\r\n"
@@ -151,7 +149,7 @@ TForm1::TForm1(TMainView &aView, const QStringList &aArguments, const TFormLimit
     , fLimits(aLimits)
     , fEvents(std::make_unique<TEvents>(*this))
     , fReconnectDelayMs(aLimits.FirstReconnectMs)
-    , fJobs(std::make_unique<TJobs>(kJobThreads))
+    , fJobs(std::make_unique<TJobs>(aLimits.JobThreads))
 {
     tmr1.setInterval(0);
     tmr2.setInterval(0);

@@ -28,6 +28,10 @@ struct TFormLimits
     int SecondMs = kSecondMs;
     int RatingConnectMs = kRatingConnectMs;
     int RatingTotalMs = kRatingTotalMs;
+    /// Threads for the blocking work (rating, start-up pages, connects, router object); 0 runs
+    /// each job on the window's thread when it is started, its result still coming back as a
+    /// queued call (a fuzz target wants one thread).
+    int JobThreads = 4;
     int PageConnectMs = kPageConnectMs;
     int PageTotalMs = kPageTotalMs;
     /// The time of the journal and log lines; never null, and it outlives the logic.

@@ -21,7 +21,8 @@ public:
     /// The blocking work; it must not touch the window, and must catch what it raises.
     using TJob = std::function<TApply()>;
 
-    /// aThreads jobs may run at the same time.
+    /// aThreads jobs may run at the same time; with 0, each job runs on this object's thread
+    /// when it is started, and its result still comes back as a queued call.
     explicit TJobs(int aThreads, QObject *aParent = nullptr);
     /// Cancels what runs and waits for it to end; results not yet applied are dropped.
     ~TJobs() override;
@@ -41,7 +42,10 @@ public:
     const std::atomic<bool> *CancelFlag() const { return &fCancel; }
 
 private:
+    void Post(TApply aApply);
+
     QThreadPool fPool;
+    bool fInline = false;
     std::atomic<bool> fCancel{false};
     int fPending = 0;
 };

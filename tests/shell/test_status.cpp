@@ -318,7 +318,8 @@ TEST_F(HelperFixture, RefreshTickRunsPowerShellThenReadsTheFile)
         MakeForm().tmr2Timer();
     }
     EXPECT_TRUE(WaitForFile(tools.filePath(QStringLiteral("pwsh.out"))));
-    EXPECT_EQ(fWindow.LabelText(QStringLiteral("lbl1")), QStringLiteral("WANAccessType: DSL"));
+    // the file is read a second later, off the window's thread
+    EXPECT_TRUE(WaitFor([this] { return fWindow.LabelText(QStringLiteral("lbl1")) == QStringLiteral("WANAccessType: DSL"); }));
 }
 
 TEST_F(HelperFixture, ScriptsMenu)
