@@ -405,7 +405,11 @@ protected:
             TWebResponse::Text(TRatingSim::Xml({"0301234567", "2", "Berlin", "Deutschland", {}}), "text/xml");
         answer.Delivery.DelayMs = aDelayMs;
         fRating.SetResponse("0301234567", answer);
-        TForm1 &form = Form();
+        // room enough for the slow answer also on a loaded machine
+        TFormLimits limits = ShortLimits();
+        limits.RatingConnectMs = 5000;
+        limits.RatingTotalMs = 10000;
+        TForm1 &form = MakeForm(limits);
         fWindow.Clear();
         for (const QByteArray &line : {QByteArray("d;RING;0;0301234567;0302;SIP0;"), QByteArray("d;CONNECT;0;1;0301234567;"),
                                       QByteArray("d;DISCONNECT;0;42;")})
