@@ -808,9 +808,9 @@ QString TForm1::RouterHost() const
     return fCallMonitor ? platform::AnsiToString(fCallMonitor->Host()) : fSettings.ip;
 }
 
-void TForm1::DownloadFile() const
+void TForm1::DownloadFile(const QString &aHost) const
 {
-    const QString url = RouterUrl(RouterHost(), QStringLiteral("/jason_boxinfo.xml"));
+    const QString url = RouterUrl(aHost, QStringLiteral("/jason_boxinfo.xml"));
     const THttpResult answer = platform::HttpGet(url, PageOptions());
     if (!answer.Ok())
         throw TError(QStringLiteral("Die Datei ") + url + QStringLiteral(" kann nicht geladen werden: ") + answer.fError);
@@ -824,12 +824,8 @@ void TForm1::fritzxml_auslesen()
 
 shell::TBoxInfoTexts TForm1::ReadBoxInfo(const QString &aHost) const
 {
-    const QString url = RouterUrl(aHost, QStringLiteral("/jason_boxinfo.xml"));
-    const THttpResult answer = platform::HttpGet(url, PageOptions());
-    if (!answer.Ok())
-        throw TError(QStringLiteral("Die Datei ") + url + QStringLiteral(" kann nicht geladen werden: ") + answer.fError);
+    DownloadFile(aHost);
     const QString path = platform::PrivateTempFolder() + QStringLiteral("tempo.xml");
-    platform::WriteFileAtomic(path, answer.fBody);
     const shell::TBoxInfoTexts texts = shell::BoxInfoTexts(
         platform::ReadXml(ReadSmallFile(path, QStringLiteral("tempo.xml")), QStringLiteral("jason_boxinfo.xml von ") + aHost));
     QFile::remove(path);

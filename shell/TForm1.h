@@ -134,9 +134,9 @@ public:
     QString externe_ip_lesen();
     /// The same for the IP-echo page aUrl; touches no control, so it runs on any thread.
     QString externe_ip_lesen(const QString &aUrl) const;
-    /// Fetches the router's box information file into the temporary folder. Raises TError
+    /// Fetches the box information file of the router aHost into the temporary folder. Raises TError
     /// when it cannot be fetched or written.
-    void DownloadFile() const;
+    void DownloadFile(const QString &aHost) const;
     /// Shows the router's model, firmware and serial number and announces them in a
     /// balloon. Raises TError when the file cannot be fetched or is no XML.
     void fritzxml_auslesen();

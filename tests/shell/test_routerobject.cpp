@@ -31,10 +31,16 @@ protected:
 TEST_F(StartupRouterObject, IsMadeAfterTheStartForTheConfiguredRouter)
 {
     TForm1 &form = MakeForm();
-    StartUp(form);
-    // the creation handler returns before the router object talks to the router
-    EXPECT_EQ(form.Fritzbox(), nullptr);
-    EXPECT_TRUE(fSoap.Requests().isEmpty());
+    // the start-up is over, and the window shows, before the router object talks to the router
+    bool madeAtShow = true;
+    int soapRequestsAtShow = -1;
+    form.FormCreate([&] {
+        madeAtShow = form.Fritzbox() != nullptr;
+        soapRequestsAtShow = int(fSoap.Requests().size());
+    });
+    ASSERT_TRUE(WaitFor([&form] { return form.StartupDone(); }));
+    EXPECT_FALSE(madeAtShow);
+    EXPECT_EQ(soapRequestsAtShow, 0);
 
     ASSERT_TRUE(WaitFor([&form] { return form.Fritzbox() != nullptr; }));
     EXPECT_EQ(form.Fritzbox()->BoxInfo().Version, QStringLiteral("154.07.57"));
