@@ -82,7 +82,12 @@ QString Usage()
 
 QString VersionLine()
 {
-    return QStringLiteral("Tonwacht " TONWACHT_VERSION "\n");
+    return QStringLiteral("Tonwacht ") + VersionNumber() + u'\n';
+}
+
+QString VersionNumber()
+{
+    return QStringLiteral(TONWACHT_VERSION);
 }
 
 QString NoDisplayMessage()

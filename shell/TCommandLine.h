@@ -50,6 +50,9 @@ QString Usage();
 /// "Tonwacht " and the version of the build, with a line break.
 QString VersionLine();
 
+/// The program's version number, as the package gives it ("1.5.0").
+QString VersionNumber();
+
 /// The line written to standard error when no display is found (without line break).
 QString NoDisplayMessage();
 

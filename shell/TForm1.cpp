@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include "TCodePage.h"
+#include "TCommandLine.h"
 #include "TError.h"
 #include "TFormats.h"
 #include "TFritzBox.h"
@@ -59,6 +60,20 @@ const QString kConnectionFailureText = QStringLiteral(
     "angeschlossen ist, #96*5* wählen.");
 
 const QString kAboutText = QStringLiteral("Tonwacht 1.5 Kabel/DSL - Alle Rechte bei den Tonwacht-Entwicklern.");
+
+// the settings file's name in the program folder
+const QString kSettingsFile = QStringLiteral("fritz_config.cfg");
+
+// the settings file's bytes; a file larger than any settings file is read only in part,
+// which still tells a change
+QByteArray SettingsBytes(const QString &aPath)
+{
+    constexpr qint64 kMaxSettingsBytes = 1024 * 1024;
+    QFile file(aPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.read(kMaxSettingsBytes);
+}
 
 // cuts aText to aMax characters without leaving half of a surrogate pair
 QString Cut(const QString &aText, int aMax)
@@ -121,6 +136,11 @@ public:
         fForm.Guarded([this] { fForm.CoolTrayIcon1MinimizeToTray(); });
     }
 
+    void SettingsClicked() override
+    {
+        fForm.Guarded([this] { fForm.OpenSettings(); });
+    }
+
     void MenuChosen(TScriptsMenuItem aItem) override
     {
         fForm.Guarded([this, aItem] {
@@ -157,6 +177,12 @@ TForm1::TForm1(TMainView &aView, const QStringList &aArguments, const TFormLimit
     connect(&tmr2, &QTimer::timeout, this, [this] { Guarded([this] { tmr2Timer(); }); });
     fReconnectTimer.setSingleShot(true);
     connect(&fReconnectTimer, &QTimer::timeout, this, [this] { Guarded([this] { ReconnectTick(); }); });
+    fSettingsSettle.setSingleShot(true);
+    fSettingsSettle.setInterval(kSettingsSettleMs);
+    connect(&fSettingsSettle, &QTimer::timeout, this, [this] { Guarded([this] { SettingsFileChanged(); }); });
+    // an editor may write the file in place or replace it: the folder tells of the second
+    connect(&fSettingsWatcher, &QFileSystemWatcher::fileChanged, this, [this] { fSettingsSettle.start(); });
+    connect(&fSettingsWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { fSettingsSettle.start(); });
     fView.SetEvents(fEvents.get());
 }
 
@@ -185,6 +211,7 @@ void TForm1::ShowError(const QString &aMessage)
 
 void TForm1::ReadSettings()
 {
+    fSettingsBytes = SettingsBytes(platform::ProgramFile(kSettingsFile));
     fSettings = shell::ReadFormSettings();
     fView.SetNotificationsEnabled(fSettings.benachrichtigung);
 }
@@ -205,9 +232,31 @@ void TForm1::FormCreate(std::function<void()> aDone)
 {
     fStartup = std::make_unique<TStartup>();
     fStartup->Done = std::move(aDone);
+    const QString file = platform::ProgramFile(kSettingsFile);
+    if (QFileInfo::exists(file)) {
+        BeginStartup();
+        return;
+    }
+    // a first start: the router's address comes before an attempt to reach it
+    bool shown = false;
+    Guarded([this, &file, &shown] {
+        fView.ShowSettings(file, [form = QPointer<TForm1>(this)](bool) {
+            if (form && form->fStartup && !form->fStartup->Begun)
+                form->BeginStartup();
+        });
+        shown = true;
+    });
+    if (!shown && !fStartup->Begun)
+        BeginStartup();
+}
+
+void TForm1::BeginStartup()
+{
+    fStartup->Begun = true;
     bool asked = false;
     Guarded([this, &asked] {
         ReadSettings();
+        WatchSettings();
         StartTrafficHelper(true);
         AskForStartup();
         asked = true;
@@ -235,6 +284,97 @@ void TForm1::FormCreate(std::function<void()> aDone)
         fStartup->PauseOver = true;
         StartupArrived();
     });
+}
+
+void TForm1::WatchSettings()
+{
+    // the folder is watched for a file that is made or replaced, the file for a change in place
+    const QString folder = platform::ProgramFolder();
+    const QString file = platform::ProgramFile(kSettingsFile);
+    if (!fSettingsWatcher.directories().contains(QDir::cleanPath(folder)) && QFileInfo(folder).isDir())
+        fSettingsWatcher.addPath(QDir::cleanPath(folder));
+    if (!fSettingsWatcher.files().contains(file) && QFileInfo(file).isFile())
+        fSettingsWatcher.addPath(file);
+}
+
+void TForm1::SettingsFileChanged()
+{
+    if (fFinishing)
+        return;
+    // a change during the start-up is taken over when it is over
+    if (fStartup) {
+        fSettingsSettle.start();
+        return;
+    }
+    WatchSettings();
+    if (SettingsBytes(platform::ProgramFile(kSettingsFile)) == fSettingsBytes)
+        return;
+    const shell::TFormSettings before = fSettings;
+    ReadSettings();
+    if (fSettings.ip_extern.isEmpty())
+        fSettings.ip_extern = TSettings::kDefaultIpExtern;
+    fView.AppendMemo(ctl::mmoLog, QStringLiteral("Einstellungen übernommen"));
+    if (fSettings.bleib_online != before.bleib_online)
+        SetUpTimers();
+    else
+        fSettings.bleib_online = before.bleib_online;
+    if (fSettings.ip != before.ip || fSettings.port != before.port)
+        MoveCallMonitor();
+    if (fFritzbox && (fSettings.ip != before.ip || fFritzbox->Address().WebPort != shell::ReadWebPort()
+                      || fFritzbox->Address().SoapPort != shell::ReadSoapPort())) {
+        fFritzbox.reset();
+        CreateFritzbox();
+    }
+}
+
+void TForm1::OpenSettings()
+{
+    fView.ShowSettings(platform::ProgramFile(kSettingsFile), [form = QPointer<TForm1>(this)](bool aSaved) {
+        // the folder's watcher tells as well; this takes the saved file over without its delay
+        if (form && aSaved)
+            form->Guarded([&form] { form->SettingsFileChanged(); });
+    });
+}
+
+void TForm1::MoveCallMonitor()
+{
+    if (!fCallMonitor)
+        return;
+    // a connect still under way was made for the old address: its result is dropped
+    ++fMonitorGeneration;
+    fOpening = false;
+    fReconnectTimer.stop();
+    fReconnectDelayMs = fLimits.FirstReconnectMs;
+    fCallMonitor->SetHost(platform::StringToAnsi(fSettings.ip));
+    fCallMonitor->SetPort(fSettings.port);
+    if (fLinkShown) {
+        for (const QLatin1String name : {ctl::lblRemoteIPValue, ctl::lblRemotePortValue, ctl::lblRemoteHostValue})
+            fView.SetLabelText(name, QString());
+        fLinkShown = false;
+    }
+    fView.AppendMemo(ctl::mmoLog, QStringLiteral("Anrufmonitor: neue Adresse ") + MonitorAddress());
+    ShowStatusTip();
+    OpenCallMonitor([this](bool aConnected) {
+        if (aConnected) {
+            ShowConnection();
+            fView.AppendMemo(ctl::mmoLog, QStringLiteral("Anrufmonitor: verbunden mit ") + MonitorAddress());
+            return;
+        }
+        fView.AppendMemo(ctl::mmoLog, QStringLiteral("Anrufmonitor: keine Verbindung zu ") + MonitorAddress());
+        ScheduleReconnect();
+    });
+}
+
+QString TForm1::MonitorAddress() const
+{
+    return fSettings.ip + u':' + QString::number(fSettings.port);
+}
+
+void TForm1::ShowStatusTip()
+{
+    const QString title = QString::fromUtf8(shell::kApplicationTitle);
+    fView.SetStatusTip(fLinkShown ? title + QStringLiteral(" – verbunden mit ") + fSettings.ip
+                                  : title + QStringLiteral(" – keine Verbindung zu ") + fSettings.ip);
 }
 
 void TForm1::AskForStartup()
@@ -413,6 +553,7 @@ void TForm1::ApplyStart(const QString &aIp, const TTrafficRead &aTraffic, const 
         ShowConnection();
         return;
     }
+    ShowStatusTip();
     const QRect frame = fView.WindowFrame();
     fView.ShowBoxAt(TBoxKind::Warning, QStringLiteral("Warnung"), kConnectionFailureText,
                     QPoint(frame.left() + frame.width() / 2 - 155, frame.top() + 90));
@@ -428,6 +569,7 @@ void TForm1::ShowConnection()
     fView.SetLabelText(ctl::lblRemotePortValue, platform::AnsiToString(connection.RemotePort));
     fView.SetLabelText(ctl::lblRemoteHostValue, platform::AnsiToString(connection.RemoteHost));
     fLinkShown = true;
+    ShowStatusTip();
 }
 
 void TForm1::ClearConnection()
@@ -437,12 +579,18 @@ void TForm1::ClearConnection()
     fView.SetLabelText(ctl::lblRemotePortValue, QString());
     fView.SetLabelText(ctl::lblRemoteHostValue, QString());
     fLinkShown = false;
+    ShowStatusTip();
 }
 
 void TForm1::ConnectionLost()
 {
-    if (fLinkShown)
+    // announced once, when the connection goes; the attempts to get it back are quiet
+    if (fLinkShown) {
         ClearConnection();
+        ShowBalloon(QStringLiteral("Anrufmonitor: Verbindung getrennt"),
+                    QStringLiteral("Keine Verbindung zu ") + fSettings.ip
+                        + QStringLiteral(". Tonwacht verbindet sich wieder, sobald die FRITZ!Box antwortet."));
+    }
     fReconnectDelayMs = fLimits.FirstReconnectMs;
     ScheduleReconnect();
 }
@@ -450,6 +598,8 @@ void TForm1::ConnectionLost()
 void TForm1::ConnectionRestored()
 {
     fView.AppendMemo(ctl::mmoLog, QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt"));
+    ShowBalloon(QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt"),
+                QStringLiteral("Verbunden mit ") + fSettings.ip + u'.');
 }
 
 void TForm1::ScheduleReconnect()
@@ -467,10 +617,12 @@ void TForm1::OpenCallMonitor(std::function<void(bool aConnected)> aThen)
     const int port = fCallMonitor->Port();
     const int connectMs = fCallMonitor->ConnectTimeoutMs();
     const std::atomic<bool> *cancel = fJobs->CancelFlag();
-    fJobs->Run([host, port, connectMs, cancel, form = QPointer<TForm1>(this), then = std::move(aThen)]() -> TJobs::TApply {
+    const int generation = fMonitorGeneration;
+    fJobs->Run([host, port, connectMs, cancel, generation, form = QPointer<TForm1>(this),
+                then = std::move(aThen)]() -> TJobs::TApply {
         TCallMonitor::TOpened opened = TCallMonitor::Open(host, port, connectMs, cancel);
-        return [form, opened, then]() mutable {
-            if (!form || !form->fCallMonitor) {
+        return [form, opened, then, generation]() mutable {
+            if (!form || !form->fCallMonitor || generation != form->fMonitorGeneration) {
                 if (opened.Result.Socket >= 0)
                     ::close(opened.Result.Socket);
                 return;
@@ -536,7 +688,9 @@ void TForm1::tmr2Timer()
 
 void TForm1::btn1Click()
 {
-    fView.ShowBox(TBoxKind::Information, QString::fromUtf8(shell::kApplicationTitle), kAboutText);
+    fView.ShowBox(TBoxKind::Information, QString::fromUtf8(shell::kApplicationTitle),
+                  kAboutText + QStringLiteral("\r\n\r\nVersion ") + shell::VersionNumber()
+                      + QStringLiteral("\r\nFreie Software unter der MIT-Lizenz."));
 }
 
 void TForm1::btn2Click(QPoint aCursor)

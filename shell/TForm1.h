@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include <QFileSystemWatcher>
 #include <QImage>
 #include <QObject>
 #include <QPoint>
@@ -41,6 +42,9 @@ public:
     static constexpr int kBalloonSeconds = 10;
     /// Longest caller information shown in anruferInfo; the balloon cuts it further.
     static constexpr int kCallerInfoMax = 4096;
+    /// How long the settings file must stay unchanged before a change is taken over, so
+    /// that an editor's several writes count as one.
+    static constexpr int kSettingsSettleMs = 300;
 
     /// aArguments are the program's arguments without the program name; aLimits the waits,
     /// bounds and clock. Sets itself as aView's events until it is destroyed.
@@ -53,6 +57,8 @@ public:
     /// connection are asked for at the same time off the window's thread while the start-up
     /// pause runs as a timer, and what they brought is applied in the start-up's order.
     /// aDone, when given, is called once it is over (the window may then be shown).
+    /// On a first start, without fritz_config.cfg, the settings dialog comes first and the
+    /// start-up follows when it closes, with what it saved or the defaults.
     void FormCreate(std::function<void()> aDone = {});
     /// Whether the start-up begun by FormCreate is over.
     bool StartupDone() const { return !fStartup; }
@@ -67,8 +73,15 @@ public:
     /// it shows on this thread; the start-up of FormCreate asks off it.
     void Start(const QString &aIp);
 
-    /// About box.
+    /// About box: the program, its version and its licence.
     void btn1Click();
+    /// Opens the settings dialog; what it saves is taken over as a change of the file by hand is.
+    void OpenSettings();
+    /// Takes over a changed fritz_config.cfg: the settings are read again, and a changed
+    /// router address or call monitor port moves the call monitor to the new one at once (a
+    /// changed address or web or SOAP port makes a new router object). Nothing happens when
+    /// the file's bytes are the ones read last. Called when the file changes on disk.
+    void SettingsFileChanged();
     /// Opens the scripts menu at the mouse cursor (screen coordinates).
     void btn2Click(QPoint aCursor);
     /// Tray icon clicked once: restore the window and hide the icon.
@@ -199,6 +212,7 @@ private:
     struct TStartup
     {
         std::function<void()> Done;
+        bool Begun = false; ///< the settings are read and the requests asked for
         int Waiting = 0;
         bool PauseOver = false;
         QString StatusPage;
@@ -215,6 +229,11 @@ private:
     void EndStartup();
     void ApplyStart(const QString &aIp, const TTrafficRead &aTraffic, const QString &aStatusPage,
                     const QString &aExternalAddress, TCallMonitor::TOpened aMonitor);
+    void BeginStartup();
+    void WatchSettings();
+    void MoveCallMonitor();
+    void ShowStatusTip();
+    QString MonitorAddress() const;
     void ShowConnection();
     void ClearConnection();
     void ConnectionLost();
@@ -256,6 +275,10 @@ private:
     QTimer tmr2;
     QTimer fReconnectTimer;
     bool fLinkShown = false;
+    int fMonitorGeneration = 0; ///< counts moves to a new address; a connect made for an older one is dropped
+    QFileSystemWatcher fSettingsWatcher;
+    QTimer fSettingsSettle;
+    QByteArray fSettingsBytes; ///< fritz_config.cfg as it was read last
     int fReconnectDelayMs = TFormLimits::kFirstReconnectMs;
     std::deque<TQueuedCall> fCalls;
     bool fCallRunning = false;

@@ -151,6 +151,18 @@ void TJsonWindow::PopupMenuAt(QPoint)
 {
 }
 
+void TJsonWindow::SetStatusTip(const QString &aText)
+{
+    WriteLine(QStringLiteral("{\"op\":\"tooltip\",\"text\":%1}").arg(Quote(aText)));
+}
+
+void TJsonWindow::ShowSettings(const QString &aFile, std::function<void(bool aSaved)> aClosed)
+{
+    WriteLine(QStringLiteral("{\"op\":\"settings\",\"file\":%1}").arg(Quote(aFile)));
+    if (aClosed)
+        aClosed(false);
+}
+
 void TJsonWindow::ShowFirstTime()
 {
     WriteLine(QStringLiteral("{\"op\":\"show\"}"));

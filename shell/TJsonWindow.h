@@ -31,6 +31,9 @@ public:
     void RestoreWindow() override;
     QRect WindowFrame() const override;
     void PopupMenuAt(QPoint aScreenPosition) override;
+    void SetStatusTip(const QString &aText) override;
+    /// Writes the request; the console window has no dialog, so it counts as cancelled.
+    void ShowSettings(const QString &aFile, std::function<void(bool aSaved)> aClosed) override;
     void ShowFirstTime() override;
     void SetEvents(TWindowEvents *aEvents) override { fEvents = aEvents; }
 

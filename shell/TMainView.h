@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -54,6 +56,14 @@ public:
     virtual QRect WindowFrame() const = 0;
     /// Opens the scripts menu at a screen position.
     virtual void PopupMenuAt(QPoint aScreenPosition) = 0;
+    /// Sets the one line that says how the program stands (the call monitor connected or
+    /// not), shown as the window's and the tray icon's tooltip.
+    virtual void SetStatusTip(const QString &aText) = 0;
+    /// Opens the settings dialog for the settings file aFile without waiting for it; an open
+    /// one is brought to the front instead. aClosed, when given, is called once when the
+    /// dialog closes, with whether it saved. A window without dialogs reports the request
+    /// and calls aClosed(false) at once.
+    virtual void ShowSettings(const QString &aFile, std::function<void(bool aSaved)> aClosed) = 0;
     /// Shows the window for the first time; called once the creation handler returned.
     virtual void ShowFirstTime() = 0;
     /// Where the window reports what the user does; null: nowhere. The window does not own it.

@@ -34,8 +34,8 @@ QString ScreenText(const QString &aText)
     return text;
 }
 
-// the program icon: a small receiver on a blue badge
-QIcon ProgramIcon()
+// the built-in picture: a small receiver on a blue badge
+QIcon BuiltInIcon()
 {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
@@ -51,6 +51,13 @@ QIcon ProgramIcon()
     painter.drawEllipse(QPointF(8, 9), 1.5, 1.5);
     painter.end();
     return QIcon(pixmap);
+}
+
+// the installed theme icon, as the menu entry and the notifications show it; the built-in
+// picture where the theme has none (a copy run from the build folder)
+QIcon ProgramIcon()
+{
+    return QIcon::fromTheme(TNotifier::kIconName, BuiltInIcon());
 }
 
 // how often a waiting tray balloon asks whether the icon has its place yet
@@ -92,6 +99,7 @@ TQtWindow::TQtWindow()
     fTrayIcon = new QSystemTrayIcon(ProgramIcon(), this);
     fTrayIcon->setObjectName(ctl::CoolTrayIcon1);
     fTrayIcon->setToolTip(QString::fromUtf8(shell::kApplicationTitle));
+    BuildTrayMenu();
     connect(fTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason aReason) {
         TrayActivated(int(aReason));
     });
@@ -137,8 +145,11 @@ void TQtWindow::BuildControls()
         }
         case TControlKind::Memo: {
             auto *memo = new QPlainTextEdit(this);
-            // Tab moves on to the next control; the memos are displays, not places to type
+            // Tab moves on to the next control; the memos are displays, not places to type,
+            // but their text can be selected and copied with the mouse and the keyboard
             memo->setTabChangesFocus(true);
+            memo->setReadOnly(true);
+            memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
             // a program that runs all day keeps the latest lines, not every line since its start
             memo->setMaximumBlockCount(kMaxMemoLines);
             if (!control.fText.isEmpty())
@@ -171,10 +182,8 @@ void TQtWindow::BuildControls()
     calls->setFont(courier);
     calls->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPlainTextEdit *log = fMemos.value(ctl::mmoLog);
-    log->setReadOnly(true);
     log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPlainTextEdit *info = fMemos.value(ctl::anruferInfo);
-    info->setReadOnly(true);
     info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -185,6 +194,12 @@ void TQtWindow::BuildControls()
     connect(about, &QPushButton::clicked, this, [this] {
         if (fEvents)
             fEvents->AboutClicked();
+    });
+
+    auto *settings = findChild<QPushButton *>(ctl::btnEinstellungen);
+    connect(settings, &QPushButton::clicked, this, [this] {
+        if (fEvents)
+            fEvents->SettingsClicked();
     });
 
     fPopupMenu1 = new QMenu(this);
@@ -220,6 +235,48 @@ void TQtWindow::BuildControls()
             setTabOrder(previous, next);
         previous = next;
     }
+}
+
+void TQtWindow::BuildTrayMenu()
+{
+    fTrayMenu = new QMenu(this);
+    fTrayMenu->setObjectName(ctl::TrayMenu);
+    const auto add = [this](QLatin1String aName, const QString &aCaption, auto aChosen) {
+        QAction *action = fTrayMenu->addAction(aCaption);
+        action->setObjectName(aName);
+        connect(action, &QAction::triggered, this, aChosen);
+        return action;
+    };
+    // "Anzeigen" brings the window back as a double click on the icon does
+    QAction *show = add(ctl::mnuAnzeigen, QStringLiteral("Anzeigen"), [this] {
+        if (fEvents)
+            fEvents->TrayDoubleClicked();
+    });
+    fTrayMenu->setDefaultAction(show);
+    add(ctl::mnuEinstellungen, QStringLiteral("Einstellungen…"), [this] {
+        if (fEvents)
+            fEvents->SettingsClicked();
+    });
+    add(ctl::mnuInfo, QStringLiteral("Info"), [this] {
+        if (fEvents)
+            fEvents->AboutClicked();
+    });
+    fTrayMenu->addSeparator();
+    // the same end as the close button: the program quits through its event loop
+    add(ctl::mnuBeenden, QStringLiteral("Beenden"), [this] { close(); });
+    fTrayIcon->setContextMenu(fTrayMenu);
+}
+
+void TQtWindow::SetStatusTip(const QString &aText)
+{
+    setToolTip(aText);
+    fTrayIcon->setToolTip(aText);
+}
+
+void TQtWindow::ShowSettings(const QString &, std::function<void(bool aSaved)> aClosed)
+{
+    if (aClosed)
+        aClosed(false);
 }
 
 void TQtWindow::SetLabelText(const QString &aName, const QString &aText)

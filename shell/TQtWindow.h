@@ -63,11 +63,14 @@ public:
     void RestoreWindow() override;
     QRect WindowFrame() const override;
     void PopupMenuAt(QPoint aScreenPosition) override;
+    void SetStatusTip(const QString &aText) override;
+    void ShowSettings(const QString &aFile, std::function<void(bool aSaved)> aClosed) override;
     void ShowFirstTime() override;
     void SetEvents(TWindowEvents *aEvents) override { fEvents = aEvents; }
 
-    /// The scripts menu and the tray icon (tests).
+    /// The scripts menu, the tray icon's menu and the tray icon (tests).
     QMenu *PopupMenu1() const { return fPopupMenu1; }
+    QMenu *TrayMenu() const { return fTrayMenu; }
     QSystemTrayIcon *CoolTrayIcon1() const { return fTrayIcon; }
 
     /// Sends notifications over aBus instead of the session bus, which is otherwise
@@ -90,6 +93,7 @@ protected:
 
 private:
     void BuildControls();
+    void BuildTrayMenu();
     void MinimizeToTray();
     void TrayActivated(int aReason);
     void ShowTrayBalloon(const QString &aTitle, const QString &aText, int aMilliseconds);
@@ -112,6 +116,7 @@ private:
     QHash<QString, QPlainTextEdit *> fMemos;
     QLabel *fPicture = nullptr;
     QMenu *fPopupMenu1 = nullptr;
+    QMenu *fTrayMenu = nullptr;
     QSystemTrayIcon *fTrayIcon = nullptr;
     QTimer fSingleClick;
     bool fStartInTray = false;

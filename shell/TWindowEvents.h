@@ -25,4 +25,6 @@ public:
     virtual void MinimizedToTray() = 0;
     /// An entry of the scripts menu was chosen.
     virtual void MenuChosen(TScriptsMenuItem aItem) = 0;
+    /// The settings were asked for (the settings button or the tray menu).
+    virtual void SettingsClicked() = 0;
 };

@@ -35,6 +35,7 @@ const QList<TControlSpec> &WindowControls()
         {ctl::btn1, K::Button, 8, 555, 75, 25, QStringLiteral("&Über")},
         {ctl::lblConnIpExternValue, K::Label, 104, 555, 0, 0, QStringLiteral("IP:")},
         {ctl::btn2, K::Button, 328, 555, 75, 25, QStringLiteral("&Scripte")},
+        {ctl::btnEinstellungen, K::Button, 246, 555, 78, 25, QStringLiteral("&Einstellungen…")},
     };
     return controls;
 }
@@ -100,7 +101,7 @@ QList<TControlText> DesignLabelTexts()
 const QList<QString> &FocusOrder()
 {
     static const QList<QString> order{
-        ctl::mmoCalls, ctl::mmoLog, ctl::btn1, ctl::beenden, ctl::anruferInfo, ctl::btn2,
+        ctl::mmoCalls, ctl::mmoLog, ctl::btn1, ctl::btnEinstellungen, ctl::beenden, ctl::anruferInfo, ctl::btn2,
     };
     return order;
 }

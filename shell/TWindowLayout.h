@@ -58,6 +58,13 @@ inline constexpr QLatin1String PopupMenu1("PopupMenu1");
 inline constexpr QLatin1String Anruflistenabrufen1("Anruflistenabrufen1");
 inline constexpr QLatin1String Konfigurationspeichern1("Konfigurationspeichern1");
 inline constexpr QLatin1String Logdatei1("Logdatei1");
+// added to the design: the settings button and the tray icon's menu
+inline constexpr QLatin1String btnEinstellungen("btnEinstellungen");
+inline constexpr QLatin1String TrayMenu("TrayMenu");
+inline constexpr QLatin1String mnuAnzeigen("mnuAnzeigen");
+inline constexpr QLatin1String mnuEinstellungen("mnuEinstellungen");
+inline constexpr QLatin1String mnuInfo("mnuInfo");
+inline constexpr QLatin1String mnuBeenden("mnuBeenden");
 } // namespace ctl
 
 /// Kinds of control in the main window.

@@ -137,8 +137,18 @@ protected:
 
     static QString Balloon(const QString &aText)
     {
-        return QStringLiteral("{\"op\":\"balloon\",\"title\":\"Telefon Info\",\"text\":%1,\"icon\":\"info\",\"seconds\":10}")
-            .arg(TJsonWindow::Quote(aText));
+        return Balloon(QStringLiteral("Telefon Info"), aText);
+    }
+
+    static QString Balloon(const QString &aTitle, const QString &aText)
+    {
+        return QStringLiteral("{\"op\":\"balloon\",\"title\":%1,\"text\":%2,\"icon\":\"info\",\"seconds\":10}")
+            .arg(TJsonWindow::Quote(aTitle), TJsonWindow::Quote(aText));
+    }
+
+    static QString Tooltip(const QString &aText)
+    {
+        return QStringLiteral("{\"op\":\"tooltip\",\"text\":%1}").arg(TJsonWindow::Quote(aText));
     }
 
     /// Every recorded operation read back as JSON; a line that is not one JSON object fails

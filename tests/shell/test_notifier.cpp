@@ -10,9 +10,11 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QVariantMap>
 
+#include "TCallMonitorSim.h"
 #include "TForm1.h"
 #include "TNotifier.h"
 #include "TQtWindow.h"
@@ -248,5 +250,78 @@ INSTANTIATE_TEST_SUITE_P(
                     TFallbackCase{"ServiceDoesNotStart", "[MAIN]\r\n", false, false, true, true},
                     TFallbackCase{"NoSessionBus", "[MAIN]\r\n", false, false, false, false}),
     [](const testing::TestParamInfo<TFallbackCase> &aInfo) { return std::string(aInfo.param.fName); });
+
+// the call monitor's connection lost and back, as the desktop hears of it: once each, however
+// many attempts it took; with notifications off the same two as tray balloons
+class ConnectionAnnouncements : public NotifierBus, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ConnectionAnnouncements, OnceWhenLostAndOnceWhenBack)
+{
+    const bool notifications = GetParam();
+    StartServer();
+    auto router = std::make_unique<TCallMonitorSim>();
+    ASSERT_TRUE(router->Start(0));
+    const int port = router->Port();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QFile settings(home.filePath(QStringLiteral("fritz_config.cfg")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    // the web port is a closed one: only the call monitor matters here
+    settings.write("[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(port) + "\r\nwebport=9\r\nIP_EXTERN=http://127.0.0.1:9/\r\n"
+                   + (notifications ? "" : "benachrichtigung=0\r\n"));
+    settings.close();
+    qputenv("TONWACHT_HOME", home.path().toUtf8());
+
+    TQtWindow window;
+    window.UseNotificationBus(*fClient);
+    TFormLimits limits;
+    limits.SecondMs = 1;
+    limits.FirstReconnectMs = 50;
+    limits.MaxReconnectMs = 100;
+    TForm1 form(window, {}, limits);
+    QSignalSpy tray(&window, &TQtWindow::TrayBalloonShown);
+    form.FormCreate();
+    ASSERT_TRUE(WaitFor([&form] { return form.StartupDone(); }, 30000));
+    ASSERT_TRUE(form.CallMonitor()->IsConnected());
+
+    // the router goes away for several attempts, then comes back on its port
+    router.reset();
+    ASSERT_TRUE(WaitFor([&form] { return !form.CallMonitor()->IsConnected() && form.ReconnectDelay() == 100; }, 10000));
+    Pump(500);
+    router = std::make_unique<TCallMonitorSim>();
+    ASSERT_TRUE(router->Start(port));
+    ASSERT_TRUE(WaitFor([&form] { return form.CallMonitor()->IsConnected(); }, 10000));
+
+    const auto announced = [this, &tray, notifications] {
+        QStringList titles;
+        if (notifications) {
+            for (const TNotifyCall &call : fServer.fCalls)
+                titles << call.fSummary + u'|' + call.fBody;
+        } else {
+            for (const QList<QVariant> &balloon : tray)
+                titles << balloon.at(0).toString() + u'|' + balloon.at(1).toString();
+        }
+        return titles.filter(QStringLiteral("Anrufmonitor"));
+    };
+    ASSERT_TRUE(WaitFor([&announced] { return announced().size() == 2; }, 5000));
+    Pump(300);
+    EXPECT_EQ(announced(),
+              (QStringList{QStringLiteral("Anrufmonitor: Verbindung getrennt|Keine Verbindung zu 127.0.0.1. Tonwacht "
+                                          "verbindet sich wieder, sobald die FRITZ!Box antwortet."),
+                           QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt|Verbunden mit 127.0.0.1.")}));
+    if (!notifications) {
+        EXPECT_TRUE(fServer.fCalls.isEmpty());
+    }
+    EXPECT_EQ(window.CoolTrayIcon1()->toolTip(), QStringLiteral("Tonwacht – verbunden mit 127.0.0.1"));
+    form.Finish();
+    qunsetenv("TONWACHT_HOME");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConnectionAnnouncements, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool> &aInfo) {
+                             return std::string(aInfo.param ? "Notifications" : "TrayBalloons");
+                         });
 
 #include "test_notifier.moc"

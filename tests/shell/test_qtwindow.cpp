@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -47,7 +50,7 @@ TEST(QtWindow, ControlsStandAtTheirDesignPlaces)
         }
     }
     EXPECT_EQ(window.findChild<QPlainTextEdit *>(QStringLiteral("mmoLog"))->toPlainText(), QStringLiteral("MMOMSG"));
-    EXPECT_FALSE(window.findChild<QPlainTextEdit *>(QStringLiteral("mmoCalls"))->isReadOnly());
+    EXPECT_TRUE(window.findChild<QPlainTextEdit *>(QStringLiteral("mmoCalls"))->isReadOnly());
     EXPECT_TRUE(window.findChild<QPlainTextEdit *>(QStringLiteral("mmoLog"))->isReadOnly());
     EXPECT_TRUE(window.findChild<QPlainTextEdit *>(QStringLiteral("anruferInfo"))->isReadOnly());
     EXPECT_EQ(window.findChild<QPlainTextEdit *>(QStringLiteral("mmoCalls"))->font().family(), QStringLiteral("Courier New"));
@@ -70,7 +73,7 @@ TEST(QtWindow, FocusOrder)
     TQtWindow window;
     QStringList chain;
     QWidget *widget = window.findChild<QWidget *>(QStringLiteral("mmoCalls"));
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < shell::FocusOrder().size(); ++i) {
         chain << widget->objectName();
         do
             widget = widget->nextInFocusChain();
@@ -316,6 +319,100 @@ TEST(QtWindow, ButtonAndMenuReachTheLogic)
     window.PopupMenu1()->findChild<QAction *>(ctl::Logdatei1)->trigger();
     EXPECT_EQ(TakeBox(window, TBoxKind::Information), QStringLiteral("Es ist ein Fehler aufgetreten"));
     qunsetenv("TONWACHT_HOME");
+}
+
+TEST(QtWindow, PanesTakeNoTypedTextButCopy)
+{
+    TQtWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const QLatin1String name : {ctl::mmoCalls, ctl::mmoLog, ctl::anruferInfo}) {
+        window.ClearMemo(name);
+        window.AppendMemo(name, QStringLiteral("0301234567"));
+        auto *memo = window.findChild<QPlainTextEdit *>(name);
+        memo->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(WaitFor([memo] { return memo->hasFocus(); }));
+        QTest::keyClicks(memo, QStringLiteral("abc"));
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("0301234567")) << name.data();
+        // selectable and copyable with the keyboard
+        QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0301234567")) << name.data();
+        QApplication::clipboard()->clear();
+    }
+}
+
+TEST(QtWindow, TrayMenuReachesTheLogic)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("TONWACHT_HOME", home.path().toUtf8());
+    TQtWindow window;
+    TForm1 form(window, {});
+    ASSERT_EQ(window.CoolTrayIcon1()->contextMenu(), window.TrayMenu());
+    QStringList items;
+    for (const QAction *action : window.TrayMenu()->actions()) {
+        if (!action->isSeparator())
+            items << action->objectName() + u'=' + action->text();
+    }
+    EXPECT_EQ(items, (QStringList{QStringLiteral("mnuAnzeigen=Anzeigen"), QStringLiteral("mnuEinstellungen=Einstellungen…"),
+                                  QStringLiteral("mnuInfo=Info"), QStringLiteral("mnuBeenden=Beenden")}));
+    const auto choose = [&window](QLatin1String aName) { window.TrayMenu()->findChild<QAction *>(aName)->trigger(); };
+
+    choose(ctl::mnuAnzeigen);
+    EXPECT_TRUE(window.isVisible());
+
+    choose(ctl::mnuInfo);
+    const QString about = TakeBox(window, TBoxKind::Information);
+    EXPECT_TRUE(about.contains(QStringLiteral("Version 1.5"))) << about.toStdString();
+    EXPECT_TRUE(about.contains(QStringLiteral("MIT-Lizenz"))) << about.toStdString();
+
+    choose(ctl::mnuBeenden);
+    EXPECT_FALSE(window.isVisible());
+    qunsetenv("TONWACHT_HOME");
+}
+
+TEST(QtWindow, StatusTipIsTheWindowsAndTheTrayIconsTooltip)
+{
+    TQtWindow window;
+    window.SetStatusTip(QStringLiteral("Tonwacht – verbunden mit <b>fritz.box</b>"));
+    EXPECT_EQ(window.toolTip(), QStringLiteral("Tonwacht – verbunden mit <b>fritz.box</b>"));
+    EXPECT_EQ(window.CoolTrayIcon1()->toolTip(), window.toolTip());
+}
+
+// the installed icon is the SVG picture, read through Qt's SVG icon engine (libqt6svg6)
+TEST(QtWindow, IconComesFromTheThemeWhenItHasOne)
+{
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QTemporaryDir icons;
+    ASSERT_TRUE(icons.isValid());
+    ASSERT_TRUE(QDir(icons.path()).mkpath(QStringLiteral("probe/scalable/apps")));
+    ASSERT_TRUE(WriteFileBytes(icons.filePath(QStringLiteral("probe/index.theme")),
+                               "[Icon Theme]\nName=probe\nDirectories=scalable/apps\n\n"
+                               "[scalable/apps]\nSize=48\nType=Scalable\nMinSize=8\nMaxSize=512\n"));
+    ASSERT_TRUE(WriteFileBytes(icons.filePath(QStringLiteral("probe/scalable/apps/tonwacht.svg")),
+                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"48\" height=\"48\">"
+                               "<rect width=\"48\" height=\"48\" fill=\"#1f5fa8\"/></svg>"));
+    QIcon::setThemeSearchPaths({icons.path()});
+    QIcon::setThemeName(QStringLiteral("probe"));
+    {
+        TQtWindow window;
+        EXPECT_EQ(window.windowIcon().name(), QStringLiteral("tonwacht"));
+        EXPECT_EQ(window.CoolTrayIcon1()->icon().name(), QStringLiteral("tonwacht"));
+    }
+    // a theme without it: the built-in picture
+    QIcon::setThemeSearchPaths({});
+    QIcon::setThemeName(QString());
+    {
+        TQtWindow window;
+        EXPECT_FALSE(window.windowIcon().isNull());
+        EXPECT_TRUE(window.windowIcon().name().isEmpty());
+    }
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(theme);
 }
 
 // a window whose restore cannot be done

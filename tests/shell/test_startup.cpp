@@ -106,7 +106,8 @@ TEST_P(StartupOrder, ShowsStatusConnectsAndHonoursTheTraySwitch)
              << Label("lblConnIpExternValue", QStringLiteral("Externe IP: 203.0.113.7"))
              << Label("lblRemoteIPValue", QStringLiteral("127.0.0.1"))
              << Label("lblRemotePortValue", QString::number(fRouter.Port()))
-             << Label("lblRemoteHostValue", QStringLiteral("localhost"));
+             << Label("lblRemoteHostValue", QStringLiteral("localhost"))
+             << Tooltip(QStringLiteral("Tonwacht – verbunden mit 127.0.0.1"));
     if (GetParam().fStartsInTray) {
         expected << QStringLiteral("{\"op\":\"window\",\"state\":\"minimized\"}")
                  << QStringLiteral("{\"op\":\"taskbar\",\"visible\":true}")
@@ -142,6 +143,8 @@ TEST_F(StartupConnection, FailureBoxThenReconnectsOnItsOwn)
 
     const QStringList warnings = fWindow.Lines().filter(QStringLiteral("\"kind\":\"warning\""));
     ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(fWindow.Lines().filter(QStringLiteral("\"tooltip\"")),
+              QStringList{Tooltip(QStringLiteral("Tonwacht – keine Verbindung zu 127.0.0.1"))});
     const QString box = warnings.first();
     EXPECT_TRUE(box.startsWith(QStringLiteral(
         "{\"op\":\"box\",\"kind\":\"warning\",\"caption\":\"Warnung\",\"text\":\"Die Verbindung konnte nicht hergestellt werden.\\r\\n")));
@@ -155,8 +158,15 @@ TEST_F(StartupConnection, FailureBoxThenReconnectsOnItsOwn)
     TCallMonitorSim lateRouter;
     ASSERT_TRUE(lateRouter.Start(port));
     ASSERT_TRUE(WaitFor([&form] { return form.CallMonitor()->IsConnected(); }, 3000));
+    ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().last().contains(QStringLiteral("\"balloon\"")); }));
     EXPECT_TRUE(fWindow.Lines().contains(Label("lblRemoteIPValue", QStringLiteral("127.0.0.1"))));
-    EXPECT_EQ(fWindow.Lines().last(), Append("mmoLog", QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt")));
+    // the warning box said it was away; its return is announced once
+    EXPECT_EQ(fWindow.Lines().mid(fWindow.Lines().size() - 3),
+              (QStringList{Tooltip(QStringLiteral("Tonwacht – verbunden mit 127.0.0.1")),
+                           Append("mmoLog", QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt")),
+                           Balloon(QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt"),
+                                   QStringLiteral("Verbunden mit 127.0.0.1."))}));
+    EXPECT_EQ(fWindow.Lines().filter(QStringLiteral("\"balloon\"")).size(), 1);
 }
 
 TEST_F(StartupConnection, InvalidPortSettingFailsTheConnect)
@@ -177,15 +187,23 @@ TEST_F(StartupConnection, RouterRestartIsShownAndHealed)
     fWindow.Clear();
 
     fRouter.CloseClients();
-    ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().size() >= 4; }));
-    EXPECT_EQ(fWindow.Lines().mid(0, 4),
+    ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().size() >= 6; }));
+    EXPECT_EQ(fWindow.Lines().mid(0, 6),
               (QStringList{Append("mmoLog", QStringLiteral("Anrufmonitor: Verbindung getrennt")),
                            Label("lblRemoteIPValue", QString()), Label("lblRemotePortValue", QString()),
-                           Label("lblRemoteHostValue", QString())}));
+                           Label("lblRemoteHostValue", QString()),
+                           Tooltip(QStringLiteral("Tonwacht – keine Verbindung zu 127.0.0.1")),
+                           Balloon(QStringLiteral("Anrufmonitor: Verbindung getrennt"),
+                                   QStringLiteral("Keine Verbindung zu 127.0.0.1. Tonwacht verbindet sich wieder, "
+                                                  "sobald die FRITZ!Box antwortet."))}));
 
     ASSERT_TRUE(WaitFor([&form] { return form.CallMonitor()->IsConnected(); }, 3000));
     EXPECT_TRUE(fRouter.WaitForAccepts(2, 2000));
-    EXPECT_EQ(fWindow.Lines().last(), Append("mmoLog", QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt")));
+    ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().last().contains(QStringLiteral("\"balloon\"")); }));
+    EXPECT_EQ(fWindow.Lines().mid(fWindow.Lines().size() - 2),
+              (QStringList{Append("mmoLog", QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt")),
+                           Balloon(QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt"),
+                                   QStringLiteral("Verbunden mit 127.0.0.1."))}));
     EXPECT_TRUE(fWindow.Lines().contains(Label("lblRemotePortValue", QString::number(fRouter.Port()))));
 
     // calls arrive over the new connection
@@ -203,10 +221,12 @@ TEST_F(StartupConnection, WatchdogForcesAFreshConnection)
 
     form.tmr1Timer();
     EXPECT_TRUE(fRouter.WaitForAccepts(2, 2000));
-    ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().size() >= 3; }));
+    ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().size() >= 4; }));
+    // a fresh connection in place of a working one is nothing to announce
     EXPECT_EQ(fWindow.Lines(), (QStringList{Label("lblRemoteIPValue", QStringLiteral("127.0.0.1")),
                                             Label("lblRemotePortValue", QString::number(fRouter.Port())),
-                                            Label("lblRemoteHostValue", QStringLiteral("localhost"))}));
+                                            Label("lblRemoteHostValue", QStringLiteral("localhost")),
+                                            Tooltip(QStringLiteral("Tonwacht – verbunden mit 127.0.0.1"))}));
 
     // a tick that cannot reach the router any more says so and keeps trying
     fRouter.Stop();
@@ -270,4 +290,65 @@ TEST_F(StartupConnection, StartUpKeepsEventsFlowing)
     ASSERT_TRUE(WaitFor([&form] { return form.StartupDone(); }, 10000));
     EXPECT_GT(ticks, 10);
     EXPECT_FALSE(fWindow.Lines().filter(QStringLiteral("Laufzeit der Box")).isEmpty());
+}
+
+// the settings file changed while the program runs, by hand or by the dialog
+using SettingsChange = TFormFixture;
+
+TEST_F(SettingsChange, NewPortMovesTheCallMonitorWithoutARestart)
+{
+    StartUp(MakeForm());
+    TForm1 &form = *fForm;
+    ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
+    TCallMonitorSim secondRouter;
+    ASSERT_TRUE(secondRouter.Start(0));
+    fWindow.Clear();
+
+    // a comment and an unknown key changed as well: only the port matters here
+    WriteConfig("; mein Router\r\n" + RouterSettings(secondRouter.Port()) + "farbe=blau\r\n");
+    ASSERT_TRUE(WaitFor([&form, &secondRouter] {
+        return form.CallMonitor()->IsConnected() && form.CallMonitor()->Port() == secondRouter.Port();
+    }, 5000));
+    EXPECT_EQ(form.Settings().port, secondRouter.Port());
+    const QString address = QStringLiteral("127.0.0.1:") + QString::number(secondRouter.Port());
+    ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().filter(QStringLiteral("verbunden mit 127.0.0.1:")).size() == 1; }));
+    EXPECT_EQ(fWindow.Lines().filter(QStringLiteral("mmoLog")),
+              (QStringList{Append("mmoLog", QStringLiteral("Einstellungen übernommen")),
+                           Append("mmoLog", QStringLiteral("Anrufmonitor: neue Adresse ") + address),
+                           Append("mmoLog", QStringLiteral("Anrufmonitor: verbunden mit ") + address)}));
+    EXPECT_TRUE(fWindow.Lines().contains(Label("lblRemotePortValue", QString::number(secondRouter.Port()))));
+    // a move is no loss of the connection
+    EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("\"balloon\"")).isEmpty());
+
+    // calls come from the new router; the old one is no longer listened to
+    fRouter.Broadcast("d;DISCONNECT;0;7;");
+    secondRouter.Broadcast("d;DISCONNECT;0;5;");
+    ASSERT_TRUE(WaitFor([this] { return !fWindow.Lines().filter(QStringLiteral("\"balloon\"")).isEmpty(); }));
+    Pump(200);
+    EXPECT_EQ(fWindow.Lines().filter(QStringLiteral("\"balloon\"")).size(), 1);
+    EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("\"balloon\"")).first().contains(QStringLiteral("d;DISCONNECT;0;5;")));
+}
+
+TEST_F(SettingsChange, SameBytesWrittenAgainChangeNothing)
+{
+    StartUp(MakeForm());
+    ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
+    fWindow.Clear();
+    WriteConfig(RouterSettings());
+    Pump(TForm1::kSettingsSettleMs + 500);
+    EXPECT_EQ(fWindow.Lines(), QStringList());
+    EXPECT_EQ(fRouter.AcceptCount(), 1);
+}
+
+TEST_F(SettingsChange, FirstStartAsksForTheSettingsBeforeTheRouter)
+{
+    ASSERT_TRUE(QFile::remove(fHome.filePath(QStringLiteral("fritz_config.cfg"))));
+    TForm1 &form = MakeForm();
+    form.FormCreate();
+    ASSERT_FALSE(fWindow.Lines().isEmpty());
+    EXPECT_EQ(fWindow.Lines().first(), QStringLiteral("{\"op\":\"settings\",\"file\":%1}")
+                                           .arg(TJsonWindow::Quote(fHome.filePath(QStringLiteral("fritz_config.cfg")))));
+    // the console window has no dialog: the start-up goes on with the defaults
+    EXPECT_TRUE(WaitFor([&form] { return form.StartupDone(); }, 30000));
+    EXPECT_EQ(form.Settings().ip, QStringLiteral("fritz.box"));
 }
