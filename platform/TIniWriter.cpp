@@ -264,6 +264,14 @@ void ReplaceFile(const QString &aTarget, const QByteArray &aData, int aMode)
         ::unlink(scratch.constData());
         throw TIOError(platform::NotWrittenText(aTarget, SystemReason(error)));
     }
+    // the rename itself on the disk too; the file is in place whatever this brings
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
 }
 
 // the file a path names, through any links: a settings file kept as a link elsewhere (a

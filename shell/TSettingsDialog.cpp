@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "TCodePage.h"
+#include "TConnect.h"
 #include "TError.h"
 #include "TFormSettings.h"
 #include "TIniFile.h"

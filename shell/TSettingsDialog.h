@@ -5,8 +5,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "TConnect.h"
-
+struct TConnectResult;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -15,8 +14,9 @@ class QPushButton;
 namespace shell {
 
 /// The sentence shown after "Verbindung prüfen" for the attempt aResult to reach the call
-/// monitor at aHost:aPort: that it answers, or why not (refused: most likely switched off,
-/// with the code that switches it on; unknown address; no answer in time).
+/// monitor at aHost:aPort within aTimeoutMs: that it answers, or why not (refused: most
+/// likely switched off, with the code that switches it on; unknown address; no answer in
+/// time; the system's reason otherwise).
 QString ConnectionCheckText(const QString &aHost, int aPort, const TConnectResult &aResult, int aTimeoutMs);
 
 } // namespace shell

@@ -20,6 +20,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include "TConnect.h"
 #include "TFormSettings.h"
 #include "TIniFile.h"
 #include "TPrintTo.h"
