@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         TWriteCase{"NoFinalLineEndValueChanged", true, "[MAIN]\r\nIP=a", {{"IP", "b"}}, "[MAIN]\r\nIP=b"},
         TWriteCase{"NoFinalLineEndKeyAdded", true, "[MAIN]\r\nIP=a", {{"port", "1"}}, "[MAIN]\r\nIP=a\r\nport=1"},
         TWriteCase{"NoFinalLineEndSectionAdded", true, "[X]\na=1", {{"IP", "b"}}, "[X]\na=1\n\n[MAIN]\nIP=b"},
+        // the reader drops a CR at the very end, so the value there is "a", not "a\r"
+        TWriteCase{"CarriageReturnAtTheVeryEnd", true, "[MAIN]\nIP=a\r", {{"IP", "b"}}, "[MAIN]\nIP=b\r"},
         TWriteCase{"Utf8ByteOrderMarkKept", true, "\xef\xbb\xbf[MAIN]\r\nname=J\xc3\xbcrgen\r\n",
                    {{"anrufen", "M\u00fcller \u0141"}},
                    "\xef\xbb\xbf[MAIN]\r\nname=J\xc3\xbcrgen\r\nanrufen=M\xc3\xbcller \xc5\x81\r\n"},
@@ -245,6 +247,18 @@ TEST(IniWriterFile, WritesThroughALinkAndKeepsIt)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ReadFileBytes(target), QByteArray("[MAIN]\nIP=b\n"));
     EXPECT_EQ(FolderEntries(dir.filePath(QStringLiteral("dotfiles"))), QStringList{QStringLiteral("tonwacht.cfg")});
+}
+
+TEST(IniWriterFile, LinkToAMissingFileMakesItsTarget)
+{
+    QTemporaryDir dir;
+    const QString link = ConfigPath(dir);
+    ASSERT_EQ(::symlink("elsewhere.cfg", QFile::encodeName(link).constData()), 0);
+
+    EXPECT_TRUE(platform::WriteIniValues(link, kMain, {{"IP", "b"}}));
+
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadFileBytes(dir.filePath(QStringLiteral("elsewhere.cfg"))), QByteArray("[MAIN]\nIP=b\n"));
 }
 
 TEST(IniWriterFile, FolderInPlaceOfTheFileRaises)
