@@ -126,3 +126,19 @@ QByteArray EncodeUserText(const QString &aText, TTextEncoding aEncoding)
 }
 
 } // namespace platform
+
+namespace platform {
+
+TTextEncoding EncodingForWriting(const QByteArray &aExisting, const QStringList &aNewTexts)
+{
+    const TTextEncoding encoding = DetectTextEncoding(aExisting);
+    if (encoding != TTextEncoding::Ansi)
+        return encoding;
+    for (const QString &text : aNewTexts) {
+        if (!IsAnsiText(text))
+            return TTextEncoding::Utf8;
+    }
+    return encoding;
+}
+
+} // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -40,5 +41,11 @@ QString DecodeUserText(const QByteArray &aBytes);
 /// aText in aEncoding (UTF-8 without the byte order mark for both UTF-8 kinds). Windows-1252
 /// turns characters it cannot hold into "?": check IsAnsiText first.
 QByteArray EncodeUserText(const QString &aText, TTextEncoding aEncoding);
+
+/// The encoding a user's text file (settings, phone book) is written in when aNewTexts go
+/// into it: the encoding of its bytes aExisting (UTF-8 without byte order mark for an empty
+/// or new file), except that a Windows-1252 file becomes UTF-8 when one of aNewTexts has no
+/// Windows-1252 form, so that nothing is lost to "?". Either way the reader reads it back.
+TTextEncoding EncodingForWriting(const QByteArray &aExisting, const QStringList &aNewTexts);
 
 } // namespace platform

@@ -22,6 +22,7 @@ inline const QString kTellowsHost = QStringLiteral("tellows_host");
 inline const QString kTellowsPartner = QStringLiteral("tellows_partner");
 inline const QString kTellowsApiKey = QStringLiteral("tellows_apikey");
 inline const QString kBenachrichtigung = QStringLiteral("benachrichtigung");
+inline const QString kBewertung = QStringLiteral("bewertung");
 
 /// The router's name on the home network.
 inline const QString kDefaultRouterHost = QStringLiteral("fritz.box");
@@ -34,5 +35,7 @@ inline const QString kDefaultTellowsPartner = QStringLiteral("morva");
 inline const QString kDefaultTellowsApiKey = QStringLiteral("wq7mzt2pxb");
 /// 1: balloons also go to the desktop's notification service; 0: tray balloons only.
 inline constexpr int kDefaultBenachrichtigung = 1;
+/// 1: incoming callers are rated by the rating service; 0: no rating request.
+inline constexpr int kDefaultBewertung = 1;
 
 } // namespace TSettings

@@ -20,17 +20,22 @@ TIniFile SettingsFile()
 
 TFormSettings ReadFormSettings()
 {
-    const TIniFile settings = SettingsFile();
+    return ReadFormSettings(SettingsFile());
+}
+
+TFormSettings ReadFormSettings(const TIniFile &aSettings)
+{
     TFormSettings result;
-    result.ip = settings.ReadString(TSettings::kSection, TSettings::kIP, TSettings::kDefaultRouterHost);
-    result.port = settings.ReadInteger(TSettings::kSection, TSettings::kPort, TCallMonitor::kDefaultPort);
-    result.bleib_online = settings.ReadInteger(TSettings::kSection, TSettings::kBleibOnline, 0);
-    const int warte = settings.ReadInteger(TSettings::kSection, TSettings::kWarte, 0);
+    result.ip = aSettings.ReadString(TSettings::kSection, TSettings::kIP, TSettings::kDefaultRouterHost);
+    result.port = aSettings.ReadInteger(TSettings::kSection, TSettings::kPort, TCallMonitor::kDefaultPort);
+    result.bleib_online = aSettings.ReadInteger(TSettings::kSection, TSettings::kBleibOnline, 0);
+    const int warte = aSettings.ReadInteger(TSettings::kSection, TSettings::kWarte, 0);
     result.StartPauseMs = warte > 0 ? int(qMin<qint64>(qint64(warte) * 1000, INT_MAX)) : 1000;
-    result.ip_extern = settings.ReadString(TSettings::kSection, TSettings::kIpExtern, TSettings::kDefaultIpExtern);
-    result.benachrichtigung = settings.ReadInteger(TSettings::kSection, TSettings::kBenachrichtigung,
-                                                   TSettings::kDefaultBenachrichtigung)
+    result.ip_extern = aSettings.ReadString(TSettings::kSection, TSettings::kIpExtern, TSettings::kDefaultIpExtern);
+    result.benachrichtigung = aSettings.ReadInteger(TSettings::kSection, TSettings::kBenachrichtigung,
+                                                    TSettings::kDefaultBenachrichtigung)
                               != 0;
+    result.bewertung = aSettings.ReadInteger(TSettings::kSection, TSettings::kBewertung, TSettings::kDefaultBewertung) != 0;
     return result;
 }
 
@@ -44,19 +49,33 @@ TRatingSettings ReadRatingSettings()
 
 TCallAction ReadCallAction()
 {
-    const TIniFile settings = SettingsFile();
-    return {settings.ReadString(TSettings::kSection, TSettings::kAnrufen, QString()),
-            settings.ReadString(TSettings::kSection, TSettings::kVorwahl, QString())};
+    return ReadCallAction(SettingsFile());
+}
+
+TCallAction ReadCallAction(const TIniFile &aSettings)
+{
+    return {aSettings.ReadString(TSettings::kSection, TSettings::kAnrufen, QString()),
+            aSettings.ReadString(TSettings::kSection, TSettings::kVorwahl, QString())};
 }
 
 int ReadWebPort()
 {
-    return SettingsFile().ReadInteger(TSettings::kSection, TSettings::kWebPort, TSettings::kDefaultWebPort);
+    return ReadWebPort(SettingsFile());
+}
+
+int ReadWebPort(const TIniFile &aSettings)
+{
+    return aSettings.ReadInteger(TSettings::kSection, TSettings::kWebPort, TSettings::kDefaultWebPort);
 }
 
 int ReadSoapPort()
 {
-    return SettingsFile().ReadInteger(TSettings::kSection, TSettings::kSoapPort, TSettings::kDefaultSoapPort);
+    return ReadSoapPort(SettingsFile());
+}
+
+int ReadSoapPort(const TIniFile &aSettings)
+{
+    return aSettings.ReadInteger(TSettings::kSection, TSettings::kSoapPort, TSettings::kDefaultSoapPort);
 }
 
 } // namespace shell

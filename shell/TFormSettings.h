@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class TIniFile;
+
 namespace shell {
 
 /// The settings of fritz_config.cfg that the start-up reads once, each with its default.
@@ -19,11 +21,16 @@ struct TFormSettings
     QString ip_extern;
     /// Balloons also go to the desktop's notification service (benachrichtigung not 0).
     bool benachrichtigung = true;
+    /// Incoming callers are rated by the rating service (bewertung not 0); the local phone
+    /// book names callers either way.
+    bool bewertung = true;
 };
 
 /// The start-up settings from fritz_config.cfg in the program folder; defaults for a
 /// missing file or key.
 TFormSettings ReadFormSettings();
+/// The start-up settings as aSettings holds them; defaults for a missing key.
+TFormSettings ReadFormSettings(const TIniFile &aSettings);
 
 /// The rating service's host, partner name and key.
 struct TRatingSettings
@@ -46,9 +53,14 @@ struct TCallAction
 
 /// The incoming-call action, read anew from fritz_config.cfg; an empty template when none.
 TCallAction ReadCallAction();
+/// The incoming-call action as aSettings holds it.
+TCallAction ReadCallAction(const TIniFile &aSettings);
 
 /// The router's web port and SOAP port, read anew from fritz_config.cfg.
 int ReadWebPort();
 int ReadSoapPort();
+/// The router's web port and SOAP port as aSettings holds them.
+int ReadWebPort(const TIniFile &aSettings);
+int ReadSoapPort(const TIniFile &aSettings);
 
 } // namespace shell

@@ -64,6 +64,18 @@ TEST(CodePage, KnowsWhatWindows1252CanHold)
     EXPECT_EQ(platform::EncodeUserText(QStringLiteral("ü€"), platform::TTextEncoding::Utf8Bom), QByteArray("\xc3\xbc\xe2\x82\xac"));
 }
 
+TEST(CodePage, WritesUserFilesInTheirOwnEncodingUnlessThatLosesCharacters)
+{
+    using platform::TTextEncoding;
+    const QStringList ansi{QStringLiteral("Müller €")};
+    const QStringList beyond{QStringLiteral("Łukasz")};
+    EXPECT_EQ(platform::EncodingForWriting(QByteArray(), beyond), TTextEncoding::Utf8);
+    EXPECT_EQ(platform::EncodingForWriting("a=J\xfcrgen", ansi), TTextEncoding::Ansi);
+    EXPECT_EQ(platform::EncodingForWriting("a=J\xfcrgen", beyond), TTextEncoding::Utf8);
+    EXPECT_EQ(platform::EncodingForWriting("\xef\xbb\xbf" "a=1", beyond), TTextEncoding::Utf8Bom);
+    EXPECT_EQ(platform::EncodingForWriting("a=J\xc3\xbcrgen", ansi), TTextEncoding::Utf8);
+}
+
 struct TIntCase
 {
     const char *fName;

@@ -1,7 +1,5 @@
 #include "TPhoneBookExport.h"
 
-#include <algorithm>
-
 #include <QFile>
 #include <QSet>
 #include <QStringList>
@@ -114,14 +112,12 @@ QByteArray MergePhoneBookText(const QByteArray &aExisting, const QList<TPhones> 
         return aExisting;
 
     // the file keeps its encoding and line ends; a new file is UTF-8
-    platform::TTextEncoding encoding = aExisting.isEmpty() ? platform::TTextEncoding::Utf8 : platform::DetectTextEncoding(aExisting);
+    const platform::TTextEncoding encoding = platform::EncodingForWriting(aExisting, newLines);
     QByteArray text = encoding == platform::TTextEncoding::Utf8Bom ? aExisting.mid(3) : aExisting;
     const QByteArray lineEnd = LineEndOf(text);
-    if (encoding == platform::TTextEncoding::Ansi
-        && !std::all_of(newLines.cbegin(), newLines.cend(), [](const QString &aLine) { return platform::IsAnsiText(aLine); })) {
-        // a name the code page cannot hold: the whole file becomes UTF-8 rather than lose it to "?"
+    if (encoding != platform::DetectTextEncoding(aExisting)) {
+        // a name the code page cannot hold: the whole file became UTF-8 rather than lose it to "?"
         text = platform::AnsiToString(text).toUtf8();
-        encoding = platform::TTextEncoding::Utf8;
     }
     QByteArray lines;
     for (const QString &line : newLines)

@@ -1,0 +1,384 @@
+#include "TSettingsDialog.h"
+
+#include <atomic>
+#include <cerrno>
+#include <exception>
+
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+#include "TCodePage.h"
+#include "TConnect.h"
+#include "TError.h"
+#include "TFormSettings.h"
+#include "TIniFile.h"
+#include "TIniWriter.h"
+#include "TLimits.h"
+#include "TProgramFolder.h"
+#include "TSettings.h"
+
+namespace {
+
+// the reader keeps no more of a value
+constexpr int kMaxValueLength = 2047;
+
+const QString kSwitchOnHint = QStringLiteral(
+    "Den Anrufmonitor der FRITZ!Box schalten Sie einmal ein, indem Sie an einem Telefon, das an der "
+    "FRITZ!Box angeschlossen ist, #96*5* wählen.");
+
+QString Endpoint(const QString &aHost, int aPort)
+{
+    return aHost + u':' + QString::number(aPort);
+}
+
+QString Duration(int aMilliseconds)
+{
+    if (aMilliseconds % 1000 != 0)
+        return QString::number(aMilliseconds) + QStringLiteral(" Millisekunden");
+    return aMilliseconds == 1000 ? QStringLiteral("einer Sekunde")
+                                 : QString::number(aMilliseconds / 1000) + QStringLiteral(" Sekunden");
+}
+
+QLineEdit *NewEdit(const QString &aName, QWidget *aParent)
+{
+    auto *edit = new QLineEdit(aParent);
+    edit->setObjectName(aName);
+    edit->setMaxLength(kMaxValueLength);
+    return edit;
+}
+
+QLabel *NewText(const QString &aName, QWidget *aParent)
+{
+    // the texts hold what the user typed and what the system said: never markup
+    auto *label = new QLabel(aParent);
+    label->setObjectName(aName);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+namespace shell {
+
+QString ConnectionCheckText(const QString &aHost, int aPort, const TConnectResult &aResult, int aTimeoutMs)
+{
+    const QString endpoint = Endpoint(aHost, aPort);
+    switch (aResult.Error) {
+    case TConnectError::None:
+        return QStringLiteral("Der Anrufmonitor antwortet auf ") + endpoint + u'.';
+    case TConnectError::Address:
+        return QStringLiteral("Die Router-Adresse „") + aHost
+               + QStringLiteral("“ ist nicht bekannt. Prüfen Sie die Schreibweise, zum Beispiel fritz.box oder "
+                                "192.168.178.1.");
+    case TConnectError::Timeout:
+        return QStringLiteral("Von ") + endpoint + QStringLiteral(" kam innerhalb von ") + Duration(aTimeoutMs)
+               + QStringLiteral(" keine Antwort. Stimmen Router-Adresse und Anrufmonitor-Port?");
+    case TConnectError::Connect:
+        if (aResult.SystemError == ECONNREFUSED)
+            return QStringLiteral("Auf ") + endpoint
+                   + QStringLiteral(" nimmt niemand die Verbindung an. Meist ist der Anrufmonitor der FRITZ!Box "
+                                    "ausgeschaltet: Wählen Sie an einem Telefon, das an der FRITZ!Box angeschlossen "
+                                    "ist, #96*5*, um ihn einzuschalten.");
+        return aResult.Reason + QStringLiteral(". Stimmt die Router-Adresse?");
+    case TConnectError::Socket:
+        break;
+    }
+    return aResult.Reason + u'.';
+}
+
+} // namespace shell
+
+// One run of "Verbindung prüfen". The worker thread only reads fCancel; fDialog is set and
+// read on the dialog's thread alone and cleared when the dialog stops caring, so a result
+// that comes back late finds no dialog and is dropped.
+struct TSettingsDialog::TCheck
+{
+    std::atomic<bool> fCancel{false};
+    TSettingsDialog *fDialog = nullptr;
+};
+
+TSettingsDialog::TSettingsDialog(QWidget *aParent, const QString &aPath)
+    : QDialog(aParent),
+      fPath(aPath.isEmpty() ? platform::ProgramFile(TSettings::kFileName) : aPath),
+      fCheckTimeoutMs(platform::kConnectTimeoutMs)
+{
+    setObjectName(QStringLiteral("SettingsDialog"));
+    setWindowTitle(QStringLiteral("Tonwacht – Einstellungen"));
+    setModal(false);
+
+    auto *help = NewText(QStringLiteral("lblHelp"), this);
+    help->setText(kSwitchOnHint);
+
+    fIP = NewEdit(QStringLiteral("edtIP"), this);
+    fPort = NewEdit(QStringLiteral("edtPort"), this);
+    fCheckButton = new QPushButton(QStringLiteral("Verbindung prüfen"), this);
+    fCheckButton->setObjectName(QStringLiteral("btnCheck"));
+    fCheckButton->setAutoDefault(false);
+    fCheckText = NewText(QStringLiteral("lblCheck"), this);
+    fWebPort = NewEdit(QStringLiteral("edtWebPort"), this);
+    fSoapPort = NewEdit(QStringLiteral("edtSoapPort"), this);
+    fVorwahl = NewEdit(QStringLiteral("edtVorwahl"), this);
+    fBewertung = new QCheckBox(QStringLiteral("Anrufer beim &Bewertungsdienst nachschlagen"), this);
+    fBewertung->setObjectName(QStringLiteral("chkBewertung"));
+    fAnrufen = NewEdit(QStringLiteral("edtAnrufen"), this);
+    auto *anrufenHint = NewText(QStringLiteral("lblAnrufenHint"), this);
+    anrufenHint->setText(QStringLiteral("Eine Adresse, ein Dokument oder ein Programm; %s steht für die Rufnummer des "
+                                        "Anrufers. Leer: keine Aktion."));
+    fBenachrichtigung = new QCheckBox(QStringLiteral("&Desktop-Benachrichtigungen"), this);
+    fBenachrichtigung->setObjectName(QStringLiteral("chkBenachrichtigung"));
+    fErrorText = NewText(QStringLiteral("lblError"), this);
+    fErrorText->setStyleSheet(QStringLiteral("color: #b00020;"));
+    fErrorText->hide();
+    fSaveButton = new QPushButton(QStringLiteral("Speichern"), this);
+    fSaveButton->setObjectName(QStringLiteral("btnSave"));
+    fSaveButton->setDefault(true);
+    fCancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
+    fCancelButton->setObjectName(QStringLiteral("btnCancel"));
+    fCancelButton->setAutoDefault(false);
+
+    auto *form = new QFormLayout;
+    // addRow makes each label the buddy of its field, so Alt with the marked letter goes there
+    form->addRow(QStringLiteral("&Router-Adresse:"), fIP);
+    form->addRow(QStringLiteral("Anrufmonitor-P&ort:"), fPort);
+    form->addRow(QString(), fCheckButton);
+    form->addRow(QString(), fCheckText);
+    form->addRow(QStringLiteral("&Web-Port:"), fWebPort);
+    form->addRow(QStringLiteral("&SOAP-Port:"), fSoapPort);
+    form->addRow(QStringLiteral("&Vorwahl:"), fVorwahl);
+    form->addRow(QString(), fBewertung);
+    form->addRow(QStringLiteral("&Aktion bei eingehenden Anrufen:"), fAnrufen);
+    form->addRow(QString(), anrufenHint);
+    form->addRow(QString(), fBenachrichtigung);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(fSaveButton);
+    buttons->addWidget(fCancelButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(help);
+    layout->addLayout(form);
+    layout->addWidget(fErrorText);
+    layout->addLayout(buttons);
+
+    QWidget::setTabOrder(fIP, fPort);
+    QWidget::setTabOrder(fPort, fCheckButton);
+    QWidget::setTabOrder(fCheckButton, fWebPort);
+    QWidget::setTabOrder(fWebPort, fSoapPort);
+    QWidget::setTabOrder(fSoapPort, fVorwahl);
+    QWidget::setTabOrder(fVorwahl, fBewertung);
+    QWidget::setTabOrder(fBewertung, fAnrufen);
+    QWidget::setTabOrder(fAnrufen, fBenachrichtigung);
+    QWidget::setTabOrder(fBenachrichtigung, fSaveButton);
+    QWidget::setTabOrder(fSaveButton, fCancelButton);
+
+    connect(fCheckButton, &QPushButton::clicked, this, &TSettingsDialog::CheckConnection);
+    connect(fSaveButton, &QPushButton::clicked, this, &TSettingsDialog::Save);
+    connect(fCancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    Load();
+    fIP->setFocus();
+}
+
+TSettingsDialog::~TSettingsDialog()
+{
+    StopCheck();
+}
+
+void TSettingsDialog::done(int aResult)
+{
+    StopCheck();
+    QDialog::done(aResult);
+}
+
+void TSettingsDialog::Load()
+{
+    const TIniFile settings(fPath);
+    const shell::TFormSettings form = shell::ReadFormSettings(settings);
+    const shell::TCallAction action = shell::ReadCallAction(settings);
+    fShown.fIP = form.ip;
+    fShown.fPort = form.port;
+    fShown.fWebPort = shell::ReadWebPort(settings);
+    fShown.fSoapPort = shell::ReadSoapPort(settings);
+    fShown.fVorwahl = action.Vorwahl;
+    fShown.fBewertung = form.bewertung;
+    fShown.fAnrufen = action.Anrufen;
+    fShown.fBenachrichtigung = form.benachrichtigung;
+
+    fIP->setText(fShown.fIP);
+    fPort->setText(QString::number(fShown.fPort));
+    fWebPort->setText(QString::number(fShown.fWebPort));
+    fSoapPort->setText(QString::number(fShown.fSoapPort));
+    fVorwahl->setText(fShown.fVorwahl);
+    fBewertung->setChecked(fShown.fBewertung);
+    fAnrufen->setText(fShown.fAnrufen);
+    fBenachrichtigung->setChecked(fShown.fBenachrichtigung);
+}
+
+int TSettingsDialog::PortOf(const QLineEdit *aEdit, const QString &aName, QString &aError)
+{
+    const QString text = aEdit->text().trimmed();
+    bool digits = !text.isEmpty();
+    for (const QChar ch : text)
+        digits = digits && ch >= u'0' && ch <= u'9';
+    const int port = digits && text.size() <= 5 ? text.toInt() : 0;
+    if (port >= 1 && port <= 65535)
+        return port;
+    aError = QStringLiteral("Der ") + aName + QStringLiteral(" muss eine Zahl von 1 bis 65535 sein.");
+    return 0;
+}
+
+void TSettingsDialog::CheckConnection()
+{
+    const QString host = fIP->text().trimmed();
+    QString error;
+    const int port = PortOf(fPort, QStringLiteral("Anrufmonitor-Port"), error);
+    if (host.isEmpty())
+        error = QStringLiteral("Bitte geben Sie die Router-Adresse ein.");
+    if (!error.isEmpty()) {
+        fCheckText->setText(error);
+        return;
+    }
+
+    StopCheck();
+    auto check = std::make_shared<TCheck>();
+    check->fDialog = this;
+    fCheck = check;
+    fCheckButton->setEnabled(false);
+    fCheckText->setText(QStringLiteral("Die Verbindung zu ") + Endpoint(host, port) + QStringLiteral(" wird geprüft …"));
+
+    // the name lookup and the connect may take seconds: they run on a thread of the pool, and
+    // the result comes back as a queued call on the application's thread
+    const int timeoutMs = fCheckTimeoutMs;
+    QThreadPool::globalInstance()->start([check, host, port, timeoutMs] {
+        TConnectResult result;
+        try {
+            result = platform::ConnectTcp(platform::StringToAnsi(host), port, timeoutMs, {}, &check->fCancel);
+        } catch (const std::exception &aError) {
+            result.Error = TConnectError::Socket;
+            result.Reason = QString::fromLocal8Bit(aError.what());
+        }
+        if (result.Socket >= 0)
+            ::close(result.Socket);
+        result.Socket = -1;
+        // gone once the application ends; the result then has no one to go to
+        if (QCoreApplication *application = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                application,
+                [check, host, port, result, timeoutMs] {
+                    if (check->fDialog)
+                        check->fDialog->ShowCheckResult(host, port, result, timeoutMs);
+                },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void TSettingsDialog::StopCheck()
+{
+    if (!fCheck)
+        return;
+    fCheck->fCancel = true;
+    fCheck->fDialog = nullptr;
+    fCheck.reset();
+    fCheckButton->setEnabled(true);
+    // "wird geprüft" would no longer be true
+    fCheckText->clear();
+}
+
+void TSettingsDialog::ShowCheckResult(const QString &aHost, int aPort, const TConnectResult &aResult, int aTimeoutMs)
+{
+    fCheck.reset();
+    fCheckButton->setEnabled(true);
+    fCheckText->setText(shell::ConnectionCheckText(aHost, aPort, aResult, aTimeoutMs));
+}
+
+void TSettingsDialog::Save()
+{
+    fErrorText->clear();
+    fErrorText->hide();
+    // the first field in the dialog's order that is wrong gets the message and the focus
+    QString error;
+    QLineEdit *wrong = nullptr;
+    const auto complain = [&error, &wrong](QLineEdit *aEdit, const QString &aMessage) {
+        if (!wrong) {
+            wrong = aEdit;
+            error = aMessage;
+        }
+    };
+    const QString ip = fIP->text().trimmed();
+    if (ip.isEmpty())
+        complain(fIP, QStringLiteral("Bitte geben Sie die Router-Adresse ein."));
+    QString complaint;
+    const int port = PortOf(fPort, QStringLiteral("Anrufmonitor-Port"), complaint);
+    if (port == 0)
+        complain(fPort, complaint);
+    const int webPort = PortOf(fWebPort, QStringLiteral("Web-Port"), complaint);
+    if (webPort == 0)
+        complain(fWebPort, complaint);
+    const int soapPort = PortOf(fSoapPort, QStringLiteral("SOAP-Port"), complaint);
+    if (soapPort == 0)
+        complain(fSoapPort, complaint);
+    if (wrong) {
+        fErrorText->setText(error);
+        fErrorText->show();
+        wrong->setFocus();
+        wrong->selectAll();
+        return;
+    }
+
+    TShown entered;
+    entered.fIP = ip;
+    entered.fPort = port;
+    entered.fWebPort = webPort;
+    entered.fSoapPort = soapPort;
+    entered.fVorwahl = fVorwahl->text().trimmed();
+    entered.fBewertung = fBewertung->isChecked();
+    entered.fAnrufen = fAnrufen->text().trimmed();
+    entered.fBenachrichtigung = fBenachrichtigung->isChecked();
+
+    // only what was changed: a value written by hand ("0x3F4", a missing key) stays as it is
+    platform::TIniValues values;
+    const auto text = [&values](const QString &aKey, const QString &aShown, const QString &aEntered) {
+        if (aEntered != aShown)
+            values.append({aKey, aEntered});
+    };
+    const auto number = [&values](const QString &aKey, int aShown, int aEntered) {
+        if (aEntered != aShown)
+            values.append({aKey, QString::number(aEntered)});
+    };
+    text(TSettings::kIP, fShown.fIP, entered.fIP);
+    number(TSettings::kPort, fShown.fPort, entered.fPort);
+    number(TSettings::kWebPort, fShown.fWebPort, entered.fWebPort);
+    number(TSettings::kSoapPort, fShown.fSoapPort, entered.fSoapPort);
+    text(TSettings::kVorwahl, fShown.fVorwahl, entered.fVorwahl);
+    number(TSettings::kBewertung, fShown.fBewertung, entered.fBewertung);
+    text(TSettings::kAnrufen, fShown.fAnrufen, entered.fAnrufen);
+    number(TSettings::kBenachrichtigung, fShown.fBenachrichtigung, entered.fBenachrichtigung);
+
+    try {
+        platform::WriteIniValues(fPath, TSettings::kSection, values);
+    } catch (const TError &aError) {
+        fErrorText->setText(aError.Message());
+        fErrorText->show();
+        return;
+    } catch (const std::exception &aError) {
+        fErrorText->setText(QStringLiteral("Die Einstellungen wurden nicht gespeichert: ") + QString::fromLocal8Bit(aError.what()));
+        fErrorText->show();
+        return;
+    }
+    fShown = entered;
+    emit Saved();
+    accept();
+}

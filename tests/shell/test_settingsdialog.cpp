@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+
+#include "TConnect.h"
+#include "TFormSettings.h"
+#include "TIniFile.h"
+#include "TPrintTo.h"
+#include "TReservedPort.h"
+#include "TSettingsDialog.h"
+#include "TTestFiles.h"
+#include "TWaitFor.h"
+
+namespace {
+
+// generous bounds so that a test cannot hang; nothing depends on them being short
+constexpr int kWaitMs = 10000;
+
+template <typename T>
+T *Find(const QWidget &aDialog, const char *aName)
+{
+    T *widget = aDialog.findChild<T *>(QString::fromLatin1(aName));
+    EXPECT_NE(widget, nullptr) << aName;
+    return widget;
+}
+
+class SettingsDialog : public testing::Test
+{
+protected:
+    QString Path() const { return fDir.filePath(QStringLiteral("fritz_config.cfg")); }
+
+    QTemporaryDir fDir;
+};
+
+// A loopback listener that never accepts and whose queue is full, so that a further connect
+// neither opens nor is refused until its time runs out.
+class TFullListener
+{
+public:
+    TFullListener()
+    {
+        if (!fListener.ListenWithoutAccepting(0))
+            return;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(quint16(fListener.Port()));
+        for (int i = 0; i < 8; ++i) {
+            const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
+            fFillers.push_back(filler);
+        }
+        // the fillers' handshakes settle before the test's connect comes
+        QThread::msleep(100);
+    }
+    ~TFullListener()
+    {
+        for (const int filler : fFillers)
+            ::close(filler);
+    }
+    Q_DISABLE_COPY_MOVE(TFullListener)
+
+    int Port() const { return fListener.Port(); }
+
+private:
+    TReservedPort fListener;
+    std::vector<int> fFillers;
+};
+
+} // namespace
+
+TEST_F(SettingsDialog, ShowsTheFileWithTheReadersRules)
+{
+    ASSERT_TRUE(WriteFileBytes(Path(), "[main]\r\nip = 192.168.178.1\r\nPORT=0x3F4\r\nwebport=8080\r\nsoapport=$C351\r\n"
+                                       "vorwahl=030\r\nbewertung=0\r\nanrufen=xdg-open https://x.invalid/?n=%s\r\n"
+                                       "benachrichtigung=0\r\n"));
+    const TSettingsDialog dialog(nullptr, Path());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Tonwacht – Einstellungen"));
+    EXPECT_FALSE(dialog.isModal());
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtIP")->text(), QStringLiteral("192.168.178.1"));
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtPort")->text(), QStringLiteral("1012"));
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtWebPort")->text(), QStringLiteral("8080"));
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtSoapPort")->text(), QStringLiteral("50001"));
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtVorwahl")->text(), QStringLiteral("030"));
+    EXPECT_FALSE(Find<QCheckBox>(dialog, "chkBewertung")->isChecked());
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtAnrufen")->text(), QStringLiteral("xdg-open https://x.invalid/?n=%s"));
+    EXPECT_FALSE(Find<QCheckBox>(dialog, "chkBenachrichtigung")->isChecked());
+    EXPECT_TRUE(Find<QLabel>(dialog, "lblHelp")->text().contains(QStringLiteral("#96*5*")));
+}
+
+TEST_F(SettingsDialog, ShowsTheDefaultsWithoutAFile)
+{
+    const TSettingsDialog dialog(nullptr, Path());
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtIP")->text(), QStringLiteral("fritz.box"));
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtPort")->text(), QStringLiteral("1012"));
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtWebPort")->text(), QStringLiteral("80"));
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtSoapPort")->text(), QStringLiteral("49000"));
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtVorwahl")->text(), QString());
+    EXPECT_TRUE(Find<QCheckBox>(dialog, "chkBewertung")->isChecked());
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtAnrufen")->text(), QString());
+    EXPECT_TRUE(Find<QCheckBox>(dialog, "chkBenachrichtigung")->isChecked());
+}
+
+TEST_F(SettingsDialog, IsUsableWithTheKeyboard)
+{
+    TSettingsDialog dialog(nullptr, Path());
+    const QStringList order{"edtIP",      "edtPort",      "btnCheck",   "edtWebPort",          "edtSoapPort", "edtVorwahl",
+                            "chkBewertung", "edtAnrufen", "chkBenachrichtigung", "btnSave",     "btnCancel"};
+    QStringList chain;
+    QWidget *widget = Find<QWidget>(dialog, "edtIP");
+    for (int i = 0; i < order.size() && widget; ++i) {
+        chain << widget->objectName();
+        do
+            widget = widget->nextInFocusChain();
+        while (!order.contains(widget->objectName()));
+    }
+    EXPECT_EQ(chain, order);
+
+    // every text field has a label that leads to it
+    for (const char *name : {"edtIP", "edtPort", "edtWebPort", "edtSoapPort", "edtVorwahl", "edtAnrufen"}) {
+        const QWidget *field = Find<QWidget>(dialog, name);
+        bool labelled = false;
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            labelled = labelled || (label->buddy() == field && label->text().contains(u'&'));
+        EXPECT_TRUE(labelled) << name;
+    }
+    EXPECT_TRUE(Find<QPushButton>(dialog, "btnSave")->isDefault());
+
+    // Escape closes without writing
+    QSignalSpy saved(&dialog, &TSettingsDialog::Saved);
+    dialog.show();
+    Find<QLineEdit>(dialog, "edtIP")->setText(QStringLiteral("10.0.0.1"));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_FALSE(QFile::exists(Path()));
+}
+
+TEST_F(SettingsDialog, SavesOnlyWhatWasChangedAndKeepsTheRest)
+{
+    const QByteArray before = "; Tonwacht\r\n[MAIN]\r\nIP=192.168.178.1\r\nport=0x3F4\r\nunbekannt=bleibt\r\n\r\n"
+                              "[NUMMNERN]\r\n0301234=Anna\r\n";
+    ASSERT_TRUE(WriteFileBytes(Path(), before));
+    TSettingsDialog dialog(nullptr, Path());
+    QSignalSpy saved(&dialog, &TSettingsDialog::Saved);
+    dialog.show();
+    Find<QLineEdit>(dialog, "edtIP")->setText(QStringLiteral(" 10.0.0.1 "));
+    Find<QLineEdit>(dialog, "edtVorwahl")->setText(QStringLiteral("030"));
+    Find<QCheckBox>(dialog, "chkBewertung")->setChecked(false);
+    Find<QLineEdit>(dialog, "edtAnrufen")->setText(QStringLiteral("xdg-open https://x.invalid/?name=Müller&n=%s"));
+    // the same port written another way is no change: "0x3F4" stays
+    Find<QLineEdit>(dialog, "edtPort")->setText(QStringLiteral("01012"));
+
+    QTest::mouseClick(Find<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
+
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(ReadFileBytes(Path()),
+              QByteArray("; Tonwacht\r\n[MAIN]\r\nIP=10.0.0.1\r\nport=0x3F4\r\nunbekannt=bleibt\r\nvorwahl=030\r\nbewertung=0\r\n"
+                         "anrufen=xdg-open https://x.invalid/?name=M\xc3\xbcller&n=%s\r\n\r\n[NUMMNERN]\r\n0301234=Anna\r\n"));
+    const TIniFile settings(Path());
+    EXPECT_EQ(shell::ReadFormSettings(settings).ip, QStringLiteral("10.0.0.1"));
+    EXPECT_EQ(shell::ReadFormSettings(settings).port, 1012);
+    EXPECT_FALSE(shell::ReadFormSettings(settings).bewertung);
+    EXPECT_TRUE(shell::ReadFormSettings(settings).benachrichtigung);
+    EXPECT_EQ(shell::ReadCallAction(settings).Anrufen, QStringLiteral("xdg-open https://x.invalid/?name=Müller&n=%s"));
+}
+
+TEST_F(SettingsDialog, SavingWithoutChangesWritesNoFile)
+{
+    TSettingsDialog dialog(nullptr, Path());
+    QSignalSpy saved(&dialog, &TSettingsDialog::Saved);
+    dialog.show();
+    QTest::mouseClick(Find<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_FALSE(QFile::exists(Path()));
+}
+
+struct TRefusedInput
+{
+    const char *fName;
+    const char *fField;
+    const char *fText;
+    const char *fMessage; ///< UTF-8
+};
+
+void PrintTo(const TRefusedInput &aRow, std::ostream *aStream)
+{
+    *aStream << aRow.fName;
+}
+
+class SettingsDialogRefuses : public SettingsDialog, public testing::WithParamInterface<TRefusedInput>
+{
+};
+
+TEST_P(SettingsDialogRefuses, InTheDialogAndLeavesTheFileUnchanged)
+{
+    const QByteArray before = "[MAIN]\nIP=fritz.box\n";
+    ASSERT_TRUE(WriteFileBytes(Path(), before));
+    TSettingsDialog dialog(nullptr, Path());
+    QSignalSpy saved(&dialog, &TSettingsDialog::Saved);
+    dialog.show();
+    Find<QLineEdit>(dialog, "edtVorwahl")->setText(QStringLiteral("030"));
+    Find<QLineEdit>(dialog, GetParam().fField)->setText(QString::fromUtf8(GetParam().fText));
+
+    QTest::mouseClick(Find<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
+
+    EXPECT_EQ(Find<QLabel>(dialog, "lblError")->text(), QString::fromUtf8(GetParam().fMessage));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_EQ(ReadFileBytes(Path()), before);
+    EXPECT_EQ(Find<QLineEdit>(dialog, GetParam().fField)->text(), QString::fromUtf8(GetParam().fText));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsDialogRefuses,
+    testing::Values(
+        TRefusedInput{"EmptyAddress", "edtIP", "  ", "Bitte geben Sie die Router-Adresse ein."},
+        TRefusedInput{"PortZero", "edtPort", "0", "Der Anrufmonitor-Port muss eine Zahl von 1 bis 65535 sein."},
+        TRefusedInput{"PortTooLarge", "edtPort", "65536", "Der Anrufmonitor-Port muss eine Zahl von 1 bis 65535 sein."},
+        TRefusedInput{"PortNotANumber", "edtPort", "zwölf", "Der Anrufmonitor-Port muss eine Zahl von 1 bis 65535 sein."},
+        TRefusedInput{"PortEmpty", "edtPort", "", "Der Anrufmonitor-Port muss eine Zahl von 1 bis 65535 sein."},
+        TRefusedInput{"WebPortNegative", "edtWebPort", "-80", "Der Web-Port muss eine Zahl von 1 bis 65535 sein."},
+        TRefusedInput{"SoapPortHexadecimal", "edtSoapPort", "0xC350", "Der SOAP-Port muss eine Zahl von 1 bis 65535 sein."}),
+    [](const testing::TestParamInfo<TRefusedInput> &aInfo) { return std::string(aInfo.param.fName); });
+
+TEST_F(SettingsDialog, WriteErrorIsShownAndTheDialogStaysOpen)
+{
+    // the file's folder is a file: nothing can be written there
+    ASSERT_TRUE(WriteFileBytes(fDir.filePath(QStringLiteral("kein-ordner")), "x"));
+    const QString path = fDir.filePath(QStringLiteral("kein-ordner/fritz_config.cfg"));
+    TSettingsDialog dialog(nullptr, path);
+    QSignalSpy saved(&dialog, &TSettingsDialog::Saved);
+    dialog.show();
+    Find<QLineEdit>(dialog, "edtIP")->setText(QStringLiteral("10.0.0.1"));
+
+    QTest::mouseClick(Find<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
+
+    EXPECT_TRUE(Find<QLabel>(dialog, "lblError")->text().startsWith(QStringLiteral("Die Datei ") + path))
+        << Find<QLabel>(dialog, "lblError")->text().toStdString();
+    EXPECT_TRUE(Find<QLabel>(dialog, "lblError")->isVisible());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtIP")->text(), QStringLiteral("10.0.0.1"));
+}
+
+struct TCheckCase
+{
+    const char *fName;
+    enum { Listening, Closed, NoAddress } fTarget;
+    const char *fStart; ///< how the answer begins, UTF-8; "<endpoint>" stands for host:port
+    const char *fAlso;  ///< what it also holds
+};
+
+void PrintTo(const TCheckCase &aRow, std::ostream *aStream)
+{
+    *aStream << aRow.fName;
+}
+
+class SettingsDialogCheck : public SettingsDialog, public testing::WithParamInterface<TCheckCase>
+{
+};
+
+TEST_P(SettingsDialogCheck, SaysWhatTheConnectionFound)
+{
+    TReservedPort port;
+    ASSERT_NE(port.Port(), 0);
+    if (GetParam().fTarget == TCheckCase::Listening) {
+        ASSERT_TRUE(port.ListenWithoutAccepting(8));
+    }
+    const QString host = GetParam().fTarget == TCheckCase::NoAddress ? QStringLiteral("999.1.1.1") : QStringLiteral("127.0.0.1");
+    const QString endpoint = host + u':' + QString::number(port.Port());
+
+    TSettingsDialog dialog(nullptr, Path());
+    dialog.show();
+    Find<QLineEdit>(dialog, "edtIP")->setText(host);
+    Find<QLineEdit>(dialog, "edtPort")->setText(QString::number(port.Port()));
+    QLabel *answer = Find<QLabel>(dialog, "lblCheck");
+
+    QTest::mouseClick(Find<QPushButton>(dialog, "btnCheck"), Qt::LeftButton);
+    // the click returns before the answer: it comes back through the event loop
+    EXPECT_EQ(answer->text(), QStringLiteral("Die Verbindung zu ") + endpoint + QStringLiteral(" wird geprüft …"));
+    EXPECT_FALSE(Find<QPushButton>(dialog, "btnCheck")->isEnabled());
+
+    const QString start = QString::fromUtf8(GetParam().fStart).replace(QStringLiteral("<endpoint>"), endpoint);
+    EXPECT_TRUE(WaitFor([&] { return answer->text().startsWith(start); }, kWaitMs)) << answer->text().toStdString();
+    EXPECT_TRUE(answer->text().contains(QString::fromUtf8(GetParam().fAlso))) << answer->text().toStdString();
+    EXPECT_TRUE(Find<QPushButton>(dialog, "btnCheck")->isEnabled());
+    EXPECT_FALSE(QFile::exists(Path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsDialogCheck,
+    testing::Values(TCheckCase{"Listening", TCheckCase::Listening, "Der Anrufmonitor antwortet auf <endpoint>.", ""},
+                    TCheckCase{"ClosedPortNamesTheSwitchOnCode", TCheckCase::Closed, "Auf <endpoint> nimmt niemand",
+                               "#96*5*"},
+                    TCheckCase{"UnknownAddress", TCheckCase::NoAddress, "Die Router-Adresse „999.1.1.1“ ist nicht bekannt",
+                               ""}),
+    [](const testing::TestParamInfo<TCheckCase> &aInfo) { return std::string(aInfo.param.fName); });
+
+TEST_F(SettingsDialog, CheckRefusesAPortThatIsNone)
+{
+    TSettingsDialog dialog(nullptr, Path());
+    Find<QLineEdit>(dialog, "edtPort")->setText(QStringLiteral("99999"));
+    QTest::mouseClick(Find<QPushButton>(dialog, "btnCheck"), Qt::LeftButton);
+    EXPECT_EQ(Find<QLabel>(dialog, "lblCheck")->text(), QStringLiteral("Der Anrufmonitor-Port muss eine Zahl von 1 bis 65535 sein."));
+    EXPECT_TRUE(Find<QPushButton>(dialog, "btnCheck")->isEnabled());
+}
+
+TEST_F(SettingsDialog, StaysResponsiveDuringACheckAndDropsItsResultWhenClosed)
+{
+    const TFullListener listener;
+    ASSERT_NE(listener.Port(), 0);
+    auto *dialog = new TSettingsDialog(nullptr, Path());
+    dialog->SetCheckTimeoutMs(60000);
+    dialog->show();
+    Find<QLineEdit>(*dialog, "edtIP")->setText(QStringLiteral("127.0.0.1"));
+    Find<QLineEdit>(*dialog, "edtPort")->setText(QString::number(listener.Port()));
+    QTest::mouseClick(Find<QPushButton>(*dialog, "btnCheck"), Qt::LeftButton);
+    const QString waiting = Find<QLabel>(*dialog, "lblCheck")->text();
+
+    // the event loop goes on while the connect waits: a timer fires, a field takes input
+    bool fired = false;
+    QTimer::singleShot(0, dialog, [&fired] { fired = true; });
+    EXPECT_TRUE(WaitFor([&fired] { return fired; }, kWaitMs));
+    QTest::keyClicks(Find<QLineEdit>(*dialog, "edtVorwahl"), QStringLiteral("030"));
+    EXPECT_EQ(Find<QLineEdit>(*dialog, "edtVorwahl")->text(), QStringLiteral("030"));
+    EXPECT_EQ(Find<QLabel>(*dialog, "lblCheck")->text(), waiting) << "the full listener let the connect through";
+
+    // closing stops the check; what it brings back later is dropped
+    dialog->close();
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kWaitMs));
+    Pump(50);
+    EXPECT_EQ(Find<QLabel>(*dialog, "lblCheck")->text(), QString());
+    EXPECT_TRUE(Find<QPushButton>(*dialog, "btnCheck")->isEnabled());
+
+    // and deleting the dialog while a check runs is safe too
+    dialog->show();
+    QTest::mouseClick(Find<QPushButton>(*dialog, "btnCheck"), Qt::LeftButton);
+    delete dialog;
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kWaitMs));
+    Pump(50);
+}
+
+TEST(ConnectionCheckText, SaysWhyInGerman)
+{
+    TConnectResult timeout;
+    timeout.Error = TConnectError::Timeout;
+    EXPECT_EQ(shell::ConnectionCheckText(QStringLiteral("fritz.box"), 1012, timeout, 5000),
+              QStringLiteral("Von fritz.box:1012 kam innerhalb von 5 Sekunden keine Antwort. Stimmen Router-Adresse und "
+                             "Anrufmonitor-Port?"));
+    TConnectResult unreachable;
+    unreachable.Error = TConnectError::Connect;
+    unreachable.SystemError = EHOSTUNREACH;
+    unreachable.Reason = QStringLiteral("Keine Verbindung zu 192.168.1.1:1012: No route to host");
+    EXPECT_EQ(shell::ConnectionCheckText(QStringLiteral("192.168.1.1"), 1012, unreachable, 5000),
+              QStringLiteral("Keine Verbindung zu 192.168.1.1:1012: No route to host. Stimmt die Router-Adresse?"));
+}
