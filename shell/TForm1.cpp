@@ -757,7 +757,8 @@ bool TForm1::BeginCall(TCallEventData aCall, const QByteArray &aMsg)
         EndCall(aCall, aMsg, aCall.EventType == kEventDisconnect ? shell::DisconnectInfo(aCall.Duration) : kCrLf);
         return false;
     }
-    if (fFinishing) {
+    // with the rating switched off no request goes out: the phone book still names the caller
+    if (fFinishing || !fSettings.bewertung) {
         RingRated(aCall, aMsg, TRating(), nullptr);
         return false;
     }

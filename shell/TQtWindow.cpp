@@ -22,6 +22,7 @@
 
 #include "TBoxTexts.h"
 #include "TNotifier.h"
+#include "TSettingsDialog.h"
 #include "TWindowEvents.h"
 #include "TWindowLayout.h"
 
@@ -273,10 +274,35 @@ void TQtWindow::SetStatusTip(const QString &aText)
     fTrayIcon->setToolTip(aText);
 }
 
-void TQtWindow::ShowSettings(const QString &, std::function<void(bool aSaved)> aClosed)
+void TQtWindow::ShowSettings(const QString &aFile, std::function<void(bool aSaved)> aClosed)
 {
+    // one dialog at a time: asked again, the open one comes to the front (and its caller
+    // hears when it closes)
+    if (fSettingsDialog) {
+        if (aClosed)
+            fSettingsClosed.push_back(std::move(aClosed));
+        fSettingsDialog->show();
+        fSettingsDialog->raise();
+        fSettingsDialog->activateWindow();
+        return;
+    }
+    auto *dialog = new TSettingsDialog(this, aFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    fSettingsDialog = dialog;
+    fSettingsSaved = false;
     if (aClosed)
-        aClosed(false);
+        fSettingsClosed.push_back(std::move(aClosed));
+    connect(dialog, &TSettingsDialog::Saved, this, [this] { fSettingsSaved = true; });
+    connect(dialog, &QDialog::finished, this, [this] {
+        const bool saved = std::exchange(fSettingsSaved, false);
+        // the callers run after the dialog is gone, each once
+        const std::vector<std::function<void(bool)>> closed = std::exchange(fSettingsClosed, {});
+        for (const std::function<void(bool)> &each : closed)
+            each(saved);
+    });
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void TQtWindow::SetLabelText(const QString &aName, const QString &aText)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include <QDeadlineTimer>
 #include <QPointer>
@@ -12,6 +14,7 @@
 #include <QWidget>
 
 #include "TMainView.h"
+#include "TSettingsDialog.h"
 
 class QLabel;
 class QMenu;
@@ -82,6 +85,8 @@ public:
     bool BalloonWaiting() const { return fWaitingBalloon.has_value(); }
     /// The box of aKind on the screen now; null when none is open.
     QMessageBox *OpenBox(TBoxKind aKind) const;
+    /// The settings dialog on the screen now; null when none is open.
+    TSettingsDialog *SettingsDialog() const { return fSettingsDialog.data(); }
 
 signals:
     /// A balloon was handed to the tray icon (not to the notification service).
@@ -130,4 +135,7 @@ private:
     std::array<QStringList, 3> fBoxAdded;
     std::array<int, 3> fBoxAddedCount{};
     QTimer fBoxUpdate;
+    QPointer<TSettingsDialog> fSettingsDialog;
+    bool fSettingsSaved = false;
+    std::vector<std::function<void(bool aSaved)>> fSettingsClosed;
 };

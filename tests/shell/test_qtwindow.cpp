@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -20,7 +21,9 @@
 #include "TError.h"
 #include "TForm1.h"
 #include "TQtWindow.h"
+#include "TCallMonitorSim.h"
 #include "TRatingSim.h"
+#include "TSettingsDialog.h"
 #include "TTestFiles.h"
 #include "TWebSim.h"
 #include "TWaitFor.h"
@@ -413,6 +416,97 @@ TEST(QtWindow, IconComesFromTheThemeWhenItHasOne)
     }
     QIcon::setThemeSearchPaths(paths);
     QIcon::setThemeName(theme);
+}
+
+namespace {
+
+// a program folder whose settings point at a call monitor on aPort and at a closed web port
+QTemporaryDir *SettingsHome(int aPort)
+{
+    auto *home = new QTemporaryDir;
+    if (aPort > 0)
+        WriteFileBytes(home->filePath(QStringLiteral("fritz_config.cfg")),
+                       "; von Hand\r\n[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(aPort)
+                           + "\r\nwebport=9\r\nIP_EXTERN=http://127.0.0.1:9/\r\nfarbe=blau\r\n");
+    qputenv("TONWACHT_HOME", home->path().toUtf8());
+    return home;
+}
+
+TFormLimits QuickLimits()
+{
+    TFormLimits limits;
+    limits.SecondMs = 1;
+    limits.FirstReconnectMs = 50;
+    limits.MaxReconnectMs = 200;
+    return limits;
+}
+
+} // namespace
+
+TEST(QtWindow, SettingsDialogSavesAndTheCallMonitorMovesToTheNewPort)
+{
+    TCallMonitorSim first;
+    TCallMonitorSim second;
+    ASSERT_TRUE(first.Start(0));
+    ASSERT_TRUE(second.Start(0));
+    const std::unique_ptr<QTemporaryDir> home(SettingsHome(first.Port()));
+    TQtWindow window;
+    TForm1 form(window, {}, QuickLimits());
+    form.FormCreate([&window] { window.ShowFirstTime(); });
+    ASSERT_TRUE(WaitFor([&form] { return form.StartupDone(); }, 30000));
+    ASSERT_TRUE(form.CallMonitor()->IsConnected());
+
+    // the button and the tray menu open the same dialog
+    window.findChild<QPushButton *>(ctl::btnEinstellungen)->click();
+    TSettingsDialog *dialog = window.SettingsDialog();
+    ASSERT_NE(dialog, nullptr);
+    window.TrayMenu()->findChild<QAction *>(ctl::mnuEinstellungen)->trigger();
+    EXPECT_EQ(window.SettingsDialog(), dialog);
+    EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("edtIP"))->text(), QStringLiteral("127.0.0.1"));
+    auto *port = dialog->findChild<QLineEdit *>(QStringLiteral("edtPort"));
+    EXPECT_EQ(port->text(), QString::number(first.Port()));
+
+    port->setText(QString::number(second.Port()));
+    dialog->findChild<QPushButton *>(QStringLiteral("btnSave"))->click();
+    ASSERT_TRUE(WaitFor([&window] { return window.SettingsDialog() == nullptr; }));
+    ASSERT_TRUE(WaitFor([&form, &second] {
+        return form.CallMonitor()->IsConnected() && form.CallMonitor()->Port() == second.Port();
+    }, 10000));
+    EXPECT_GE(second.AcceptCount(), 1);
+    // the hand-written lines stay; the port is the new one
+    const QByteArray file = ReadFileBytes(home->filePath(QStringLiteral("fritz_config.cfg")));
+    EXPECT_TRUE(file.startsWith("; von Hand\r\n[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(second.Port()) + "\r\n"));
+    EXPECT_TRUE(file.contains("farbe=blau\r\n"));
+    form.Finish();
+    qunsetenv("TONWACHT_HOME");
+}
+
+TEST(QtWindow, FirstStartShowsTheSettingsBeforeTheWindow)
+{
+    TCallMonitorSim router;
+    ASSERT_TRUE(router.Start(0));
+    const std::unique_ptr<QTemporaryDir> home(SettingsHome(0));
+    TQtWindow window;
+    TForm1 form(window, {}, QuickLimits());
+    form.FormCreate([&window] { window.ShowFirstTime(); });
+    TSettingsDialog *dialog = window.SettingsDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    Pump(200);
+    EXPECT_FALSE(form.StartupDone());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(router.AcceptCount(), 0);
+
+    dialog->findChild<QLineEdit *>(QStringLiteral("edtIP"))->setText(QStringLiteral("127.0.0.1"));
+    dialog->findChild<QLineEdit *>(QStringLiteral("edtPort"))->setText(QString::number(router.Port()));
+    dialog->findChild<QLineEdit *>(QStringLiteral("edtWebPort"))->setText(QStringLiteral("9"));
+    dialog->findChild<QPushButton *>(QStringLiteral("btnSave"))->click();
+    ASSERT_TRUE(WaitFor([&form] { return form.StartupDone(); }, 30000));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(form.Settings().port, router.Port());
+    EXPECT_TRUE(WaitFor([&router] { return router.AcceptCount() >= 1; }, 5000));
+    form.Finish();
+    qunsetenv("TONWACHT_HOME");
 }
 
 // a window whose restore cannot be done
