@@ -8,13 +8,25 @@
 #   share/applications/tonwacht.desktop
 #   share/icons/hicolor/scalable/apps/     tonwacht.svg
 #   share/icons/hicolor/<n>x<n>/apps/      tonwacht.png, drawn by mkicons
-#   share/man/man1/                        tonwacht.1, tonwacht-box.1, Pegelwerk.1
+#   share/man/man1/                        tonwacht.1.gz, tonwacht-box.1.gz, Pegelwerk.1.gz
+#   share/doc/tonwacht/                    copyright (the licence, in Debian's machine-readable
+#                                          form) and changelog.gz (dist/debian/changelog)
 #
 # The programs find the pictures from their own folder: <bin>/../share/tonwacht/pic/.
 
 set(dist ${PROJECT_SOURCE_DIR}/dist)
+set(programs tonwacht tonwacht-box Pegelwerk)
 
-install(TARGETS tonwacht tonwacht-box Pegelwerk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# a stripped install (CPack's) also drops the compiler's version notes, as Debian's dh_strip does
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program ${programs})
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 
 set(installed_pictures)
 foreach(score RANGE 0 9)
@@ -31,10 +43,21 @@ foreach(size IN LISTS TONWACHT_ICON_SIZES)
           DESTINATION ${icon_theme}/${size}x${size}/apps)
 endforeach()
 
+# Debian wants manual pages and changelogs compressed with gzip -9n: the best compression, and
+# neither name nor time in the header, so the same text always gives the same bytes
+find_program(TONWACHT_GZIP gzip REQUIRED)
+function(tonwacht_gzip input output)
+  execute_process(COMMAND ${TONWACHT_GZIP} -9n -c ${input} OUTPUT_FILE ${output} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "gzip could not compress ${input}")
+  endif()
+endfunction()
+
 # the manual pages carry the project's version
 foreach(page tonwacht tonwacht-box Pegelwerk)
   configure_file(${dist}/man/${page}.1.in ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  tonwacht_gzip(${CMAKE_BINARY_DIR}/man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/man/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
 set(CPACK_GENERATOR DEB)
@@ -64,4 +87,32 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# The package's documentation as Debian wants it. The version has no Debian revision ("1.5",
+# not "1.5-1"), which makes a native package: its changelog is changelog.gz, not
+# changelog.Debian.gz. Its newest entry names the version being built.
+set(doc ${CMAKE_INSTALL_DATADIR}/doc/tonwacht)
+file(STRINGS ${dist}/debian/changelog newest_entry LIMIT_COUNT 1)
+string(REPLACE "." "\\." version_pattern "${PROJECT_VERSION}")
+if(NOT newest_entry MATCHES "^tonwacht \\(${version_pattern}\\) ")
+  message(FATAL_ERROR "dist/debian/changelog begins with \"${newest_entry}\": "
+                      "add an entry for version ${PROJECT_VERSION} at its top")
+endif()
+configure_file(${dist}/debian/changelog ${CMAKE_BINARY_DIR}/debian/changelog COPYONLY)
+tonwacht_gzip(${CMAKE_BINARY_DIR}/debian/changelog ${CMAKE_BINARY_DIR}/debian/changelog.gz)
+# the copyright file takes the licence's terms from LICENSE, each line indented by one blank
+# and an empty line written as " ."
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+string(FIND "${licence}" "Permission is hereby granted" terms_start)
+if(terms_start LESS 0)
+  message(FATAL_ERROR "LICENSE does not hold the MIT licence's terms")
+endif()
+string(SUBSTRING "${licence}" ${terms_start} -1 terms)
+string(STRIP "${terms}" terms)
+string(REPLACE "\n\n" "\n.\n" terms "${terms}")
+string(REPLACE "\n" "\n " TONWACHT_LICENCE_TERMS " ${terms}")
+configure_file(${dist}/debian/copyright.in ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.gz DESTINATION ${doc})
+
 include(CPack)

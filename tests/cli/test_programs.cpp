@@ -1,11 +1,17 @@
 // The built programs tonwacht, tonwacht-box and Pegelwerk, started without any display:
 // help and version on standard output, usage errors and the missing display on standard
 // error, and their exit statuses. Their program folder names 127.0.0.1 and a port nothing
-// listens on, so no call leaves the machine.
+// listens on, so no call leaves the machine. The simulator boxsim: its help names every
+// option its command line takes.
+
+#include <cctype>
+#include <string>
 
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -124,9 +130,114 @@ const TProgramRow kProgramRows[] = {
     {"PegelwerkCommandTextIsNotOurs", PEGELWERK_EXE,
      Args({"-Command", "--help", "--version", "--bogus", "& {./Fritzbox.ps1}"}), 1, Exactly({}),
      StartingWith("Pegelwerk: ")},
+    {"BoxsimHelp", BOXSIM_EXE, Args({"--help"}), 0, StartingWith("Usage: boxsim "), Exactly({})},
+    {"BoxsimShortHelp", BOXSIM_EXE, Args({"-h"}), 0, StartingWith("Usage: boxsim "), Exactly({})},
+    {"BoxsimUnknownOption", BOXSIM_EXE, Args({"--web-port", "0", "--bogus"}), 2, Exactly({}),
+     StartingWith("boxsim: unknown option --bogus\nUsage: boxsim ")},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, ProgramTest, ::testing::ValuesIn(kProgramRows),
                          [](const ::testing::TestParamInfo<TProgramRow> &aInfo) { return std::string(aInfo.param.Name); });
+
+/// An option of boxsim and a value it takes (none for a switch).
+struct TSimOption
+{
+    const char *Name;
+    const char *Value;
+};
+
+// every option boxsim's command line takes, besides --help and -h
+const TSimOption kSimOptions[] = {
+    {"--callmonitor-port", "0"},
+    {"--web-port", "0"},
+    {"--soap-port", "0"},
+    {"--rating-port", "0"},
+    {"--web-delivery", "delay=1"},
+    {"--soap-delivery", "cut=100"},
+    {"--demo", nullptr},
+    {"--demo-interval", "100"},
+    {"--firmware", "07.57"},
+    {"--login-user", "admin"},
+    {"--login-password", "geheim"},
+    {"--phonebook", "3"},
+    {"--pbkdf2-iterations", "10,20"},
+    {"--soap-paths", "both"},
+    {"--upnp-status", "off"},
+};
+
+struct TRun
+{
+    int Exit = -1;
+    QByteArray Output;
+    QByteArray Errors;
+};
+
+TRun RunBoxsim(const QStringList &aArguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(BOXSIM_EXE), aArguments);
+    TRun run;
+    if (!process.waitForStarted(10000))
+        return run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return run;
+    }
+    run.Exit = process.exitCode();
+    run.Output = process.readAllStandardOutput();
+    run.Errors = process.readAllStandardError();
+    return run;
+}
+
+class BoxsimOptionTest : public ::testing::TestWithParam<TSimOption>
+{
+};
+
+// the option and its value are taken, so the parser goes on to the unknown one after them
+TEST_P(BoxsimOptionTest, IsTakenByTheCommandLine)
+{
+    const TSimOption &option = GetParam();
+    QStringList arguments{QString::fromUtf8(option.Name)};
+    if (option.Value)
+        arguments.append(QString::fromUtf8(option.Value));
+    arguments.append(QStringLiteral("--bogus"));
+    const TRun run = RunBoxsim(arguments);
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_TRUE(run.Errors.startsWith("boxsim: unknown option --bogus\n")) << run.Errors.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxsim, BoxsimOptionTest, ::testing::ValuesIn(kSimOptions),
+                         [](const ::testing::TestParamInfo<TSimOption> &aInfo) {
+                             // "--web-port" becomes "WebPort"
+                             std::string name;
+                             bool wordStart = true;
+                             for (const char *c = aInfo.param.Name; *c; ++c) {
+                                 if (*c == '-') {
+                                     wordStart = true;
+                                 } else {
+                                     name += wordStart ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+                                     wordStart = false;
+                                 }
+                             }
+                             return name;
+                         });
+
+TEST(BoxsimHelpTest, ListsEveryOptionOnALineOfItsOwn)
+{
+    const TRun run = RunBoxsim(Args({"--help"}));
+    ASSERT_EQ(run.Exit, 0);
+    QSet<QString> listed;
+    static const QRegularExpression optionLine(QStringLiteral("^  (?:-h, )?(--[a-z0-9-]+)"));
+    for (const QString &line : QString::fromUtf8(run.Output).split(u'\n')) {
+        const QRegularExpressionMatch match = optionLine.match(line);
+        if (match.hasMatch())
+            listed.insert(match.captured(1));
+    }
+    QSet<QString> taken{QStringLiteral("--help")};
+    for (const TSimOption &option : kSimOptions)
+        taken.insert(QString::fromUtf8(option.Name));
+    EXPECT_EQ(listed, taken) << run.Output.toStdString();
+}
 
 } // namespace

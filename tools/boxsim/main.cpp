@@ -5,6 +5,7 @@
 //          [--firmware VERSION] [--login-user NAME] [--login-password PW] [--phonebook N]
 //          [--pbkdf2-iterations I1,I2] [--soap-paths current|current-fault|both|older]
 //          [--upnp-status on|off]
+//   boxsim --help | -h
 //
 // The web server serves the status pages and the logged-in web interface (login, phone book
 // queries, ring block); the SOAP server the device description and the status actions of
@@ -88,6 +89,30 @@ std::string Fill(const std::string &aTemplate)
     return line;
 }
 
+// one line per option the command line below accepts; a new option gets its line here
+const char kUsage[] =
+    "Usage: boxsim [OPTION ...]\n"
+    "Plays a FRITZ!Box router on 127.0.0.1 until SIGINT or SIGTERM. Every port defaults to a free\n"
+    "one; the first line on standard output names them. Each line on standard input goes to the\n"
+    "call monitor clients; the line !close drops their connections.\n"
+    "\n"
+    "  --callmonitor-port N        port of the call monitor\n"
+    "  --web-port N                port of the web server: status, box information, web interface\n"
+    "  --soap-port N               port of the SOAP service: device description, status actions\n"
+    "  --rating-port N             port of the caller-rating service\n"
+    "  --web-delivery WAY          a misbehaving web server: delay=3000, cut=100, silent, chunked=512,pieces=7\n"
+    "  --soap-delivery WAY         a SOAP service misbehaving in the same ways\n"
+    "  --demo                      repeat a scripted sequence of calls while a client listens\n"
+    "  --demo-interval MS          pause between two lines of the demo (default 4000)\n"
+    "  --firmware VERSION          firmware version, which selects the login (default 154.07.57)\n"
+    "  --login-user NAME           the web interface's user (default admin)\n"
+    "  --login-password PW         that user's password (default geheim)\n"
+    "  --phonebook N               a generated phone book of N entries instead of the demo's\n"
+    "  --pbkdf2-iterations I1,I2   the two PBKDF2 iteration counts (default 10000,2000)\n"
+    "  --soap-paths GENERATION     control paths served: current (default), current-fault, both, older\n"
+    "  --upnp-status on|off        off: the description and every control path answer 404\n"
+    "  -h, --help                  show this help and end\n";
+
 const char *Argument(int &aIndex, int aArgc, char **aArgv)
 {
     if (aIndex + 1 >= aArgc) {
@@ -122,7 +147,11 @@ int main(int argc, char **argv)
     bool upnpStatus = true;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--callmonitor-port")
+        if (option == "--help" || option == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        else if (option == "--callmonitor-port")
             callMonitorPort = IntArgument(i, argc, argv);
         else if (option == "--demo")
             demo = true;
@@ -175,7 +204,7 @@ int main(int argc, char **argv)
             (option == "--web-delivery" ? webDelivery : soapDelivery) = delivery;
         }
         else {
-            std::fprintf(stderr, "boxsim: unknown option %s\n", option.c_str());
+            std::fprintf(stderr, "boxsim: unknown option %s\n%s", option.c_str(), kUsage);
             return 2;
         }
     }
