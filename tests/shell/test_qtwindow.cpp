@@ -385,20 +385,20 @@ TEST(QtWindow, StatusTipIsTheWindowsAndTheTrayIconsTooltip)
     EXPECT_EQ(window.CoolTrayIcon1()->toolTip(), window.toolTip());
 }
 
-// the installed icon is the SVG picture, read through Qt's SVG icon engine (libqt6svg6)
+// the package installs the icon as PNG pictures in hicolor's sizes
 TEST(QtWindow, IconComesFromTheThemeWhenItHasOne)
 {
     const QStringList paths = QIcon::themeSearchPaths();
     const QString theme = QIcon::themeName();
     QTemporaryDir icons;
     ASSERT_TRUE(icons.isValid());
-    ASSERT_TRUE(QDir(icons.path()).mkpath(QStringLiteral("probe/scalable/apps")));
+    ASSERT_TRUE(QDir(icons.path()).mkpath(QStringLiteral("probe/48x48/apps")));
     ASSERT_TRUE(WriteFileBytes(icons.filePath(QStringLiteral("probe/index.theme")),
-                               "[Icon Theme]\nName=probe\nDirectories=scalable/apps\n\n"
-                               "[scalable/apps]\nSize=48\nType=Scalable\nMinSize=8\nMaxSize=512\n"));
-    ASSERT_TRUE(WriteFileBytes(icons.filePath(QStringLiteral("probe/scalable/apps/tonwacht.svg")),
-                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"48\" height=\"48\">"
-                               "<rect width=\"48\" height=\"48\" fill=\"#1f5fa8\"/></svg>"));
+                               "[Icon Theme]\nName=probe\nDirectories=48x48/apps\n\n"
+                               "[48x48/apps]\nSize=48\nType=Fixed\n"));
+    QImage picture(48, 48, QImage::Format_ARGB32);
+    picture.fill(QColor(0x1f, 0x5f, 0xa8));
+    ASSERT_TRUE(picture.save(icons.filePath(QStringLiteral("probe/48x48/apps/tonwacht.png"))));
     QIcon::setThemeSearchPaths({icons.path()});
     QIcon::setThemeName(QStringLiteral("probe"));
     {
