@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "TArguments.h"
+#include "TSingleInstance.h"
 #include "TTestFiles.h"
 #include "TWaitFor.h"
 
@@ -69,6 +70,7 @@ protected:
         fReady = QJsonDocument::fromJson(fRouter.readLine()).object();
         ASSERT_GT(fReady.value(QStringLiteral("callmonitor")).toInt(), 0);
         ASSERT_TRUE(fHome.isValid());
+        ASSERT_TRUE(fRuntime.isValid());
         ASSERT_TRUE(WriteSettings(fHome.path()));
     }
 
@@ -96,8 +98,9 @@ protected:
                                   + rating + "\r\n");
     }
 
-    /// No display; the desktop program draws off screen.
-    static QProcessEnvironment Environment(const QString &aHome)
+    /// No display; the desktop program draws off screen; the hand-over sockets live in a
+    /// runtime folder of the test's own.
+    QProcessEnvironment Environment(const QString &aHome) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("DISPLAY"));
@@ -105,6 +108,7 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("TONWACHT_HOME"), aHome);
         environment.insert(QStringLiteral("TONWACHT_HANDOVER_MS"), QString::number(kHandOverMs));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), fRuntime.path());
         return environment;
     }
 
@@ -123,7 +127,7 @@ protected:
     }
 
     /// Runs one more start of tonwacht in aHome to its end.
-    static TEnded RunSecond(const QString &aHome, const QStringList &aArguments,
+    TEnded RunSecond(const QString &aHome, const QStringList &aArguments,
                             const QProcessEnvironment &aEnvironment = {})
     {
         QProcess process;
@@ -169,6 +173,7 @@ protected:
     QProcess fRouter;
     QJsonObject fReady;
     QTemporaryDir fHome;
+    QTemporaryDir fRuntime;
     std::vector<std::unique_ptr<TRunningCopy>> fCopies;
 };
 
@@ -255,6 +260,9 @@ TEST_F(OneCopyPerFolder, HandOverDuringStartUpWaitsForTheFirstShowing)
     first.Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     first.Process.start(QStringLiteral(TONWACHT_EXE), {QStringLiteral("--headless")});
     ASSERT_TRUE(first.Process.waitForStarted(5000));
+    // it listens once it holds the lock; a second start before that would be the one to run
+    const QString socket = shell::InstanceSocketPath(shell::InstanceSocketFolder(fRuntime.path()), fHome.path());
+    ASSERT_TRUE(WaitForFile(socket, kStartMs));
 
     const TEnded second = RunSecond(fHome.path(), {});
     ASSERT_EQ(second.Exit, 0) << second.Errors.toStdString();
