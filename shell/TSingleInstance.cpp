@@ -249,10 +249,9 @@ bool TSingleInstance::Listen(QString &aReason)
 {
     if (fServer)
         return true;
-    if (fLockFd < 0) {
-        aReason = QStringLiteral("die Sperre des Programmordners fehlt");
-        return false;
-    }
+    // without a usable lock file no start finds another, so none hands anything over
+    if (fLockFd < 0)
+        return true;
     if (!MakeSocketFolder(fSocketFolder, aReason))
         return false;
     QLocalServer::removeServer(fSocketPath);

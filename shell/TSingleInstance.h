@@ -52,10 +52,10 @@ public:
     /// program then runs as before, unguarded). Needs no application object.
     TInstanceClaim Claim(const QStringList &aArguments, bool aHandOver, int aTimeoutMs = kHandOverTimeoutMs);
 
-    /// Starts taking hand-overs; needs the lock (Claim gave First with it) and an application
-    /// object. A socket file left at the path by a copy that died is removed first: whoever holds
-    /// the lock owns the path. False, with the reason in aReason, when it cannot listen; the lock
-    /// stays held either way.
+    /// Starts taking hand-overs; needs an application object. A socket file left at the path by
+    /// a copy that died is removed first: whoever holds the lock owns the path. Does nothing when
+    /// Claim could not use the lock file (Warning() is set), since then no start hands over.
+    /// False, with the reason in aReason, when it cannot listen; the lock stays held either way.
     bool Listen(QString &aReason);
 
     /// Why the lock file could not be used; empty when it could.
