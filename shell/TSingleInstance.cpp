@@ -282,7 +282,7 @@ void TSingleInstance::OnNewConnection()
         auto *timer = new QTimer(socket);
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, socket, &QLocalSocket::abort);
-        timer->start(kReceiveTimeoutMs);
+        timer->start(fReceiveTimeoutMs);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadable(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QObject::destroyed, this, [this, socket] { fMessages.remove(socket); });

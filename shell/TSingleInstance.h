@@ -58,6 +58,10 @@ public:
     /// False, with the reason in aReason, when it cannot listen; the lock stays held either way.
     bool Listen(QString &aReason);
 
+    /// How long the running copy waits for a whole message on one connection from now on
+    /// (default kReceiveTimeoutMs).
+    void SetReceiveTimeoutMs(int aMs) { fReceiveTimeoutMs = aMs; }
+
     /// Why the lock file could not be used; empty when it could.
     QString Warning() const { return fWarning; }
     /// The line for a start that found another copy running (German, without "tonwacht: ").
@@ -85,6 +89,7 @@ private:
     QString fWarning;
     bool fNoAnswer = false;
     int fLockFd = -1;
+    int fReceiveTimeoutMs = kReceiveTimeoutMs;
     QHash<QLocalSocket *, TInstanceMessage> fMessages; ///< the connections being read
     QLocalServer *fServer = nullptr;
 };

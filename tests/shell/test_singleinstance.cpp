@@ -153,21 +153,24 @@ TEST_P(BadSender, GetsNoAnswerAndChangesNothing)
 {
     const TBadSenderRow &row = GetParam();
     QString reason;
+    fFirst->SetReceiveTimeoutMs(200);
     ASSERT_TRUE(fFirst->Listen(reason)) << reason.toStdString();
 
-    QLocalSocket sender;
-    sender.connectToServer(fFirst->SocketPath());
-    ASSERT_TRUE(WaitFor([&sender] { return sender.state() == QLocalSocket::ConnectedState; }));
-    sender.write(row.Bytes);
-    if (row.KeepOpen) {
-        ASSERT_TRUE(WaitFor([&sender] { return sender.state() == QLocalSocket::UnconnectedState; },
-                            TSingleInstance::kReceiveTimeoutMs + 20000))
-            << "the receiving copy kept the connection";
-    } else {
-        ASSERT_TRUE(WaitFor([&sender] { return sender.bytesToWrite() == 0; }));
-        sender.disconnectFromServer();
+    // as many as the copy reads from at once: each must give its place back
+    for (int i = 0; i < TSingleInstance::kMaxConnections; ++i) {
+        QLocalSocket sender;
+        sender.connectToServer(fFirst->SocketPath());
+        ASSERT_TRUE(WaitFor([&sender] { return sender.state() == QLocalSocket::ConnectedState; }));
+        sender.write(row.Bytes);
+        if (row.KeepOpen) {
+            ASSERT_TRUE(WaitFor([&sender] { return sender.state() == QLocalSocket::UnconnectedState; }, 20000))
+                << "the receiving copy kept the connection";
+        } else {
+            ASSERT_TRUE(WaitFor([&sender] { return sender.bytesToWrite() == 0; }));
+            sender.disconnectFromServer();
+        }
+        EXPECT_TRUE(sender.readAll().isEmpty());
     }
-    EXPECT_TRUE(sender.readAll().isEmpty());
 
     // the copy still takes a good hand-over, and acts on that one only
     EXPECT_EQ(ClaimFromSecond({QStringLiteral("ok")}), TInstanceClaim::HandedOver);
