@@ -96,8 +96,10 @@ int main(int argc, char *argv[])
     // before the display and the window logic: a second copy must never start a second
     // journal writer, and hands over without a display of its own
     TSingleInstance instance(platform::ProgramFolder());
+    // test runs on a loaded machine: a longer hand-over than the second of a desktop start
     const int handOverMs = qEnvironmentVariableIntValue("TONWACHT_HANDOVER_MS");
-    switch (instance.Claim(line.Arguments, !headless, handOverMs > 0 ? handOverMs : TSingleInstance::kHandOverTimeoutMs)) {
+    const int handOverLimit = handOverMs > 0 ? handOverMs : TSingleInstance::kHandOverTimeoutMs;
+    switch (instance.Claim(line.Arguments, !headless, handOverLimit)) {
     case TInstanceClaim::HandedOver:
         return int(shell::TCommandExit::Done);
     case TInstanceClaim::Running:

@@ -131,7 +131,8 @@ bool MakeSocketFolder(const QString &aFolder, QString &aReason)
 {
     const QByteArray path = QFile::encodeName(aFolder);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        aReason = QStringLiteral("Der Ordner ") + aFolder + QStringLiteral(" kann nicht angelegt werden: ") + SystemReason(errno);
+        aReason = QStringLiteral("Der Ordner ") + aFolder + QStringLiteral(" kann nicht angelegt werden: ")
+            + SystemReason(errno);
         return false;
     }
     struct stat info {};

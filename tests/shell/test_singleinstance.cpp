@@ -112,8 +112,9 @@ TEST_F(SingleInstanceTest, HandsArgumentsOverToTheListeningCopy)
 TEST_F(SingleInstanceTest, StaleSocketFileIsReplaced)
 {
     // what a copy killed with SIGKILL leaves behind
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(fFirst->SocketPath()).path()));
-    ASSERT_TRUE(QFile::setPermissions(QFileInfo(fFirst->SocketPath()).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString folder = QFileInfo(fFirst->SocketPath()).path();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     ASSERT_TRUE(WriteFileBytes(fFirst->SocketPath(), "stale"));
     QString reason;
     ASSERT_TRUE(fFirst->Listen(reason)) << reason.toStdString();
