@@ -5,6 +5,9 @@
 //   tonwacht --help       the usage; --version the version; both without a display
 //
 // Exit status 0, 1 when the desktop program finds no display, 2 for an unknown option.
+// One copy runs per program folder: a second start hands its arguments to it and ends with 0
+// (the running copy brings its window to the front unless the first argument is /tray); a
+// second --headless start, or one the running copy does not answer, ends with 1.
 
 #include <csignal>
 #include <cstdio>
@@ -20,7 +23,9 @@
 #include "TCommandLine.h"
 #include "TConsoleWindow.h"
 #include "TForm1.h"
+#include "TProgramFolder.h"
 #include "TQtWindow.h"
+#include "TSingleInstance.h"
 #include "TWindowLayout.h"
 
 namespace {
@@ -88,6 +93,23 @@ int main(int argc, char *argv[])
         break;
     }
     const bool headless = line.Headless;
+    // before the display and the window logic: a second copy must never start a second
+    // journal writer, and hands over without a display of its own
+    TSingleInstance instance(platform::ProgramFolder());
+    // test runs on a loaded machine: a longer hand-over than the second of a desktop start
+    const int handOverMs = qEnvironmentVariableIntValue("TONWACHT_HANDOVER_MS");
+    const int handOverLimit = handOverMs > 0 ? handOverMs : TSingleInstance::kHandOverTimeoutMs;
+    switch (instance.Claim(line.Arguments, !headless, handOverLimit)) {
+    case TInstanceClaim::HandedOver:
+        return int(shell::TCommandExit::Done);
+    case TInstanceClaim::Running:
+        Write(stderr, QStringLiteral("tonwacht: ") + instance.RunningText() + u'\n');
+        return int(shell::TCommandExit::Running);
+    case TInstanceClaim::First:
+        if (!instance.Warning().isEmpty())
+            Write(stderr, QStringLiteral("tonwacht: ") + instance.Warning() + u'\n');
+        break;
+    }
     if (!headless && !shell::DisplayAvailable(QProcessEnvironment::systemEnvironment(), given)) {
         Write(stderr, shell::NoDisplayMessage() + u'\n');
         return int(shell::TCommandExit::NoDisplay);
@@ -100,6 +122,8 @@ int main(int argc, char *argv[])
         app = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(QString::fromUtf8(shell::kApplicationTitle));
     InstallStopSignals(*app);
+    if (QString reason; !instance.Listen(reason))
+        Write(stderr, QStringLiteral("tonwacht: keine Übergabe von weiteren Starts: ") + reason + u'\n');
 
     // QApplication has taken out the options it handles (-style, -platform, ...) by now
     const QStringList arguments = shell::ReadCommandLine(QCoreApplication::arguments().mid(1)).Arguments;
@@ -119,10 +143,26 @@ int main(int argc, char *argv[])
     }
     TForm1 form(*window, arguments, limits);
 
+    // a later start asks for the window; before the window was first shown, it waits for that
+    bool shown = false;
+    bool raiseWhenShown = false;
+    QObject::connect(&instance, &TSingleInstance::ArgumentsReceived, app.get(), [&](const QStringList &aArguments) {
+        if (!aArguments.isEmpty() && aArguments.first() == QLatin1String("/tray"))
+            return;
+        if (shown)
+            window->RestoreWindow();
+        else
+            raiseWhenShown = true;
+    });
+
     // the start-up runs in the event loop; the window shows once it is over
-    form.FormCreate([&window] {
-        if (!gStopRequested)
-            window->ShowFirstTime();
+    form.FormCreate([&window, &shown, &raiseWhenShown] {
+        if (gStopRequested)
+            return;
+        window->ShowFirstTime();
+        shown = true;
+        if (raiseWhenShown)
+            window->RestoreWindow();
     });
     const int status = app->exec();
     // what is pending is cancelled; every call received still gets its journal line

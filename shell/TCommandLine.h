@@ -18,6 +18,7 @@ enum class TCommandAction {
 enum class TCommandExit {
     Done = 0,      ///< help, version, or the program ended normally
     NoDisplay = 1, ///< the desktop program found no display
+    Running = 1,   ///< another copy runs for the program folder and took nothing from this start
     Usage = 2,     ///< an option the program does not know
 };
 
