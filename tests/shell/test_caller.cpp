@@ -234,6 +234,22 @@ TEST_F(CallerFixture, PhoneBookNameComesWithTheRatingAsBefore)
                                  QStringLiteral("Telefonummer: +49 30 1234567 SCORE: 2 seriös\r\nTelefonbuch: Tante Erna\r\n"))});
 }
 
+TEST_F(CallerFixture, RatingSwitchedOffAsksNoServiceAndTheBookStillNames)
+{
+    fRating.SetAnswer("0301234567", {"+49 30 1234567", "2", "", "", {}});
+    WriteSettings("bewertung=0\r\n");
+    TForm1 &form = Form();
+    form.ReadSettings();
+    Ring(form, "d;RING;0;0301234567;0302;");
+    Ring(form, "d;RING;0;0309;0302;");
+    EXPECT_EQ(fService.RequestCount(), 0);
+    EXPECT_TRUE(Ops("picture").isEmpty());
+    EXPECT_EQ(Ops("append").filter(QStringLiteral("anruferInfo")),
+              (QStringList{Append("anruferInfo", QStringLiteral("Telefonbuch: Tante Erna\r\n")),
+                           Append("anruferInfo", QStringLiteral("\r\n\r\n"))}));
+    EXPECT_EQ(Journal(), QStringLiteral("d  Anruf von: 0301234567 an: 0302\r\nd  Anruf von: 0309 an: 0302\r\n"));
+}
+
 struct TPhoneBookFile
 {
     const char *fName;
