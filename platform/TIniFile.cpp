@@ -6,24 +6,15 @@
 
 #include "TCodePage.h"
 #include "TIntConvert.h"
+#include "TPlainText.h"
 
 namespace {
+
+using platform::TrimSpacesAndTabs;
 
 constexpr int kMaxValueLength = 2047;
 // a settings file is a few lines; anything far larger is not one
 constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
-
-// the settings file trims spaces and tabs only
-QString TrimSpacesAndTabs(const QString &aText)
-{
-    int first = 0;
-    int last = aText.size();
-    while (first < last && (aText[first] == u' ' || aText[first] == u'\t'))
-        ++first;
-    while (last > first && (aText[last - 1] == u' ' || aText[last - 1] == u'\t'))
-        --last;
-    return aText.mid(first, last - first);
-}
 
 } // namespace
 

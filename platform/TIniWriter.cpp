@@ -14,8 +14,14 @@
 
 #include "TCodePage.h"
 #include "TError.h"
+#include "TPlainText.h"
+#include "TTextFile.h"
 
 namespace {
+
+using platform::SystemReason;
+using platform::TrimSpacesAndTabs;
+using platform::WriteAll;
 
 // the reader's bounds: values it cuts, files it does not read
 constexpr int kMaxValueLength = 2047;
@@ -30,23 +36,6 @@ struct TLine
     QString fText;
     QString fEnd;
 };
-
-QString SystemReason(int aErrno)
-{
-    return QString::fromLocal8Bit(std::strerror(aErrno));
-}
-
-// the reader trims spaces and tabs only
-QString TrimSpacesAndTabs(const QString &aText)
-{
-    int first = 0;
-    int last = aText.size();
-    while (first < last && (aText[first] == u' ' || aText[first] == u'\t'))
-        ++first;
-    while (last > first && (aText[last - 1] == u' ' || aText[last - 1] == u'\t'))
-        --last;
-    return aText.mid(first, last - first);
-}
 
 QString Quoted(const QString &aText)
 {
@@ -245,14 +234,8 @@ void ReplaceFile(const QString &aTarget, const QByteArray &aData, int aMode)
     // fchmod rather than the mode of open: the umask must not take bits the old file had
     if (aMode >= 0 && ::fchmod(fd, mode_t(aMode)) != 0)
         error = errno;
-    qsizetype written = 0;
-    while (error == 0 && written < aData.size()) {
-        const ssize_t n = ::write(fd, aData.constData() + written, size_t(aData.size() - written));
-        if (n > 0)
-            written += n;
-        else if (!(n < 0 && errno == EINTR))
-            error = n < 0 ? errno : EIO;
-    }
+    if (error == 0)
+        error = WriteAll(fd, aData);
     // on the disk before the rename, so a crash leaves the old file or the new one
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;

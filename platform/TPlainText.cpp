@@ -59,4 +59,15 @@ QString TrimBlanks(const QString &aText)
     return aText.mid(first, last - first);
 }
 
+QString TrimSpacesAndTabs(const QString &aText)
+{
+    qsizetype first = 0;
+    qsizetype last = aText.size();
+    while (first < last && (aText[first] == u' ' || aText[first] == u'\t'))
+        ++first;
+    while (last > first && (aText[last - 1] == u' ' || aText[last - 1] == u'\t'))
+        --last;
+    return aText.mid(first, last - first);
+}
+
 } // namespace platform

@@ -28,4 +28,7 @@ QString ControlsAsSpaces(QString aText);
 /// U+0020).
 QString TrimBlanks(const QString &aText);
 
+/// aText without leading and trailing spaces and tabs, the blanks a settings file trims.
+QString TrimSpacesAndTabs(const QString &aText);
+
 } // namespace platform

@@ -16,13 +16,9 @@
 #include <QStandardPaths>
 
 #include "TError.h"
+#include "TTextFile.h"
 
 namespace {
-
-QString SystemReason(int aErrno)
-{
-    return QString::fromLocal8Bit(std::strerror(aErrno));
-}
 
 // the process's folder, removed at exit; plain C++ so that the exit handler needs no Qt
 std::mutex gFolderMutex;
@@ -114,15 +110,7 @@ void WriteFileAtomic(const QString &aPath, const QByteArray &aData)
     const int fd = ::mkstemp(scratch.data());
     if (fd < 0)
         throw TIOError(NotWrittenText(aPath, SystemReason(errno)));
-    qsizetype written = 0;
-    int error = 0;
-    while (written < aData.size() && error == 0) {
-        const ssize_t n = ::write(fd, aData.constData() + written, size_t(aData.size() - written));
-        if (n > 0)
-            written += n;
-        else if (!(n < 0 && errno == EINTR))
-            error = n < 0 ? errno : EIO;
-    }
+    int error = WriteAll(fd, aData);
     if (::close(fd) != 0 && error == 0)
         error = errno;
     if (error == 0 && ::rename(scratch.constData(), target.constData()) != 0)
