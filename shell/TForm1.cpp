@@ -313,15 +313,18 @@ void TForm1::SettingsFileChanged()
     ReadSettings();
     if (fSettings.ip_extern.isEmpty())
         fSettings.ip_extern = TSettings::kDefaultIpExtern;
+    // the watchdog runs at least every 30 s, as the start-up set it
+    if (fSettings.bleib_online > 0 && fSettings.bleib_online < kMinWatchdogSeconds)
+        fSettings.bleib_online = kMinWatchdogSeconds;
     fView.AppendMemo(ctl::mmoLog, QStringLiteral("Einstellungen übernommen"));
     if (fSettings.bleib_online != before.bleib_online)
         SetUpTimers();
-    else
-        fSettings.bleib_online = before.bleib_online;
     if (fSettings.ip != before.ip || fSettings.port != before.port)
         MoveCallMonitor();
-    if (fFritzbox && (fSettings.ip != before.ip || fFritzbox->Address().WebPort != shell::ReadWebPort()
-                      || fFritzbox->Address().SoapPort != shell::ReadSoapPort())) {
+    // a router object that could not be made is tried again for a new address
+    const bool portsMoved = fFritzbox
+        && (fFritzbox->Address().WebPort != shell::ReadWebPort() || fFritzbox->Address().SoapPort != shell::ReadSoapPort());
+    if (fSettings.ip != before.ip || portsMoved) {
         fFritzbox.reset();
         CreateFritzbox();
     }
@@ -492,8 +495,10 @@ void TForm1::CreateFritzbox()
     limits.Exchange.ExchangeTimeoutMs = fLimits.PageTotalMs;
     limits.Exchange.Cancel = fJobs->CancelFlag();
     limits.PingTimeoutMs = fLimits.PageConnectMs;
-    // the probe and the seven requests of its reading run off the window's thread
-    fJobs->Run([address, limits, form = QPointer<TForm1>(this)]() -> TJobs::TApply {
+    // the probe and the seven requests of its reading run off the window's thread; one made
+    // for an address the settings have left since is dropped
+    const int generation = ++fRouterGeneration;
+    fJobs->Run([address, limits, generation, form = QPointer<TForm1>(this)]() -> TJobs::TApply {
         std::shared_ptr<TFritzBox> box;
         std::exception_ptr error;
         try {
@@ -501,8 +506,8 @@ void TForm1::CreateFritzbox()
         } catch (...) {
             error = std::current_exception();
         }
-        return [form, box, error] {
-            if (!form)
+        return [form, box, error, generation] {
+            if (!form || generation != form->fRouterGeneration)
                 return;
             form->Guarded([&form, &box, &error] {
                 if (error)

@@ -276,6 +276,7 @@ private:
     QTimer fReconnectTimer;
     bool fLinkShown = false;
     int fMonitorGeneration = 0; ///< counts moves to a new address; a connect made for an older one is dropped
+    int fRouterGeneration = 0; ///< counts router objects asked for; only the newest is kept
     QFileSystemWatcher fSettingsWatcher;
     QTimer fSettingsSettle;
     QByteArray fSettingsBytes; ///< fritz_config.cfg as it was read last

@@ -50,6 +50,23 @@ TEST_F(StartupRouterObject, IsMadeAfterTheStartForTheConfiguredRouter)
     EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("\"op\":\"box\"")).isEmpty());
 }
 
+TEST_F(StartupRouterObject, ANewSoapPortInTheSettingsMakesANewRouterObject)
+{
+    TForm1 &form = MakeForm();
+    StartUp(form);
+    ASSERT_TRUE(WaitFor([&form] { return form.Fritzbox() != nullptr; }));
+    TWebSim web;
+    TWebSim soap;
+    ASSERT_TRUE(web.Start(0));
+    ASSERT_TRUE(soap.Start(0));
+    TRouterPages pages{web, soap};
+
+    WriteConfig(RouterSettings() + "soapport=" + QByteArray::number(soap.Port()) + "\r\n");
+    ASSERT_TRUE(WaitFor([&form, &soap] { return form.Fritzbox() && form.Fritzbox()->Address().SoapPort == soap.Port(); }, 10000));
+    EXPECT_EQ(form.Fritzbox()->Device().friendlyName, QStringLiteral("FRITZ!Box 7590"));
+    EXPECT_FALSE(soap.Requests().isEmpty());
+}
+
 TEST_F(StartupRouterObject, UpnpStatusSwitchedOffLeavesTheFieldsEmptyWithoutABox)
 {
     fPages.SetUpnpStatus(false);
