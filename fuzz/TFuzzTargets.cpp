@@ -17,6 +17,7 @@ int FuzzTrafficFile(const uint8_t *aData, size_t aSize);
 int FuzzSessionPage(const uint8_t *aData, size_t aSize);
 int FuzzQueryAnswer(const uint8_t *aData, size_t aSize);
 int FuzzRingBlockPage(const uint8_t *aData, size_t aSize);
+int FuzzDigest(const uint8_t *aData, size_t aSize);
 
 const QList<TFuzzTarget> &FuzzTargets()
 {
@@ -26,6 +27,7 @@ const QList<TFuzzTarget> &FuzzTargets()
         {"ipecho", FuzzIpEcho},             {"boxinfo", FuzzBoxInfo},       {"rating", FuzzRating},
         {"traffic", FuzzTrafficFile},       {"sessionpage", FuzzSessionPage}, {"queryanswer", FuzzQueryAnswer},
         {"ringblock", FuzzRingBlockPage},
+        {"digest", FuzzDigest},
     };
     return targets;
 }

@@ -33,12 +33,27 @@ size_t ReceiveBody(char *aData, size_t aSize, size_t aCount, void *aState)
     return aSize * aCount;
 }
 
-// libcurl takes a close inside the header block as its end; only the empty line ends it
-size_t ReceiveHeaderLine(char *aData, size_t aSize, size_t aCount, void *aComplete)
+struct THeaderState
 {
+    bool fComplete = false;
+    QList<QByteArray> *fLines = nullptr;
+};
+
+// libcurl takes a close inside the header block as its end; only the empty line ends it
+size_t ReceiveHeaderLine(char *aData, size_t aSize, size_t aCount, void *aState)
+{
+    auto *state = static_cast<THeaderState *>(aState);
     const size_t bytes = aSize * aCount;
     const bool blank = (bytes == 2 && aData[0] == '\r' && aData[1] == '\n') || (bytes == 1 && aData[0] == '\n');
-    *static_cast<bool *>(aComplete) = blank;
+    state->fComplete = blank;
+    QByteArray line(aData, qsizetype(bytes));
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    // a status line begins the header of a further answer (after a redirect or a 100)
+    if (line.startsWith("HTTP/"))
+        state->fLines->clear();
+    if (!blank && state->fLines->size() < platform::kHttpMaxHeaderLines)
+        state->fLines->append(line);
     return bytes;
 }
 
@@ -72,6 +87,17 @@ int CheckCancel(void *aCancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 }
 
 } // namespace
+
+QList<QByteArray> THttpResult::HeaderValues(const QByteArray &aName) const
+{
+    QList<QByteArray> values;
+    for (const QByteArray &line : fHeaderLines) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().compare(aName, Qt::CaseInsensitive) == 0)
+            values.append(line.mid(colon + 1).trimmed());
+    }
+    return values;
+}
 
 namespace platform {
 
@@ -131,6 +157,12 @@ QString TransferErrorText(int aCurlCode, int aSystemError, const QString &aLibra
 
 THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
 {
+    return HttpSend(aUrl, "GET", QByteArray(), aOptions);
+}
+
+THttpResult HttpSend(const QString &aUrl, const QByteArray &aMethod, const QByteArray &aBody,
+                     const THttpOptions &aOptions)
+{
     THttpResult result;
     if (!EnsureCurlReady()) {
         result.fError = QStringLiteral("Die HTTP-Bibliothek lässt sich nicht starten");
@@ -143,7 +175,12 @@ THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
     }
     CURL *handle = curl.fHandle;
 
-    for (const QByteArray &line : aOptions.fExtraHeaders) {
+    QList<QByteArray> headerLines = aOptions.fExtraHeaders;
+    const bool post = aMethod == "POST";
+    // libcurl would wait for a "100 Continue" before a larger body; routers never send one
+    if (post)
+        headerLines.append("Expect:");
+    for (const QByteArray &line : std::as_const(headerLines)) {
         curl_slist *grown = curl_slist_append(curl.fHeaders, line.constData());
         if (!grown) {
             result.fError = QStringLiteral("Kein Speicher für die Anfrage");
@@ -161,7 +198,13 @@ THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
     curl_easy_setopt(handle, CURLOPT_URL, url.constData());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    if (post) {
+        curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, aBody.constData());
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(aBody.size()));
+    } else {
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    }
     // the program may run on threads of its own; libcurl must not use SIGALRM for time-outs
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(aOptions.fConnectTimeoutMs));
@@ -172,10 +215,13 @@ THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(aOptions.fMaxBytes));
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, ReceiveBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &state);
-    bool headerComplete = false;
+    THeaderState header;
+    header.fLines = &result.fHeaderLines;
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, ReceiveHeaderLine);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &headerComplete);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &header);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
+    if (!aOptions.fUseProxy)
+        curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
     if (!aOptions.fUserAgent.isEmpty())
         curl_easy_setopt(handle, CURLOPT_USERAGENT, aOptions.fUserAgent.constData());
     if (curl.fHeaders)
@@ -192,8 +238,8 @@ THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
 
     const CURLcode code = curl_easy_perform(handle);
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.fStatus);
-    result.fTransferOk = code == CURLE_OK && headerComplete;
-    if (code == CURLE_OK && !headerComplete) {
+    result.fTransferOk = code == CURLE_OK && header.fComplete;
+    if (code == CURLE_OK && !header.fComplete) {
         result.fError = QStringLiteral("Die Verbindung endete im Kopf der Antwort");
         return result;
     }

@@ -12,6 +12,8 @@ namespace platform {
 
 /// Most redirects followed when following is switched on.
 inline constexpr long kHttpMaxRedirects = 5;
+/// Most header lines kept of one answer; libcurl itself refuses a header block past 100 KiB.
+inline constexpr int kHttpMaxHeaderLines = 200;
 
 } // namespace platform
 
@@ -22,6 +24,9 @@ struct THttpOptions
     int fConnectTimeoutMs = platform::kConnectTimeoutMs;
     int fTotalTimeoutMs = platform::kHttpTotalTimeoutMs;
     bool fFollowRedirects = false;
+    /// False sends the request straight to its host whatever the environment's proxy
+    /// settings say (for a router on the local network).
+    bool fUseProxy = true;
     /// Complete header lines such as "X-Token: 1234", sent as given.
     QList<QByteArray> fExtraHeaders;
     /// Sent as "User-Agent" when not empty; otherwise no such header is sent.
@@ -47,6 +52,12 @@ struct THttpResult
     /// Empty on success; otherwise the German text of the failure (TransferErrorText) and/or
     /// "HTTP <status>".
     QString fError;
+    /// The header lines of the last answer, status line included, without their line ends
+    /// (at most kHttpMaxHeaderLines).
+    QList<QByteArray> fHeaderLines;
+
+    /// The values of every header field named aName (any letter case), trimmed, in order.
+    QList<QByteArray> HeaderValues(const QByteArray &aName) const;
 
     /// True when the transfer completed and the status is 2xx.
     bool Ok() const { return fTransferOk && fStatus >= 200 && fStatus < 300; }
@@ -69,5 +80,10 @@ QString TransferErrorText(int aCurlCode, int aSystemError, const QString &aLibra
 /// Never throws for network failures: they are reported in the result. Safe to call from
 /// several threads at once.
 THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions = {});
+
+/// HttpGet with the method aMethod ("GET" or "POST") and, for POST, the body aBody (its
+/// Content-Type belongs into aOptions.fExtraHeaders). Sends no "Expect: 100-continue".
+THttpResult HttpSend(const QString &aUrl, const QByteArray &aMethod, const QByteArray &aBody,
+                     const THttpOptions &aOptions = {});
 
 } // namespace platform

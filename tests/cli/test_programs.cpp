@@ -163,6 +163,10 @@ const TSimOption kSimOptions[] = {
     {"--pbkdf2-iterations", "10,20"},
     {"--soap-paths", "both"},
     {"--upnp-status", "off"},
+    {"--tr64-phonebook", "Buch=/nonexistent/book.xml"},
+    {"--tr64-calllist", "/nonexistent/calls.xml"},
+    {"--dialling-help", "off"},
+    {"--security-port", "49443"},
 };
 
 struct TRun

@@ -222,11 +222,18 @@ void TWebSim::RouteSoap(const QByteArray &aPath, const QByteArray &aServiceType,
     fSoapRoutes[{aPath, aServiceType + '#' + aAction}] = std::move(aHandler);
 }
 
+void TWebSim::GuardPath(const QByteArray &aPath, TWebGuard aGuard)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fGuards[aPath] = std::move(aGuard);
+}
+
 void TWebSim::ClearRoutes()
 {
     std::lock_guard<std::mutex> lock(fMutex);
     fRoutes.clear();
     fSoapRoutes.clear();
+    fGuards.clear();
 }
 
 void TWebSim::SetDelivery(const std::optional<TWebDelivery> &aDelivery)
@@ -426,9 +433,13 @@ bool TWebSim::ReadRequest(int aSocket, QByteArray &aPending, TWebRequest &aReque
 TWebResponse TWebSim::Answer(const TWebRequest &aRequest)
 {
     TWebHandler handler;
+    TWebGuard guard;
     bool soapPath = false;
     {
         std::lock_guard<std::mutex> lock(fMutex);
+        const auto guarded = fGuards.find(aRequest.Path);
+        if (guarded != fGuards.end())
+            guard = guarded->second;
         QByteArray action = aRequest.Header("SoapAction");
         if (action.startsWith('"') && action.endsWith('"') && action.size() >= 2)
             action = action.mid(1, action.size() - 2);
@@ -448,6 +459,11 @@ TWebResponse TWebSim::Answer(const TWebRequest &aRequest)
             if (found != fRoutes.end())
                 handler = found->second;
         }
+    }
+    if (guard) {
+        std::optional<TWebResponse> refusal = guard(aRequest);
+        if (refusal)
+            return *refusal;
     }
     if (handler)
         return handler(aRequest);

@@ -91,6 +91,8 @@ struct TWebResponse
 };
 
 using TWebHandler = std::function<TWebResponse(const TWebRequest &)>;
+/// Runs before the routes of a path: an answer it gives is sent in place of theirs.
+using TWebGuard = std::function<std::optional<TWebResponse>(const TWebRequest &)>;
 
 /// The router's web server or SOAP service on 127.0.0.1, HTTP/1.1 on raw sockets: a thread
 /// accepts, and every connection is served on a thread of its own, so slow and silent
@@ -116,7 +118,10 @@ public:
     /// request to a path with SOAP routes but none for its action gets the UPnP fault 401.
     void RouteSoap(const QByteArray &aPath, const QByteArray &aServiceType, const QByteArray &aAction,
                    TWebHandler aHandler);
-    /// Removes every route.
+    /// Lets aGuard see every request for aPath before its routes do (a login check); the
+    /// unknown-action fault included.
+    void GuardPath(const QByteArray &aPath, TWebGuard aGuard);
+    /// Removes every route and guard.
     void ClearRoutes();
     /// Delivers every answer in aDelivery's way instead of its own; nullopt ends that.
     void SetDelivery(const std::optional<TWebDelivery> &aDelivery);
@@ -169,6 +174,7 @@ private:
     mutable std::mutex fMutex;
     std::map<std::pair<QByteArray, QByteArray>, TWebHandler> fRoutes;
     std::map<std::pair<QByteArray, QByteArray>, TWebHandler> fSoapRoutes;
+    std::map<QByteArray, TWebGuard> fGuards;
     std::optional<TWebDelivery> fDelivery;
     QList<TWebRequest> fRequests;
     int fRequestLimit = kDefaultRequestLimit;

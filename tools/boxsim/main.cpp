@@ -4,7 +4,8 @@
 //          [--web-delivery WAY] [--soap-delivery WAY] [--demo] [--demo-interval MS]
 //          [--firmware VERSION] [--login-user NAME] [--login-password PW] [--phonebook N]
 //          [--pbkdf2-iterations I1,I2] [--soap-paths current|current-fault|both|older]
-//          [--upnp-status on|off]
+//          [--upnp-status on|off] [--tr64-phonebook NAME=FILE ...] [--tr64-calllist FILE]
+//          [--dialling-help on|off] [--security-port N]
 //   boxsim --help | -h
 //
 // The web server serves the status pages and the logged-in web interface (login, phone book
@@ -18,7 +19,12 @@
 // /upnp/control/ paths with 404, "current-fault" answers them with the UPnP fault 401, "both"
 // serves both, "older" only /upnp/control/. --upnp-status off plays a router whose owner
 // switched the status information over UPnP off: the description and every control path
-// answer 404. A --firmware below 05.00 serves the older login's session page as text/html
+// answer 404. The SOAP port also serves TR-064 (/tr64desc.xml and its services, see
+// TTr64Sim.h) with the digest login of the same user; --tr64-phonebook (once per book, ids
+// in the order given) and --tr64-calllist serve files instead of the built-in ones,
+// --dialling-help off answers the dialling actions with the UPnP fault 820, and every number
+// dialled is written to standard output as {"dial":"NUMBER"}, a hang-up as {"hangup":true}.
+// A --firmware below 05.00 serves the older login's session page as text/html
 // without a declaration, as 04.xx routers do; a revision suffix ("54.05.29-24296") is read
 // as real routers write it. Every port defaults to a free one. Prints one line
 // {"ready":true,"callmonitor":PORT,"web":PORT,"soap":PORT,"rating":PORT} when it listens.
@@ -41,9 +47,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include <QFile>
+
 #include "TCallMonitorSim.h"
 #include "TRatingSim.h"
 #include "TRouterPages.h"
+#include "TTr64Sim.h"
 #include "TWebSim.h"
 #include "TWebUiSim.h"
 
@@ -111,6 +120,10 @@ const char kUsage[] =
     "  --pbkdf2-iterations I1,I2   the two PBKDF2 iteration counts (default 10000,2000)\n"
     "  --soap-paths GENERATION     control paths served: current (default), current-fault, both, older\n"
     "  --upnp-status on|off        off: the description and every control path answer 404\n"
+    "  --tr64-phonebook NAME=FILE  a TR-064 phone book named NAME read from FILE (repeatable)\n"
+    "  --tr64-calllist FILE        the TR-064 call list read from FILE\n"
+    "  --dialling-help on|off      off: dialling and hanging up answer the UPnP fault 820\n"
+    "  --security-port N           the port GetSecurityPort reports (default 49443)\n"
     "  -h, --help                  show this help and end\n";
 
 const char *Argument(int &aIndex, int aArgc, char **aArgv)
@@ -120,6 +133,36 @@ const char *Argument(int &aIndex, int aArgc, char **aArgv)
         std::exit(2);
     }
     return aArgv[++aIndex];
+}
+
+// the whole file aPath; nothing, with a line on standard error, when it cannot be read
+std::optional<QByteArray> ReadWholeFile(const std::string &aPath)
+{
+    QFile file(QString::fromLocal8Bit(aPath.c_str()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "boxsim: cannot read %s: %s\n", aPath.c_str(), file.errorString().toLocal8Bit().constData());
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+// aText as a JSON string: quotes, backslashes and control characters escaped
+std::string JsonString(const QByteArray &aText)
+{
+    std::string out = "\"";
+    for (const char c : aText) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
 }
 
 int IntArgument(int &aIndex, int aArgc, char **aArgv)
@@ -145,6 +188,10 @@ int main(int argc, char **argv)
     std::optional<std::pair<int, int>> iterations;
     std::string soapPaths = "current";
     bool upnpStatus = true;
+    std::vector<std::pair<std::string, std::string>> tr64Books;
+    std::optional<std::string> tr64CallList;
+    bool diallingHelp = true;
+    int securityPort = TTr64Sim::kDefaultSecurityPort;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
@@ -194,6 +241,27 @@ int main(int argc, char **argv)
             }
             upnpStatus = value == "on";
         }
+        else if (option == "--tr64-phonebook") {
+            const std::string value = Argument(i, argc, argv);
+            const size_t equals = value.find('=');
+            if (equals == std::string::npos || equals == 0 || equals + 1 == value.size()) {
+                std::fprintf(stderr, "boxsim: --tr64-phonebook needs NAME=FILE\n");
+                return 2;
+            }
+            tr64Books.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+        }
+        else if (option == "--tr64-calllist")
+            tr64CallList = Argument(i, argc, argv);
+        else if (option == "--dialling-help") {
+            const std::string value = Argument(i, argc, argv);
+            if (value != "on" && value != "off") {
+                std::fprintf(stderr, "boxsim: --dialling-help needs on or off\n");
+                return 2;
+            }
+            diallingHelp = value == "on";
+        }
+        else if (option == "--security-port")
+            securityPort = IntArgument(i, argc, argv);
         else if (option == "--web-delivery" || option == "--soap-delivery") {
             TWebDelivery delivery;
             if (i + 1 >= argc || !TWebDelivery::Parse(QString::fromLocal8Bit(argv[i + 1]), delivery)) {
@@ -235,6 +303,31 @@ int main(int argc, char **argv)
     routerPages.SetUpnpStatus(upnpStatus);
     TWebUiSim webUi(web, routerPages);
     webUi.SetUsers({user});
+    TTr64Sim tr64(soap, user.Name, user.Password.toUtf8());
+    if (!tr64Books.empty()) {
+        QList<TSimPhonebook> books;
+        for (const auto &[name, file] : tr64Books) {
+            const std::optional<QByteArray> xml = ReadWholeFile(file);
+            if (!xml)
+                return 2;
+            books.append({QByteArray::fromStdString(name), *xml});
+        }
+        tr64.SetPhonebooks(books);
+    }
+    if (tr64CallList) {
+        const std::optional<QByteArray> xml = ReadWholeFile(*tr64CallList);
+        if (!xml)
+            return 2;
+        tr64.SetCallList(*xml);
+    }
+    tr64.SetDiallingHelp(diallingHelp);
+    tr64.SetSecurityPort(securityPort);
+    tr64.SetDialObserver([](const QByteArray &aNumber) {
+        const std::string line = aNumber.isEmpty() ? std::string("{\"hangup\":true}\n")
+                                                   : "{\"dial\":" + JsonString(aNumber) + "}\n";
+        std::fputs(line.c_str(), stdout);
+        std::fflush(stdout);
+    });
     if (phoneBookSize)
         webUi.SetPhoneBook(TWebUiSim::GeneratedPhoneBook(*phoneBookSize));
     if (iterations)

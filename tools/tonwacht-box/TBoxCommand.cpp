@@ -15,13 +15,34 @@
 #include "TReport.h"
 #include "TRingBlockPage.h"
 #include "TSettings.h"
+#include "TTr64Client.h"
 #include "TPlainText.h"
 
 namespace {
 
 const QStringList kCommands = {QStringLiteral("info"),      QStringLiteral("status"),    QStringLiteral("login"),
                                QStringLiteral("phonebook"), QStringLiteral("ringblock"), QStringLiteral("reconnect"),
-                               QStringLiteral("selftest")};
+                               QStringLiteral("selftest"),  QStringLiteral("dial"),      QStringLiteral("hangup"),
+                               QStringLiteral("phonebooks")};
+
+// the commands that go over TR-064 on the SOAP port
+const QStringList kTr64Commands = {QStringLiteral("dial"), QStringLiteral("hangup"), QStringLiteral("phonebooks")};
+
+// most characters of a number to dial
+constexpr qsizetype kMaxDialDigits = 40;
+
+// what a telephone keypad can dial: digits, "*", "#" and a leading "+"
+bool IsDialNumber(const QString &aText)
+{
+    if (aText.isEmpty() || aText.size() > kMaxDialDigits)
+        return false;
+    for (qsizetype i = 0; i < aText.size(); ++i) {
+        const QChar c = aText.at(i);
+        if (!(c.isDigit() && c.unicode() < 128) && c != u'*' && c != u'#' && !(c == u'+' && i == 0))
+            return false;
+    }
+    return true;
+}
 
 bool ReadPort(const QString &aText, int &aPort)
 {
@@ -172,6 +193,9 @@ QString TBoxCommand::Usage()
         "  reconnect                      neu mit dem Internet verbinden, die neue Adresse\n"
         "                                 zeigen\n"
         "  selftest                       die Berechnung der Anmeldeantwort prüfen\n"
+        "  dial NUMMER                    NUMMER über die Wählhilfe des Routers wählen\n"
+        "  hangup                         den Wählhilfe-Anruf beenden\n"
+        "  phonebooks                     Nummer und Name jedes Telefonbuchs des Routers\n"
         "\n"
         "Host und Ports kommen aus IP, webport und soapport in fritz_config.cfg im\n"
         "Programmordner, sonst gelten fritz.box, 80 und 49000. Das Passwort kommt aus der\n"
@@ -274,10 +298,13 @@ TBoxExit TBoxCommand::Run(const QStringList &aArguments)
         return Fail(TBoxExit::Usage, (fCommand.isEmpty() ? QStringLiteral("kein Befehl angegeben")
                                                          : QStringLiteral("unbekannter Befehl ") + fCommand)
                                          + QStringLiteral(" (tonwacht-box --help zeigt alle Befehle)"));
-    const bool takesArguments = fCommand == QLatin1String("ringblock");
+    const bool takesArguments = fCommand == QLatin1String("ringblock") || fCommand == QLatin1String("dial");
     if ((!takesArguments && !fCommandArguments.isEmpty())
         || (!fExportFile.isEmpty() && fCommand != QLatin1String("phonebook")))
         return Fail(TBoxExit::Usage, QStringLiteral("unerwartete Argumente für ") + fCommand);
+    if (fCommand == QLatin1String("dial") && (fCommandArguments.size() != 1 || !IsDialNumber(fCommandArguments.first())))
+        return Fail(TBoxExit::Usage, QStringLiteral("dial erwartet eine Nummer aus Ziffern, * und # (höchstens ")
+                                         + QString::number(kMaxDialDigits) + QStringLiteral(" Zeichen)"));
     if (NeedsLogin() && !ReadPassword())
         return TBoxExit::Usage;
     try {
@@ -292,7 +319,7 @@ TBoxExit TBoxCommand::Run(const QStringList &aArguments)
 bool TBoxCommand::NeedsLogin() const
 {
     return fCommand == QLatin1String("login") || fCommand == QLatin1String("phonebook")
-        || fCommand == QLatin1String("ringblock");
+        || fCommand == QLatin1String("ringblock") || kTr64Commands.contains(fCommand);
 }
 
 bool TBoxCommand::ReadPassword()
@@ -325,6 +352,8 @@ TBoxExit TBoxCommand::Execute()
 {
     if (fCommand == QLatin1String("selftest"))
         return SelfTest();
+    if (kTr64Commands.contains(fCommand))
+        return Tr64();
 
     // the ring block settings are checked before the router hears of them
     if (fCommand == QLatin1String("ringblock") && !fCommandArguments.isEmpty()) {
@@ -539,4 +568,64 @@ TBoxExit TBoxCommand::SelfTest()
     const bool passed = box.Passtest();
     Print(TReport().Add(QStringLiteral("Passtest"), passed));
     return passed ? TBoxExit::Done : Fail(TBoxExit::Failed, QStringLiteral("die Berechnung der Anmeldeantwort ist falsch"));
+}
+
+TBoxExit TBoxCommand::Tr64()
+{
+    const QString voip = QStringLiteral("urn:dslforum-org:service:X_VoIP:1");
+    TTr64Client client(fAddress.Host, fAddress.SoapPort, fUser, fPassword, fLimits.Exchange);
+    try {
+        if (fCommand == QLatin1String("dial")) {
+            const QString number = fCommandArguments.first();
+            client.Call(voip, QStringLiteral("X_AVM-DE_DialNumber"), {{QStringLiteral("NewX_AVM-DE_PhoneNumber"), number}});
+            Print(TReport().Add(QStringLiteral("Dial"), number));
+            return TBoxExit::Done;
+        }
+        if (fCommand == QLatin1String("hangup")) {
+            client.Call(voip, QStringLiteral("X_AVM-DE_DialHangup"));
+            Print(TReport().Add(QStringLiteral("Hangup"), true));
+            return TBoxExit::Done;
+        }
+        return Phonebooks(client);
+    } catch (const TTr64Error &error) {
+        switch (error.Kind()) {
+        case TTr64Error::TKind::LoginRefused:
+            return Fail(TBoxExit::LoginRefused, error.Message());
+        case TTr64Error::TKind::SoapFault:
+            if (error.FaultCode() == boxcmd::kDiallingHelpOff)
+                return Fail(TBoxExit::Failed, QStringLiteral(
+                    "die Wählhilfe des Routers ist ausgeschaltet; schalten Sie sie in seiner Oberfläche unter "
+                    "Telefonie > Anrufe > Wählhilfe ein (") + error.Message() + u')');
+            if (error.FaultCode() == boxcmd::kActionNotAuthorized)
+                return Fail(TBoxExit::Failed, QStringLiteral(
+                    "dem Benutzer fehlt im Router das Recht für diese Aktion (") + error.Message() + u')');
+            break;
+        case TTr64Error::TKind::Unreachable:
+        case TTr64Error::TKind::MissingService:
+        case TTr64Error::TKind::NotTr64:
+            break;
+        }
+        return Fail(TBoxExit::Failed, error.Message());
+    }
+}
+
+TBoxExit TBoxCommand::Phonebooks(TTr64Client &aClient)
+{
+    const QString onTel = QStringLiteral("urn:dslforum-org:service:X_AVM-DE_OnTel:1");
+    const QString list = aClient.Call(onTel, QStringLiteral("GetPhonebookList")).value(QStringLiteral("NewPhonebookList"));
+    QList<TReport> books;
+    for (const QString &item : list.split(u',', Qt::SkipEmptyParts)) {
+        bool numeric = false;
+        const int id = item.trimmed().toInt(&numeric);
+        if (!numeric || id < 0) {
+            Note(QStringLiteral("der Router nennt eine ungültige Telefonbuchnummer: ") + platform::ErrorExcerpt(item));
+            continue;
+        }
+        const QString name = aClient.Call(onTel, QStringLiteral("GetPhonebook"),
+                                          {{QStringLiteral("NewPhonebookID"), QString::number(id)}})
+                                 .value(QStringLiteral("NewPhonebookName"));
+        books.append(TReport().Add(QStringLiteral("Id"), id).Add(QStringLiteral("Name"), name));
+    }
+    Print(TReport().Add(QStringLiteral("Phonebooks"), books));
+    return TBoxExit::Done;
 }

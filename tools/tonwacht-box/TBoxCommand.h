@@ -8,6 +8,16 @@
 #include "TFritzBox.h"
 
 class TReport;
+class TTr64Client;
+
+namespace boxcmd {
+
+/// The UPnP error of a dialling action while the router's dialling help is off.
+inline constexpr int kDiallingHelpOff = 820;
+/// The UPnP error of an action the user has no right to.
+inline constexpr int kActionNotAuthorized = 606;
+
+} // namespace boxcmd
 
 /// Exit status of tonwacht-box.
 enum class TBoxExit {
@@ -53,6 +63,9 @@ private:
     TBoxExit RingBlock(TFritzBox &aBox);
     TBoxExit Reconnect(TFritzBox &aBox);
     TBoxExit SelfTest();
+    /// dial, hangup and phonebooks: the actions over TR-064 on the SOAP port.
+    TBoxExit Tr64();
+    TBoxExit Phonebooks(TTr64Client &aClient);
     TBoxExit ExplainRefusal(const TFritzBox &aBox);
     void ReportMissing(const TFritzBox &aBox, const QStringList &aMissing);
     bool NeedsLogin() const;

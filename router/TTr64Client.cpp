@@ -1,0 +1,252 @@
+#include "TTr64Client.h"
+
+#include <QDomElement>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "THttpGet.h"
+#include "TServiceDescription.h"
+#include "TXmlReader.h"
+
+namespace {
+
+// a request that the router answers with 401: without a login, with the login, and once
+// more with the fresh nonce of a "stale" answer
+constexpr int kMaxRounds = 3;
+
+QString LocalName(const QString &aTagName)
+{
+    const qsizetype colon = aTagName.indexOf(u':');
+    return colon < 0 ? aTagName : aTagName.mid(colon + 1);
+}
+
+// the first element below aRoot whose name without prefix is aName; namespace processing is
+// off, so "s:Body" and "Body" are both found
+QDomElement FindElement(const QDomElement &aRoot, const QString &aName)
+{
+    for (QDomElement child = aRoot.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (LocalName(child.tagName()) == aName)
+            return child;
+        const QDomElement below = FindElement(child, aName);
+        if (!below.isNull())
+            return below;
+    }
+    return QDomElement();
+}
+
+bool IsXmlName(const QString &aName)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]*$"));
+    return name.match(aName).hasMatch();
+}
+
+QByteArray Escaped(const QString &aValue)
+{
+    return aValue.toHtmlEscaped().replace(u'\'', QLatin1String("&#39;")).toUtf8();
+}
+
+THttpOptions Options(const TClientLimits &aLimits)
+{
+    THttpOptions options;
+    options.fConnectTimeoutMs = aLimits.ConnectTimeoutMs;
+    options.fTotalTimeoutMs = aLimits.ExchangeTimeoutMs;
+    options.fMaxBytes = aLimits.MaxAnswerBytes;
+    options.fCancel = aLimits.Cancel;
+    options.fUseProxy = false;
+    return options;
+}
+
+[[noreturn]] void Raise(TTr64Error::TKind aKind, const QString &aMessage)
+{
+    throw TTr64Error(aKind, aMessage);
+}
+
+QDomDocument ReadAnswer(const QByteArray &aBody, const QString &aSource)
+{
+    try {
+        return platform::ReadXml(aBody, aSource);
+    } catch (const TXmlError &error) {
+        Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Keine TR-064-Antwort: ") + error.Message());
+    }
+}
+
+} // namespace
+
+TTr64Error::TTr64Error(TKind aKind, const QString &aMessage, int aFaultCode, const QString &aFaultDescription)
+    : TError(aMessage)
+    , fKind(aKind)
+    , fFaultCode(aFaultCode)
+    , fFaultDescription(aFaultDescription)
+{
+}
+
+namespace router {
+
+QByteArray Tr64Envelope(const QString &aServiceType, const QString &aAction, const TTr64Arguments &aArguments)
+{
+    if (!IsXmlName(aAction))
+        Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Ungültiger Name einer TR-064-Aktion: ") + platform::ErrorExcerpt(aAction));
+    QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                      "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                      "s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">\r\n<s:Body>\r\n";
+    body += "<u:" + aAction.toUtf8() + " xmlns:u=\"" + Escaped(aServiceType) + "\">\r\n";
+    for (const auto &[name, value] : aArguments) {
+        if (!IsXmlName(name))
+            Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Ungültiger Name eines TR-064-Arguments: ") + platform::ErrorExcerpt(name));
+        body += '<' + name.toUtf8() + '>' + Escaped(value) + "</" + name.toUtf8() + ">\r\n";
+    }
+    body += "</u:" + aAction.toUtf8() + ">\r\n</s:Body>\r\n</s:Envelope>\r\n";
+    return body;
+}
+
+QString WithoutSessionId(const QString &aText)
+{
+    static const QRegularExpression sid(QStringLiteral("([?&;]sid=)[^&#\\s]*"), QRegularExpression::CaseInsensitiveOption);
+    QString text = aText;
+    return text.replace(sid, QStringLiteral("\\1…"));
+}
+
+} // namespace router
+
+TTr64Client::TTr64Client(const QString &aHost, int aPort, const QString &aUser, const QString &aPassword,
+                         const TClientLimits &aLimits)
+    : fHost(aHost)
+    , fPort(aPort)
+    , fLimits(aLimits)
+    , fAuth(aUser, aPassword)
+{
+}
+
+QString TTr64Client::BaseUrl() const
+{
+    const QString host = fHost.contains(u':') ? u'[' + fHost + u']' : fHost;
+    return QStringLiteral("http://") + host + u':' + QString::number(fPort);
+}
+
+void TTr64Client::ReadDescription()
+{
+    if (fDescriptionRead)
+        return;
+    const THttpResult result = platform::HttpGet(BaseUrl() + QLatin1String(router::kTr64DescriptionPath), Options(fLimits));
+    if (!result.fTransferOk)
+        Raise(TTr64Error::TKind::Unreachable, QStringLiteral("Router nicht erreichbar (") + fHost + u':'
+                                                  + QString::number(fPort) + QStringLiteral("): ") + result.fError);
+    if (result.fStatus != 200)
+        Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Der Router bietet keine TR-064-Beschreibung an (")
+                                              + QLatin1String(router::kTr64DescriptionPath) + QStringLiteral(": HTTP ")
+                                              + QString::number(result.fStatus) + u')');
+    fDescription = ReadAnswer(result.fBody, QLatin1String(router::kTr64DescriptionPath));
+    fDescriptionRead = true;
+}
+
+bool TTr64Client::HasService(const QString &aServiceType)
+{
+    ReadDescription();
+    return !router::FindControlPath(fDescription, aServiceType).isEmpty();
+}
+
+QByteArray TTr64Client::Post(const QString &aControlPath, const QByteArray &aSoapAction, const QByteArray &aBody,
+                             long &aStatus)
+{
+    const QByteArray path = aControlPath.toUtf8();
+    bool staleRetried = false;
+    for (int round = 0; round < kMaxRounds; ++round) {
+        THttpOptions options = Options(fLimits);
+        options.fExtraHeaders = {"Content-Type: text/xml; charset=\"utf-8\"", "SoapAction: " + aSoapAction};
+        // after the first action the login goes along at once, with the next nonce count
+        const bool withLogin = fAuth.HasChallenge();
+        if (withLogin)
+            options.fExtraHeaders.append("Authorization: " + fAuth.Authorization("POST", path));
+        const THttpResult result = platform::HttpSend(BaseUrl() + aControlPath, "POST", aBody, options);
+        if (!result.fTransferOk)
+            Raise(TTr64Error::TKind::Unreachable, QStringLiteral("Router nicht erreichbar (") + fHost + u':'
+                                                      + QString::number(fPort) + QStringLiteral("): ") + result.fError);
+        if (result.fStatus != 401) {
+            aStatus = result.fStatus;
+            return result.fBody;
+        }
+        if (!fAuth.TakeChallenge(result.HeaderValues("WWW-Authenticate")))
+            Raise(TTr64Error::TKind::LoginRefused,
+                  QStringLiteral("Der Router verlangt eine Anmeldung, aber keine Digest-Anmeldung, die dieses Programm kennt"));
+        if (withLogin) {
+            // a stale nonce is no refusal: the password was right, the nonce had run out
+            if (!fAuth.Stale() || staleRetried)
+                break;
+            staleRetried = true;
+        }
+    }
+    Raise(TTr64Error::TKind::LoginRefused,
+          QStringLiteral("Anmeldung am Router abgelehnt: falscher Benutzername oder falsches Passwort"));
+}
+
+QMap<QString, QString> TTr64Client::Call(const QString &aServiceType, const QString &aAction,
+                                         const TTr64Arguments &aArguments)
+{
+    ReadDescription();
+    const QString controlPath = router::FindControlPath(fDescription, aServiceType);
+    if (controlPath.isEmpty())
+        Raise(TTr64Error::TKind::MissingService,
+              QStringLiteral("Der Router bietet den Dienst ") + aServiceType + QStringLiteral(" nicht an"));
+    const QByteArray body = router::Tr64Envelope(aServiceType, aAction, aArguments);
+    long status = 0;
+    const QByteArray answer = Post(controlPath, aServiceType.toUtf8() + '#' + aAction.toUtf8(), body, status);
+
+    const QString source = aAction;
+    if (status == 500) {
+        const QDomDocument document = ReadAnswer(answer, source);
+        const QDomElement upnpError = FindElement(document.documentElement(), QStringLiteral("UPnPError"));
+        if (upnpError.isNull())
+            Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Der Router meldet einen Fehler ohne UPnP-Fehlercode (HTTP 500)"));
+        const QString codeText = FindElement(upnpError, QStringLiteral("errorCode")).text().trimmed();
+        const QString description = FindElement(upnpError, QStringLiteral("errorDescription")).text().trimmed();
+        bool numeric = false;
+        const int code = codeText.toInt(&numeric);
+        QString message = QStringLiteral("Der Router lehnt ") + aAction + QStringLiteral(" ab: Fehler ")
+            + (numeric ? QString::number(code) : platform::ErrorExcerpt(codeText));
+        if (!description.isEmpty())
+            message += QStringLiteral(" (") + platform::ErrorExcerpt(description) + u')';
+        throw TTr64Error(TTr64Error::TKind::SoapFault, message, numeric ? code : 0, description);
+    }
+    if (status != 200)
+        Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Keine TR-064-Antwort auf ") + aAction + QStringLiteral(": HTTP ")
+                                              + QString::number(status));
+    const QDomDocument document = ReadAnswer(answer, source);
+    const QDomElement envelope = document.documentElement();
+    const QDomElement soapBody = LocalName(envelope.tagName()) == QLatin1String("Envelope")
+        ? FindElement(envelope, QStringLiteral("Body"))
+        : QDomElement();
+    const QDomElement response = soapBody.isNull() ? QDomElement() : FindElement(soapBody, aAction + QStringLiteral("Response"));
+    if (response.isNull())
+        Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Keine TR-064-Antwort auf ") + aAction
+                                              + QStringLiteral(": das Element ") + aAction
+                                              + QStringLiteral("Response fehlt"));
+    QMap<QString, QString> values;
+    for (QDomElement argument = response.firstChildElement(); !argument.isNull();
+         argument = argument.nextSiblingElement())
+        values.insert(LocalName(argument.tagName()), argument.text());
+    return values;
+}
+
+QByteArray TTr64Client::Download(const QString &aUrl)
+{
+    QString target = aUrl.trimmed();
+    if (!target.startsWith(u'/')) {
+        const QUrl url(target, QUrl::StrictMode);
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+            Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Der Router nennt keine gültige Adresse für die Datei"));
+        target = url.path(QUrl::FullyEncoded);
+        if (target.isEmpty())
+            target = QStringLiteral("/");
+        if (url.hasQuery())
+            target += u'?' + url.query(QUrl::FullyEncoded);
+    }
+    const THttpResult result = platform::HttpGet(BaseUrl() + target, Options(fLimits));
+    if (!result.fTransferOk)
+        Raise(TTr64Error::TKind::Unreachable,
+              QStringLiteral("Die Datei des Routers kann nicht geladen werden: ") + router::WithoutSessionId(result.fError));
+    if (result.fStatus != 200)
+        Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Die Datei des Routers kann nicht geladen werden: HTTP ")
+                                              + QString::number(result.fStatus));
+    return result.fBody;
+}

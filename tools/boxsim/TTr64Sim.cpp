@@ -1,0 +1,359 @@
+#include "TTr64Sim.h"
+
+#include <mutex>
+
+#include <QRandomGenerator>
+#include <QUrlQuery>
+
+#include "TDigestAuth.h"
+
+namespace {
+
+using TArguments = QList<std::pair<QByteArray, QByteArray>>;
+
+const QByteArray kDeviceInfoPath = "/upnp/control/deviceinfo";
+const QByteArray kOnTelPath = "/upnp/control/x_contact";
+const QByteArray kVoipPath = "/upnp/control/x_voip";
+const QByteArray kWanIpPath = "/upnp/control/wanipconnection1";
+const QByteArray kWanCommonPath = "/upnp/control/wancommonifconfig1";
+
+QByteArray Service(const QByteArray &aType, const QByteArray &aId, const QByteArray &aControlPath,
+                   const QByteArray &aScpd)
+{
+    return "<service>\r\n<serviceType>" + aType + "</serviceType>\r\n<serviceId>" + aId
+        + "</serviceId>\r\n<controlURL>" + aControlPath + "</controlURL>\r\n<eventSubURL>" + aControlPath
+        + "</eventSubURL>\r\n<SCPDURL>" + aScpd + "</SCPDURL>\r\n</service>\r\n";
+}
+
+QByteArray Description()
+{
+    return "<?xml version=\"1.0\"?>\r\n<root xmlns=\"urn:dslforum-org:device-1-0\">\r\n"
+           "<specVersion>\r\n<major>1</major>\r\n<minor>0</minor>\r\n</specVersion>\r\n"
+           "<device>\r\n<deviceType>urn:dslforum-org:device:InternetGatewayDevice:1</deviceType>\r\n"
+           "<friendlyName>FRITZ!Box 7590</friendlyName>\r\n<manufacturer>AVM</manufacturer>\r\n"
+           "<modelName>FRITZ!Box 7590</modelName>\r\n<serviceList>\r\n"
+        + Service(TTr64Sim::kDeviceInfo, "urn:DeviceInfo-com:serviceId:DeviceInfo1", kDeviceInfoPath, "/deviceinfoSCPD.xml")
+        + Service(TTr64Sim::kOnTel, "urn:X_AVM-DE_OnTel-com:serviceId:X_AVM-DE_OnTel1", kOnTelPath, "/x_contactSCPD.xml")
+        + Service(TTr64Sim::kVoip, "urn:X_VoIP-com:serviceId:X_VoIP1", kVoipPath, "/x_voipSCPD.xml")
+        + "</serviceList>\r\n<deviceList>\r\n<device>\r\n"
+          "<deviceType>urn:dslforum-org:device:WANDevice:1</deviceType>\r\n<friendlyName>WANDevice - FRITZ!Box 7590</friendlyName>\r\n"
+          "<serviceList>\r\n"
+        + Service(TTr64Sim::kWanCommonInterface, "urn:WANCIfConfig-com:serviceId:WANCommonInterfaceConfig1",
+                  kWanCommonPath, "/wancommonifconfigSCPD.xml")
+        + Service(TTr64Sim::kWanIpConnection, "urn:WANIPConnection-com:serviceId:WANIPConnection1", kWanIpPath,
+                  "/wanipconnSCPD.xml")
+        + "</serviceList>\r\n</device>\r\n</deviceList>\r\n</device>\r\n</root>\r\n";
+}
+
+// the value of the argument aName in a request's envelope, entities undone; empty when absent
+QByteArray ArgumentOf(const QByteArray &aBody, const QByteArray &aName)
+{
+    const QByteArray open = '<' + aName + '>';
+    const qsizetype start = aBody.indexOf(open);
+    if (start < 0)
+        return QByteArray();
+    const qsizetype end = aBody.indexOf("</" + aName + '>', start);
+    if (end < 0)
+        return QByteArray();
+    QByteArray value = aBody.mid(start + open.size(), end - start - open.size());
+    value.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&#39;", "'").replace("&amp;", "&");
+    return value;
+}
+
+QByteArray XmlEscaped(const QByteArray &aValue)
+{
+    return QString::fromUtf8(aValue).toHtmlEscaped().toUtf8();
+}
+
+QByteArray Contact(const QByteArray &aName, const QList<std::pair<QByteArray, QByteArray>> &aNumbers, int aId)
+{
+    QByteArray xml = "<contact>\r\n<category>0</category>\r\n<person><realName>" + aName
+        + "</realName></person>\r\n<uniqueid>" + QByteArray::number(aId) + "</uniqueid>\r\n<telephony nid=\""
+        + QByteArray::number(aNumbers.size()) + "\">\r\n";
+    int id = 0;
+    for (const auto &[type, number] : aNumbers) {
+        xml += "<number type=\"" + type + "\" prio=\"" + (id == 0 ? "1" : "0") + "\" id=\"" + QByteArray::number(id)
+            + "\">" + number + "</number>\r\n";
+        ++id;
+    }
+    return xml + "</telephony>\r\n</contact>\r\n";
+}
+
+QByteArray Book(const QByteArray &aName, const QByteArray &aContacts)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<phonebooks>\r\n<phonebook name=\"" + aName + "\">\r\n"
+        + aContacts + "</phonebook>\r\n</phonebooks>\r\n";
+}
+
+QByteArray Call(int aId, int aType, const QByteArray &aCaller, const QByteArray &aCalled, const QByteArray &aName,
+                const QByteArray &aDate, const QByteArray &aDuration)
+{
+    return "<Call>\r\n<Id>" + QByteArray::number(aId) + "</Id>\r\n<Type>" + QByteArray::number(aType)
+        + "</Type>\r\n<Caller>" + aCaller + "</Caller>\r\n<Called>" + aCalled + "</Called>\r\n<CalledNumber>"
+        + aCalled + "</CalledNumber>\r\n<Name>" + aName + "</Name>\r\n<Numbertype>sip</Numbertype>\r\n"
+          "<Device>Mobilteil 1</Device>\r\n<Port>10</Port>\r\n<Date>"
+        + aDate + "</Date>\r\n<Duration>" + aDuration + "</Duration>\r\n<Count></Count>\r\n<Path />\r\n</Call>\r\n";
+}
+
+TWebResponse Unauthorized(const QByteArray &aChallenge)
+{
+    TWebResponse response = TWebResponse::WithStatus(401, "Unauthorized", "<html><body>401 Unauthorized</body></html>\r\n");
+    response.Headers.append({"WWW-Authenticate", aChallenge});
+    return response;
+}
+
+} // namespace
+
+struct TTr64Sim::TState
+{
+    std::mutex Mutex;
+    router::TDigestServer Digest{kRealm, QByteArray(), QByteArray()};
+    QList<TSimPhonebook> Books = DefaultPhonebooks();
+    QByteArray CallList = DefaultCallList();
+    bool DiallingHelp = true;
+    int SecurityPort = kDefaultSecurityPort;
+    QByteArray SessionId;
+    QList<QByteArray> Dialled;
+    int HangUps = 0;
+    std::function<void(const QByteArray &)> DialObserver;
+
+    std::optional<TWebResponse> CheckLogin(const TWebRequest &aRequest)
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        const QByteArray credentials = aRequest.Header("Authorization");
+        if (credentials.isEmpty())
+            return Unauthorized(Digest.Challenge());
+        switch (Digest.Check(aRequest.Method, credentials)) {
+        case router::TDigestVerdict::Accepted:
+            return std::nullopt;
+        case router::TDigestVerdict::Stale:
+            return Unauthorized(Digest.Challenge(true));
+        case router::TDigestVerdict::Missing:
+        case router::TDigestVerdict::Refused:
+            break;
+        }
+        return Unauthorized(Digest.Challenge());
+    }
+
+    // the host and port the client addressed, as the router names them in its URLs
+    static QByteArray Origin(const TWebRequest &aRequest)
+    {
+        const QByteArray host = aRequest.Header("Host");
+        return "http://" + (host.isEmpty() ? QByteArray("fritz.box:49000") : host);
+    }
+
+    bool SessionIdOk(const TWebRequest &aRequest)
+    {
+        const QUrlQuery query(QString::fromUtf8(aRequest.Target.mid(aRequest.Path.size() + 1)));
+        std::lock_guard<std::mutex> lock(Mutex);
+        return query.queryItemValue(QStringLiteral("sid")).toUtf8() == SessionId;
+    }
+};
+
+TTr64Sim::TTr64Sim(TWebSim &aSoap, const QByteArray &aUser, const QByteArray &aPassword)
+    : fState(std::make_shared<TState>())
+{
+    fState->Digest.SetUser(aUser, aPassword);
+    fState->SessionId = QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, '0');
+    const std::shared_ptr<TState> state = fState;
+
+    aSoap.Route("GET", kDescriptionPath, [](const TWebRequest &) { return TWebResponse::Text(Description(), "text/xml"); });
+    for (const QByteArray &path : {kDeviceInfoPath, kOnTelPath, kVoipPath, kWanIpPath, kWanCommonPath})
+        aSoap.GuardPath(path, [state](const TWebRequest &aRequest) { return state->CheckLogin(aRequest); });
+
+    const auto answer = [](const QByteArray &aType, const QByteArray &aAction, const TArguments &aArguments) {
+        return TWebResponse::SoapAnswer(aType, aAction, aArguments);
+    };
+    aSoap.RouteSoap(kDeviceInfoPath, kDeviceInfo, "GetInfo", [answer](const TWebRequest &) {
+        return answer(kDeviceInfo, "GetInfo",
+                      {{"NewManufacturerName", "AVM"}, {"NewManufacturerOUI", "00040E"}, {"NewModelName", "FRITZ!Box 7590"},
+                       {"NewDescription", "FRITZ!Box 7590 154.07.57"}, {"NewProductClass", "AVMFB"},
+                       {"NewSerialNumber", "C80E77A1B2C3"}, {"NewSoftwareVersion", "154.07.57"},
+                       {"NewHardwareVersion", "FRITZ!Box 7590"}, {"NewSpecVersion", "1.0"}, {"NewProvisioningCode", ""},
+                       {"NewUpTime", "86400"}, {"NewDeviceLog", ""}});
+    });
+    aSoap.RouteSoap(kDeviceInfoPath, kDeviceInfo, "GetSecurityPort", [state, answer](const TWebRequest &) {
+        std::lock_guard<std::mutex> lock(state->Mutex);
+        return answer(kDeviceInfo, "GetSecurityPort", {{"NewSecurityPort", QByteArray::number(state->SecurityPort)}});
+    });
+
+    aSoap.RouteSoap(kOnTelPath, kOnTel, "GetPhonebookList", [state, answer](const TWebRequest &) {
+        std::lock_guard<std::mutex> lock(state->Mutex);
+        QByteArrayList ids;
+        for (qsizetype i = 0; i < state->Books.size(); ++i)
+            ids.append(QByteArray::number(i));
+        return answer(kOnTel, "GetPhonebookList", {{"NewPhonebookList", ids.join(',')}});
+    });
+    aSoap.RouteSoap(kOnTelPath, kOnTel, "GetPhonebook", [state, answer](const TWebRequest &aRequest) {
+        bool numeric = false;
+        const int id = ArgumentOf(aRequest.Body, "NewPhonebookID").toInt(&numeric);
+        std::lock_guard<std::mutex> lock(state->Mutex);
+        if (!numeric || id < 0 || id >= state->Books.size())
+            return TWebResponse::SoapFault(713, "SpecifiedArrayIndexInvalid");
+        const QByteArray url = TState::Origin(aRequest) + kPhonebookPath + "?sid=" + state->SessionId
+            + "&pbid=" + QByteArray::number(id);
+        return answer(kOnTel, "GetPhonebook",
+                      {{"NewPhonebookName", XmlEscaped(state->Books.at(id).Name)},
+                       {"NewPhonebookExtraID", ""},
+                       {"NewPhonebookURL", XmlEscaped(url)}});
+    });
+    aSoap.RouteSoap(kOnTelPath, kOnTel, "GetCallList", [state, answer](const TWebRequest &aRequest) {
+        std::lock_guard<std::mutex> lock(state->Mutex);
+        const QByteArray url = TState::Origin(aRequest) + kCallListPath + "?sid=" + state->SessionId;
+        return answer(kOnTel, "GetCallList", {{"NewCallListURL", XmlEscaped(url)}});
+    });
+
+    aSoap.RouteSoap(kVoipPath, kVoip, "X_AVM-DE_DialNumber", [state, answer](const TWebRequest &aRequest) {
+        const QByteArray number = ArgumentOf(aRequest.Body, "NewX_AVM-DE_PhoneNumber");
+        std::function<void(const QByteArray &)> observer;
+        {
+            std::lock_guard<std::mutex> lock(state->Mutex);
+            if (!state->DiallingHelp)
+                return TWebResponse::SoapFault(kDiallingHelpOffCode, "Internal Error");
+            state->Dialled.append(number);
+            observer = state->DialObserver;
+        }
+        if (observer)
+            observer(number);
+        return answer(kVoip, "X_AVM-DE_DialNumber", {});
+    });
+    aSoap.RouteSoap(kVoipPath, kVoip, "X_AVM-DE_DialHangup", [state, answer](const TWebRequest &) {
+        std::function<void(const QByteArray &)> observer;
+        {
+            std::lock_guard<std::mutex> lock(state->Mutex);
+            if (!state->DiallingHelp)
+                return TWebResponse::SoapFault(kDiallingHelpOffCode, "Internal Error");
+            ++state->HangUps;
+            observer = state->DialObserver;
+        }
+        if (observer)
+            observer(QByteArray());
+        return answer(kVoip, "X_AVM-DE_DialHangup", {});
+    });
+
+    aSoap.RouteSoap(kWanIpPath, kWanIpConnection, "GetInfo", [answer](const TWebRequest &) {
+        return answer(kWanIpConnection, "GetInfo",
+                      {{"NewEnable", "1"}, {"NewConnectionStatus", "Connected"}, {"NewConnectionType", "IP_Routed"},
+                       {"NewName", "mstv"}, {"NewUptime", "86400"}, {"NewLastConnectionError", "ERROR_NONE"},
+                       {"NewExternalIPAddress", "203.0.113.7"}, {"NewDNSServers", "198.51.100.53, 198.51.100.54"}});
+    });
+    aSoap.RouteSoap(kWanIpPath, kWanIpConnection, "GetExternalIPAddress", [answer](const TWebRequest &) {
+        return answer(kWanIpConnection, "GetExternalIPAddress", {{"NewExternalIPAddress", "203.0.113.7"}});
+    });
+    aSoap.RouteSoap(kWanIpPath, kWanIpConnection, "GetStatusInfo", [answer](const TWebRequest &) {
+        return answer(kWanIpConnection, "GetStatusInfo",
+                      {{"NewConnectionStatus", "Connected"}, {"NewLastConnectionError", "ERROR_NONE"}, {"NewUptime", "86400"}});
+    });
+    aSoap.RouteSoap(kWanCommonPath, kWanCommonInterface, "GetCommonLinkProperties", [answer](const TWebRequest &) {
+        return answer(kWanCommonInterface, "GetCommonLinkProperties",
+                      {{"NewWANAccessType", "DSL"}, {"NewLayer1UpstreamMaxBitRate", "46720000"},
+                       {"NewLayer1DownstreamMaxBitRate", "116732000"}, {"NewPhysicalLinkStatus", "Up"}});
+    });
+
+    aSoap.Route("GET", kPhonebookPath, [state](const TWebRequest &aRequest) {
+        if (!state->SessionIdOk(aRequest))
+            return TWebResponse::WithStatus(403, "Forbidden", "<html><body>403 Forbidden</body></html>\r\n");
+        const QUrlQuery query(QString::fromUtf8(aRequest.Target.mid(aRequest.Path.size() + 1)));
+        bool numeric = false;
+        const int id = query.queryItemValue(QStringLiteral("pbid")).toInt(&numeric);
+        std::lock_guard<std::mutex> lock(state->Mutex);
+        if (!numeric || id < 0 || id >= state->Books.size())
+            return TWebResponse::NotFound();
+        return TWebResponse::Text(state->Books.at(id).Xml, "text/xml");
+    });
+    aSoap.Route("GET", kCallListPath, [state](const TWebRequest &aRequest) {
+        if (!state->SessionIdOk(aRequest))
+            return TWebResponse::WithStatus(403, "Forbidden", "<html><body>403 Forbidden</body></html>\r\n");
+        std::lock_guard<std::mutex> lock(state->Mutex);
+        return TWebResponse::Text(state->CallList, "text/xml");
+    });
+}
+
+TTr64Sim::~TTr64Sim() = default;
+
+void TTr64Sim::SetUser(const QByteArray &aUser, const QByteArray &aPassword)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->Digest.SetUser(aUser, aPassword);
+}
+
+void TTr64Sim::ExpireNonces()
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->Digest.ExpireNonces();
+}
+
+void TTr64Sim::SetPhonebooks(const QList<TSimPhonebook> &aBooks)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->Books = aBooks;
+}
+
+void TTr64Sim::SetCallList(const QByteArray &aXml)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->CallList = aXml;
+}
+
+void TTr64Sim::SetDiallingHelp(bool aOn)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->DiallingHelp = aOn;
+}
+
+void TTr64Sim::SetSecurityPort(int aPort)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->SecurityPort = aPort;
+}
+
+void TTr64Sim::SetDialObserver(std::function<void(const QByteArray &)> aObserver)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->DialObserver = std::move(aObserver);
+}
+
+QList<QByteArray> TTr64Sim::DialledNumbers() const
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    return fState->Dialled;
+}
+
+int TTr64Sim::HangUps() const
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    return fState->HangUps;
+}
+
+QByteArray TTr64Sim::SessionId() const
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    return fState->SessionId;
+}
+
+QList<TSimPhonebook> TTr64Sim::DefaultPhonebooks()
+{
+    // numbers as people type them: national, international with "+" and "00", with blanks,
+    // slashes and dashes, an internal number and a short code
+    const QByteArray family = Book("Telefonbuch",
+        Contact("Anna Schmidt", {{"home", "030 1234567"}, {"mobile", "+49 170 1234567"}}, 1)
+        + Contact("Bäckerei Müller", {{"work", "089/98765-0"}}, 2)
+        + Contact("Oma &amp; Opa", {{"home", "0049 40 555123"}, {"fax_work", "040 555124"}}, 3)
+        + Contact("Küche", {{"intern", "**611"}}, 4));
+    const QByteArray work = Book("Firma",
+        Contact("Zentrale", {{"work", "+49 (0)221 4711-0"}}, 1)
+        + Contact("Service-Hotline", {{"work", "0800 3301000"}, {"other", "116117"}}, 2));
+    return {{"Telefonbuch", family}, {"Firma", work}};
+}
+
+QByteArray TTr64Sim::DefaultCallList()
+{
+    // types: 1 incoming, 2 missed, 3 outgoing, 9 active incoming, 10 rejected, 11 active outgoing
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root>\r\n<timestamp>1797100000</timestamp>\r\n"
+        + Call(6, 11, "987654", "0301234567", "Anna Schmidt", "13.12.26 11:02", "0:00")
+        + Call(5, 9, "01701234567", "987654", "Anna Schmidt", "13.12.26 10:58", "0:00")
+        + Call(4, 10, "0800123456", "987654", "", "12.12.26 19:20", "0:00")
+        + Call(3, 3, "987654", "08998765 0", "Bäckerei Müller", "12.12.26 09:15", "0:03")
+        + Call(2, 2, "", "987654", "", "11.12.26 18:40", "0:00")
+        + Call(1, 1, "0301234567", "987654", "Anna Schmidt", "11.12.26 17:05", "1:12") + "</root>\r\n";
+}

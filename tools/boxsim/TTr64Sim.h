@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QByteArray>
+#include <QList>
+
+#include "TWebSim.h"
+
+/// A phone book the router names in GetPhonebook.
+struct TSimPhonebook
+{
+    QByteArray Name;
+    QByteArray Xml; ///< served byte for byte at the book's URL
+};
+
+/// The router's TR-064 interface, served by the simulator's SOAP service:
+///
+///   GET  /tr64desc.xml                    device description of the services below
+///   POST /upnp/control/deviceinfo         DeviceInfo: GetInfo, GetSecurityPort
+///   POST /upnp/control/x_contact          X_AVM-DE_OnTel: GetPhonebookList, GetPhonebook,
+///                                         GetCallList
+///   POST /upnp/control/x_voip             X_VoIP: X_AVM-DE_DialNumber, X_AVM-DE_DialHangup
+///   POST /upnp/control/wanipconnection1   WANIPConnection: GetInfo, GetExternalIPAddress,
+///                                         GetStatusInfo
+///   POST /upnp/control/wancommonifconfig1 WANCommonInterfaceConfig: GetCommonLinkProperties
+///   GET  /phonebook.lua?sid=…&pbid=N       the phone book N
+///   GET  /calllist.lua?sid=…               the call list
+///
+/// Every control URL asks for the digest login (realm "F!Box SOAP-Auth") of the one user;
+/// a wrong password is answered with 401, an unknown action with the UPnP fault 401. The
+/// file URLs carry a session id that the simulator checks (403 otherwise). Values can be
+/// changed while the server runs. The routes stay valid when this object goes before the
+/// server.
+class TTr64Sim
+{
+    Q_DISABLE_COPY_MOVE(TTr64Sim)
+
+public:
+    static inline const QByteArray kRealm = "F!Box SOAP-Auth";
+    static inline const QByteArray kDescriptionPath = "/tr64desc.xml";
+    static inline const QByteArray kDeviceInfo = "urn:dslforum-org:service:DeviceInfo:1";
+    static inline const QByteArray kOnTel = "urn:dslforum-org:service:X_AVM-DE_OnTel:1";
+    static inline const QByteArray kVoip = "urn:dslforum-org:service:X_VoIP:1";
+    static inline const QByteArray kWanIpConnection = "urn:dslforum-org:service:WANIPConnection:1";
+    static inline const QByteArray kWanCommonInterface = "urn:dslforum-org:service:WANCommonInterfaceConfig:1";
+    static inline const QByteArray kPhonebookPath = "/phonebook.lua";
+    static inline const QByteArray kCallListPath = "/calllist.lua";
+    /// The UPnP error code of a dialling action while the dialling help is off.
+    static constexpr int kDiallingHelpOffCode = 820;
+    /// The port GetSecurityPort reports unless told otherwise.
+    static constexpr int kDefaultSecurityPort = 49443;
+
+    /// Adds the routes to aSoap with the user aUser and password aPassword and the built-in
+    /// books and call list. aSoap must outlive their use.
+    TTr64Sim(TWebSim &aSoap, const QByteArray &aUser, const QByteArray &aPassword);
+    ~TTr64Sim();
+
+    /// Replaces the login's user and password.
+    void SetUser(const QByteArray &aUser, const QByteArray &aPassword);
+    /// Makes every nonce handed out so far stale; the next request with one of them is
+    /// answered 401 with stale=true.
+    void ExpireNonces();
+    /// Serves aBooks (ids 0, 1, … in this order) instead of the built-in ones.
+    void SetPhonebooks(const QList<TSimPhonebook> &aBooks);
+    /// Serves aXml as the call list instead of the built-in one.
+    void SetCallList(const QByteArray &aXml);
+    /// Whether the dialling help is on (default true); off answers both dialling actions
+    /// with the UPnP fault 820.
+    void SetDiallingHelp(bool aOn);
+    /// The port GetSecurityPort reports.
+    void SetSecurityPort(int aPort);
+    /// Called on the server's thread with every number dialled and with "" for a hang-up.
+    void SetDialObserver(std::function<void(const QByteArray &)> aObserver);
+
+    /// Every number X_AVM-DE_DialNumber was asked to dial, oldest first.
+    QList<QByteArray> DialledNumbers() const;
+    /// How many times X_AVM-DE_DialHangup was called.
+    int HangUps() const;
+    /// The session id the file URLs carry.
+    QByteArray SessionId() const;
+
+    /// The built-in phone books: two books with contacts in several number forms.
+    static QList<TSimPhonebook> DefaultPhonebooks();
+    /// The built-in call list, one call of every type.
+    static QByteArray DefaultCallList();
+
+private:
+    struct TState;
+
+    std::shared_ptr<TState> fState;
+};
