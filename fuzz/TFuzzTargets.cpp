@@ -17,6 +17,8 @@ int FuzzTrafficFile(const uint8_t *aData, size_t aSize);
 int FuzzSessionPage(const uint8_t *aData, size_t aSize);
 int FuzzQueryAnswer(const uint8_t *aData, size_t aSize);
 int FuzzRingBlockPage(const uint8_t *aData, size_t aSize);
+int FuzzRouterPhoneBook(const uint8_t *aData, size_t aSize);
+int FuzzCallList(const uint8_t *aData, size_t aSize);
 
 const QList<TFuzzTarget> &FuzzTargets()
 {
@@ -26,6 +28,8 @@ const QList<TFuzzTarget> &FuzzTargets()
         {"ipecho", FuzzIpEcho},             {"boxinfo", FuzzBoxInfo},       {"rating", FuzzRating},
         {"traffic", FuzzTrafficFile},       {"sessionpage", FuzzSessionPage}, {"queryanswer", FuzzQueryAnswer},
         {"ringblock", FuzzRingBlockPage},
+        {"routerphonebook", FuzzRouterPhoneBook},
+        {"calllist", FuzzCallList},
     };
     return targets;
 }
