@@ -30,18 +30,27 @@ TBookContact ReadContact(const QDomElement &aContact, const QString &aBook)
 {
     TBookContact contact;
     contact.Book = aBook;
-    contact.Name = platform::OneLine(
-        aContact.firstChildElement(QStringLiteral("person")).firstChildElement(QStringLiteral("realName")).text());
-    contact.Category = aContact.firstChildElement(QStringLiteral("category")).text().trimmed();
-    contact.UniqueId = aContact.firstChildElement(QStringLiteral("uniqueid")).text().trimmed();
-    // a contact may carry several telephony blocks in older exports; their numbers are one list
-    for (QDomElement telephony = aContact.firstChildElement(QStringLiteral("telephony")); !telephony.isNull();
-         telephony = telephony.nextSiblingElement(QStringLiteral("telephony"))) {
-        for (QDomElement element = telephony.firstChildElement(QStringLiteral("number")); !element.isNull();
-             element = element.nextSiblingElement(QStringLiteral("number"))) {
-            TBookNumber number = ReadNumber(element);
-            if (!number.Number.isEmpty())
-                contact.Numbers.append(std::move(number));
+    // one pass over the contact's children: books of thousands of contacts are read while
+    // the user waits
+    for (QDomElement child = aContact.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        if (tag == QLatin1String("telephony")) {
+            // a contact may carry several telephony blocks; their numbers are one list
+            for (QDomElement element = child.firstChildElement(QStringLiteral("number")); !element.isNull();
+                 element = element.nextSiblingElement(QStringLiteral("number"))) {
+                TBookNumber number = ReadNumber(element);
+                if (!number.Number.isEmpty())
+                    contact.Numbers.append(std::move(number));
+            }
+        } else if (tag == QLatin1String("person")) {
+            if (contact.Name.isEmpty())
+                contact.Name = platform::OneLine(child.firstChildElement(QStringLiteral("realName")).text());
+        } else if (tag == QLatin1String("category")) {
+            if (contact.Category.isEmpty())
+                contact.Category = child.text().trimmed();
+        } else if (tag == QLatin1String("uniqueid")) {
+            if (contact.UniqueId.isEmpty())
+                contact.UniqueId = child.text().trimmed();
         }
     }
     return contact;
