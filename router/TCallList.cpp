@@ -99,7 +99,7 @@ bool ReadCall(const QDomElement &aElement, qint64 aPlace, TNotes &aNotes, TCall 
     const QString call = QStringLiteral("Anruf ") + QString::number(aCall.Id) + QStringLiteral(": ");
     const QString date = Field(aElement, "Date");
     aCall.Date = router::ReadCallDate(date);
-    if (aCall.Date.isNull())
+    if (!aCall.Date.isValid())
         aNotes.Add(call
                    + (date.isEmpty() ? QStringLiteral("das Datum fehlt")
                                      : QStringLiteral("das Datum ") + Quoted(date)
@@ -203,7 +203,10 @@ QDateTime ReadCallDate(const QString &aText)
     const QTime time(match.capturedView(4).toInt(), match.capturedView(5).toInt());
     if (!date.isValid() || !time.isValid())
         return QDateTime();
-    return QDateTime(date, time);
+    const QDateTime moment(date, time);
+    // a time that local time skips when the clocks go forward: the router's clock went on,
+    // so did the call
+    return moment.isValid() ? moment : QDateTime(date, time.addSecs(3600));
 }
 
 int ReadCallDuration(const QString &aText)

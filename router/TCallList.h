@@ -76,7 +76,8 @@ QString CallKindText(TCallKind aKind);
 bool IsIncoming(TCallKind aKind);
 
 /// The date of the router's "dd.MM.yy hh:mm" (years 2000 to 2099; four-digit years are read
-/// too) as local time; null when aText is not such a date.
+/// too) as local time, a time that local time skips when the clocks go forward taken one hour
+/// later; null when aText is not such a date.
 QDateTime ReadCallDate(const QString &aText);
 /// The seconds of the router's "h:mm" (hours and minutes); 0 for an empty text, -1 when
 /// aText is not such a duration.

@@ -3,6 +3,7 @@
 // durations, the calls it leaves out and the filters over it.
 
 #include <algorithm>
+#include <ctime>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,29 @@ const TDateRow kDateRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Router, CallDateTest, ::testing::ValuesIn(kDateRows),
                          [](const ::testing::TestParamInfo<TDateRow> &aInfo) { return std::string(aInfo.param.Name); });
+
+TEST(CallDateGapTest, ATimeTheClocksSkipIsTakenAnHourLater)
+{
+    // in German local time 02:30 on the last Sunday of March does not exist
+    const QByteArray before = qgetenv("TZ");
+    const bool had = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const QDateTime gap = router::ReadCallDate(QStringLiteral("29.03.26 02:30"));
+    const TCallList list = router::ReadCallList(
+        "<root><Call><Id>1</Id><Type>2</Type><Date>29.03.26 02:30</Date></Call></root>", kSource);
+    if (had)
+        qputenv("TZ", before);
+    else
+        qunsetenv("TZ");
+    tzset();
+    ASSERT_TRUE(gap.isValid());
+    EXPECT_EQ(gap.date(), QDate(2026, 3, 29));
+    EXPECT_EQ(gap.time(), QTime(3, 30));
+    ASSERT_EQ(list.Calls.size(), 1);
+    EXPECT_TRUE(list.Calls[0].Date.isValid());
+    EXPECT_TRUE(list.Notes.isEmpty());
+}
 
 struct TDurationRow
 {
