@@ -10,7 +10,7 @@ bool Better(const TEntry &aCandidate, const TEntry *aThan)
         return true;
     if (aCandidate.Rank != aThan->Rank)
         return aCandidate.Rank < aThan->Rank;
-    return aCandidate.Match.Prio == 1 && aThan->Match.Prio != 1;
+    return aCandidate.Prio == 1 && aThan->Prio != 1;
 }
 
 } // namespace
@@ -18,6 +18,14 @@ bool Better(const TEntry &aCandidate, const TEntry *aThan)
 TPhoneBookIndex::TPhoneBookIndex(const QList<TRouterPhoneBook> &aBooks, const QString &aCountryCode)
     : fCountryCode(aCountryCode)
 {
+    qsizetype numbers = 0;
+    for (const TRouterPhoneBook &book : aBooks) {
+        for (const TBookContact &contact : book.Contacts)
+            numbers += contact.Numbers.size();
+    }
+    fKeys.reserve(numbers);
+    fMatches.reserve(numbers);
+
     qsizetype rank = 0;
     for (const TRouterPhoneBook &book : aBooks) {
         for (const TBookContact &contact : book.Contacts) {
@@ -39,12 +47,15 @@ void TPhoneBookIndex::Add(QHash<QString, TEntry> &aKeys, const QString &aKey, qs
 {
     TEntry entry;
     entry.Rank = aRank;
-    entry.Match.Name = aContact.Name;
-    entry.Match.Book = aContact.Book;
-    entry.Match.Type = aNumber.Type;
-    entry.Match.Prio = aNumber.Prio;
-    const auto found = aKeys.constFind(aKey);
-    if (found == aKeys.constEnd() || Better(entry, &found.value()))
+    entry.Prio = aNumber.Prio;
+    const auto found = aKeys.find(aKey);
+    if (found != aKeys.end() && !Better(entry, &found.value()))
+        return;
+    entry.Match = fMatches.size();
+    fMatches.append(TPhoneBookMatch{aContact.Name, aContact.Book, aNumber.Type, aNumber.Prio});
+    if (found != aKeys.end())
+        found.value() = entry;
+    else
         aKeys.insert(aKey, entry);
 }
 
@@ -72,7 +83,7 @@ TPhoneBookMatch TPhoneBookIndex::Lookup(const QString &aNumber, const QString &a
         if (!area.isEmpty() && key.size() > area.size() && key.startsWith(area))
             consider(fLocalKeys, key.mid(area.size()));
     }
-    return best ? best->Match : TPhoneBookMatch();
+    return best ? fMatches.at(best->Match) : TPhoneBookMatch();
 }
 
 QString TPhoneBookIndex::NameFor(const QString &aNumber, const QString &aAreaCode) const

@@ -50,10 +50,12 @@ public:
     const QString &CountryCode() const { return fCountryCode; }
 
 private:
+    // small, so that thousands of them are put in the tables quickly
     struct TEntry
     {
         qsizetype Rank = 0; ///< the contact's place over all books: lower wins
-        TPhoneBookMatch Match;
+        int Prio = 0; ///< the prio of the number
+        qsizetype Match = 0; ///< index in fMatches
     };
 
     void Add(QHash<QString, TEntry> &aKeys, const QString &aKey, qsizetype aRank, const TBookContact &aContact,
@@ -62,4 +64,5 @@ private:
     QString fCountryCode = router::kOwnCountryCode;
     QHash<QString, TEntry> fKeys; ///< international and internal keys
     QHash<QString, TEntry> fLocalKeys; ///< local numbers by their digits, without an area code
+    QList<TPhoneBookMatch> fMatches; ///< what the entries name
 };
