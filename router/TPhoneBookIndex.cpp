@@ -2,7 +2,7 @@
 
 namespace {
 
-// whether a hit at aRank with aPrio is to be named rather than the hit aThan
+// whether the hit aCandidate is to be named rather than the hit aThan (none: nullptr)
 template <typename TEntry>
 bool Better(const TEntry &aCandidate, const TEntry *aThan)
 {
