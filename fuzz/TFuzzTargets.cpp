@@ -18,6 +18,8 @@ int FuzzSessionPage(const uint8_t *aData, size_t aSize);
 int FuzzQueryAnswer(const uint8_t *aData, size_t aSize);
 int FuzzRingBlockPage(const uint8_t *aData, size_t aSize);
 int FuzzDigest(const uint8_t *aData, size_t aSize);
+int FuzzRouterPhoneBook(const uint8_t *aData, size_t aSize);
+int FuzzCallList(const uint8_t *aData, size_t aSize);
 
 const QList<TFuzzTarget> &FuzzTargets()
 {
@@ -28,6 +30,8 @@ const QList<TFuzzTarget> &FuzzTargets()
         {"traffic", FuzzTrafficFile},       {"sessionpage", FuzzSessionPage}, {"queryanswer", FuzzQueryAnswer},
         {"ringblock", FuzzRingBlockPage},
         {"digest", FuzzDigest},
+        {"routerphonebook", FuzzRouterPhoneBook},
+        {"calllist", FuzzCallList},
     };
     return targets;
 }

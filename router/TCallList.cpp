@@ -1,0 +1,253 @@
+#include "TCallList.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include "TError.h"
+#include "TPlainText.h"
+#include "TXmlReader.h"
+
+namespace {
+
+QString Count(qint64 aValue)
+{
+    return QLocale(QLocale::German).toString(aValue);
+}
+
+QString Quoted(const QString &aText)
+{
+    return u'„' + platform::ErrorExcerpt(aText) + u'“';
+}
+
+QString Field(const QDomElement &aCall, const char *aName)
+{
+    return aCall.firstChildElement(QLatin1String(aName)).text().trimmed();
+}
+
+// Collects the notes of one reading, at most kMaxCallListNotes, and counts the rest.
+class TNotes
+{
+public:
+    explicit TNotes(QStringList &aNotes)
+        : fNotes(aNotes)
+    {
+    }
+
+    void Add(const QString &aNote)
+    {
+        if (fNotes.size() < router::kMaxCallListNotes)
+            fNotes.append(aNote);
+        else
+            ++fMore;
+    }
+
+    /// Appends the count of the notes left out, if any.
+    void Finish()
+    {
+        if (fMore > 0)
+            fNotes.append(QStringLiteral("… und ") + Count(fMore) + QStringLiteral(" weitere Hinweise."));
+    }
+
+private:
+    QStringList &fNotes;
+    qint64 fMore = 0;
+};
+
+// The integer of a call's field aName; false with a note when it is missing or no integer.
+template <typename TValue>
+bool ReadInteger(const QDomElement &aCall, const char *aName, const QString &aLabel, qint64 aPlace, TNotes &aNotes,
+                 TValue &aValue)
+{
+    const QDomElement element = aCall.firstChildElement(QLatin1String(aName));
+    const QString text = element.text().trimmed();
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (ok && value >= qint64(std::numeric_limits<TValue>::min()) && value <= qint64(std::numeric_limits<TValue>::max())) {
+        aValue = TValue(value);
+        return true;
+    }
+    const QString what = element.isNull() ? QStringLiteral(" fehlt.") : QStringLiteral(" ") + Quoted(text)
+                                                                             + QStringLiteral(" ist keine ganze Zahl.");
+    aNotes.Add(QStringLiteral("Anruf Nr. ") + Count(aPlace) + QStringLiteral(" der Liste ausgelassen: ") + aLabel + what);
+    return false;
+}
+
+// One Call element; false when it is left out.
+bool ReadCall(const QDomElement &aElement, qint64 aPlace, TNotes &aNotes, TCall &aCall)
+{
+    if (!ReadInteger(aElement, "Id", QStringLiteral("die Id"), aPlace, aNotes, aCall.Id)
+        || !ReadInteger(aElement, "Type", QStringLiteral("der Typ"), aPlace, aNotes, aCall.Type))
+        return false;
+    aCall.Kind = router::CallKindOf(aCall.Type);
+
+    const QString caller = Field(aElement, "Caller");
+    const QString called = Field(aElement, "Called");
+    const bool incoming = aCall.Kind == TCallKind::Unknown ? !caller.isEmpty() : router::IsIncoming(aCall.Kind);
+    aCall.Number = incoming ? caller : called;
+    aCall.OwnNumber = Field(aElement, incoming ? "CalledNumber" : "CallerNumber");
+    aCall.Name = platform::OneLine(Field(aElement, "Name"));
+    aCall.Device = platform::OneLine(Field(aElement, "Device"));
+    aCall.Port = Field(aElement, "Port");
+    aCall.NumberType = Field(aElement, "Numbertype");
+
+    const QString call = QStringLiteral("Anruf ") + QString::number(aCall.Id) + QStringLiteral(": ");
+    const QString date = Field(aElement, "Date");
+    aCall.Date = router::ReadCallDate(date);
+    if (!aCall.Date.isValid())
+        aNotes.Add(call
+                   + (date.isEmpty() ? QStringLiteral("das Datum fehlt")
+                                     : QStringLiteral("das Datum ") + Quoted(date)
+                                           + QStringLiteral(" hat nicht die Form TT.MM.JJ hh:mm"))
+                   + QStringLiteral("; der Anruf steht ohne Datum in der Liste."));
+    const QString duration = Field(aElement, "Duration");
+    aCall.DurationSeconds = router::ReadCallDuration(duration);
+    if (aCall.DurationSeconds < 0)
+        aNotes.Add(call + QStringLiteral("die Dauer ") + Quoted(duration)
+                   + QStringLiteral(" hat nicht die Form h:mm; der Anruf steht ohne Dauer in der Liste."));
+    return true;
+}
+
+} // namespace
+
+namespace router {
+
+TCallList ReadCallList(const QByteArray &aXml, const QString &aSource, qint64 aMaxCalls)
+{
+    const QDomDocument document = platform::ReadXml(aXml, aSource);
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QLatin1String("root"))
+        throw TXmlError(platform::XmlErrorText(aSource, root.lineNumber(), root.columnNumber(),
+                                               QStringLiteral("Das Dokument ist keine Anrufliste: sein Wurzelelement heißt ")
+                                                   + Quoted(root.tagName()) + QStringLiteral(" statt „root“.")));
+    TCallList list;
+    TNotes notes(list.Notes);
+    list.Timestamp = root.firstChildElement(QStringLiteral("timestamp")).text().trimmed();
+    for (QDomElement element = root.firstChildElement(QStringLiteral("Call")); !element.isNull();
+         element = element.nextSiblingElement(QStringLiteral("Call"))) {
+        ++list.CallsInDocument;
+        if (list.CallsInDocument > aMaxCalls) {
+            list.Cut = true;
+            continue;
+        }
+        TCall call;
+        if (ReadCall(element, list.CallsInDocument, notes, call))
+            list.Calls.append(std::move(call));
+    }
+    notes.Finish();
+    if (list.Cut)
+        list.Notes.append(QStringLiteral("Die Anrufliste hält ") + Count(list.CallsInDocument)
+                          + QStringLiteral(" Anrufe; gelesen wurden nur die ersten ") + Count(qMax<qint64>(aMaxCalls, 0))
+                          + u'.');
+    return list;
+}
+
+TCallKind CallKindOf(int aType)
+{
+    switch (aType) {
+    case 1:
+    case 2:
+    case 3:
+    case 9:
+    case 10:
+    case 11:
+        return TCallKind(aType);
+    default:
+        return TCallKind::Unknown;
+    }
+}
+
+QString CallKindText(TCallKind aKind)
+{
+    switch (aKind) {
+    case TCallKind::Incoming:
+        return QStringLiteral("eingehend");
+    case TCallKind::Missed:
+        return QStringLiteral("verpasst");
+    case TCallKind::Outgoing:
+        return QStringLiteral("ausgehend");
+    case TCallKind::ActiveIncoming:
+        return QStringLiteral("aktiv eingehend");
+    case TCallKind::Rejected:
+        return QStringLiteral("abgewiesen");
+    case TCallKind::ActiveOutgoing:
+        return QStringLiteral("aktiv ausgehend");
+    case TCallKind::Unknown:
+        break;
+    }
+    return QStringLiteral("unbekannt");
+}
+
+bool IsIncoming(TCallKind aKind)
+{
+    return aKind == TCallKind::Incoming || aKind == TCallKind::Missed || aKind == TCallKind::ActiveIncoming
+        || aKind == TCallKind::Rejected;
+}
+
+QDateTime ReadCallDate(const QString &aText)
+{
+    static const QRegularExpression form(QStringLiteral("^([0-9]{2})\\.([0-9]{2})\\.([0-9]{2}|[0-9]{4}) ([0-9]{1,2}):([0-9]{2})$"));
+    const QRegularExpressionMatch match = form.match(aText.trimmed());
+    if (!match.hasMatch())
+        return QDateTime();
+    int year = match.capturedView(3).toInt();
+    // the router writes two digits; its calls are of this century
+    if (match.capturedLength(3) == 2)
+        year += 2000;
+    const QDate date(year, match.capturedView(2).toInt(), match.capturedView(1).toInt());
+    const QTime time(match.capturedView(4).toInt(), match.capturedView(5).toInt());
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    const QDateTime moment(date, time);
+    // a time that local time skips when the clocks go forward: the router's clock went on,
+    // so did the call
+    return moment.isValid() ? moment : QDateTime(date, time.addSecs(3600));
+}
+
+int ReadCallDuration(const QString &aText)
+{
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,5}):([0-5][0-9])$"));
+    const QString text = aText.trimmed();
+    if (text.isEmpty())
+        return 0;
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return -1;
+    return match.capturedView(1).toInt() * 3600 + match.capturedView(2).toInt() * 60;
+}
+
+QList<TCall> MissedOnly(const QList<TCall> &aCalls)
+{
+    QList<TCall> calls;
+    std::copy_if(aCalls.cbegin(), aCalls.cend(), std::back_inserter(calls),
+                 [](const TCall &aCall) { return aCall.Kind == TCallKind::Missed; });
+    return calls;
+}
+
+QList<TCall> NewerThan(const QList<TCall> &aCalls, int aDays, const QDateTime &aNow)
+{
+    const QDateTime from = aNow.addDays(-qMax(aDays, 0));
+    QList<TCall> calls;
+    std::copy_if(aCalls.cbegin(), aCalls.cend(), std::back_inserter(calls),
+                 [&from](const TCall &aCall) { return aCall.Date.isValid() && aCall.Date >= from; });
+    return calls;
+}
+
+QList<TCall> NewestFirst(QList<TCall> aCalls)
+{
+    std::stable_sort(aCalls.begin(), aCalls.end(), [](const TCall &aFirst, const TCall &aSecond) {
+        if (aFirst.Date.isValid() != aSecond.Date.isValid())
+            return aFirst.Date.isValid();
+        if (aFirst.Date != aSecond.Date)
+            return aFirst.Date > aSecond.Date;
+        return aFirst.Id > aSecond.Id;
+    });
+    return aCalls;
+}
+
+} // namespace router
