@@ -287,7 +287,7 @@ void TSettingsDialog::ShowPasswordState(const platform::TSecretResult &aResult)
     case platform::TSecretError::NoKeyring:
     case platform::TSecretError::AccessDenied:
     case platform::TSecretError::Failed:
-        fPasswordStored = -1;
+        fPasswordStored = aResult.Error == platform::TSecretError::NoKeyring ? -2 : -1;
         fPassword->setPlaceholderText(QString());
         fRemovePassword->setEnabled(false);
         fPasswordText->setText(aResult.Message);
@@ -471,6 +471,7 @@ void TSettingsDialog::Save()
         return;
     }
     fSaveButton->setEnabled(false);
+    fStoredAfterSteps = -1;
     fPasswordTextBefore = fPasswordText->text();
     fPasswordText->setText(QStringLiteral("Der Schlüsselbund wird geändert …"));
     RunPasswordSteps();
@@ -488,7 +489,7 @@ QList<TSettingsDialog::TPasswordStep> TSettingsDialog::PasswordSteps(const QStri
             steps.append({TPasswordStep::Remove, newKey, {}, {}});
     } else if (!fPassword->text().isEmpty()) {
         steps.append({TPasswordStep::Write, newKey, {}, fPassword->text()});
-    } else if (newKey != oldKey && fPasswordStored != 0) {
+    } else if (newKey != oldKey && fPasswordStored != 0 && fPasswordStored != -2) {
         steps.append({TPasswordStep::Carry, newKey, oldKey, {}});
     }
     return steps;

@@ -121,7 +121,7 @@ private:
     std::unique_ptr<platform::TSecretStore> fOwnSecrets;
     platform::TSecretStore *fSecrets = nullptr;
     // the address whose password the field stands for, and what the keyring said about it:
-    // -1 not known (yet), 0 none, 1 stored
+    // -2 no keyring, -1 not known (yet, or the keyring failed), 0 none, 1 stored
     QString fPasswordHost;
     int fPasswordStored = -1;
     // the keyring changes of "Speichern" not yet done; a result of an earlier round (the

@@ -34,6 +34,32 @@ namespace {
 // generous bounds so that a test cannot hang; nothing depends on them being short
 constexpr int kWaitMs = 10000;
 
+// The dialog asks the desktop's keyring for the router password on the session bus. The
+// tests of this program get an address on which nothing listens, never the user's own bus;
+// the tests with a keyring of their own are in test_settingsdialog_keyring.cpp.
+class TNoSessionBus : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        fOld = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(fDir.filePath(QStringLiteral("kein-bus"))));
+    }
+    void TearDown() override
+    {
+        if (fOld.isNull())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", fOld);
+    }
+
+private:
+    QTemporaryDir fDir;
+    QByteArray fOld;
+};
+
+[[maybe_unused]] const testing::Environment *const kNoSessionBus = testing::AddGlobalTestEnvironment(new TNoSessionBus);
+
 template <typename T>
 T *Find(const QWidget &aDialog, const char *aName)
 {
@@ -91,7 +117,7 @@ TEST_F(SettingsDialog, ShowsTheFileWithTheReadersRules)
 {
     ASSERT_TRUE(WriteFileBytes(Path(), "[main]\r\nip = 192.168.178.1\r\nPORT=0x3F4\r\nwebport=8080\r\nsoapport=$C351\r\n"
                                        "vorwahl=030\r\nbewertung=0\r\nanrufen=xdg-open https://x.invalid/?n=%s\r\n"
-                                       "benachrichtigung=0\r\n"));
+                                       "benachrichtigung=0\r\nbenutzer=J\xc3\xb6rg\r\n"));
     const TSettingsDialog dialog(nullptr, Path());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Tonwacht – Einstellungen"));
     EXPECT_FALSE(dialog.isModal());
@@ -103,6 +129,9 @@ TEST_F(SettingsDialog, ShowsTheFileWithTheReadersRules)
     EXPECT_FALSE(Find<QCheckBox>(dialog, "chkBewertung")->isChecked());
     EXPECT_EQ(Find<QLineEdit>(dialog, "edtAnrufen")->text(), QStringLiteral("xdg-open https://x.invalid/?n=%s"));
     EXPECT_FALSE(Find<QCheckBox>(dialog, "chkBenachrichtigung")->isChecked());
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtBenutzer")->text(), QStringLiteral("Jörg"));
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtPassword")->text(), QString());
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtPassword")->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(Find<QLabel>(dialog, "lblHelp")->text().contains(QStringLiteral("#96*5*")));
 }
 
@@ -122,8 +151,9 @@ TEST_F(SettingsDialog, ShowsTheDefaultsWithoutAFile)
 TEST_F(SettingsDialog, IsUsableWithTheKeyboard)
 {
     TSettingsDialog dialog(nullptr, Path());
-    const QStringList order{"edtIP",      "edtPort",      "btnCheck",   "edtWebPort",          "edtSoapPort", "edtVorwahl",
-                            "chkBewertung", "edtAnrufen", "chkBenachrichtigung", "btnSave",     "btnCancel"};
+    const QStringList order{"edtIP",        "edtPort",     "btnCheck",   "edtWebPort",          "edtSoapPort",
+                            "edtBenutzer",  "edtPassword", "edtVorwahl", "chkBewertung",        "edtAnrufen",
+                            "chkBenachrichtigung", "btnSave", "btnCancel"};
     QStringList chain;
     QWidget *widget = Find<QWidget>(dialog, "edtIP");
     for (int i = 0; i < order.size() && widget; ++i) {
@@ -135,7 +165,8 @@ TEST_F(SettingsDialog, IsUsableWithTheKeyboard)
     EXPECT_EQ(chain, order);
 
     // every text field has a label that leads to it
-    for (const char *name : {"edtIP", "edtPort", "edtWebPort", "edtSoapPort", "edtVorwahl", "edtAnrufen"}) {
+    for (const char *name :
+         {"edtIP", "edtPort", "edtWebPort", "edtSoapPort", "edtBenutzer", "edtPassword", "edtVorwahl", "edtAnrufen"}) {
         const QWidget *field = Find<QWidget>(dialog, name);
         bool labelled = false;
         for (const QLabel *label : dialog.findChildren<QLabel *>())
@@ -165,6 +196,7 @@ TEST_F(SettingsDialog, SavesOnlyWhatWasChangedAndKeepsTheRest)
     dialog.show();
     Find<QLineEdit>(dialog, "edtIP")->setText(QStringLiteral(" 10.0.0.1 "));
     Find<QLineEdit>(dialog, "edtVorwahl")->setText(QStringLiteral("030"));
+    Find<QLineEdit>(dialog, "edtBenutzer")->setText(QStringLiteral(" admin "));
     Find<QCheckBox>(dialog, "chkBewertung")->setChecked(false);
     Find<QLineEdit>(dialog, "edtAnrufen")->setText(QStringLiteral("xdg-open https://x.invalid/?name=Müller&n=%s"));
     // the same port written another way is no change: "0x3F4" stays
@@ -173,9 +205,11 @@ TEST_F(SettingsDialog, SavesOnlyWhatWasChangedAndKeepsTheRest)
     QTest::mouseClick(Find<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
 
     EXPECT_EQ(saved.count(), 1);
-    EXPECT_FALSE(dialog.isVisible());
+    // with the address changed the dialog first asks the keyring for a password to take along
+    EXPECT_TRUE(WaitFor([&dialog] { return !dialog.isVisible(); }, kWaitMs));
     EXPECT_EQ(ReadFileBytes(Path()),
-              QByteArray("; Tonwacht\r\n[MAIN]\r\nIP=10.0.0.1\r\nport=0x3F4\r\nunbekannt=bleibt\r\nvorwahl=030\r\nbewertung=0\r\n"
+              QByteArray("; Tonwacht\r\n[MAIN]\r\nIP=10.0.0.1\r\nport=0x3F4\r\nunbekannt=bleibt\r\nbenutzer=admin\r\nvorwahl=030\r\n"
+                         "bewertung=0\r\n"
                          "anrufen=xdg-open https://x.invalid/?name=M\xc3\xbcller&n=%s\r\n\r\n[NUMMNERN]\r\n0301234=Anna\r\n"));
     const TIniFile settings(Path());
     EXPECT_EQ(shell::ReadFormSettings(settings).ip, QStringLiteral("10.0.0.1"));
@@ -261,6 +295,34 @@ TEST_F(SettingsDialog, WriteErrorIsShownAndTheDialogStaysOpen)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(saved.count(), 0);
     EXPECT_EQ(Find<QLineEdit>(dialog, "edtIP")->text(), QStringLiteral("10.0.0.1"));
+}
+
+TEST_F(SettingsDialog, WithoutAKeyringThePasswordStaysInTheFieldAndTheReasonIsShown)
+{
+    const QByteArray before = "[MAIN]\r\nIP=fritz.box\r\n";
+    ASSERT_TRUE(WriteFileBytes(Path(), before));
+    TSettingsDialog dialog(nullptr, Path());
+    QSignalSpy saved(&dialog, &TSettingsDialog::Saved);
+    dialog.show();
+    const QString noKeyring = QStringLiteral("Kein Schlüsselbund erreichbar: Es läuft keine D-Bus-Sitzung, über die er zu "
+                                             "finden wäre.");
+    // the question whether a password is stored gets the same answer
+    EXPECT_TRUE(WaitFor([&] { return Find<QLabel>(dialog, "lblPassword")->text() == noKeyring; }, kWaitMs))
+        << Find<QLabel>(dialog, "lblPassword")->text().toStdString();
+    EXPECT_FALSE(Find<QCheckBox>(dialog, "chkRemovePassword")->isEnabled());
+
+    Find<QLineEdit>(dialog, "edtVorwahl")->setText(QStringLiteral("030"));
+    Find<QLineEdit>(dialog, "edtPassword")->setText(QStringLiteral("geheim-7"));
+    QTest::mouseClick(Find<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
+    QLabel *error = Find<QLabel>(dialog, "lblError");
+    EXPECT_TRUE(WaitFor([&] { return error->isVisible(); }, kWaitMs));
+    EXPECT_EQ(error->text(), noKeyring + QStringLiteral(" Die übrigen Einstellungen sind gespeichert."));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtPassword")->text(), QStringLiteral("geheim-7"));
+    EXPECT_TRUE(Find<QPushButton>(dialog, "btnSave")->isEnabled());
+    // the file part is written, without the password
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_EQ(ReadFileBytes(Path()), "[MAIN]\r\nIP=fritz.box\r\nvorwahl=030\r\n");
 }
 
 struct TCheckCase
