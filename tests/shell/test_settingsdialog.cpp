@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 #include "TIniFile.h"
 #include "TPrintTo.h"
 #include "TReservedPort.h"
+#include "TSecretStore.h"
 #include "TSettingsDialog.h"
 #include "TTestFiles.h"
 #include "TWaitFor.h"
@@ -109,6 +111,44 @@ public:
 private:
     TReservedPort fListener;
     std::vector<int> fFillers;
+};
+
+// A keyring that answers when the test says so.
+class THeldSecrets : public platform::TSecretStore
+{
+public:
+    struct TRequest
+    {
+        QString fOperation;
+        QString fKey;
+        QString fSecret;
+        QPointer<QObject> fContext;
+        TDone fDone;
+    };
+
+    void Read(const QString &aKey, QObject *aContext, TDone aDone) override
+    {
+        fRequests.append({QStringLiteral("read"), aKey, {}, aContext, std::move(aDone)});
+    }
+    void Write(const QString &aKey, const QString &aSecret, QObject *aContext, TDone aDone) override
+    {
+        fRequests.append({QStringLiteral("write"), aKey, aSecret, aContext, std::move(aDone)});
+    }
+    void Remove(const QString &aKey, QObject *aContext, TDone aDone) override
+    {
+        fRequests.append({QStringLiteral("remove"), aKey, {}, aContext, std::move(aDone)});
+    }
+
+    /// Answers the oldest request with aResult, as the store would: not to a context gone.
+    TRequest Answer(const platform::TSecretResult &aResult)
+    {
+        TRequest request = fRequests.takeFirst();
+        if (request.fContext)
+            request.fDone(aResult);
+        return request;
+    }
+
+    QList<TRequest> fRequests;
 };
 
 } // namespace
@@ -323,6 +363,68 @@ TEST_F(SettingsDialog, WithoutAKeyringThePasswordStaysInTheFieldAndTheReasonIsSh
     // the file part is written, without the password
     EXPECT_EQ(saved.count(), 1);
     EXPECT_EQ(ReadFileBytes(Path()), "[MAIN]\r\nIP=fritz.box\r\nvorwahl=030\r\n");
+}
+
+TEST_F(SettingsDialog, StaysUsableWhileTheKeyringThinksAndKeepsThePasswordWhenItRefuses)
+{
+    ASSERT_TRUE(WriteFileBytes(Path(), "[MAIN]\r\nIP=Fritz.Box\r\n"));
+    THeldSecrets secrets;
+    auto *dialog = new TSettingsDialog(nullptr, Path(), &secrets);
+    QSignalSpy saved(dialog, &TSettingsDialog::Saved);
+    dialog->show();
+    ASSERT_EQ(secrets.fRequests.size(), 1);
+    EXPECT_EQ(secrets.fRequests.at(0).fOperation, QStringLiteral("read"));
+    EXPECT_EQ(secrets.fRequests.at(0).fKey, QStringLiteral("router:fritz.box"));
+    EXPECT_EQ(Find<QLabel>(*dialog, "lblPassword")->text(), QStringLiteral("Im Schlüsselbund wird nachgesehen …"));
+
+    // the keyring has not answered: the fields take input, "Speichern" writes what was typed
+    QTest::keyClicks(Find<QLineEdit>(*dialog, "edtPassword"), QStringLiteral("neu 1"));
+    QTest::keyClicks(Find<QLineEdit>(*dialog, "edtVorwahl"), QStringLiteral("030"));
+    QTest::mouseClick(Find<QPushButton>(*dialog, "btnSave"), Qt::LeftButton);
+    ASSERT_EQ(secrets.fRequests.size(), 2);
+    EXPECT_EQ(secrets.fRequests.at(1).fOperation, QStringLiteral("write"));
+    EXPECT_EQ(secrets.fRequests.at(1).fKey, QStringLiteral("router:fritz.box"));
+    EXPECT_EQ(secrets.fRequests.at(1).fSecret, QStringLiteral("neu 1"));
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_EQ(ReadFileBytes(Path()), "[MAIN]\r\nIP=Fritz.Box\r\nvorwahl=030\r\n");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(Find<QPushButton>(*dialog, "btnSave")->isEnabled());
+
+    // the late answer to the first question still shows
+    secrets.Answer({});
+    EXPECT_EQ(Find<QLineEdit>(*dialog, "edtPassword")->placeholderText(), QStringLiteral("gespeichert"));
+    // the keyring refuses the new password: the dialog says so and keeps it for another try
+    secrets.Answer({platform::TSecretError::AccessDenied, {}, QStringLiteral("Zugriff verweigert: gesperrt.")});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(Find<QLabel>(*dialog, "lblError")->text(),
+              QStringLiteral("Zugriff verweigert: gesperrt. Die übrigen Einstellungen sind gespeichert."));
+    EXPECT_EQ(Find<QLineEdit>(*dialog, "edtPassword")->text(), QStringLiteral("neu 1"));
+    EXPECT_TRUE(Find<QPushButton>(*dialog, "btnSave")->isEnabled());
+
+    // the second try: the file has nothing new, the keyring takes it, the dialog closes
+    QTest::mouseClick(Find<QPushButton>(*dialog, "btnSave"), Qt::LeftButton);
+    ASSERT_EQ(secrets.fRequests.size(), 1);
+    EXPECT_EQ(secrets.fRequests.at(0).fSecret, QStringLiteral("neu 1"));
+    secrets.Answer({});
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(Find<QLineEdit>(*dialog, "edtPassword")->text(), QString());
+
+    // closed or deleted while the keyring works, the dialog hears nothing of it any more
+    dialog->show();
+    Find<QLineEdit>(*dialog, "edtPassword")->setText(QStringLiteral("neu 2"));
+    QTest::mouseClick(Find<QPushButton>(*dialog, "btnSave"), Qt::LeftButton);
+    ASSERT_EQ(secrets.fRequests.size(), 1);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    secrets.Answer({platform::TSecretError::Failed, {}, QStringLiteral("zu spät")});
+    EXPECT_EQ(Find<QLabel>(*dialog, "lblError")->text(), QString());
+    dialog->show();
+    QTest::mouseClick(Find<QPushButton>(*dialog, "btnSave"), Qt::LeftButton);
+    delete dialog;
+    ASSERT_EQ(secrets.fRequests.size(), 1);
+    secrets.Answer({});
+    EXPECT_FALSE(ReadFileBytes(Path()).contains("neu"));
 }
 
 struct TCheckCase
