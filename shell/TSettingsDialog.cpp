@@ -228,9 +228,8 @@ void TSettingsDialog::done(int aResult)
     StopCheck();
     // a keyring change already asked for may still happen; its answer no longer shows here
     ++fStepRound;
-    if (!fSteps.isEmpty())
-        fPasswordText->setText(fPasswordTextBefore);
     fSteps.clear();
+    fPasswordText->setText(fPasswordState);
     fSaveButton->setEnabled(true);
     QDialog::done(aResult);
 }
@@ -265,7 +264,7 @@ void TSettingsDialog::Load()
 void TSettingsDialog::ReadPasswordState()
 {
     fPassword->setPlaceholderText(QString());
-    fPasswordText->setText(QStringLiteral("Im Schlüsselbund wird nachgesehen …"));
+    ShowPasswordText(QStringLiteral("Im Schlüsselbund wird nachgesehen …"));
     const QString host = fPasswordHost;
     fSecrets->Read(platform::RouterSecretKey(host), this, [this, host](const platform::TSecretResult &aResult) {
         // the answer is about an address the field no longer stands for
@@ -290,18 +289,26 @@ void TSettingsDialog::ShowPasswordState(const platform::TSecretResult &aResult)
         fPasswordStored = aResult.Error == platform::TSecretError::NoKeyring ? -2 : -1;
         fPassword->setPlaceholderText(QString());
         fRemovePassword->setEnabled(false);
-        fPasswordText->setText(aResult.Message);
+        ShowPasswordText(aResult.Message);
         break;
     }
     emit PasswordStateKnown(fPasswordStored == 1);
+}
+
+void TSettingsDialog::ShowPasswordText(const QString &aText)
+{
+    fPasswordState = aText;
+    // while "Speichern" changes the keyring, the label says so; the state shows afterwards
+    if (fSteps.isEmpty())
+        fPasswordText->setText(aText);
 }
 
 void TSettingsDialog::SetPasswordStored(bool aStored)
 {
     fPasswordStored = aStored ? 1 : 0;
     fPassword->setPlaceholderText(aStored ? kPasswordStored : QString());
-    fPasswordText->setText(aStored ? QStringLiteral("Das Passwort liegt im Schlüsselbund. Leer lassen, um es zu behalten.")
-                                   : QStringLiteral("Noch kein Passwort im Schlüsselbund."));
+    ShowPasswordText(aStored ? QStringLiteral("Das Passwort liegt im Schlüsselbund. Leer lassen, um es zu behalten.")
+                             : QStringLiteral("Noch kein Passwort im Schlüsselbund."));
     fRemovePassword->setEnabled(aStored);
     if (!aStored)
         fRemovePassword->setChecked(false);
@@ -472,7 +479,6 @@ void TSettingsDialog::Save()
     }
     fSaveButton->setEnabled(false);
     fStoredAfterSteps = -1;
-    fPasswordTextBefore = fPasswordText->text();
     fPasswordText->setText(QStringLiteral("Der Schlüsselbund wird geändert …"));
     RunPasswordSteps();
 }
@@ -503,8 +509,7 @@ void TSettingsDialog::RunPasswordSteps()
         fRemovePassword->setChecked(false);
         if (fStoredAfterSteps >= 0)
             SetPasswordStored(fStoredAfterSteps == 1);
-        else
-            fPasswordText->setText(fPasswordTextBefore);
+        fPasswordText->setText(fPasswordState);
         fSaveButton->setEnabled(true);
         accept();
         return;
@@ -559,7 +564,7 @@ void TSettingsDialog::PasswordStepsFailed(const QString &aMessage)
     // the typed password stays in its field for another try
     fSteps.clear();
     fSaveButton->setEnabled(true);
-    fPasswordText->setText(fPasswordTextBefore);
+    fPasswordText->setText(fPasswordState);
     fErrorText->setText(aMessage + QStringLiteral(" Die übrigen Einstellungen sind gespeichert."));
     fErrorText->show();
 }

@@ -108,6 +108,7 @@ private:
     void ShowCheckResult(const QString &aHost, int aPort, const TConnectResult &aResult, int aTimeoutMs);
     void ReadPasswordState();
     void ShowPasswordState(const platform::TSecretResult &aResult);
+    void ShowPasswordText(const QString &aText);
     void SetPasswordStored(bool aStored);
     QList<TPasswordStep> PasswordSteps(const QString &aNewHost) const;
     void RunPasswordSteps();
@@ -130,7 +131,8 @@ private:
     int fStepRound = 0;
     // what the keyring holds once the steps are done, as fPasswordStored
     int fStoredAfterSteps = -1;
-    QString fPasswordTextBefore;
+    // what lblPassword says about the keyring when no change is under way
+    QString fPasswordState;
 
     QLineEdit *fIP = nullptr;
     QLineEdit *fPort = nullptr;

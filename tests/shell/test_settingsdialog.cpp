@@ -390,15 +390,18 @@ TEST_F(SettingsDialog, StaysUsableWhileTheKeyringThinksAndKeepsThePasswordWhenIt
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(Find<QPushButton>(*dialog, "btnSave")->isEnabled());
 
-    // the late answer to the first question still shows
+    // the late answer to the first question still shows, once the change is over
     secrets.Answer({});
     EXPECT_EQ(Find<QLineEdit>(*dialog, "edtPassword")->placeholderText(), QStringLiteral("gespeichert"));
+    EXPECT_EQ(Find<QLabel>(*dialog, "lblPassword")->text(), QStringLiteral("Der Schlüsselbund wird geändert …"));
     // the keyring refuses the new password: the dialog says so and keeps it for another try
     secrets.Answer({platform::TSecretError::AccessDenied, {}, QStringLiteral("Zugriff verweigert: gesperrt.")});
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(Find<QLabel>(*dialog, "lblError")->text(),
               QStringLiteral("Zugriff verweigert: gesperrt. Die übrigen Einstellungen sind gespeichert."));
     EXPECT_EQ(Find<QLineEdit>(*dialog, "edtPassword")->text(), QStringLiteral("neu 1"));
+    EXPECT_EQ(Find<QLabel>(*dialog, "lblPassword")->text(),
+              QStringLiteral("Das Passwort liegt im Schlüsselbund. Leer lassen, um es zu behalten."));
     EXPECT_TRUE(Find<QPushButton>(*dialog, "btnSave")->isEnabled());
 
     // the second try: the file has nothing new, the keyring takes it, the dialog closes
