@@ -82,9 +82,9 @@ The package also holds tonwacht-box, a command line for the router's status,
 login, phone book, ring block and reconnect, and Pegelwerk, which reads the
 router's traffic counters.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# the window needs a Qt platform plugin (xcb, wayland), which no library links to;
-# "open" goes through xdg-open
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# the window needs a Qt platform plugin (xcb, wayland), which no library links to; QtKeychain
+# loads libsecret, its way to the Secret Service, only at run time; "open" goes through xdg-open
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libsecret-1-0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

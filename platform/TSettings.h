@@ -23,6 +23,9 @@ inline const QString kTellowsPartner = QStringLiteral("tellows_partner");
 inline const QString kTellowsApiKey = QStringLiteral("tellows_apikey");
 inline const QString kBenachrichtigung = QStringLiteral("benachrichtigung");
 inline const QString kBewertung = QStringLiteral("bewertung");
+/// The user name of the router's login, for routers set up with user names; its password
+/// lives in the desktop's keyring, never in this file.
+inline const QString kBenutzer = QStringLiteral("benutzer");
 
 /// The router's name on the home network.
 inline const QString kDefaultRouterHost = QStringLiteral("fritz.box");

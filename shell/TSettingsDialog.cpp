@@ -24,6 +24,7 @@
 #include "TIniWriter.h"
 #include "TLimits.h"
 #include "TProgramFolder.h"
+#include "TSecretStore.h"
 #include "TSettings.h"
 
 namespace {
@@ -55,6 +56,8 @@ QLineEdit *NewEdit(const QString &aName, QWidget *aParent)
     edit->setMaxLength(kMaxValueLength);
     return edit;
 }
+
+const QString kPasswordStored = QStringLiteral("gespeichert");
 
 QLabel *NewText(const QString &aName, QWidget *aParent)
 {
@@ -108,10 +111,12 @@ struct TSettingsDialog::TCheck
     TSettingsDialog *fDialog = nullptr;
 };
 
-TSettingsDialog::TSettingsDialog(QWidget *aParent, const QString &aPath)
+TSettingsDialog::TSettingsDialog(QWidget *aParent, const QString &aPath, platform::TSecretStore *aSecrets)
     : QDialog(aParent),
       fPath(aPath.isEmpty() ? platform::ProgramFile(TSettings::kFileName) : aPath),
-      fCheckTimeoutMs(platform::kConnectTimeoutMs)
+      fCheckTimeoutMs(platform::kConnectTimeoutMs),
+      fOwnSecrets(aSecrets ? nullptr : std::make_unique<platform::TKeychainStore>()),
+      fSecrets(aSecrets ? aSecrets : fOwnSecrets.get())
 {
     setObjectName(QStringLiteral("SettingsDialog"));
     setWindowTitle(QStringLiteral("Tonwacht – Einstellungen"));
@@ -128,6 +133,14 @@ TSettingsDialog::TSettingsDialog(QWidget *aParent, const QString &aPath)
     fCheckText = NewText(QStringLiteral("lblCheck"), this);
     fWebPort = NewEdit(QStringLiteral("edtWebPort"), this);
     fSoapPort = NewEdit(QStringLiteral("edtSoapPort"), this);
+    fBenutzer = NewEdit(QStringLiteral("edtBenutzer"), this);
+    fBenutzer->setPlaceholderText(QStringLiteral("nur wenn der Router Benutzernamen verlangt"));
+    fPassword = NewEdit(QStringLiteral("edtPassword"), this);
+    fPassword->setEchoMode(QLineEdit::Password);
+    fPasswordText = NewText(QStringLiteral("lblPassword"), this);
+    fRemovePassword = new QCheckBox(QStringLiteral("Gespeichertes Passwort ent&fernen"), this);
+    fRemovePassword->setObjectName(QStringLiteral("chkRemovePassword"));
+    fRemovePassword->setEnabled(false);
     fVorwahl = NewEdit(QStringLiteral("edtVorwahl"), this);
     fBewertung = new QCheckBox(QStringLiteral("Anrufer beim &Bewertungsdienst nachschlagen"), this);
     fBewertung->setObjectName(QStringLiteral("chkBewertung"));
@@ -155,6 +168,10 @@ TSettingsDialog::TSettingsDialog(QWidget *aParent, const QString &aPath)
     form->addRow(QString(), fCheckText);
     form->addRow(QStringLiteral("&Web-Port:"), fWebPort);
     form->addRow(QStringLiteral("&SOAP-Port:"), fSoapPort);
+    form->addRow(QStringLiteral("Ben&utzer:"), fBenutzer);
+    form->addRow(QStringLiteral("Router-&Passwort:"), fPassword);
+    form->addRow(QString(), fPasswordText);
+    form->addRow(QString(), fRemovePassword);
     form->addRow(QStringLiteral("&Vorwahl:"), fVorwahl);
     form->addRow(QString(), fBewertung);
     form->addRow(QStringLiteral("&Aktion bei eingehenden Anrufen:"), fAnrufen);
@@ -176,7 +193,10 @@ TSettingsDialog::TSettingsDialog(QWidget *aParent, const QString &aPath)
     QWidget::setTabOrder(fPort, fCheckButton);
     QWidget::setTabOrder(fCheckButton, fWebPort);
     QWidget::setTabOrder(fWebPort, fSoapPort);
-    QWidget::setTabOrder(fSoapPort, fVorwahl);
+    QWidget::setTabOrder(fSoapPort, fBenutzer);
+    QWidget::setTabOrder(fBenutzer, fPassword);
+    QWidget::setTabOrder(fPassword, fRemovePassword);
+    QWidget::setTabOrder(fRemovePassword, fVorwahl);
     QWidget::setTabOrder(fVorwahl, fBewertung);
     QWidget::setTabOrder(fBewertung, fAnrufen);
     QWidget::setTabOrder(fAnrufen, fBenachrichtigung);
@@ -186,9 +206,16 @@ TSettingsDialog::TSettingsDialog(QWidget *aParent, const QString &aPath)
     connect(fCheckButton, &QPushButton::clicked, this, &TSettingsDialog::CheckConnection);
     connect(fSaveButton, &QPushButton::clicked, this, &TSettingsDialog::Save);
     connect(fCancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(fRemovePassword, &QCheckBox::toggled, this, [this](bool aRemove) {
+        // a password to remove is no password to type
+        if (aRemove)
+            fPassword->clear();
+        fPassword->setEnabled(!aRemove);
+    });
 
     Load();
     fIP->setFocus();
+    ReadPasswordState();
 }
 
 TSettingsDialog::~TSettingsDialog()
@@ -199,6 +226,11 @@ TSettingsDialog::~TSettingsDialog()
 void TSettingsDialog::done(int aResult)
 {
     StopCheck();
+    // a keyring change already asked for may still happen; its answer no longer shows here
+    ++fStepRound;
+    fSteps.clear();
+    fPasswordText->setText(fPasswordState);
+    fSaveButton->setEnabled(true);
     QDialog::done(aResult);
 }
 
@@ -215,6 +247,7 @@ void TSettingsDialog::Load()
     fShown.fBewertung = form.bewertung;
     fShown.fAnrufen = action.Anrufen;
     fShown.fBenachrichtigung = form.benachrichtigung;
+    fShown.fBenutzer = settings.ReadString(TSettings::kSection, TSettings::kBenutzer, QString());
 
     fIP->setText(fShown.fIP);
     fPort->setText(QString::number(fShown.fPort));
@@ -224,6 +257,61 @@ void TSettingsDialog::Load()
     fBewertung->setChecked(fShown.fBewertung);
     fAnrufen->setText(fShown.fAnrufen);
     fBenachrichtigung->setChecked(fShown.fBenachrichtigung);
+    fBenutzer->setText(fShown.fBenutzer);
+    fPasswordHost = fShown.fIP;
+}
+
+void TSettingsDialog::ReadPasswordState()
+{
+    fPassword->setPlaceholderText(QString());
+    ShowPasswordText(QStringLiteral("Im Schlüsselbund wird nachgesehen …"));
+    const QString host = fPasswordHost;
+    fSecrets->Read(platform::RouterSecretKey(host), this, [this, host](const platform::TSecretResult &aResult) {
+        // the answer is about an address the field no longer stands for
+        if (host == fPasswordHost)
+            ShowPasswordState(aResult);
+    });
+}
+
+void TSettingsDialog::ShowPasswordState(const platform::TSecretResult &aResult)
+{
+    // only whether there is one: the password itself stays in the keyring
+    switch (aResult.Error) {
+    case platform::TSecretError::None:
+        SetPasswordStored(true);
+        break;
+    case platform::TSecretError::NotFound:
+        SetPasswordStored(false);
+        break;
+    case platform::TSecretError::NoKeyring:
+    case platform::TSecretError::AccessDenied:
+    case platform::TSecretError::Failed:
+        fPasswordStored = aResult.Error == platform::TSecretError::NoKeyring ? -2 : -1;
+        fPassword->setPlaceholderText(QString());
+        fRemovePassword->setEnabled(false);
+        ShowPasswordText(aResult.Message);
+        break;
+    }
+    emit PasswordStateKnown(fPasswordStored == 1);
+}
+
+void TSettingsDialog::ShowPasswordText(const QString &aText)
+{
+    fPasswordState = aText;
+    // while "Speichern" changes the keyring, the label says so; the state shows afterwards
+    if (fSteps.isEmpty())
+        fPasswordText->setText(aText);
+}
+
+void TSettingsDialog::SetPasswordStored(bool aStored)
+{
+    fPasswordStored = aStored ? 1 : 0;
+    fPassword->setPlaceholderText(aStored ? kPasswordStored : QString());
+    ShowPasswordText(aStored ? QStringLiteral("Das Passwort liegt im Schlüsselbund. Leer lassen, um es zu behalten.")
+                             : QStringLiteral("Noch kein Passwort im Schlüsselbund."));
+    fRemovePassword->setEnabled(aStored);
+    if (!aStored)
+        fRemovePassword->setChecked(false);
 }
 
 int TSettingsDialog::PortOf(const QLineEdit *aEdit, const QString &aName, QString &aError)
@@ -347,6 +435,7 @@ void TSettingsDialog::Save()
     entered.fBewertung = fBewertung->isChecked();
     entered.fAnrufen = fAnrufen->text().trimmed();
     entered.fBenachrichtigung = fBenachrichtigung->isChecked();
+    entered.fBenutzer = fBenutzer->text().trimmed();
 
     // only what was changed: a value written by hand ("0x3F4", a missing key) stays as it is
     platform::TIniValues values;
@@ -362,6 +451,7 @@ void TSettingsDialog::Save()
     number(TSettings::kPort, fShown.fPort, entered.fPort);
     number(TSettings::kWebPort, fShown.fWebPort, entered.fWebPort);
     number(TSettings::kSoapPort, fShown.fSoapPort, entered.fSoapPort);
+    text(TSettings::kBenutzer, fShown.fBenutzer, entered.fBenutzer);
     text(TSettings::kVorwahl, fShown.fVorwahl, entered.fVorwahl);
     number(TSettings::kBewertung, fShown.fBewertung, entered.fBewertung);
     text(TSettings::kAnrufen, fShown.fAnrufen, entered.fAnrufen);
@@ -380,5 +470,101 @@ void TSettingsDialog::Save()
     }
     fShown = entered;
     emit Saved();
-    accept();
+
+    fSteps = PasswordSteps(entered.fIP);
+    if (fSteps.isEmpty()) {
+        fPasswordHost = entered.fIP;
+        accept();
+        return;
+    }
+    fSaveButton->setEnabled(false);
+    fStoredAfterSteps = -1;
+    fPasswordText->setText(QStringLiteral("Der Schlüsselbund wird geändert …"));
+    RunPasswordSteps();
+}
+
+QList<TSettingsDialog::TPasswordStep> TSettingsDialog::PasswordSteps(const QString &aNewHost) const
+{
+    const QString oldKey = platform::RouterSecretKey(fPasswordHost);
+    const QString newKey = platform::RouterSecretKey(aNewHost);
+    QList<TPasswordStep> steps;
+    if (fRemovePassword->isChecked()) {
+        // after "entfernen" the router has no password, under its old address or its new one
+        steps.append({TPasswordStep::Remove, oldKey, {}, {}});
+        if (newKey != oldKey)
+            steps.append({TPasswordStep::Remove, newKey, {}, {}});
+    } else if (!fPassword->text().isEmpty()) {
+        steps.append({TPasswordStep::Write, newKey, {}, fPassword->text()});
+    } else if (newKey != oldKey && fPasswordStored != 0 && fPasswordStored != -2) {
+        steps.append({TPasswordStep::Carry, newKey, oldKey, {}});
+    }
+    return steps;
+}
+
+void TSettingsDialog::RunPasswordSteps()
+{
+    if (fSteps.isEmpty()) {
+        fPasswordHost = fShown.fIP;
+        fPassword->clear();
+        fRemovePassword->setChecked(false);
+        if (fStoredAfterSteps >= 0)
+            SetPasswordStored(fStoredAfterSteps == 1);
+        fPasswordText->setText(fPasswordState);
+        fSaveButton->setEnabled(true);
+        accept();
+        return;
+    }
+    const TPasswordStep step = fSteps.first();
+    const int round = fStepRound;
+    const auto whenDone = [this, round](bool aAbsentIsFine) {
+        return [this, round, aAbsentIsFine](const platform::TSecretResult &aResult) {
+            if (round == fStepRound)
+                PasswordStepDone(aResult, aAbsentIsFine);
+        };
+    };
+    switch (step.fKind) {
+    case TPasswordStep::Write:
+        fStoredAfterSteps = 1;
+        fSecrets->Write(step.fKey, step.fSecret, this, whenDone(false));
+        break;
+    case TPasswordStep::Remove:
+        fStoredAfterSteps = 0;
+        fSecrets->Remove(step.fKey, this, whenDone(false));
+        break;
+    case TPasswordStep::Carry:
+        fSecrets->Read(step.fFrom, this, [this, round, step, whenDone](const platform::TSecretResult &aResult) {
+            if (round != fStepRound)
+                return;
+            if (!aResult.Ok()) {
+                // nothing stored, or no keyring to store it in: nothing to carry along
+                fStoredAfterSteps = aResult.Error == platform::TSecretError::NotFound ? 0 : -1;
+                PasswordStepDone(aResult, true);
+                return;
+            }
+            fStoredAfterSteps = 1;
+            fSecrets->Write(step.fKey, aResult.Secret, this, whenDone(false));
+        });
+        break;
+    }
+}
+
+void TSettingsDialog::PasswordStepDone(const platform::TSecretResult &aResult, bool aAbsentIsFine)
+{
+    const bool absent = aResult.Error == platform::TSecretError::NotFound || aResult.Error == platform::TSecretError::NoKeyring;
+    if (!aResult.Ok() && !(aAbsentIsFine && absent)) {
+        PasswordStepsFailed(aResult.Message);
+        return;
+    }
+    fSteps.removeFirst();
+    RunPasswordSteps();
+}
+
+void TSettingsDialog::PasswordStepsFailed(const QString &aMessage)
+{
+    // the typed password stays in its field for another try
+    fSteps.clear();
+    fSaveButton->setEnabled(true);
+    fPasswordText->setText(fPasswordState);
+    fErrorText->setText(aMessage + QStringLiteral(" Die übrigen Einstellungen sind gespeichert."));
+    fErrorText->show();
 }

@@ -3,9 +3,14 @@
 #include <memory>
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 struct TConnectResult;
+namespace platform {
+class TSecretStore;
+struct TSecretResult;
+} // namespace platform
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -21,12 +26,21 @@ QString ConnectionCheckText(const QString &aHost, int aPort, const TConnectResul
 
 } // namespace shell
 
-/// The settings a person sets up in fritz_config.cfg: the router's address and ports, the
-/// area code, the rating switch, the incoming-call action and the desktop notifications.
+/// The settings a person sets up in fritz_config.cfg: the router's address and ports, its
+/// user name, the area code, the rating switch, the incoming-call action and the desktop
+/// notifications; and the router password, which lives in the desktop's keyring under the
+/// key of the router's address (platform::RouterSecretKey), never in the file.
 /// Non-modal: the caller shows it with show(). Errors are shown in the dialog itself, never
-/// in a box of their own. Object names: edtIP, edtPort, edtWebPort, edtSoapPort, edtVorwahl,
-/// chkBewertung, edtAnrufen, chkBenachrichtigung, btnCheck, lblCheck, lblError, btnSave,
-/// btnCancel.
+/// in a box of their own. Object names: edtIP, edtPort, edtWebPort, edtSoapPort, edtBenutzer,
+/// edtPassword, lblPassword, chkRemovePassword, edtVorwahl, chkBewertung, edtAnrufen,
+/// chkBenachrichtigung, btnCheck, lblCheck, lblError, btnSave, btnCancel.
+///
+/// The password field stays empty: its placeholder says whether a password is stored, which
+/// the dialog asks the keyring for when it is made (the dialog stays usable meanwhile). A
+/// password typed there replaces the stored one; "Gespeichertes Passwort entfernen" deletes
+/// it; an empty field keeps it. When the router address changes, a stored password goes
+/// along to the new address (the entry of the old one stays, for a folder that still uses
+/// it); another address never gets one without the user saying so.
 class TSettingsDialog : public QDialog
 {
     Q_OBJECT
@@ -34,8 +48,11 @@ class TSettingsDialog : public QDialog
 
 public:
     /// Reads the settings of the file aPath (empty: fritz_config.cfg in the program folder)
-    /// into the fields, defaults for what the file lacks. Nothing is written until "Speichern".
-    explicit TSettingsDialog(QWidget *aParent = nullptr, const QString &aPath = QString());
+    /// into the fields, defaults for what the file lacks, and asks aSecrets (not owned; null:
+    /// the desktop's keyring) whether a password is stored. Nothing is written until
+    /// "Speichern".
+    explicit TSettingsDialog(QWidget *aParent = nullptr, const QString &aPath = QString(),
+                             platform::TSecretStore *aSecrets = nullptr);
     /// A check still running is asked to stop; its result is dropped.
     ~TSettingsDialog() override;
 
@@ -48,9 +65,13 @@ public:
     void done(int aResult) override;
 
 signals:
-    /// "Speichern" wrote the file (or found every value there already); the dialog closes
-    /// right after.
+    /// "Speichern" wrote the file (or found every value there already). The dialog closes
+    /// right after, or, when the password changed, once the keyring took the change; when the
+    /// keyring refuses, it stays open with the reason and the typed password.
     void Saved();
+    /// The keyring answered the question whether a password is stored (aStored), or could
+    /// not be asked (aStored false, the reason in lblPassword).
+    void PasswordStateKnown(bool aStored);
 
 private slots:
     void CheckConnection();
@@ -68,24 +89,59 @@ private:
         bool fBewertung = true;
         QString fAnrufen;
         bool fBenachrichtigung = true;
+        QString fBenutzer;
     };
     struct TCheck;
+    // one keyring change of "Speichern"
+    struct TPasswordStep
+    {
+        enum { Write, Remove, Carry } fKind;
+        QString fKey;
+        QString fFrom;   ///< Carry: the key whose password goes to fKey
+        QString fSecret; ///< Write: the new password
+    };
 
     void Load();
     /// The port in aEdit, or 0 with the German complaint in aError when it is no port.
     static int PortOf(const QLineEdit *aEdit, const QString &aName, QString &aError);
     void StopCheck();
     void ShowCheckResult(const QString &aHost, int aPort, const TConnectResult &aResult, int aTimeoutMs);
+    void ReadPasswordState();
+    void ShowPasswordState(const platform::TSecretResult &aResult);
+    void ShowPasswordText(const QString &aText);
+    void SetPasswordStored(bool aStored);
+    QList<TPasswordStep> PasswordSteps(const QString &aNewHost) const;
+    void RunPasswordSteps();
+    void PasswordStepDone(const platform::TSecretResult &aResult, bool aAbsentIsFine);
+    void PasswordStepsFailed(const QString &aMessage);
 
     QString fPath;
     TShown fShown;
     int fCheckTimeoutMs;
     std::shared_ptr<TCheck> fCheck;
+    std::unique_ptr<platform::TSecretStore> fOwnSecrets;
+    platform::TSecretStore *fSecrets = nullptr;
+    // the address whose password the field stands for, and what the keyring said about it:
+    // -2 no keyring, -1 not known (yet, or the keyring failed), 0 none, 1 stored
+    QString fPasswordHost;
+    int fPasswordStored = -1;
+    // the keyring changes of "Speichern" not yet done; a result of an earlier round (the
+    // dialog was closed meanwhile) carries another number and is dropped
+    QList<TPasswordStep> fSteps;
+    int fStepRound = 0;
+    // what the keyring holds once the steps are done, as fPasswordStored
+    int fStoredAfterSteps = -1;
+    // what lblPassword says about the keyring when no change is under way
+    QString fPasswordState;
 
     QLineEdit *fIP = nullptr;
     QLineEdit *fPort = nullptr;
     QLineEdit *fWebPort = nullptr;
     QLineEdit *fSoapPort = nullptr;
+    QLineEdit *fBenutzer = nullptr;
+    QLineEdit *fPassword = nullptr;
+    QLabel *fPasswordText = nullptr;
+    QCheckBox *fRemovePassword = nullptr;
     QLineEdit *fVorwahl = nullptr;
     QCheckBox *fBewertung = nullptr;
     QLineEdit *fAnrufen = nullptr;

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 #include "TIniFile.h"
 #include "TPrintTo.h"
 #include "TReservedPort.h"
+#include "TSecretStore.h"
 #include "TSettingsDialog.h"
 #include "TTestFiles.h"
 #include "TWaitFor.h"
@@ -33,6 +35,32 @@ namespace {
 
 // generous bounds so that a test cannot hang; nothing depends on them being short
 constexpr int kWaitMs = 10000;
+
+// The dialog asks the desktop's keyring for the router password on the session bus. The
+// tests of this program get an address on which nothing listens, never the user's own bus;
+// the tests with a keyring of their own are in test_settingsdialog_keyring.cpp.
+class TNoSessionBus : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        fOld = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(fDir.filePath(QStringLiteral("kein-bus"))));
+    }
+    void TearDown() override
+    {
+        if (fOld.isNull())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", fOld);
+    }
+
+private:
+    QTemporaryDir fDir;
+    QByteArray fOld;
+};
+
+[[maybe_unused]] const testing::Environment *const kNoSessionBus = testing::AddGlobalTestEnvironment(new TNoSessionBus);
 
 template <typename T>
 T *Find(const QWidget &aDialog, const char *aName)
@@ -85,13 +113,51 @@ private:
     std::vector<int> fFillers;
 };
 
+// A keyring that answers when the test says so.
+class THeldSecrets : public platform::TSecretStore
+{
+public:
+    struct TRequest
+    {
+        QString fOperation;
+        QString fKey;
+        QString fSecret;
+        QPointer<QObject> fContext;
+        TDone fDone;
+    };
+
+    void Read(const QString &aKey, QObject *aContext, TDone aDone) override
+    {
+        fRequests.append({QStringLiteral("read"), aKey, {}, aContext, std::move(aDone)});
+    }
+    void Write(const QString &aKey, const QString &aSecret, QObject *aContext, TDone aDone) override
+    {
+        fRequests.append({QStringLiteral("write"), aKey, aSecret, aContext, std::move(aDone)});
+    }
+    void Remove(const QString &aKey, QObject *aContext, TDone aDone) override
+    {
+        fRequests.append({QStringLiteral("remove"), aKey, {}, aContext, std::move(aDone)});
+    }
+
+    /// Answers the oldest request with aResult, as the store would: not to a context gone.
+    TRequest Answer(const platform::TSecretResult &aResult)
+    {
+        TRequest request = fRequests.takeFirst();
+        if (request.fContext)
+            request.fDone(aResult);
+        return request;
+    }
+
+    QList<TRequest> fRequests;
+};
+
 } // namespace
 
 TEST_F(SettingsDialog, ShowsTheFileWithTheReadersRules)
 {
     ASSERT_TRUE(WriteFileBytes(Path(), "[main]\r\nip = 192.168.178.1\r\nPORT=0x3F4\r\nwebport=8080\r\nsoapport=$C351\r\n"
                                        "vorwahl=030\r\nbewertung=0\r\nanrufen=xdg-open https://x.invalid/?n=%s\r\n"
-                                       "benachrichtigung=0\r\n"));
+                                       "benachrichtigung=0\r\nbenutzer=J\xc3\xb6rg\r\n"));
     const TSettingsDialog dialog(nullptr, Path());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Tonwacht – Einstellungen"));
     EXPECT_FALSE(dialog.isModal());
@@ -103,6 +169,9 @@ TEST_F(SettingsDialog, ShowsTheFileWithTheReadersRules)
     EXPECT_FALSE(Find<QCheckBox>(dialog, "chkBewertung")->isChecked());
     EXPECT_EQ(Find<QLineEdit>(dialog, "edtAnrufen")->text(), QStringLiteral("xdg-open https://x.invalid/?n=%s"));
     EXPECT_FALSE(Find<QCheckBox>(dialog, "chkBenachrichtigung")->isChecked());
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtBenutzer")->text(), QStringLiteral("Jörg"));
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtPassword")->text(), QString());
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtPassword")->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(Find<QLabel>(dialog, "lblHelp")->text().contains(QStringLiteral("#96*5*")));
 }
 
@@ -122,8 +191,9 @@ TEST_F(SettingsDialog, ShowsTheDefaultsWithoutAFile)
 TEST_F(SettingsDialog, IsUsableWithTheKeyboard)
 {
     TSettingsDialog dialog(nullptr, Path());
-    const QStringList order{"edtIP",      "edtPort",      "btnCheck",   "edtWebPort",          "edtSoapPort", "edtVorwahl",
-                            "chkBewertung", "edtAnrufen", "chkBenachrichtigung", "btnSave",     "btnCancel"};
+    const QStringList order{"edtIP",        "edtPort",     "btnCheck",   "edtWebPort",          "edtSoapPort",
+                            "edtBenutzer",  "edtPassword", "edtVorwahl", "chkBewertung",        "edtAnrufen",
+                            "chkBenachrichtigung", "btnSave", "btnCancel"};
     QStringList chain;
     QWidget *widget = Find<QWidget>(dialog, "edtIP");
     for (int i = 0; i < order.size() && widget; ++i) {
@@ -135,7 +205,8 @@ TEST_F(SettingsDialog, IsUsableWithTheKeyboard)
     EXPECT_EQ(chain, order);
 
     // every text field has a label that leads to it
-    for (const char *name : {"edtIP", "edtPort", "edtWebPort", "edtSoapPort", "edtVorwahl", "edtAnrufen"}) {
+    for (const char *name :
+         {"edtIP", "edtPort", "edtWebPort", "edtSoapPort", "edtBenutzer", "edtPassword", "edtVorwahl", "edtAnrufen"}) {
         const QWidget *field = Find<QWidget>(dialog, name);
         bool labelled = false;
         for (const QLabel *label : dialog.findChildren<QLabel *>())
@@ -165,6 +236,7 @@ TEST_F(SettingsDialog, SavesOnlyWhatWasChangedAndKeepsTheRest)
     dialog.show();
     Find<QLineEdit>(dialog, "edtIP")->setText(QStringLiteral(" 10.0.0.1 "));
     Find<QLineEdit>(dialog, "edtVorwahl")->setText(QStringLiteral("030"));
+    Find<QLineEdit>(dialog, "edtBenutzer")->setText(QStringLiteral(" admin "));
     Find<QCheckBox>(dialog, "chkBewertung")->setChecked(false);
     Find<QLineEdit>(dialog, "edtAnrufen")->setText(QStringLiteral("xdg-open https://x.invalid/?name=Müller&n=%s"));
     // the same port written another way is no change: "0x3F4" stays
@@ -173,9 +245,11 @@ TEST_F(SettingsDialog, SavesOnlyWhatWasChangedAndKeepsTheRest)
     QTest::mouseClick(Find<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
 
     EXPECT_EQ(saved.count(), 1);
-    EXPECT_FALSE(dialog.isVisible());
+    // with the address changed the dialog first asks the keyring for a password to take along
+    EXPECT_TRUE(WaitFor([&dialog] { return !dialog.isVisible(); }, kWaitMs));
     EXPECT_EQ(ReadFileBytes(Path()),
-              QByteArray("; Tonwacht\r\n[MAIN]\r\nIP=10.0.0.1\r\nport=0x3F4\r\nunbekannt=bleibt\r\nvorwahl=030\r\nbewertung=0\r\n"
+              QByteArray("; Tonwacht\r\n[MAIN]\r\nIP=10.0.0.1\r\nport=0x3F4\r\nunbekannt=bleibt\r\nbenutzer=admin\r\nvorwahl=030\r\n"
+                         "bewertung=0\r\n"
                          "anrufen=xdg-open https://x.invalid/?name=M\xc3\xbcller&n=%s\r\n\r\n[NUMMNERN]\r\n0301234=Anna\r\n"));
     const TIniFile settings(Path());
     EXPECT_EQ(shell::ReadFormSettings(settings).ip, QStringLiteral("10.0.0.1"));
@@ -261,6 +335,99 @@ TEST_F(SettingsDialog, WriteErrorIsShownAndTheDialogStaysOpen)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(saved.count(), 0);
     EXPECT_EQ(Find<QLineEdit>(dialog, "edtIP")->text(), QStringLiteral("10.0.0.1"));
+}
+
+TEST_F(SettingsDialog, WithoutAKeyringThePasswordStaysInTheFieldAndTheReasonIsShown)
+{
+    const QByteArray before = "[MAIN]\r\nIP=fritz.box\r\n";
+    ASSERT_TRUE(WriteFileBytes(Path(), before));
+    TSettingsDialog dialog(nullptr, Path());
+    QSignalSpy saved(&dialog, &TSettingsDialog::Saved);
+    dialog.show();
+    const QString noKeyring = QStringLiteral("Kein Schlüsselbund erreichbar: Es läuft keine D-Bus-Sitzung, über die er zu "
+                                             "finden wäre.");
+    // the question whether a password is stored gets the same answer
+    EXPECT_TRUE(WaitFor([&] { return Find<QLabel>(dialog, "lblPassword")->text() == noKeyring; }, kWaitMs))
+        << Find<QLabel>(dialog, "lblPassword")->text().toStdString();
+    EXPECT_FALSE(Find<QCheckBox>(dialog, "chkRemovePassword")->isEnabled());
+
+    Find<QLineEdit>(dialog, "edtVorwahl")->setText(QStringLiteral("030"));
+    Find<QLineEdit>(dialog, "edtPassword")->setText(QStringLiteral("geheim-7"));
+    QTest::mouseClick(Find<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
+    QLabel *error = Find<QLabel>(dialog, "lblError");
+    EXPECT_TRUE(WaitFor([&] { return error->isVisible(); }, kWaitMs));
+    EXPECT_EQ(error->text(), noKeyring + QStringLiteral(" Die übrigen Einstellungen sind gespeichert."));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Find<QLineEdit>(dialog, "edtPassword")->text(), QStringLiteral("geheim-7"));
+    EXPECT_TRUE(Find<QPushButton>(dialog, "btnSave")->isEnabled());
+    // the file part is written, without the password
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_EQ(ReadFileBytes(Path()), "[MAIN]\r\nIP=fritz.box\r\nvorwahl=030\r\n");
+}
+
+TEST_F(SettingsDialog, StaysUsableWhileTheKeyringThinksAndKeepsThePasswordWhenItRefuses)
+{
+    ASSERT_TRUE(WriteFileBytes(Path(), "[MAIN]\r\nIP=Fritz.Box\r\n"));
+    THeldSecrets secrets;
+    auto *dialog = new TSettingsDialog(nullptr, Path(), &secrets);
+    QSignalSpy saved(dialog, &TSettingsDialog::Saved);
+    dialog->show();
+    ASSERT_EQ(secrets.fRequests.size(), 1);
+    EXPECT_EQ(secrets.fRequests.at(0).fOperation, QStringLiteral("read"));
+    EXPECT_EQ(secrets.fRequests.at(0).fKey, QStringLiteral("router:fritz.box"));
+    EXPECT_EQ(Find<QLabel>(*dialog, "lblPassword")->text(), QStringLiteral("Im Schlüsselbund wird nachgesehen …"));
+
+    // the keyring has not answered: the fields take input, "Speichern" writes what was typed
+    QTest::keyClicks(Find<QLineEdit>(*dialog, "edtPassword"), QStringLiteral("neu 1"));
+    QTest::keyClicks(Find<QLineEdit>(*dialog, "edtVorwahl"), QStringLiteral("030"));
+    QTest::mouseClick(Find<QPushButton>(*dialog, "btnSave"), Qt::LeftButton);
+    ASSERT_EQ(secrets.fRequests.size(), 2);
+    EXPECT_EQ(secrets.fRequests.at(1).fOperation, QStringLiteral("write"));
+    EXPECT_EQ(secrets.fRequests.at(1).fKey, QStringLiteral("router:fritz.box"));
+    EXPECT_EQ(secrets.fRequests.at(1).fSecret, QStringLiteral("neu 1"));
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_EQ(ReadFileBytes(Path()), "[MAIN]\r\nIP=Fritz.Box\r\nvorwahl=030\r\n");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(Find<QPushButton>(*dialog, "btnSave")->isEnabled());
+
+    // the late answer to the first question still shows, once the change is over
+    secrets.Answer({});
+    EXPECT_EQ(Find<QLineEdit>(*dialog, "edtPassword")->placeholderText(), QStringLiteral("gespeichert"));
+    EXPECT_EQ(Find<QLabel>(*dialog, "lblPassword")->text(), QStringLiteral("Der Schlüsselbund wird geändert …"));
+    // the keyring refuses the new password: the dialog says so and keeps it for another try
+    secrets.Answer({platform::TSecretError::AccessDenied, {}, QStringLiteral("Zugriff verweigert: gesperrt.")});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(Find<QLabel>(*dialog, "lblError")->text(),
+              QStringLiteral("Zugriff verweigert: gesperrt. Die übrigen Einstellungen sind gespeichert."));
+    EXPECT_EQ(Find<QLineEdit>(*dialog, "edtPassword")->text(), QStringLiteral("neu 1"));
+    EXPECT_EQ(Find<QLabel>(*dialog, "lblPassword")->text(),
+              QStringLiteral("Das Passwort liegt im Schlüsselbund. Leer lassen, um es zu behalten."));
+    EXPECT_TRUE(Find<QPushButton>(*dialog, "btnSave")->isEnabled());
+
+    // the second try: the file has nothing new, the keyring takes it, the dialog closes
+    QTest::mouseClick(Find<QPushButton>(*dialog, "btnSave"), Qt::LeftButton);
+    ASSERT_EQ(secrets.fRequests.size(), 1);
+    EXPECT_EQ(secrets.fRequests.at(0).fSecret, QStringLiteral("neu 1"));
+    secrets.Answer({});
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(Find<QLineEdit>(*dialog, "edtPassword")->text(), QString());
+
+    // closed or deleted while the keyring works, the dialog hears nothing of it any more
+    dialog->show();
+    Find<QLineEdit>(*dialog, "edtPassword")->setText(QStringLiteral("neu 2"));
+    QTest::mouseClick(Find<QPushButton>(*dialog, "btnSave"), Qt::LeftButton);
+    ASSERT_EQ(secrets.fRequests.size(), 1);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    secrets.Answer({platform::TSecretError::Failed, {}, QStringLiteral("zu spät")});
+    EXPECT_EQ(Find<QLabel>(*dialog, "lblError")->text(), QString());
+    dialog->show();
+    QTest::mouseClick(Find<QPushButton>(*dialog, "btnSave"), Qt::LeftButton);
+    delete dialog;
+    ASSERT_EQ(secrets.fRequests.size(), 1);
+    secrets.Answer({});
+    EXPECT_FALSE(ReadFileBytes(Path()).contains("neu"));
 }
 
 struct TCheckCase

@@ -169,7 +169,8 @@ TBoxCommand::TBoxCommand(const QString &aSettingsFile, const QProcessEnvironment
     fAddress.Host = settings.ReadString(TSettings::kSection, TSettings::kIP, TSettings::kDefaultRouterHost);
     fAddress.WebPort = settings.ReadInteger(TSettings::kSection, TSettings::kWebPort, TSettings::kDefaultWebPort);
     fAddress.SoapPort = settings.ReadInteger(TSettings::kSection, TSettings::kSoapPort, TSettings::kDefaultSoapPort);
-    fUser = aEnvironment.value(kUserVariable);
+    fUser = aEnvironment.contains(kUserVariable) ? aEnvironment.value(kUserVariable)
+                                                 : settings.ReadString(TSettings::kSection, TSettings::kBenutzer, QString());
     fHavePassword = aEnvironment.contains(kPasswordVariable);
     fPassword = aEnvironment.value(kPasswordVariable);
 }
@@ -199,8 +200,10 @@ QString TBoxCommand::Usage()
         "\n"
         "Host und Ports kommen aus IP, webport und soapport in fritz_config.cfg im\n"
         "Programmordner, sonst gelten fritz.box, 80 und 49000. Das Passwort kommt aus der\n"
-        "Umgebungsvariablen TONWACHT_PASSWORD oder der ersten Zeile von --password-file,\n"
-        "der Benutzername aus --user oder TONWACHT_USER.\n"
+        "Umgebungsvariablen TONWACHT_PASSWORD, der ersten Zeile von --password-file oder,\n"
+        "wenn beide fehlen, aus dem Schlüsselbund der Sitzung, wo es die Einstellungen von\n"
+        "tonwacht für den Host ablegen. Der Benutzername kommt aus --user, TONWACHT_USER\n"
+        "oder benutzer in fritz_config.cfg.\n"
         "\n"
         "Exit-Status: 0 erledigt, 1 Router nicht erreichbar oder Vorgang fehlgeschlagen,\n"
         "2 Aufruffehler, 3 Anmeldung abgelehnt.\n");
@@ -337,9 +340,17 @@ bool TBoxCommand::ReadPassword()
         fPassword = QString::fromUtf8(line);
         fHavePassword = true;
     }
+    QString lookupReason;
+    if (!fHavePassword && fLookup) {
+        fHavePassword = fLookup(fAddress.Host, fPassword, lookupReason);
+        fPasswordLookedUp = fHavePassword;
+        if (!fHavePassword)
+            fPassword.clear();
+    }
     if (!fHavePassword)
         Fail(TBoxExit::Usage, fCommand + QStringLiteral(" braucht ein Passwort: setzen Sie ") + kPasswordVariable
-                                  + QStringLiteral(" oder geben Sie --password-file an"));
+                                  + QStringLiteral(" oder geben Sie --password-file an")
+                                  + (lookupReason.isEmpty() ? QString() : QStringLiteral(". ") + lookupReason));
     return fHavePassword;
 }
 
@@ -398,6 +409,8 @@ TBoxExit TBoxCommand::ExplainRefusal(const TFritzBox &aBox)
         return Fail(TBoxExit::Failed, QStringLiteral("die Anmeldeseite des Routers antwortet nicht"));
     const QString blockTime = aBox.SessionState().BlockTime;
     QString reason = QStringLiteral("Anmeldung abgelehnt: falscher Benutzername oder falsches Passwort");
+    if (fPasswordLookedUp)
+        reason += QStringLiteral(" (das Passwort kam aus dem Schlüsselbund)");
     if (!blockTime.isEmpty() && blockTime != QLatin1String("0"))
         reason += QStringLiteral("; der Router sperrt Anmeldungen für ") + blockTime + QStringLiteral(" s");
     return Fail(TBoxExit::LoginRefused, reason);

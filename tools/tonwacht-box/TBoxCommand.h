@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
@@ -36,10 +38,20 @@ public:
     static inline const QString kPasswordVariable = QStringLiteral("TONWACHT_PASSWORD");
     static inline const QString kUserVariable = QStringLiteral("TONWACHT_USER");
 
-    /// A run whose defaults come from the settings file aSettingsFile (IP, webport, soapport)
-    /// and whose user and password may come from aEnvironment. aLimits bound every exchange.
+    /// Looks up the stored password of the router at aHost; returns whether it found one,
+    /// else why not in aReason (German, one sentence).
+    using TPasswordLookup = std::function<bool(const QString &aHost, QString &aPassword, QString &aReason)>;
+
+    /// A run whose defaults come from the settings file aSettingsFile (IP, webport, soapport,
+    /// benutzer) and whose user and password may come from aEnvironment. aLimits bound every
+    /// exchange.
     TBoxCommand(const QString &aSettingsFile, const QProcessEnvironment &aEnvironment,
                 const TFritzBoxLimits &aLimits = TFritzBoxLimits());
+
+    /// Where a command that logs in finds the password when neither the environment nor
+    /// --password-file gives one (the program: the desktop's keyring). Asked only then, and
+    /// only for such a command. Without one, there is no password.
+    void SetPasswordLookup(TPasswordLookup aLookup) { fLookup = std::move(aLookup); }
 
     /// Runs aArguments (without the program name) and returns the exit status.
     TBoxExit Run(const QStringList &aArguments);
@@ -82,6 +94,8 @@ private:
     QString fPassword;
     bool fHavePassword = false;
     QString fPasswordFile;
+    TPasswordLookup fLookup;
+    bool fPasswordLookedUp = false;
     bool fJson = false;
     bool fHelp = false;
     bool fVersion = false;

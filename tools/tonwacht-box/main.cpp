@@ -13,6 +13,7 @@
 
 #include "TBoxCommand.h"
 #include "TProgramFolder.h"
+#include "TSecretStore.h"
 #include "TSettings.h"
 
 int main(int argc, char **argv)
@@ -21,6 +22,13 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(TONWACHT_VERSION));
     TBoxCommand command(platform::ProgramFile(TSettings::kFileName), QProcessEnvironment::systemEnvironment());
+    // the password the settings dialog of tonwacht stored for this router
+    command.SetPasswordLookup([](const QString &aHost, QString &aPassword, QString &aReason) {
+        const platform::TSecretResult result = platform::TKeychainStore::ReadAndWait(platform::RouterSecretKey(aHost));
+        aPassword = result.Secret;
+        aReason = result.Message;
+        return result.Ok();
+    });
     const TBoxExit status = command.Run(QCoreApplication::arguments().mid(1));
     std::fwrite(command.Output().constData(), 1, size_t(command.Output().size()), stdout);
     std::fwrite(command.Errors().constData(), 1, size_t(command.Errors().size()), stderr);

@@ -1,0 +1,157 @@
+#include "TSecretStore.h"
+
+#include <memory>
+
+#include <QEventLoop>
+#include <QObject>
+#include <QTimer>
+
+#include <qt6keychain/keychain.h>
+
+#include "TError.h"
+
+namespace platform {
+
+namespace {
+
+enum class TOperation { Read, Write, Remove };
+
+const QString kNoKeyring = QStringLiteral("Kein Schlüsselbund erreichbar: ");
+
+// What the Secret Service library passes on from D-Bus when there is no session bus or no
+// keyring on it. QtKeychain reports these as "other error" with the library's text, so the
+// text is all there is to tell them from a keyring that failed.
+bool NoSessionBus(const QString &aText)
+{
+    for (const char *marker : {"Cannot autolaunch D-Bus", "Could not connect", "Cannot spawn a message bus",
+                               "DBUS_SESSION_BUS_ADDRESS", "Not connected to D-Bus"})
+        if (aText.contains(QLatin1String(marker), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+bool NoServiceOnTheBus(const QString &aText)
+{
+    for (const char *marker : {"org.freedesktop.DBus.Error.ServiceUnknown", "org.freedesktop.DBus.Error.NameHasNoOwner",
+                               "org.freedesktop.DBus.Error.Spawn", "not provided by any .service files",
+                               "No keychain service available"})
+        if (aText.contains(QLatin1String(marker), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+TSecretResult Failure(TSecretError aError, const QString &aMessage)
+{
+    TSecretResult result;
+    result.Error = aError;
+    result.Message = aMessage;
+    return result;
+}
+
+TSecretResult NoKeyringResult(const QString &aReason)
+{
+    return Failure(TSecretError::NoKeyring, kNoKeyring + aReason);
+}
+
+TSecretResult ResultOf(QKeychain::Job &aJob, TOperation aOperation)
+{
+    const QString text = aJob.errorString();
+    switch (aJob.error()) {
+    case QKeychain::NoError:
+        break;
+    case QKeychain::EntryNotFound:
+        if (aOperation == TOperation::Remove)
+            break;
+        return Failure(TSecretError::NotFound, QStringLiteral("Im Schlüsselbund ist unter „") + aJob.key()
+                                                   + QStringLiteral("“ nichts gespeichert."));
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+        return Failure(TSecretError::AccessDenied,
+                       QStringLiteral("Zugriff verweigert: Der Schlüsselbund ist gesperrt oder hat den Zugriff abgelehnt."));
+    case QKeychain::NoBackendAvailable:
+    case QKeychain::NotImplemented:
+        return NoKeyringResult(QStringLiteral("Auf diesem Desktop läuft kein Passwortdienst (Secret Service, etwa "
+                                              "gnome-keyring, KeePassXC oder KWallet)."));
+    case QKeychain::CouldNotDeleteEntry:
+    case QKeychain::OtherError:
+        if (NoSessionBus(text))
+            return NoKeyringResult(QStringLiteral("Es läuft keine D-Bus-Sitzung, über die er zu finden wäre."));
+        if (NoServiceOnTheBus(text))
+            return NoKeyringResult(QStringLiteral("Auf diesem Desktop läuft kein Passwortdienst (Secret Service, etwa "
+                                                  "gnome-keyring, KeePassXC oder KWallet)."));
+        if (text.contains(QLatin1String("locked"), Qt::CaseInsensitive)
+            || text.contains(QLatin1String("dismissed"), Qt::CaseInsensitive))
+            return Failure(TSecretError::AccessDenied,
+                           QStringLiteral("Zugriff verweigert: Der Schlüsselbund ist gesperrt oder hat den Zugriff "
+                                          "abgelehnt."));
+        return Failure(TSecretError::Failed,
+                       (aOperation == TOperation::Read     ? QStringLiteral("Das Passwort wurde nicht gelesen: ")
+                        : aOperation == TOperation::Write ? QStringLiteral("Das Passwort wurde nicht gespeichert: ")
+                                                           : QStringLiteral("Das Passwort wurde nicht entfernt: "))
+                           + ErrorExcerpt(text.isEmpty() ? QStringLiteral("unbekannter Fehler des Schlüsselbunds") : text,
+                                          200));
+    }
+    TSecretResult result;
+    if (aOperation == TOperation::Read && aJob.error() == QKeychain::NoError)
+        result.Secret = static_cast<QKeychain::ReadPasswordJob &>(aJob).textData();
+    return result;
+}
+
+void Start(QKeychain::Job *aJob, TOperation aOperation, const QString &aKey, QObject *aContext,
+           TSecretStore::TDone aDone)
+{
+    // a plain-text file is no place for a router password
+    aJob->setInsecureFallback(false);
+    aJob->setAutoDelete(true);
+    aJob->setKey(aKey);
+    QObject::connect(aJob, &QKeychain::Job::finished, aContext ? aContext : aJob,
+                     [aOperation, aDone = std::move(aDone)](QKeychain::Job *aFinished) {
+                         aDone(ResultOf(*aFinished, aOperation));
+                     });
+    aJob->start();
+}
+
+} // namespace
+
+QString RouterSecretKey(const QString &aHost)
+{
+    return QStringLiteral("router:") + aHost.trimmed().toLower();
+}
+
+void TKeychainStore::Read(const QString &aKey, QObject *aContext, TDone aDone)
+{
+    Start(new QKeychain::ReadPasswordJob(kSecretService), TOperation::Read, aKey, aContext, std::move(aDone));
+}
+
+void TKeychainStore::Write(const QString &aKey, const QString &aSecret, QObject *aContext, TDone aDone)
+{
+    auto *job = new QKeychain::WritePasswordJob(kSecretService);
+    job->setTextData(aSecret);
+    Start(job, TOperation::Write, aKey, aContext, std::move(aDone));
+}
+
+void TKeychainStore::Remove(const QString &aKey, QObject *aContext, TDone aDone)
+{
+    Start(new QKeychain::DeletePasswordJob(kSecretService), TOperation::Remove, aKey, aContext, std::move(aDone));
+}
+
+TSecretResult TKeychainStore::ReadAndWait(const QString &aKey, int aTimeoutMs)
+{
+    QEventLoop loop;
+    TSecretResult result = NoKeyringResult(
+        QStringLiteral("Er hat nicht innerhalb von ")
+        + (aTimeoutMs == 1000       ? QStringLiteral("einer Sekunde")
+           : aTimeoutMs % 1000 == 0 ? QString::number(aTimeoutMs / 1000) + QStringLiteral(" Sekunden")
+                                    : QString::number(aTimeoutMs) + QStringLiteral(" Millisekunden"))
+        + QStringLiteral(" geantwortet."));
+    // the loop is the context: a read that answers after the time ran out finds it gone
+    TKeychainStore().Read(aKey, &loop, [&loop, &result](const TSecretResult &aResult) {
+        result = aResult;
+        loop.quit();
+    });
+    QTimer::singleShot(aTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return result;
+}
+
+} // namespace platform
