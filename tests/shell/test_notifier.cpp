@@ -14,31 +14,12 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 
+#include "TPrivateBus.h"
 #include "TCallMonitorSim.h"
 #include "TForm1.h"
 #include "TNotifier.h"
 #include "TQtWindow.h"
 #include "TWaitFor.h"
-
-namespace {
-
-// a session bus of our own: it starts services only from the test's own folder
-const char kBusConfig[] =
-    "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-    "<busconfig>\n"
-    "  <type>session</type>\n"
-    "  <listen>unix:dir=@DIR@</listen>\n"
-    "  <servicedir>@DIR@/services</servicedir>\n"
-    "  <auth>EXTERNAL</auth>\n"
-    "  <policy context=\"default\">\n"
-    "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-    "    <allow eavesdrop=\"true\"/>\n"
-    "    <allow own=\"*\"/>\n"
-    "  </policy>\n"
-    "</busconfig>\n";
-
-} // namespace
 
 /// One Notify call as the server received it.
 struct TNotifyCall
@@ -87,7 +68,7 @@ protected:
         const QString config = fDir.filePath(QStringLiteral("bus.conf"));
         QFile file(config);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(kBusConfig).replace("@DIR@", QFile::encodeName(fDir.path())));
+        file.write(PrivateSessionBusConfig(fDir.path()));
         file.close();
 
         fDaemon.start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--print-address"),

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include "TPrivateBus.h"
 #include "TWaitFor.h"
 
 namespace {
@@ -17,22 +18,6 @@ constexpr int kStartMs = 20000;
 
 const QString kSecretServiceName = QStringLiteral("org.freedesktop.secrets");
 const QString kProbeConnection = QStringLiteral("tonwacht-test-keyring-probe");
-
-// a session bus that starts services only from the test's own (empty) folder
-const char kBusConfig[] =
-    "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-    "<busconfig>\n"
-    "  <type>session</type>\n"
-    "  <listen>unix:dir=@DIR@</listen>\n"
-    "  <servicedir>@DIR@/services</servicedir>\n"
-    "  <auth>EXTERNAL</auth>\n"
-    "  <policy context=\"default\">\n"
-    "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-    "    <allow eavesdrop=\"true\"/>\n"
-    "    <allow own=\"*\"/>\n"
-    "  </policy>\n"
-    "</busconfig>\n";
 
 // what makes the keyring library choose its backend or find another keyring
 const char *const kDesktopVariables[] = {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
@@ -83,7 +68,7 @@ bool TPrivateKeyring::Start(TKind aKind, QString &aWhyNot, bool &aMissing)
     const QString config = dir.filePath(QStringLiteral("bus.conf"));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly)
-        || file.write(QByteArray(kBusConfig).replace("@DIR@", QFile::encodeName(fDir.path()))) < 0) {
+        || file.write(PrivateSessionBusConfig(fDir.path())) < 0) {
         aWhyNot = QStringLiteral("cannot write ") + config;
         return false;
     }
