@@ -30,7 +30,9 @@
 #include "TProgramFolder.h"
 #include "TSettings.h"
 #include "TShellOpen.h"
+#include "TSecretStore.h"
 #include "TStatusTexts.h"
+#include "TTelephony.h"
 #include "TTempFolder.h"
 #include "TTextFile.h"
 #include "TTextFormat.h"
@@ -141,6 +143,21 @@ public:
         fForm.Guarded([this] { fForm.OpenSettings(); });
     }
 
+    void CallListClicked() override
+    {
+        fForm.Guarded([this] { fForm.OpenCallList(); });
+    }
+
+    void CallBackClicked(const QString &aNumber) override
+    {
+        fForm.Guarded([this, &aNumber] { fForm.CallBack(aNumber); });
+    }
+
+    void PhoneBooksClicked() override
+    {
+        fForm.Guarded([this] { fForm.fTelephony->RefreshPhoneBooks(); });
+    }
+
     void MenuChosen(TScriptsMenuItem aItem) override
     {
         fForm.Guarded([this, aItem] {
@@ -183,6 +200,20 @@ TForm1::TForm1(TMainView &aView, const QStringList &aArguments, const TFormLimit
     // an editor may write the file in place or replace it: the folder tells of the second
     connect(&fSettingsWatcher, &QFileSystemWatcher::fileChanged, this, [this] { fSettingsSettle.start(); });
     connect(&fSettingsWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { fSettingsSettle.start(); });
+    platform::TSecretStore *secrets = aLimits.Secrets;
+    if (!secrets) {
+        fOwnSecrets = std::make_unique<platform::TKeychainStore>();
+        secrets = fOwnSecrets.get();
+    }
+    // the same bounds as the window's other router requests
+    TClientLimits exchange;
+    exchange.ConnectTimeoutMs = fLimits.PageConnectMs;
+    exchange.ExchangeTimeoutMs = fLimits.PageTotalMs;
+    exchange.Cancel = fJobs->CancelFlag();
+    fTelephony = std::make_unique<TTelephony>(*fJobs, *secrets, *fLimits.Clock, exchange, [form = QPointer<TForm1>(this)](const QString &aLine) {
+        if (form)
+            form->fView.AppendMemo(ctl::mmoLog, aLine);
+    });
     fView.SetEvents(fEvents.get());
 }
 
@@ -328,6 +359,7 @@ void TForm1::SettingsFileChanged()
         fFritzbox.reset();
         CreateFritzbox();
     }
+    SetTelephonyRouter();
 }
 
 void TForm1::OpenSettings()
@@ -467,7 +499,10 @@ void TForm1::ApplyStartup()
 
         // the router object probes the router and reads its identity in several requests; it
         // is made after the window shows, so that a slow router never holds up its appearance
-        QTimer::singleShot(0, this, [this] { Guarded([this] { CreateFritzbox(); }); });
+        QTimer::singleShot(0, this, [this] {
+            Guarded([this] { CreateFritzbox(); });
+            Guarded([this] { StartTelephony(); });
+        });
     });
     EndStartup();
 }
@@ -596,6 +631,8 @@ void TForm1::ConnectionLost()
                     QStringLiteral("Keine Verbindung zu ") + fSettings.ip
                         + QStringLiteral(". Tonwacht verbindet sich wieder, sobald die FRITZ!Box antwortet."));
     }
+    if (!fLostSince.isValid())
+        fLostSince = fLimits.Clock->Now();
     fReconnectDelayMs = fLimits.FirstReconnectMs;
     ScheduleReconnect();
 }
@@ -605,6 +642,60 @@ void TForm1::ConnectionRestored()
     fView.AppendMemo(ctl::mmoLog, QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt"));
     ShowBalloon(QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt"),
                 QStringLiteral("Verbunden mit ") + fSettings.ip + u'.');
+    // the calls missed while the connection was away; those before were shown as they came
+    const QDateTime since = std::exchange(fLostSince, QDateTime());
+    if (since.isValid())
+        AnnounceMissedCalls(since);
+}
+
+void TForm1::StartTelephony()
+{
+    SetTelephonyRouter();
+    fTelephony->Start(fLimits.PhoneBookRefreshMs);
+    AnnounceMissedCalls(QDateTime());
+}
+
+void TForm1::SetTelephonyRouter()
+{
+    fTelephony->SetRouter(fSettings.ip, shell::ReadSoapPort(), fSettings.benutzer);
+}
+
+void TForm1::AnnounceMissedCalls(const QDateTime &aLiveSince)
+{
+    fTelephony->CheckMissedCalls(aLiveSince, [form = QPointer<TForm1>(this)](const shell::TMissedCalls &aMissed) {
+        if (!form || form->fFinishing)
+            return;
+        const QString text = shell::MissedCallsText(aMissed);
+        form->fView.AppendMemo(ctl::mmoLog, text);
+        form->ShowBalloon(QStringLiteral("Verpasste Anrufe"), text);
+    });
+}
+
+void TForm1::OpenCallList()
+{
+    TCallListView loading;
+    loading.Loading = true;
+    fView.ShowCallList(loading);
+    fTelephony->FetchCallList([form = QPointer<TForm1>(this)](const TCallList &aList, const QString &aProblem) {
+        if (!form)
+            return;
+        form->Guarded([&form, &aList, &aProblem] {
+            TCallListView shown;
+            shown.Calls = aList.Calls;
+            shown.Problem = aProblem;
+            form->fView.ShowCallList(shown);
+        });
+    });
+}
+
+void TForm1::CallBack(const QString &aNumber)
+{
+    fView.AppendMemo(ctl::mmoLog, QStringLiteral("Zurückrufen: der Router wählt ") + aNumber
+                                      + QStringLiteral("; heben Sie ab, sobald Ihr Telefon klingelt."));
+    fTelephony->Dial(aNumber, [form = QPointer<TForm1>(this), aNumber](const QString &aProblem) {
+        if (form && !aProblem.isEmpty())
+            form->ShowError(QStringLiteral("Zurückrufen von ") + aNumber + QStringLiteral(" ist nicht möglich: ") + aProblem);
+    });
 }
 
 void TForm1::ScheduleReconnect()
@@ -808,7 +899,7 @@ void TForm1::RingRated(const TCallEventData &aCall, const QByteArray &aMsg, cons
         });
         // the user's own phone book needs no service: its name is shown whatever the rating did
         if (!rating)
-            rating = shell::PhoneBookOnlyInfo(fritz_telefon_auslesen(number));
+            rating = shell::PhoneBookOnlyInfo(PhoneBookName(number));
         const QString info = rating ? Cut(*rating, kCallerInfoMax) : kCrLf;
         Guarded([this, &number] { anrufen_ausfuehren(number); });
         Datenbank(platform::AnsiToString(aCall.DateTime), number, platform::AnsiToString(aCall.LocalNumber));
@@ -839,6 +930,14 @@ void TForm1::Finish()
         fCallRunning = false;
         NextCall();
     }
+}
+
+QString TForm1::PhoneBookName(const QString &aNummer) const
+{
+    const QString local = fritz_telefon_auslesen(aNummer);
+    if (!local.isEmpty() || aNummer.isEmpty())
+        return local;
+    return fTelephony->NameFor(aNummer, shell::ReadCallAction().Vorwahl);
 }
 
 QString TForm1::fritz_telefon_auslesen(const QString &aNummer) const
@@ -874,7 +973,7 @@ TForm1::TRating TForm1::RateCaller(const QString &aTelefon) const
     const QString source = QStringLiteral("der Antwort von ") + service.Host;
     const shell::TRatingFields fields = shell::RatingFieldsOf(platform::ReadXml(answer.fBody, source));
     // raises for a score that is no number before any picture is read
-    const QString text = shell::CallerInfoText(fields, fritz_telefon_auslesen(aTelefon), source);
+    const QString text = shell::CallerInfoText(fields, PhoneBookName(aTelefon), source);
 
     // the score comes from outside: it names a file in the picture folder, never a path;
     // pictures missing from the program folder come from the installed ones

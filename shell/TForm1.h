@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include <QDateTime>
 #include <QFileSystemWatcher>
 #include <QImage>
 #include <QObject>
@@ -22,6 +23,10 @@
 class TFritzBox;
 class TJobs;
 class TMainView;
+namespace platform {
+class TSecretStore;
+}
+class TTelephony;
 
 /// The main window's logic: start-up, connection watchdog, tray handlers and the
 /// presentation of call events. It reaches its controls only through a TMainView and
@@ -109,6 +114,13 @@ public:
     void Finish();
     /// Longest wait of Finish for the running transfers.
     static constexpr int kFinishWaitMs = 800;
+
+    /// The name of the caller aNummer: from the local phone book fritz_telefon.cfg first, then
+    /// from the router's phone books with the area code of the settings; empty when neither
+    /// knows it. Safe on any thread.
+    QString PhoneBookName(const QString &aNummer) const;
+    /// The router's telephony: its phone books, call list and dialling help.
+    TTelephony &Telephony() const { return *fTelephony; }
 
     /// The name stored for aNummer in the local phone book fritz_telefon.cfg (section
     /// NUMMNERN), read anew for every lookup; empty when the file or the key is missing.
@@ -233,6 +245,11 @@ private:
     void WatchSettings();
     void MoveCallMonitor();
     void ShowStatusTip();
+    void StartTelephony();
+    void SetTelephonyRouter();
+    void AnnounceMissedCalls(const QDateTime &aLiveSince);
+    void OpenCallList();
+    void CallBack(const QString &aNumber);
     QString MonitorAddress() const;
     void ShowConnection();
     void ClearConnection();
@@ -288,6 +305,9 @@ private:
     bool fOpening = false; ///< a new call monitor connection is being made
     bool fJobsAbandoned = false; ///< Finish found jobs that did not end in time
     std::unique_ptr<TStartup> fStartup;
+    QDateTime fLostSince; ///< when the call monitor connection was lost; null while it stands
+    std::unique_ptr<platform::TSecretStore> fOwnSecrets; ///< the desktop's keyring, when the limits name none
+    std::unique_ptr<TTelephony> fTelephony;
     // last, so that it goes first: its jobs read the limits and the settings above
     std::unique_ptr<TJobs> fJobs;
 };

@@ -3,6 +3,10 @@
 #include "TClock.h"
 #include "TLimits.h"
 
+namespace platform {
+class TSecretStore;
+}
+
 /// The waits and bounds of the main window's logic, and its clock. The defaults are the
 /// program's; tests shorten the waits and set the clock.
 struct TFormLimits
@@ -36,4 +40,9 @@ struct TFormLimits
     int PageTotalMs = kPageTotalMs;
     /// The time of the journal and log lines; never null, and it outlives the logic.
     const TClock *Clock = &TClock::System();
+    /// Where the router password is read; null: the desktop's keyring. It outlives the logic.
+    platform::TSecretStore *Secrets = nullptr;
+    /// How often the router's phone books are read again.
+    static constexpr int kPhoneBookRefreshMs = 6 * 60 * 60 * 1000;
+    int PhoneBookRefreshMs = kPhoneBookRefreshMs;
 };

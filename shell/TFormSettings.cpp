@@ -36,6 +36,7 @@ TFormSettings ReadFormSettings(const TIniFile &aSettings)
                                                     TSettings::kDefaultBenachrichtigung)
                               != 0;
     result.bewertung = aSettings.ReadInteger(TSettings::kSection, TSettings::kBewertung, TSettings::kDefaultBewertung) != 0;
+    result.benutzer = aSettings.ReadString(TSettings::kSection, TSettings::kBenutzer, QString()).trimmed();
     return result;
 }
 

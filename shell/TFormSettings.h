@@ -24,6 +24,8 @@ struct TFormSettings
     /// Incoming callers are rated by the rating service (bewertung not 0); the local phone
     /// book names callers either way.
     bool bewertung = true;
+    /// The user of the router's login (benutzer); its password is in the keyring.
+    QString benutzer;
 };
 
 /// The start-up settings from fritz_config.cfg in the program folder; defaults for a

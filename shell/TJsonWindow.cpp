@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "TCallListTexts.h"
 #include "TWindowLayout.h"
 
 namespace {
@@ -161,6 +162,23 @@ void TJsonWindow::ShowSettings(const QString &aFile, std::function<void(bool aSa
     WriteLine(QStringLiteral("{\"op\":\"settings\",\"file\":%1}").arg(Quote(aFile)));
     if (aClosed)
         aClosed(false);
+}
+
+void TJsonWindow::ShowCallList(const TCallListView &aList)
+{
+    if (aList.Loading) {
+        WriteLine(QStringLiteral("{\"op\":\"calllist\",\"loading\":true}"));
+        return;
+    }
+    QStringList calls;
+    for (const TCall &call : aList.Calls) {
+        calls.append(QStringLiteral("{\"id\":%1,\"date\":%2,\"kind\":%3,\"name\":%4,\"number\":%5,\"duration\":%6}")
+                         .arg(QString::number(call.Id), Quote(shell::CallListDate(call)),
+                              Quote(router::CallKindText(call.Kind)), Quote(call.Name), Quote(call.Number),
+                              QString::number(call.DurationSeconds)));
+    }
+    WriteLine(QStringLiteral("{\"op\":\"calllist\",\"calls\":[%1],\"problem\":%2}")
+                  .arg(calls.join(u','), Quote(aList.Problem)));
 }
 
 void TJsonWindow::ShowFirstTime()

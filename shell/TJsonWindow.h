@@ -34,6 +34,7 @@ public:
     void SetStatusTip(const QString &aText) override;
     /// Writes the request; the console window has no dialog, so it counts as cancelled.
     void ShowSettings(const QString &aFile, std::function<void(bool aSaved)> aClosed) override;
+    void ShowCallList(const TCallListView &aList) override;
     void ShowFirstTime() override;
     void SetEvents(TWindowEvents *aEvents) override { fEvents = aEvents; }
 

@@ -2,9 +2,12 @@
 
 #include <functional>
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+
+#include "TCallList.h"
 
 class QImage;
 class TWindowEvents;
@@ -14,6 +17,14 @@ enum class TBoxKind { Information, Warning, Error };
 
 /// States of the main window.
 enum class TWindowState { Normal, Minimized, Hidden };
+
+/// What the call list window shows: the router's calls newest first, or why there are none.
+struct TCallListView
+{
+    bool Loading = false; ///< the list is being read; opens the window
+    QList<TCall> Calls;
+    QString Problem; ///< why the list could not be read (German); empty when it was
+};
 
 /// Everything the main window's logic does to its controls. Implemented by the Qt window,
 /// the console window of --headless and a recording window in tests. Controls are named
@@ -64,6 +75,10 @@ public:
     /// dialog closes, with whether it saved. A window without dialogs reports the request
     /// and calls aClosed(false) at once.
     virtual void ShowSettings(const QString &aFile, std::function<void(bool aSaved)> aClosed) = 0;
+    /// The call list window: aList.Loading opens it (or brings it to the front) and says that
+    /// the list is being read; a list without Loading fills the window when it is open and
+    /// is dropped when the user closed it meanwhile. A window without one reports it.
+    virtual void ShowCallList(const TCallListView &aList) = 0;
     /// Shows the window for the first time; called once the creation handler returned.
     virtual void ShowFirstTime() = 0;
     /// Where the window reports what the user does; null: nowhere. The window does not own it.

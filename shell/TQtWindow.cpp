@@ -203,6 +203,12 @@ void TQtWindow::BuildControls()
             fEvents->SettingsClicked();
     });
 
+    auto *callList = findChild<QPushButton *>(ctl::btnAnrufliste);
+    connect(callList, &QPushButton::clicked, this, [this] {
+        if (fEvents)
+            fEvents->CallListClicked();
+    });
+
     fPopupMenu1 = new QMenu(this);
     fPopupMenu1->setObjectName(ctl::PopupMenu1);
     const std::tuple<QLatin1String, const char *, TScriptsMenuItem> items[] = {
@@ -254,6 +260,14 @@ void TQtWindow::BuildTrayMenu()
             fEvents->TrayDoubleClicked();
     });
     fTrayMenu->setDefaultAction(show);
+    add(ctl::mnuAnrufliste, QStringLiteral("Anrufliste"), [this] {
+        if (fEvents)
+            fEvents->CallListClicked();
+    });
+    add(ctl::mnuTelefonbuecher, QStringLiteral("Telefonbücher aktualisieren"), [this] {
+        if (fEvents)
+            fEvents->PhoneBooksClicked();
+    });
     add(ctl::mnuEinstellungen, QStringLiteral("Einstellungen…"), [this] {
         if (fEvents)
             fEvents->SettingsClicked();
@@ -272,6 +286,32 @@ void TQtWindow::SetStatusTip(const QString &aText)
 {
     setToolTip(aText);
     fTrayIcon->setToolTip(aText);
+}
+
+void TQtWindow::ShowCallList(const TCallListView &aList)
+{
+    if (!fCallListDialog) {
+        // a list that comes after the window was closed is not shown
+        if (!aList.Loading)
+            return;
+        auto *dialog = new TCallListDialog(this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &TCallListDialog::RefreshRequested, this, [this] {
+            if (fEvents)
+                fEvents->CallListClicked();
+        });
+        connect(dialog, &TCallListDialog::CallBackRequested, this, [this](const QString &aNumber) {
+            if (fEvents)
+                fEvents->CallBackClicked(aNumber);
+        });
+        fCallListDialog = dialog;
+    }
+    fCallListDialog->Show(aList);
+    if (aList.Loading) {
+        fCallListDialog->show();
+        fCallListDialog->raise();
+        fCallListDialog->activateWindow();
+    }
 }
 
 void TQtWindow::ShowSettings(const QString &aFile, std::function<void(bool aSaved)> aClosed)

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "TMainView.h"
+#include "TCallListDialog.h"
 #include "TSettingsDialog.h"
 
 class QLabel;
@@ -68,6 +69,7 @@ public:
     void PopupMenuAt(QPoint aScreenPosition) override;
     void SetStatusTip(const QString &aText) override;
     void ShowSettings(const QString &aFile, std::function<void(bool aSaved)> aClosed) override;
+    void ShowCallList(const TCallListView &aList) override;
     void ShowFirstTime() override;
     void SetEvents(TWindowEvents *aEvents) override { fEvents = aEvents; }
 
@@ -87,6 +89,8 @@ public:
     QMessageBox *OpenBox(TBoxKind aKind) const;
     /// The settings dialog on the screen now; null when none is open.
     TSettingsDialog *SettingsDialog() const { return fSettingsDialog.data(); }
+    /// The open call list window; null when none is open.
+    TCallListDialog *CallListDialog() const { return fCallListDialog.data(); }
 
 signals:
     /// A balloon was handed to the tray icon (not to the notification service).
@@ -136,6 +140,7 @@ private:
     std::array<int, 3> fBoxAddedCount{};
     QTimer fBoxUpdate;
     QPointer<TSettingsDialog> fSettingsDialog;
+    QPointer<TCallListDialog> fCallListDialog;
     bool fSettingsSaved = false;
     std::vector<std::function<void(bool aSaved)>> fSettingsClosed;
 };

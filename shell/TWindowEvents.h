@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 
 /// The entries of the scripts menu.
 enum class TScriptsMenuItem { Anruflistenabrufen1, Konfigurationspeichern1, Logdatei1 };
@@ -27,4 +28,11 @@ public:
     virtual void MenuChosen(TScriptsMenuItem aItem) = 0;
     /// The settings were asked for (the settings button or the tray menu).
     virtual void SettingsClicked() = 0;
+    /// The router's call list was asked for (the call list button or the tray menu), or asked
+    /// for again in its window.
+    virtual void CallListClicked() = 0;
+    /// "Zurückrufen" was chosen in the call list window for aNumber.
+    virtual void CallBackClicked(const QString &aNumber) = 0;
+    /// The router's phone books are to be read again now (tray menu).
+    virtual void PhoneBooksClicked() = 0;
 };

@@ -36,6 +36,7 @@ const QList<TControlSpec> &WindowControls()
         {ctl::lblConnIpExternValue, K::Label, 104, 555, 0, 0, QStringLiteral("IP:")},
         {ctl::btn2, K::Button, 328, 555, 75, 25, QStringLiteral("&Scripte")},
         {ctl::btnEinstellungen, K::Button, 246, 555, 78, 25, QStringLiteral("&Einstellungen…")},
+        {ctl::btnAnrufliste, K::Button, 458, 507, 75, 25, QStringLiteral("&Anrufliste")},
     };
     return controls;
 }
@@ -102,6 +103,7 @@ const QList<QString> &FocusOrder()
 {
     static const QList<QString> order{
         ctl::mmoCalls, ctl::mmoLog, ctl::btn1, ctl::btnEinstellungen, ctl::beenden, ctl::anruferInfo, ctl::btn2,
+        ctl::btnAnrufliste,
     };
     return order;
 }

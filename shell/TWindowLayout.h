@@ -65,6 +65,10 @@ inline constexpr QLatin1String mnuAnzeigen("mnuAnzeigen");
 inline constexpr QLatin1String mnuEinstellungen("mnuEinstellungen");
 inline constexpr QLatin1String mnuInfo("mnuInfo");
 inline constexpr QLatin1String mnuBeenden("mnuBeenden");
+// added to the design: the router's call list and phone books
+inline constexpr QLatin1String btnAnrufliste("btnAnrufliste");
+inline constexpr QLatin1String mnuAnrufliste("mnuAnrufliste");
+inline constexpr QLatin1String mnuTelefonbuecher("mnuTelefonbuecher");
 } // namespace ctl
 
 /// Kinds of control in the main window.

@@ -15,6 +15,7 @@
 #include "TForm1.h"
 #include "TJsonWindow.h"
 #include "TRecordingWindow.h"
+#include "TMemorySecrets.h"
 #include "TTestFiles.h"
 #include "TWaitFor.h"
 #include "TCallEventData.h"
@@ -99,6 +100,7 @@ protected:
         limits.RatingConnectMs = 300;
         limits.RatingTotalMs = 1000;
         limits.Clock = &fClock;
+        limits.Secrets = &fSecrets;
         return limits;
     }
 
@@ -182,6 +184,8 @@ protected:
     TWebSim fWeb;
     /// The time of the journal and log lines: 5 March 2021, 14:07:09.
     TTestClock fClock{QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9))};
+    /// The keyring of the logic: empty unless a test stores the router password.
+    mutable TMemorySecrets fSecrets;
     TRecordingWindow fWindow;
     std::unique_ptr<TForm1> fForm;
 };

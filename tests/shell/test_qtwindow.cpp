@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QSignalSpy>
+#include <QTableWidget>
+#include <QCheckBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,7 +26,9 @@
 #include "TCallMonitorSim.h"
 #include "TRatingSim.h"
 #include "TSettingsDialog.h"
+#include "TMemorySecrets.h"
 #include "TTestFiles.h"
+#include "TWindowEvents.h"
 #include "TWebSim.h"
 #include "TWaitFor.h"
 #include "TWindowLayout.h"
@@ -353,15 +357,20 @@ TEST(QtWindow, TrayMenuReachesTheLogic)
     ASSERT_TRUE(home.isValid());
     qputenv("TONWACHT_HOME", home.path().toUtf8());
     TQtWindow window;
-    TForm1 form(window, {});
+    TMemorySecrets secrets;
+    TFormLimits limits;
+    limits.Secrets = &secrets;
+    TForm1 form(window, {}, limits);
     ASSERT_EQ(window.CoolTrayIcon1()->contextMenu(), window.TrayMenu());
     QStringList items;
     for (const QAction *action : window.TrayMenu()->actions()) {
         if (!action->isSeparator())
             items << action->objectName() + u'=' + action->text();
     }
-    EXPECT_EQ(items, (QStringList{QStringLiteral("mnuAnzeigen=Anzeigen"), QStringLiteral("mnuEinstellungen=Einstellungen…"),
-                                  QStringLiteral("mnuInfo=Info"), QStringLiteral("mnuBeenden=Beenden")}));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("mnuAnzeigen=Anzeigen"), QStringLiteral("mnuAnrufliste=Anrufliste"),
+                                  QStringLiteral("mnuTelefonbuecher=Telefonbücher aktualisieren"),
+                                  QStringLiteral("mnuEinstellungen=Einstellungen…"), QStringLiteral("mnuInfo=Info"),
+                                  QStringLiteral("mnuBeenden=Beenden")}));
     const auto choose = [&window](QLatin1String aName) { window.TrayMenu()->findChild<QAction *>(aName)->trigger(); };
 
     choose(ctl::mnuAnzeigen);
@@ -372,9 +381,113 @@ TEST(QtWindow, TrayMenuReachesTheLogic)
     EXPECT_TRUE(about.contains(QStringLiteral("Version 1.5"))) << about.toStdString();
     EXPECT_TRUE(about.contains(QStringLiteral("MIT-Lizenz"))) << about.toStdString();
 
+    // not started, so no router yet: the call list window opens and says so
+    choose(ctl::mnuAnrufliste);
+    ASSERT_NE(window.CallListDialog(), nullptr);
+    EXPECT_TRUE(window.CallListDialog()->isVisible());
+    const auto *state = window.CallListDialog()->findChild<QLabel *>(ctl::lblAnrufliste);
+    EXPECT_TRUE(WaitFor([state] { return state->text().endsWith(QStringLiteral(": Keine Routeradresse eingestellt.")); }))
+        << state->text().toStdString();
+
     choose(ctl::mnuBeenden);
     EXPECT_FALSE(window.isVisible());
     qunsetenv("TONWACHT_HOME");
+}
+
+namespace {
+
+/// Records what the window reports.
+class TEventRecord : public TWindowEvents
+{
+public:
+    void AboutClicked() override {}
+    void ScriptsClicked(QPoint) override {}
+    void TrayClicked() override {}
+    void TrayDoubleClicked() override {}
+    void MinimizedToTray() override {}
+    void MenuChosen(TScriptsMenuItem) override {}
+    void SettingsClicked() override {}
+    void CallListClicked() override { fEvents << QStringLiteral("list"); }
+    void CallBackClicked(const QString &aNumber) override { fEvents << QStringLiteral("call ") + aNumber; }
+    void PhoneBooksClicked() override { fEvents << QStringLiteral("books"); }
+
+    QStringList fEvents;
+};
+
+TCall ListedCall(qint64 aId, TCallKind aKind, const QString &aNumber, const QString &aName)
+{
+    TCall call;
+    call.Id = aId;
+    call.Kind = aKind;
+    call.Type = int(aKind);
+    call.Number = aNumber;
+    call.Name = aName;
+    call.Date = QDateTime(QDate(2026, 12, 13), QTime(10, int(aId)));
+    call.DurationSeconds = 3900;
+    return call;
+}
+
+QStringList Rows(const QTableWidget &aTable)
+{
+    QStringList rows;
+    for (int row = 0; row < aTable.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < aTable.columnCount(); ++column)
+            cells << aTable.item(row, column)->text();
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(QtWindow, CallListWindowFiltersAndCallsBack)
+{
+    TQtWindow window;
+    TEventRecord events;
+    window.SetEvents(&events);
+    window.findChild<QPushButton *>(ctl::btnAnrufliste)->click();
+    EXPECT_EQ(events.fEvents, QStringList{QStringLiteral("list")});
+
+    // a list that comes while no window is open is not shown
+    TCallListView list;
+    list.Calls = {ListedCall(3, TCallKind::Missed, QStringLiteral("0301234567"), QStringLiteral("<b>Anna</b>")),
+                  ListedCall(2, TCallKind::Outgoing, QStringLiteral("089123"), QString()),
+                  ListedCall(1, TCallKind::Missed, QString(), QString())};
+    window.ShowCallList(list);
+    EXPECT_EQ(window.CallListDialog(), nullptr);
+
+    TCallListView loading;
+    loading.Loading = true;
+    window.ShowCallList(loading);
+    TCallListDialog *dialog = window.CallListDialog();
+    ASSERT_NE(dialog, nullptr);
+    window.ShowCallList(list);
+    auto *table = dialog->findChild<QTableWidget *>(ctl::tblAnrufe);
+    EXPECT_EQ(Rows(*table), (QStringList{QStringLiteral("13.12.2026 10:03|verpasst|<b>Anna</b>|0301234567|1:05"),
+                                         QStringLiteral("13.12.2026 10:02|ausgehend||089123|1:05"),
+                                         QStringLiteral("13.12.2026 10:01|verpasst||unterdrückt|1:05")}));
+
+    dialog->findChild<QCheckBox *>(ctl::chkVerpasst)->setChecked(true);
+    EXPECT_EQ(table->rowCount(), 2);
+    auto *callBack = dialog->findChild<QPushButton *>(ctl::btnZurueckrufen);
+    // a withheld number cannot be called back
+    table->selectRow(1);
+    EXPECT_FALSE(callBack->isEnabled());
+    table->selectRow(0);
+    ASSERT_TRUE(callBack->isEnabled());
+    callBack->click();
+    dialog->findChild<QPushButton *>(ctl::btnAktualisieren)->click();
+    EXPECT_EQ(events.fEvents, (QStringList{QStringLiteral("list"), QStringLiteral("call 0301234567"), QStringLiteral("list")}));
+
+    // a failed reading keeps the rows shown and says why
+    TCallListView failed;
+    failed.Problem = QStringLiteral("Der Router antwortet nicht");
+    window.ShowCallList(failed);
+    EXPECT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(dialog->findChild<QLabel *>(ctl::lblAnrufliste)->text(),
+              QStringLiteral("Die Anrufliste kann nicht gelesen werden: Der Router antwortet nicht"));
+    window.SetEvents(nullptr);
 }
 
 TEST(QtWindow, StatusTipIsTheWindowsAndTheTrayIconsTooltip)

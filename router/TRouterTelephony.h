@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "TCallList.h"
+#include "TRouterPhoneBook.h"
+
+class TTr64Client;
+class TTr64Error;
+
+// The router's telephony over TR-064: its phone books, its call list and the dialling help.
+// Every function talks to the router through the client it is given and raises TTr64Error
+// (TXmlError for a file that cannot be read); none of them keeps anything.
+
+namespace router {
+
+inline constexpr char kOnTelService[] = "urn:dslforum-org:service:X_AVM-DE_OnTel:1";
+inline constexpr char kVoipService[] = "urn:dslforum-org:service:X_VoIP:1";
+/// The UPnP error of a dialling action while the router's dialling help is off.
+inline constexpr int kDiallingHelpOff = 820;
+/// The UPnP error of an action the user has no right to.
+inline constexpr int kActionNotAuthorized = 606;
+
+/// One phone book as the router lists it.
+struct TPhoneBookEntry
+{
+    int Id = 0;
+    QString Name;
+    QString Url; ///< where its file is; names a session, never shown
+};
+
+/// The router's phone books by id and name (GetPhonebookList, then GetPhonebook for each).
+/// An id that is no number is passed over with a German note in aNotes.
+QList<TPhoneBookEntry> ListPhoneBooks(TTr64Client &aClient, QStringList &aNotes);
+/// Every phone book of the router with its contacts, in the router's order; a book whose
+/// file names no book of its own takes the name the router listed it under.
+QList<TRouterPhoneBook> FetchPhoneBooks(TTr64Client &aClient, QStringList &aNotes);
+/// The router's call list (GetCallList, then its file); with aDays > 0 only the calls of the
+/// last aDays days are asked for.
+TCallList FetchCallList(TTr64Client &aClient, int aDays = 0);
+/// Has the router dial aNumber on the phone chosen for its dialling help.
+void DialNumber(TTr64Client &aClient, const QString &aNumber);
+/// Ends the call the dialling help made.
+void HangUp(TTr64Client &aClient);
+
+/// aBooks as a phone book document in the router's own form ("phonebooks" with one
+/// "phonebook" per book), UTF-8, that ReadRouterPhoneBooks reads back to the same books; for
+/// keeping the router's books between runs.
+QByteArray PhoneBooksXml(const QList<TRouterPhoneBook> &aBooks);
+
+/// The German text for a failed TR-064 action: for the dialling help switched off and for a
+/// missing right it says what to do, the router's own words in brackets; otherwise the
+/// error's message.
+QString Tr64FailureText(const TTr64Error &aError);
+
+} // namespace router

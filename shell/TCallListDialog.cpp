@@ -1,0 +1,126 @@
+#include "TCallListDialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "TCallListTexts.h"
+
+namespace {
+
+enum TColumn { Date, Kind, Name, Number, Duration, ColumnCount };
+
+QTableWidgetItem *Item(const QString &aText)
+{
+    // a table item shows its text as it is: no markup, nothing to run
+    auto *item = new QTableWidgetItem(aText);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+} // namespace
+
+TCallListDialog::TCallListDialog(QWidget *aParent)
+    : QDialog(aParent)
+{
+    setObjectName(ctl::CallListDialog);
+    setWindowTitle(QStringLiteral("Anrufliste"));
+    resize(640, 420);
+
+    fState = new QLabel(this);
+    fState->setObjectName(ctl::lblAnrufliste);
+    fState->setTextFormat(Qt::PlainText);
+    fState->setWordWrap(true);
+
+    fMissedOnly = new QCheckBox(QStringLiteral("Nur &verpasste Anrufe"), this);
+    fMissedOnly->setObjectName(ctl::chkVerpasst);
+    connect(fMissedOnly, &QCheckBox::toggled, this, &TCallListDialog::Fill);
+
+    fTable = new QTableWidget(0, ColumnCount, this);
+    fTable->setObjectName(ctl::tblAnrufe);
+    fTable->setHorizontalHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Art"), QStringLiteral("Name"),
+                                       QStringLiteral("Nummer"), QStringLiteral("Dauer")});
+    fTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    fTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    fTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fTable->setTabKeyNavigation(false);
+    fTable->verticalHeader()->setVisible(false);
+    fTable->horizontalHeader()->setSectionResizeMode(Name, QHeaderView::Stretch);
+    connect(fTable, &QTableWidget::itemSelectionChanged, this, &TCallListDialog::SelectionChanged);
+    connect(fTable, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (fCallBack->isEnabled())
+            fCallBack->click();
+    });
+
+    fCallBack = new QPushButton(QStringLiteral("&Zurückrufen"), this);
+    fCallBack->setObjectName(ctl::btnZurueckrufen);
+    fCallBack->setEnabled(false);
+    connect(fCallBack, &QPushButton::clicked, this, [this] {
+        const int row = fTable->currentRow();
+        if (row >= 0 && row < fShown.size() && shell::CanCallBack(fShown.at(row)))
+            emit CallBackRequested(fShown.at(row).Number);
+    });
+    fRefresh = new QPushButton(QStringLiteral("&Aktualisieren"), this);
+    fRefresh->setObjectName(ctl::btnAktualisieren);
+    connect(fRefresh, &QPushButton::clicked, this, &TCallListDialog::RefreshRequested);
+    auto *close = new QPushButton(QStringLiteral("&Schließen"), this);
+    close->setObjectName(ctl::btnSchliessen);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(fMissedOnly);
+    buttons->addStretch();
+    buttons->addWidget(fCallBack);
+    buttons->addWidget(fRefresh);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(fState);
+    layout->addWidget(fTable);
+    layout->addLayout(buttons);
+}
+
+void TCallListDialog::Show(const TCallListView &aList)
+{
+    fRefresh->setEnabled(!aList.Loading);
+    if (aList.Loading) {
+        fState->setText(QStringLiteral("Die Anrufliste wird vom Router gelesen …"));
+        return;
+    }
+    if (!aList.Problem.isEmpty()) {
+        // what was shown stays: an old list beats an empty window
+        fState->setText(QStringLiteral("Die Anrufliste kann nicht gelesen werden: ") + aList.Problem);
+        return;
+    }
+    fCalls = aList.Calls;
+    fState->setText(QString::number(fCalls.size()) + QStringLiteral(" Anrufe, die neuesten zuerst"));
+    Fill();
+}
+
+void TCallListDialog::Fill()
+{
+    fShown = shell::CallsShown(fCalls, fMissedOnly->isChecked());
+    fTable->clearContents();
+    fTable->setRowCount(int(fShown.size()));
+    for (int row = 0; row < fShown.size(); ++row) {
+        const TCall &call = fShown.at(row);
+        fTable->setItem(row, Date, Item(shell::CallListDate(call)));
+        fTable->setItem(row, Kind, Item(router::CallKindText(call.Kind)));
+        fTable->setItem(row, Name, Item(call.Name));
+        fTable->setItem(row, Number, Item(shell::CallListNumber(call)));
+        fTable->setItem(row, Duration, Item(shell::CallListDuration(call)));
+    }
+    fTable->resizeColumnsToContents();
+    SelectionChanged();
+}
+
+void TCallListDialog::SelectionChanged()
+{
+    const int row = fTable->currentRow();
+    fCallBack->setEnabled(row >= 0 && row < fShown.size() && fTable->selectionModel()->hasSelection()
+                          && shell::CanCallBack(fShown.at(row)));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "TCallList.h"
+
+namespace shell {
+
+// How the call list window writes a call of the router's call list.
+
+/// "dd.MM.yyyy hh:mm"; empty for a call without a date.
+QString CallListDate(const TCall &aCall);
+/// "h:mm"; empty for a duration that was not understood.
+QString CallListDuration(const TCall &aCall);
+/// The other party's number, or "unterdrückt" when it was withheld.
+QString CallListNumber(const TCall &aCall);
+/// Whether "Zurückrufen" can dial the call's other party: a number that is not withheld and
+/// holds a digit.
+bool CanCallBack(const TCall &aCall);
+/// The calls to show: all of aCalls, or only the missed ones; order kept.
+QList<TCall> CallsShown(const QList<TCall> &aCalls, bool aMissedOnly);
+
+} // namespace shell

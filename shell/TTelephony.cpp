@@ -1,0 +1,418 @@
+#include "TTelephony.h"
+
+#include <utility>
+
+#include <QFile>
+#include <QLocale>
+#include <QPointer>
+
+#include "TClock.h"
+#include "TError.h"
+#include "TJobs.h"
+#include "TProgramFolder.h"
+#include "TRouterTelephony.h"
+#include "TSecretStore.h"
+#include "TTempFolder.h"
+#include "TTr64Client.h"
+#include "TXmlReader.h"
+
+namespace shell {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("dd.MM.yyyy hh:mm");
+
+} // namespace
+
+TCallsSeen ReadCallsSeen(const QByteArray &aText)
+{
+    // "<id> <ISO date>" on one line; the date may be missing
+    TCallsSeen seen;
+    const QList<QByteArray> fields = aText.trimmed().split(' ');
+    bool numeric = false;
+    const qint64 id = fields.value(0).toLongLong(&numeric);
+    if (!numeric || id < 0)
+        return seen;
+    seen.Id = id;
+    seen.Date = QDateTime::fromString(QString::fromLatin1(fields.value(1)), Qt::ISODate);
+    seen.Known = true;
+    return seen;
+}
+
+QByteArray CallsSeenText(const TCallsSeen &aSeen)
+{
+    QByteArray text = QByteArray::number(aSeen.Id);
+    if (aSeen.Date.isValid())
+        text += ' ' + aSeen.Date.toString(Qt::ISODate).toLatin1();
+    return text + '\n';
+}
+
+TMissedCalls FindMissedCalls(const TCallList &aList, const TCallsSeen &aSeen, const QDateTime &aLiveSince,
+                             const QDateTime &aNow)
+{
+    TMissedCalls missed;
+    missed.Seen = aSeen;
+    qint64 highest = -1;
+    for (const TCall &call : aList.Calls) {
+        if (call.Id > highest) {
+            highest = call.Id;
+            missed.Seen.Id = call.Id;
+            missed.Seen.Date = call.Date;
+        }
+    }
+    if (highest < 0)
+        return missed;
+    missed.Seen.Known = true;
+    // a cleared list numbers its calls afresh: then the date tells what came since
+    const bool renumbered = aSeen.Known && highest < aSeen.Id;
+    const QDateTime firstLook = aNow.addDays(-kFirstLookDays);
+    // the router's dates are whole minutes
+    const QDateTime live = aLiveSince.isValid() ? aLiveSince.addSecs(-60) : QDateTime();
+    for (const TCall &call : aList.Calls) {
+        if (call.Kind != TCallKind::Missed)
+            continue;
+        bool unseen = false;
+        if (!aSeen.Known)
+            unseen = call.Date.isValid() && call.Date >= firstLook;
+        else if (renumbered)
+            unseen = call.Date.isValid() && (!aSeen.Date.isValid() || call.Date > aSeen.Date);
+        else
+            unseen = call.Id > aSeen.Id;
+        if (unseen && live.isValid())
+            unseen = call.Date.isValid() && call.Date >= live;
+        if (!unseen)
+            continue;
+        ++missed.Count;
+        if (call.Date.isValid() && (!missed.Since.isValid() || call.Date < missed.Since))
+            missed.Since = call.Date;
+    }
+    return missed;
+}
+
+QString MissedCallsText(const TMissedCalls &aMissed)
+{
+    const QString count = QLocale(QLocale::German).toString(aMissed.Count);
+    QString text = count + (aMissed.Count == 1 ? QStringLiteral(" verpasster Anruf") : QStringLiteral(" verpasste Anrufe"));
+    if (aMissed.Since.isValid())
+        text += QStringLiteral(" seit ") + aMissed.Since.toString(kDateFormat);
+    return text;
+}
+
+} // namespace shell
+
+namespace {
+
+// the client for one exchange; it lives on the job's thread only
+std::unique_ptr<TTr64Client> MakeClient(const QString &aHost, int aPort, const QString &aUser, const QString &aPassword,
+                                        const TClientLimits &aLimits)
+{
+    return std::make_unique<TTr64Client>(aHost, aPort, aUser, aPassword, aLimits);
+}
+
+QString ProblemOf(const std::exception_ptr &aError)
+{
+    try {
+        std::rethrow_exception(aError);
+    } catch (const TTr64Error &error) {
+        return router::Tr64FailureText(error);
+    } catch (const TError &error) {
+        return error.Message();
+    } catch (const std::exception &error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QStringLiteral("unbekannter Fehler");
+    }
+}
+
+QString WithCapital(QString aText)
+{
+    if (!aText.isEmpty())
+        aText[0] = aText[0].toUpper();
+    return aText;
+}
+
+} // namespace
+
+TTelephony::TTelephony(TJobs &aJobs, platform::TSecretStore &aSecrets, const TClock &aClock,
+                       const TClientLimits &aLimits, TLog aLog, QObject *aParent)
+    : QObject(aParent)
+    , fJobs(aJobs)
+    , fSecrets(aSecrets)
+    , fClock(aClock)
+    , fLimits(aLimits)
+    , fLog(std::move(aLog))
+    , fIndex(std::make_shared<const TPhoneBookIndex>())
+{
+    fRefreshTimer.setSingleShot(false);
+    connect(&fRefreshTimer, &QTimer::timeout, this, &TTelephony::RefreshPhoneBooks);
+}
+
+TTelephony::~TTelephony() = default;
+
+void TTelephony::SetRouter(const QString &aHost, int aSoapPort, const QString &aUser)
+{
+    if (aHost == fTarget.Host && aSoapPort == fTarget.Port && aUser == fTarget.User)
+        return;
+    fTarget = {aHost, aSoapPort, aUser};
+    if (fStarted)
+        RefreshPhoneBooks();
+}
+
+void TTelephony::Start(int aRefreshMs)
+{
+    if (fStarted)
+        return;
+    fStarted = true;
+    fRefreshTimer.start(aRefreshMs);
+    LoadKeptBooks();
+}
+
+void TTelephony::LoadKeptBooks()
+{
+    // the reading of the router comes after the kept books are in use, so that it is never
+    // overwritten by them
+    fRefreshing = true;
+    fJobs.Run([self = QPointer<TTelephony>(this)]() -> TJobs::TApply {
+        const QString path = platform::ProgramFile(shell::kRouterBooksFile);
+        std::shared_ptr<const TPhoneBookIndex> index;
+        QString problem;
+        QFile file(path);
+        if (file.exists()) {
+            try {
+                if (!file.open(QIODevice::ReadOnly))
+                    throw TIOError(QStringLiteral("Die Datei ") + path + QStringLiteral(" kann nicht gelesen werden: ")
+                                   + file.errorString());
+                index = std::make_shared<const TPhoneBookIndex>(
+                    router::ReadRouterPhoneBooks(file.readAll(), QStringLiteral("der Datei ") + path));
+            } catch (const TError &error) {
+                problem = error.Message();
+            }
+        }
+        return [self, index, problem] {
+            if (!self)
+                return;
+            if (index)
+                self->UseBooks(index);
+            if (!problem.isEmpty())
+                self->fLog(QStringLiteral("Gespeicherte Telefonbücher des Routers: ") + problem);
+            self->fRefreshing = false;
+            self->RefreshPhoneBooks();
+        };
+    });
+}
+
+void TTelephony::RefreshPhoneBooks()
+{
+    if (fRefreshing) {
+        // one reading at a time; a request during one is served by a second one afterwards
+        fRefreshAgain = true;
+        return;
+    }
+    fRefreshing = true;
+    WithPassword([this](const QString &aPassword, const QString &aProblem, bool aMissing) {
+        ReadBooks(aPassword, aProblem, aMissing);
+    });
+}
+
+void TTelephony::ReadBooks(const QString &aPassword, const QString &aProblem, bool aMissing)
+{
+    const auto finished = [this] {
+        fRefreshing = false;
+        if (fRefreshAgain) {
+            fRefreshAgain = false;
+            RefreshPhoneBooks();
+        }
+    };
+    if (!aProblem.isEmpty()) {
+        if (!aMissing)
+            fLog(QStringLiteral("Telefonbücher des Routers nicht gelesen: ") + aProblem);
+        finished();
+        return;
+    }
+    fJobs.Run([target = fTarget, aPassword, limits = fLimits, self = QPointer<TTelephony>(this),
+               finished]() -> TJobs::TApply {
+        std::shared_ptr<const TPhoneBookIndex> index;
+        QStringList notes;
+        int contacts = 0;
+        qsizetype books = 0;
+        QString problem;
+        try {
+            const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits);
+            const QList<TRouterPhoneBook> read = router::FetchPhoneBooks(*client, notes);
+            for (const TRouterPhoneBook &book : read)
+                contacts += int(book.Contacts.size());
+            books = read.size();
+            index = std::make_shared<const TPhoneBookIndex>(read);
+            // kept for the next start; the books read are used even when they cannot be kept
+            try {
+                platform::WriteFileAtomic(platform::ProgramFile(shell::kRouterBooksFile), router::PhoneBooksXml(read));
+            } catch (const TError &error) {
+                notes.append(error.Message());
+            }
+        } catch (...) {
+            problem = ProblemOf(std::current_exception());
+        }
+        return [self, index, notes, contacts, books, problem, finished] {
+            if (!self)
+                return;
+            for (const QString &note : notes)
+                self->fLog(QStringLiteral("Telefonbücher des Routers: ") + note);
+            if (index) {
+                self->UseBooks(index);
+                self->fLog(QStringLiteral("Telefonbücher des Routers gelesen: ") + QString::number(contacts)
+                           + QStringLiteral(" Kontakte in ") + QString::number(books)
+                           + (books == 1 ? QStringLiteral(" Buch") : QStringLiteral(" Büchern")));
+            } else {
+                self->fLog(QStringLiteral("Telefonbücher des Routers nicht gelesen: ") + problem
+                           + QStringLiteral(" Die zuletzt gelesenen bleiben in Gebrauch."));
+            }
+            finished();
+        };
+    });
+}
+
+void TTelephony::UseBooks(std::shared_ptr<const TPhoneBookIndex> aIndex)
+{
+    const QMutexLocker lock(&fIndexMutex);
+    fIndex = std::move(aIndex);
+}
+
+QString TTelephony::NameFor(const QString &aNumber, const QString &aAreaCode) const
+{
+    std::shared_ptr<const TPhoneBookIndex> index;
+    {
+        const QMutexLocker lock(&fIndexMutex);
+        index = fIndex;
+    }
+    return index->NameFor(aNumber, aAreaCode);
+}
+
+int TTelephony::KnownNumbers() const
+{
+    const QMutexLocker lock(&fIndexMutex);
+    return fIndex->KeyCount();
+}
+
+void TTelephony::WithPassword(TExchange aExchange)
+{
+    if (fTarget.Host.isEmpty()) {
+        aExchange(QString(), QStringLiteral("Keine Routeradresse eingestellt."), true);
+        return;
+    }
+    const QString host = fTarget.Host;
+    // a keyring may wait for the user to unlock it, but not for ever: what waits on it
+    // would never run again
+    const auto answered = std::make_shared<bool>(false);
+    QTimer::singleShot(kKeyringWaitMs, this, [answered, aExchange] {
+        if (!std::exchange(*answered, true))
+            aExchange(QString(), QStringLiteral("Der Schlüsselbund hat nicht geantwortet."), false);
+    });
+    fSecrets.Read(platform::RouterSecretKey(host), this,
+                  [host, answered, exchange = std::move(aExchange)](const platform::TSecretResult &aResult) {
+                      if (std::exchange(*answered, true))
+                          return;
+                      if (aResult.Ok() && !aResult.Secret.isEmpty())
+                          exchange(aResult.Secret, QString(), false);
+                      else if (aResult.Error == platform::TSecretError::NotFound || aResult.Ok())
+                          exchange(QString(),
+                                   QStringLiteral("Für den Router ") + host
+                                       + QStringLiteral(" ist kein Passwort gespeichert; es wird in den Einstellungen "
+                                                        "eingegeben."),
+                                   true);
+                      else
+                          exchange(QString(), aResult.Message, aResult.Error == platform::TSecretError::NoKeyring);
+                  });
+}
+
+void TTelephony::CheckMissedCalls(const QDateTime &aLiveSince, TMissedFound aFound)
+{
+    if (fChecking)
+        return;
+    fChecking = true;
+    WithPassword([this, aLiveSince, found = std::move(aFound)](const QString &aPassword, const QString &aProblem,
+                                                                bool aMissing) {
+        if (!aProblem.isEmpty()) {
+            fChecking = false;
+            if (!aMissing)
+                fLog(QStringLiteral("Verpasste Anrufe nicht abgefragt: ") + aProblem);
+            return;
+        }
+        fJobs.Run([target = fTarget, aPassword, limits = fLimits, aLiveSince, clock = &fClock,
+                   self = QPointer<TTelephony>(this), found]() -> TJobs::TApply {
+            shell::TMissedCalls missed;
+            QString problem;
+            try {
+                const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits);
+                const TCallList list = router::FetchCallList(*client);
+                const QString path = platform::ProgramFile(shell::kCallsSeenFile);
+                QFile file(path);
+                const shell::TCallsSeen seen =
+                    file.open(QIODevice::ReadOnly) ? shell::ReadCallsSeen(file.read(256)) : shell::TCallsSeen();
+                missed = shell::FindMissedCalls(list, seen, aLiveSince, clock->Now());
+                if (missed.Seen.Known && (!seen.Known || missed.Seen.Id != seen.Id))
+                    platform::WriteFileAtomic(path, shell::CallsSeenText(missed.Seen));
+            } catch (...) {
+                problem = ProblemOf(std::current_exception());
+            }
+            return [self, missed, problem, found] {
+                if (!self)
+                    return;
+                self->fChecking = false;
+                if (!problem.isEmpty())
+                    self->fLog(QStringLiteral("Verpasste Anrufe nicht abgefragt: ") + problem);
+                else if (missed.Count > 0 && found)
+                    found(missed);
+            };
+        });
+    });
+}
+
+void TTelephony::FetchCallList(TListDone aDone)
+{
+    WithPassword([this, done = std::move(aDone)](const QString &aPassword, const QString &aProblem, bool) {
+        if (!aProblem.isEmpty()) {
+            done(TCallList(), aProblem);
+            return;
+        }
+        fJobs.Run([target = fTarget, aPassword, limits = fLimits, self = QPointer<TTelephony>(this),
+                   done]() -> TJobs::TApply {
+            TCallList list;
+            QString problem;
+            try {
+                const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits);
+                list = router::FetchCallList(*client);
+                list.Calls = router::NewestFirst(list.Calls);
+            } catch (...) {
+                problem = WithCapital(ProblemOf(std::current_exception()));
+            }
+            return [self, list, problem, done] {
+                if (self)
+                    done(list, problem);
+            };
+        });
+    });
+}
+
+void TTelephony::Dial(const QString &aNumber, TDialDone aDone)
+{
+    WithPassword([this, aNumber, done = std::move(aDone)](const QString &aPassword, const QString &aProblem, bool) {
+        if (!aProblem.isEmpty()) {
+            done(aProblem);
+            return;
+        }
+        fJobs.Run([target = fTarget, aPassword, limits = fLimits, aNumber, self = QPointer<TTelephony>(this),
+                   done]() -> TJobs::TApply {
+            QString problem;
+            try {
+                const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits);
+                router::DialNumber(*client, aNumber);
+            } catch (...) {
+                problem = WithCapital(ProblemOf(std::current_exception()));
+            }
+            return [self, problem, done] {
+                if (self)
+                    done(problem);
+            };
+        });
+    });
+}

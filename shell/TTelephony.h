@@ -1,0 +1,149 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QDateTime>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include "TCallList.h"
+#include "TClient.h"
+#include "TPhoneBookIndex.h"
+
+class TClock;
+class TJobs;
+namespace platform {
+class TSecretStore;
+}
+
+namespace shell {
+
+/// The router's phone books kept between runs, in the program folder.
+inline const QString kRouterBooksFile = QStringLiteral("router_telefonbuecher.xml");
+/// The newest call of the router's call list that was looked at for missed calls.
+inline const QString kCallsSeenFile = QStringLiteral("anrufliste_gesehen.txt");
+
+/// Which calls of the router's call list were looked at already: the highest call id and the
+/// date of that call.
+struct TCallsSeen
+{
+    qint64 Id = 0;
+    QDateTime Date;
+    bool Known = false; ///< false: nothing was looked at yet (no record)
+};
+
+/// The record in the text of kCallsSeenFile; Known false for a text that holds none.
+TCallsSeen ReadCallsSeen(const QByteArray &aText);
+/// The text of kCallsSeenFile for aSeen.
+QByteArray CallsSeenText(const TCallsSeen &aSeen);
+
+/// Missed calls of a call list that nobody has seen yet.
+struct TMissedCalls
+{
+    int Count = 0;
+    QDateTime Since; ///< when the oldest of them came
+    TCallsSeen Seen; ///< what is seen once they are announced
+};
+
+/// How long calls count as new when nothing was looked at before: the first start announces
+/// the missed calls of this many days, not the router's whole history.
+inline constexpr int kFirstLookDays = 7;
+
+/// The missed calls of aList that aSeen does not cover yet. A call counts when its id is
+/// above the seen one; when the router's ids are lower than the seen one (its list was
+/// cleared and numbers afresh), when it came after the seen call's date. With aLiveSince
+/// valid, missed calls from before it are left out: the call monitor showed them live.
+/// Without a record, the missed calls of the kFirstLookDays days before aNow count.
+TMissedCalls FindMissedCalls(const TCallList &aList, const TCallsSeen &aSeen, const QDateTime &aLiveSince,
+                             const QDateTime &aNow);
+/// The German announcement: "1 verpasster Anruf seit <dd.MM.yyyy hh:mm>" or "N verpasste
+/// Anrufe seit …".
+QString MissedCallsText(const TMissedCalls &aMissed);
+
+} // namespace shell
+
+/// The window's side of the router's telephony over TR-064: the router's phone books, kept in
+/// the program folder and used to name callers; the missed calls, announced once; the call
+/// list; and the dialling help. Every exchange and every file runs on the jobs' threads;
+/// results come back on the owner's thread. The router password is read from the keyring for
+/// each exchange, so a password changed in the settings counts at once. Without a password
+/// set up, what runs by itself (the phone books, the missed calls) stays quiet: a user who
+/// does not use the router's login is not told of it at every start.
+class TTelephony : public QObject
+{
+    Q_DISABLE_COPY_MOVE(TTelephony)
+
+public:
+    /// Longest wait for the keyring, which may be waiting for the user to unlock it.
+    static constexpr int kKeyringWaitMs = 60000;
+
+    using TLog = std::function<void(const QString &aLine)>;
+    using TMissedFound = std::function<void(const shell::TMissedCalls &aMissed)>;
+    using TListDone = std::function<void(const TCallList &aList, const QString &aProblem)>;
+    using TDialDone = std::function<void(const QString &aProblem)>;
+
+    /// Works through aJobs with aSecrets as the keyring and aClock for the time; aLimits bound
+    /// every exchange. The three must outlive this object. aLog gets the lines for the
+    /// window's log pane.
+    TTelephony(TJobs &aJobs, platform::TSecretStore &aSecrets, const TClock &aClock, const TClientLimits &aLimits,
+               TLog aLog, QObject *aParent = nullptr);
+    ~TTelephony() override;
+
+    /// The router (its address, SOAP port and the login's user). A new one reads its phone
+    /// books at once when Start was called.
+    void SetRouter(const QString &aHost, int aSoapPort, const QString &aUser);
+    /// Loads the kept phone books, then reads the router's, and again every aRefreshMs.
+    void Start(int aRefreshMs);
+    /// Reads the router's phone books now; one that fails keeps the books in use.
+    void RefreshPhoneBooks();
+    /// Whether a reading of the phone books is under way.
+    bool Refreshing() const { return fRefreshing; }
+
+    /// The name the router's books give aNumber with the area code aAreaCode; empty when none.
+    /// Safe on any thread.
+    QString NameFor(const QString &aNumber, const QString &aAreaCode) const;
+    /// How many numbers the books in use hold.
+    int KnownNumbers() const;
+
+    /// Reads the call list and hands aFound the missed calls not seen yet, then counts them as
+    /// seen; aLiveSince as for FindMissedCalls. aFound is not called when there are none or
+    /// the list cannot be read (that goes to the log).
+    void CheckMissedCalls(const QDateTime &aLiveSince, TMissedFound aFound);
+    /// Reads the router's call list; aDone gets it, or why not.
+    void FetchCallList(TListDone aDone);
+    /// Has the router dial aNumber; aDone gets an empty text or why not (German).
+    void Dial(const QString &aNumber, TDialDone aDone);
+
+private:
+    struct TTarget
+    {
+        QString Host;
+        int Port = 0;
+        QString User;
+    };
+    /// aProblem empty: aPassword is the router's; otherwise why there is none, aMissing telling
+    /// that none was set up (no address, no password stored, no keyring) rather than failed.
+    using TExchange = std::function<void(const QString &aPassword, const QString &aProblem, bool aMissing)>;
+
+    void WithPassword(TExchange aExchange);
+    void ReadBooks(const QString &aPassword, const QString &aProblem, bool aMissing);
+    void LoadKeptBooks();
+    void UseBooks(std::shared_ptr<const TPhoneBookIndex> aIndex);
+
+    TJobs &fJobs;
+    platform::TSecretStore &fSecrets;
+    const TClock &fClock;
+    TClientLimits fLimits;
+    TLog fLog;
+    TTarget fTarget;
+    bool fStarted = false;
+    bool fRefreshing = false;
+    bool fRefreshAgain = false;
+    bool fChecking = false;
+    QTimer fRefreshTimer;
+    mutable QMutex fIndexMutex;
+    std::shared_ptr<const TPhoneBookIndex> fIndex;
+};

@@ -1,0 +1,271 @@
+// The router's telephony in the window: callers named from the router's phone books, the
+// books kept in the program folder, missed calls announced once, the call list and calling
+// back, all against the simulator's TR-064 services on loopback.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonArray>
+
+#include "TFormFixture.h"
+#include "TTelephony.h"
+#include "TTr64Sim.h"
+#include "TWindowEvents.h"
+
+namespace {
+
+const QByteArray kUser = "tonwacht";
+const QByteArray kPassword = "Geheim-2026";
+
+QByteArray CallList(const QByteArray &aCalls)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root><timestamp>1614949629</timestamp>" + aCalls + "</root>\r\n";
+}
+
+QByteArray CallEntry(int aId, int aType, const QByteArray &aNumber, const QByteArray &aDate)
+{
+    const bool incoming = aType != 3 && aType != 11;
+    return "<Call><Id>" + QByteArray::number(aId) + "</Id><Type>" + QByteArray::number(aType) + "</Type><Caller>"
+        + (incoming ? aNumber : "987654") + "</Caller><Called>" + (incoming ? "987654" : aNumber)
+        + "</Called><Name></Name><Date>" + aDate + "</Date><Duration>0:01</Duration></Call>";
+}
+
+class Telephony : public TFormFixture
+{
+protected:
+    void SetUp() override
+    {
+        TFormFixture::SetUp();
+        // the router's SOAP service on the same simulated server as its pages
+        fTr64 = std::make_unique<TTr64Sim>(fWeb, kUser, kPassword);
+        ServeRouterPages();
+        WriteConfig(RouterSettings() + "soapport=" + QByteArray::number(fWeb.Port()) + "\r\nbenutzer=" + kUser
+                    + "\r\nvorwahl=030\r\n");
+    }
+
+    void StorePassword(const QByteArray &aPassword = kPassword)
+    {
+        fSecrets.fSecrets.insert(QStringLiteral("router:127.0.0.1"), QString::fromUtf8(aPassword));
+    }
+
+    bool LogHas(const QString &aStart) const
+    {
+        for (const QString &line : fWindow.Lines()) {
+            if (line.startsWith(Append("mmoLog", aStart).chopped(2)))
+                return true;
+        }
+        return false;
+    }
+
+    /// Starts the logic and waits until it read the router's phone books.
+    TForm1 &StartWithBooks()
+    {
+        TForm1 &form = MakeForm();
+        StartUp(form);
+        EXPECT_TRUE(WaitFor([this] { return LogHas(QStringLiteral("Telefonbücher des Routers gelesen")); }, 10000));
+        return form;
+    }
+
+    QString CallerInfoOf(TForm1 &aForm, const QByteArray &aNumber)
+    {
+        fWindow.Clear();
+        Present(aForm, "05.03.21 14:07:09;RING;0;" + aNumber + ";987654;SIP0;\r\n");
+        for (const QJsonObject &operation : JsonOperations()) {
+            if (operation.value(QStringLiteral("name")) == QStringLiteral("anruferInfo"))
+                return operation.value(QStringLiteral("text")).toString().trimmed();
+        }
+        return QString();
+    }
+
+    bool Tr64Asked() const
+    {
+        for (const TWebRequest &request : fWeb.Requests()) {
+            if (request.Path.startsWith("/upnp/control/x_") || request.Path == "/tr64desc.xml")
+                return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<TTr64Sim> fTr64;
+};
+
+} // namespace
+
+TEST_F(Telephony, NamesCallersFromTheRouterBooksInEveryForm)
+{
+    StorePassword();
+    TForm1 &form = StartWithBooks();
+    EXPECT_TRUE(LogHas(QStringLiteral("Telefonbücher des Routers gelesen: 6 Kontakte in 2 Büchern")));
+
+    const struct
+    {
+        QByteArray Number;
+        QString Info;
+    } rows[] = {
+        {"0301234567", QStringLiteral("Telefonbuch: Anna Schmidt")},   // as the book writes it, without blanks
+        {"01701234567", QStringLiteral("Telefonbuch: Anna Schmidt")},  // "+49 170 …" in the book
+        {"004940555123", QStringLiteral("Telefonbuch: Oma & Opa")},    // "0049 40 …" in both
+        {"2214711", QString()},                                         // "+49 (0)221 4711-0" is another number
+        {"022147110", QStringLiteral("Telefonbuch: Zentrale")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Number.constData());
+        EXPECT_EQ(CallerInfoOf(form, row.Number), row.Info);
+    }
+}
+
+TEST_F(Telephony, LocalBookComesFirstAndAreaCodeCompletesLocalNumbers)
+{
+    ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_telefon.cfg")),
+                               "[NUMMNERN]\r\n01701234567=Anna mobil\r\n"));
+    StorePassword();
+    TForm1 &form = StartWithBooks();
+    EXPECT_EQ(CallerInfoOf(form, "01701234567"), QStringLiteral("Telefonbuch: Anna mobil"));
+    // vorwahl=030: a caller from the same town may come without it
+    EXPECT_EQ(CallerInfoOf(form, "1234567"), QStringLiteral("Telefonbuch: Anna Schmidt"));
+}
+
+TEST_F(Telephony, KeepsTheLastBooksWhenTheRouterRefuses)
+{
+    StorePassword();
+    {
+        StartWithBooks();
+        fForm.reset();
+    }
+    ASSERT_TRUE(QFileInfo::exists(fHome.filePath(shell::kRouterBooksFile)));
+
+    // the password changed on the router, not yet in the keyring
+    fTr64->SetUser(kUser, "neu");
+    fWindow.Clear();
+    TForm1 &form = MakeForm();
+    StartUp(form);
+    ASSERT_TRUE(WaitFor([this] { return LogHas(QStringLiteral("Telefonbücher des Routers nicht gelesen")); }, 10000));
+    EXPECT_TRUE(LogHas(QStringLiteral("Telefonbücher des Routers nicht gelesen: ")));
+    EXPECT_EQ(CallerInfoOf(form, "0301234567"), QStringLiteral("Telefonbuch: Anna Schmidt"));
+}
+
+TEST_F(Telephony, StaysQuietWithoutAPasswordAndSaysWhyWhenAsked)
+{
+    TForm1 &form = MakeForm();
+    StartUp(form);
+    ASSERT_TRUE(WaitFor([&form] { return !form.Telephony().Refreshing(); }, 5000));
+    fWindow.Events()->CallListClicked();
+    ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().last().contains(QStringLiteral("\"problem\"")); }, 5000));
+
+    EXPECT_FALSE(LogHas(QStringLiteral("Telefonbücher")));
+    EXPECT_FALSE(LogHas(QStringLiteral("Verpasste")));
+    EXPECT_FALSE(Tr64Asked());
+    const QJsonObject list = JsonOperations().last();
+    EXPECT_EQ(list.value(QStringLiteral("problem")).toString(),
+              QStringLiteral("Für den Router 127.0.0.1 ist kein Passwort gespeichert; es wird in den Einstellungen "
+                             "eingegeben."));
+}
+
+TEST_F(Telephony, AnnouncesMissedCallsOnceAndAfterAReconnect)
+{
+    // the clock says 05.03.2021 14:07:09; the first look covers the last seven days
+    fTr64->SetCallList(CallList(CallEntry(8, 1, "0301234567", "05.03.21 11:00") + CallEntry(7, 2, "0891111", "05.03.21 09:00")
+                                + CallEntry(5, 2, "0892222", "04.03.21 20:00") + CallEntry(4, 3, "0893333", "03.03.21 08:00")
+                                + CallEntry(1, 2, "0894444", "20.02.21 10:00")));
+    StorePassword();
+    const QString title = QStringLiteral("Verpasste Anrufe");
+    {
+        TForm1 &form = MakeForm();
+        StartUp(form);
+        ASSERT_TRUE(WaitFor([this, &title] { return fWindow.Lines().join(u'\n').contains(title); }, 10000));
+        EXPECT_TRUE(fWindow.Lines().contains(Balloon(title, QStringLiteral("2 verpasste Anrufe seit 04.03.2021 20:00"))));
+        EXPECT_TRUE(fWindow.Lines().contains(Append("mmoLog", QStringLiteral("2 verpasste Anrufe seit 04.03.2021 20:00"))));
+        fForm.reset();
+    }
+    EXPECT_EQ(ReadFileBytes(fHome.filePath(shell::kCallsSeenFile)), QByteArray("8 2021-03-05T11:00:00\n"));
+
+    // seen: the next start says nothing
+    fWindow.Clear();
+    TForm1 &form = MakeForm();
+    StartUp(form);
+    ASSERT_TRUE(WaitFor([&form] { return !form.Telephony().Refreshing(); }, 10000));
+    ASSERT_TRUE(fRouter.WaitForAccepts(2, 2000));
+    WaitFor([] { return false; }, 300);
+    EXPECT_FALSE(fWindow.Lines().join(u'\n').contains(title));
+
+    // a call missed while the connection was away is announced when it is back
+    fTr64->SetCallList(CallList(CallEntry(9, 2, "0895555", "05.03.21 14:07") + CallEntry(8, 1, "0301234567", "05.03.21 11:00")));
+    fRouter.CloseClients();
+    ASSERT_TRUE(WaitFor([this, &title] { return fWindow.Lines().join(u'\n').contains(title); }, 10000));
+    EXPECT_TRUE(fWindow.Lines().contains(Balloon(title, QStringLiteral("1 verpasster Anruf seit 05.03.2021 14:07"))));
+}
+
+TEST_F(Telephony, ShowsTheCallListNewestFirstAndCallsBack)
+{
+    StorePassword();
+    TForm1 &form = MakeForm();
+    StartUp(form);
+    fWindow.Clear();
+
+    fWindow.Events()->CallListClicked();
+    ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().join(u'\n').contains(QStringLiteral("\"calls\"")); }, 10000));
+    const QList<QJsonObject> operations = JsonOperations();
+    EXPECT_EQ(fWindow.Lines().first(), QStringLiteral("{\"op\":\"calllist\",\"loading\":true}"));
+    QStringList ids;
+    for (const QJsonValue call : operations.last().value(QStringLiteral("calls")).toArray())
+        ids.append(QString::number(call.toObject().value(QStringLiteral("id")).toInt()));
+    EXPECT_EQ(ids, (QStringList{"6", "5", "4", "3", "2", "1"}));
+    const QJsonObject missed = operations.last().value(QStringLiteral("calls")).toArray().at(4).toObject();
+    EXPECT_EQ(missed.value(QStringLiteral("kind")).toString(), QStringLiteral("verpasst"));
+    EXPECT_EQ(missed.value(QStringLiteral("date")).toString(), QStringLiteral("11.12.2026 18:40"));
+
+    fWindow.Events()->CallBackClicked(QStringLiteral("0301234567"));
+    ASSERT_TRUE(WaitFor([this] { return !fTr64->DialledNumbers().isEmpty(); }, 10000));
+    EXPECT_EQ(fTr64->DialledNumbers(), (QList<QByteArray>{"0301234567"}));
+
+    // the router's dialling help switched off: the user learns where to switch it on
+    fTr64->SetDiallingHelp(false);
+    fWindow.Clear();
+    fWindow.Events()->CallBackClicked(QStringLiteral("0301234567"));
+    ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().join(u'\n').contains(QStringLiteral("\"box\"")); }, 10000));
+    const QJsonObject box = JsonOperations().last();
+    EXPECT_TRUE(box.value(QStringLiteral("text")).toString().startsWith(
+        QStringLiteral("Zurückrufen von 0301234567 ist nicht möglich: Die Wählhilfe des Routers ist ausgeschaltet")))
+        << box.value(QStringLiteral("text")).toString().toStdString();
+}
+
+TEST(MissedCalls, CountsWhatWasNotSeen)
+{
+    const QDateTime now(QDate(2021, 3, 5), QTime(14, 0));
+    const auto call = [](qint64 aId, TCallKind aKind, const QDateTime &aDate) {
+        TCall entry;
+        entry.Id = aId;
+        entry.Kind = aKind;
+        entry.Type = int(aKind);
+        entry.Date = aDate;
+        return entry;
+    };
+    TCallList list;
+    list.Calls = {call(12, TCallKind::Missed, now.addSecs(-600)), call(11, TCallKind::Incoming, now.addSecs(-3600)),
+                  call(10, TCallKind::Missed, now.addDays(-2)), call(3, TCallKind::Missed, now.addDays(-20))};
+    const struct
+    {
+        const char *Case;
+        shell::TCallsSeen Seen;
+        QDateTime LiveSince;
+        int Count;
+        QDateTime Since;
+    } rows[] = {
+        {"first look: the last seven days", {}, {}, 2, now.addDays(-2)},
+        {"seen up to 10", {10, now.addDays(-2), true}, {}, 1, now.addSecs(-600)},
+        {"all seen", {12, now.addSecs(-600), true}, {}, 0, {}},
+        {"list cleared: dates count", {40, now.addDays(-1), true}, {}, 1, now.addSecs(-600)},
+        {"live since an hour: older ones were shown", {3, now.addDays(-20), true}, now.addSecs(-3600), 1, now.addSecs(-600)},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Case);
+        const shell::TMissedCalls missed = shell::FindMissedCalls(list, row.Seen, row.LiveSince, now);
+        EXPECT_EQ(missed.Count, row.Count);
+        EXPECT_EQ(missed.Since, row.Since);
+        EXPECT_EQ(missed.Seen.Id, 12);
+        EXPECT_TRUE(missed.Seen.Known);
+    }
+    EXPECT_EQ(shell::ReadCallsSeen(shell::CallsSeenText({12, now, true})).Date, now);
+    EXPECT_FALSE(shell::ReadCallsSeen("kaputt").Known);
+    EXPECT_EQ(shell::MissedCallsText({1, now, {}}), QStringLiteral("1 verpasster Anruf seit 05.03.2021 14:00"));
+}
