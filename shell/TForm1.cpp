@@ -366,8 +366,13 @@ void TForm1::OpenSettings()
 {
     fView.ShowSettings(platform::ProgramFile(kSettingsFile), [form = QPointer<TForm1>(this)](bool aSaved) {
         // the folder's watcher tells as well; this takes the saved file over without its delay
-        if (form && aSaved)
+        if (form && aSaved) {
             form->Guarded([&form] { form->SettingsFileChanged(); });
+            // a password entered just now lives in the keyring, not in the file: the router's
+            // books are read with it at once (once started; the start-up reads them anyway)
+            if (!form->fStartup)
+                form->Guarded([&form] { form->fTelephony->RefreshPhoneBooks(); });
+        }
     });
 }
 

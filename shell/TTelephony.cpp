@@ -172,6 +172,7 @@ void TTelephony::LoadKeptBooks()
     // the reading of the router comes after the kept books are in use, so that it is never
     // overwritten by them
     fRefreshing = true;
+    fRefreshAgain = false;
     fJobs.Run([self = QPointer<TTelephony>(this)]() -> TJobs::TApply {
         const QString path = platform::ProgramFile(shell::kRouterBooksFile);
         std::shared_ptr<const TPhoneBookIndex> index;
@@ -203,6 +204,9 @@ void TTelephony::LoadKeptBooks()
 
 void TTelephony::RefreshPhoneBooks()
 {
+    // before Start the kept books are not loaded yet: they would come over the fresh ones
+    if (!fStarted)
+        return;
     if (fRefreshing) {
         // one reading at a time; a request during one is served by a second one afterwards
         fRefreshAgain = true;

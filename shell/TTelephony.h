@@ -97,7 +97,8 @@ public:
     void SetRouter(const QString &aHost, int aSoapPort, const QString &aUser);
     /// Loads the kept phone books, then reads the router's, and again every aRefreshMs.
     void Start(int aRefreshMs);
-    /// Reads the router's phone books now; one that fails keeps the books in use.
+    /// Reads the router's phone books now; one that fails keeps the books in use. Nothing
+    /// before Start.
     void RefreshPhoneBooks();
     /// Whether a reading of the phone books is under way.
     bool Refreshing() const { return fRefreshing; }
