@@ -78,7 +78,10 @@ TEST_F(TShellOpenTest, ExecutableStartedWithoutWorkingFolderRuns)
 {
     const QString script = fFolder.filePath(QStringLiteral("job.sh"));
     const QString marker = fFolder.filePath(QStringLiteral("ran.txt"));
-    ASSERT_TRUE(WriteScript(script, "echo ran > '" + marker.toUtf8() + "'\n"));
+    // written beside and renamed into place (PATH is empty here): the test must not read it
+    // half written
+    ASSERT_TRUE(WriteScript(script, "echo ran > '" + marker.toUtf8() + ".part' && /bin/mv '" + marker.toUtf8() + ".part' '"
+                                        + marker.toUtf8() + "'\n"));
     TPathGuard path(EmptyPath());
     ASSERT_TRUE(platform::ShellOpen(script));
     EXPECT_FALSE(WrittenFile(marker).isNull());
