@@ -78,6 +78,8 @@ private:
     /// dial, hangup and phonebooks: the actions over TR-064 on the SOAP port.
     TBoxExit Tr64();
     TBoxExit Phonebooks(TTr64Client &aClient);
+    /// trust: the router's current TLS certificate shown and trusted.
+    TBoxExit Trust();
     TBoxExit ExplainRefusal(const TFritzBox &aBox);
     void ReportMissing(const TFritzBox &aBox, const QStringList &aMissing);
     bool NeedsLogin() const;
@@ -89,6 +91,8 @@ private:
 
     QProcessEnvironment fEnvironment;
     TFritzBoxLimits fLimits;
+    /// The trusted certificates of the routers, beside the settings file.
+    QString fTrustFile;
     TFritzBoxAddress fAddress;
     QString fUser;
     QString fPassword;
