@@ -208,8 +208,21 @@ void TTr64Client::ChooseTransport()
     if (fTransportChosen)
         return;
     fSecurityPort = LearnSecurityPort();
+    if (!UsesTls()) {
+        // a router trusted over TLS does not drop it: whoever answers the plain question
+        // for the port without one gets no login over plain HTTP
+        const QStringList trusted = fTrust.PeersOfHost(HostInUrl());
+        if (!trusted.isEmpty())
+            Raise(TTr64Error::TKind::CertificateChanged,
+                  QStringLiteral("Der Router ") + fHost
+                      + QStringLiteral(" nennt keinen Port für TR-064 über TLS mehr, obwohl seinem Zertifikat für ")
+                      + trusted.first()
+                      + QStringLiteral(" vertraut wird; Anmeldung und Aktionen gehen nicht unverschlüsselt hinaus. "
+                                       "Wenn der Router neu eingerichtet wurde, die Zeile für ")
+                      + trusted.first() + QStringLiteral(" aus ") + fTrust.Path() + QStringLiteral(" löschen."));
+    }
     if (UsesTls()) {
-        // the trust file is read before the router is asked, so a damaged one stops it all
+        // the trust file is read before the handshake, so a damaged one stops it all
         const QString trusted = fTrust.Fingerprint(Peer());
         const QByteArray der = FetchCertificate();
         const QString fingerprint = router::CertificateFingerprint(der);

@@ -36,7 +36,8 @@ public:
         SoapFault,      ///< the router answered the action with a UPnP error
         MissingService, ///< the description does not list the service
         NotTr64,        ///< an answer that is no TR-064 answer (bad status, bad XML, no description)
-        CertificateChanged, ///< the router's TLS certificate is not the one trusted; nothing was sent
+        CertificateChanged, ///< the router's TLS certificate is not the one trusted, or a router
+                            ///< trusted over TLS names no security port any more; nothing was sent
         TrustFileBroken,    ///< the file of trusted certificates cannot be read or is damaged
     };
 
@@ -68,7 +69,9 @@ using TTr64Arguments = QList<std::pair<QString, QString>>;
 /// (TKind::CertificateChanged). Every TLS request pins the public key of the certificate
 /// that was checked, so libcurl itself refuses a key swapped in between. A router that
 /// does not name a security port (older firmware: GetSecurityPort missing or answered with
-/// a fault) is served over plain HTTP on the SOAP port as before.
+/// a fault) is served over plain HTTP on the SOAP port as before, unless the trust file
+/// holds a certificate for its host: then the answer may come from somebody else on the
+/// way, and the login is not sent over plain HTTP (TKind::CertificateChanged).
 ///
 /// The exchanges go over libcurl (platform::HttpSend). The bounds are those of the router's
 /// other exchanges (TClientLimits); the environment's proxy settings are ignored, as the

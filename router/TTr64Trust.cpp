@@ -124,6 +124,19 @@ QString TTr64Trust::Fingerprint(const QString &aPeer) const
     return QString();
 }
 
+QStringList TTr64Trust::PeersOfHost(const QString &aHost) const
+{
+    QStringList peers;
+    for (const QString &line : ReadLines()) {
+        QString peer;
+        QString fingerprint;
+        if (!IsComment(line) && SplitLine(line, peer, fingerprint)
+            && peer.left(peer.lastIndexOf(u':')).compare(aHost, Qt::CaseInsensitive) == 0)
+            peers.append(peer);
+    }
+    return peers;
+}
+
 void TTr64Trust::Store(const QString &aPeer, const QString &aFingerprint)
 {
     QStringList lines = ReadLines();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace router {
 
@@ -35,6 +36,11 @@ public:
     /// The fingerprint trusted for aPeer ("host:port"), empty when none is. Raises
     /// TTr64Error (TrustFileBroken) when the file cannot be read or is damaged.
     QString Fingerprint(const QString &aPeer) const;
+
+    /// The peers ("host:port") with a trusted fingerprint whose host is aHost (as in a URL,
+    /// an IPv6 address in brackets), in the file's order. Raises TTr64Error
+    /// (TrustFileBroken) as Fingerprint does.
+    QStringList PeersOfHost(const QString &aHost) const;
 
     /// Trusts aFingerprint for aPeer from now on, in place of any earlier one; every other
     /// line stays as it was. Raises TTr64Error (TrustFileBroken) for a damaged file, which

@@ -186,6 +186,19 @@ TEST_F(Tr64TlsTest, ARouterWithoutSecurityPortStaysOnPlainHttp)
     EXPECT_EQ(RefusalOf([this] { Client()->TrustCurrentCertificate(); }).Kind(), TTr64Error::TKind::MissingService);
 }
 
+// once trusted over TLS, a router that names no security port any more gets no login over
+// plain HTTP: that answer may come from somebody else on the way
+TEST_F(Tr64TlsTest, ATrustedRouterThatDropsTlsGetsNoPlainLogin)
+{
+    Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup"));
+    fSim.SetSecurityPort(0);
+    const TTr64Error error = RefusalOf([this] { Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup")); });
+    EXPECT_EQ(error.Kind(), TTr64Error::TKind::CertificateChanged);
+    EXPECT_TRUE(error.Message().contains(Peer() + QStringLiteral(" aus ") + TrustFile())) << error.Message().toStdString();
+    EXPECT_FALSE(PlainPortSawALogin());
+    EXPECT_EQ(fSim.HangUps(), 1);
+}
+
 // a security port that cannot be reached is a failure, never a reason to fall back to
 // plain HTTP with the login
 TEST_F(Tr64TlsTest, AnUnreachableSecurityPortIsNoReasonForPlainHttp)

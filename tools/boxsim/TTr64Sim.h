@@ -52,8 +52,6 @@ public:
     static inline const QByteArray kCallListPath = "/calllist.lua";
     /// The UPnP error code of a dialling action while the dialling help is off.
     static constexpr int kDiallingHelpOffCode = 820;
-    /// The router's usual security port, where boxsim listens for TLS unless told otherwise.
-    static constexpr int kDefaultSecurityPort = 49443;
 
     /// Adds the routes to aSoap with the user aUser and password aPassword and the built-in
     /// books and call list. aSoap must outlive their use.
