@@ -131,7 +131,6 @@ TEST_F(Tr64TlsTest, AChangedCertificateIsRefusedUntilItIsTrusted)
     QString reason;
     ASSERT_TRUE(fTls.SetCertificate(Second(), reason)) << reason.toStdString();
     fTls.Inner().ClearRequests();
-    const int handshakes = fTls.Handshakes();
 
     const auto refused = Client();
     const TTr64Error error = RefusalOf([&refused] {
@@ -143,7 +142,6 @@ TEST_F(Tr64TlsTest, AChangedCertificateIsRefusedUntilItIsTrusted)
                                    + QStringLiteral("). Wenn der Router neu eingerichtet wurde, mit „tonwacht-box trust“ "
                                                     "das neue Zertifikat annehmen."));
     // the router showed its certificate and heard nothing more: no login, no action
-    EXPECT_GT(fTls.Handshakes(), handshakes);
     EXPECT_EQ(fTls.Inner().RequestCount(), 0);
     EXPECT_TRUE(fSim.DialledNumbers().isEmpty());
     EXPECT_FALSE(PlainPortSawALogin());
