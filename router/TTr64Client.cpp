@@ -167,23 +167,28 @@ int TTr64Client::LearnSecurityPort()
     // plain HTTP, as every router did before TR-064 over TLS
     if (result.fStatus != 200)
         return 0;
-    QDomDocument document;
-    if (!document.setContent(result.fBody))
-        return 0;
+    const QDomDocument document = ReadAnswer(result.fBody, QStringLiteral("GetSecurityPort"));
     const QString text = FindElement(document.documentElement(), QStringLiteral("NewSecurityPort")).text().trimmed();
     bool numeric = false;
     const int port = text.toInt(&numeric);
-    return numeric && port > 0 && port <= 65535 ? port : 0;
+    if (!numeric || port <= 0 || port > 65535)
+        Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Der Router nennt keinen gültigen Port für TR-064 über TLS: ")
+                                              + platform::ErrorExcerpt(text));
+    return port;
 }
 
-QByteArray TTr64Client::FetchCertificate()
+QString TTr64Client::FetchCertificate()
 {
     QString error;
     const QByteArray der = platform::PeerCertificate(fHost, fSecurityPort, LimitOptions(fLimits), error);
     if (der.isEmpty())
         Raise(TTr64Error::TKind::Unreachable,
               QStringLiteral("Router nicht erreichbar (") + Peer() + QStringLiteral(", TLS): ") + error);
-    return der;
+    fPin = router::PublicKeyPin(der);
+    if (fPin.isEmpty())
+        Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Das Zertifikat des Routers ") + Peer()
+                                              + QStringLiteral(" ist nicht lesbar"));
+    return router::CertificateFingerprint(der);
 }
 
 void TTr64Client::RaiseChanged(const QString &aFingerprint) const
@@ -224,17 +229,11 @@ void TTr64Client::ChooseTransport()
     if (UsesTls()) {
         // the trust file is read before the handshake, so a damaged one stops it all
         const QString trusted = fTrust.Fingerprint(Peer());
-        const QByteArray der = FetchCertificate();
-        const QString fingerprint = router::CertificateFingerprint(der);
-        const QByteArray pin = router::PublicKeyPin(der);
-        if (pin.isEmpty())
-            Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Das Zertifikat des Routers ") + Peer()
-                                                  + QStringLiteral(" ist nicht lesbar"));
+        const QString fingerprint = FetchCertificate();
         if (trusted.isEmpty())
             fTrust.Store(Peer(), fingerprint);
         else if (trusted != fingerprint)
             RaiseChanged(fingerprint);
-        fPin = pin;
     }
     fTransportChosen = true;
 }
@@ -246,14 +245,8 @@ QString TTr64Client::TrustCurrentCertificate()
         Raise(TTr64Error::TKind::MissingService,
               QStringLiteral("Der Router nennt keinen Port für TR-064 über TLS (GetSecurityPort); seine Aktionen "
                              "gehen unverschlüsselt über HTTP"));
-    const QByteArray der = FetchCertificate();
-    const QByteArray pin = router::PublicKeyPin(der);
-    if (pin.isEmpty())
-        Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Das Zertifikat des Routers ") + Peer()
-                                              + QStringLiteral(" ist nicht lesbar"));
-    const QString fingerprint = router::CertificateFingerprint(der);
+    const QString fingerprint = FetchCertificate();
     fTrust.Store(Peer(), fingerprint);
-    fPin = pin;
     fTransportChosen = true;
     return fingerprint;
 }

@@ -126,12 +126,14 @@ public:
 private:
     QString HostInUrl() const;
     QString PlainUrl() const;
-    /// Asks for the security port once; 0 when the router names none.
+    /// Asks for the security port; 0 when the router names none (no such action, a fault).
+    /// Raises TTr64Error when it cannot be asked or names an invalid port.
     int LearnSecurityPort();
     /// Chooses the transport and checks the certificate once.
     void ChooseTransport();
-    /// The certificate the router shows on the security port, as DER. Raises TTr64Error.
-    QByteArray FetchCertificate();
+    /// The fingerprint of the certificate the router shows on the security port; its key's
+    /// pin goes to fPin. Raises TTr64Error.
+    QString FetchCertificate();
     [[noreturn]] void RaiseChanged(const QString &aFingerprint) const;
     /// RaiseChanged after libcurl refused the pinned key during a request.
     [[noreturn]] void RaiseRefusedPin() const;

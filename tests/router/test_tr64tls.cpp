@@ -197,15 +197,19 @@ TEST_F(Tr64TlsTest, ATrustedRouterThatDropsTlsGetsNoPlainLogin)
     EXPECT_EQ(fSim.HangUps(), 1);
 }
 
-// a security port that cannot be reached is a failure, never a reason to fall back to
-// plain HTTP with the login
-TEST_F(Tr64TlsTest, AnUnreachableSecurityPortIsNoReasonForPlainHttp)
+// a security port that cannot be reached, or is no port, is a failure, never a reason to
+// fall back to plain HTTP with the login
+TEST_F(Tr64TlsTest, ASecurityPortThatDoesNotWorkIsNoReasonForPlainHttp)
 {
     TReservedPort nobody;
-    fSim.SetSecurityPort(nobody.Port());
-    const TTr64Error error = RefusalOf([this] { Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup")); });
-    EXPECT_EQ(error.Kind(), TTr64Error::TKind::Unreachable);
-    EXPECT_TRUE(error.Message().contains(QString::number(nobody.Port()))) << error.Message().toStdString();
+    const std::pair<int, TTr64Error::TKind> rows[] = {{nobody.Port(), TTr64Error::TKind::Unreachable},
+                                                      {70000, TTr64Error::TKind::NotTr64}};
+    for (const auto &[port, kind] : rows) {
+        fSim.SetSecurityPort(port);
+        const TTr64Error error = RefusalOf([this] { Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup")); });
+        EXPECT_EQ(error.Kind(), kind) << error.Message().toStdString();
+        EXPECT_TRUE(error.Message().contains(QString::number(port))) << error.Message().toStdString();
+    }
     EXPECT_FALSE(PlainPortSawALogin());
     EXPECT_EQ(fSim.HangUps(), 0);
 }
