@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -53,10 +54,14 @@ QString OpenSslReason()
     return QString::fromLatin1(text);
 }
 
+// non-blocking, and every piece relayed goes out at once: a request that comes in two TLS
+// records would otherwise wait for the delayed acknowledgement of the first
 bool SetNonBlocking(int aSocket)
 {
+    const int yes = 1;
     const int flags = ::fcntl(aSocket, F_GETFL, 0);
-    return flags >= 0 && ::fcntl(aSocket, F_SETFL, flags | O_NONBLOCK) == 0;
+    return flags >= 0 && ::fcntl(aSocket, F_SETFL, flags | O_NONBLOCK) == 0
+        && ::setsockopt(aSocket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes) == 0;
 }
 
 int ConnectLoopback(int aPort)
