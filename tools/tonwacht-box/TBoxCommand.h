@@ -75,7 +75,8 @@ private:
     TBoxExit RingBlock(TFritzBox &aBox);
     TBoxExit Reconnect(TFritzBox &aBox);
     TBoxExit SelfTest();
-    /// dial, hangup and phonebooks: the actions over TR-064 on the SOAP port.
+    /// dial, hangup and phonebooks: the actions over TR-064 (over TLS on the security port
+    /// when the router names one).
     TBoxExit Tr64();
     TBoxExit Phonebooks(TTr64Client &aClient);
     /// trust: the router's current TLS certificate shown and trusted.
