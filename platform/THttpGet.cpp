@@ -226,6 +226,13 @@ THttpResult HttpSend(const QString &aUrl, const QByteArray &aMethod, const QByte
         curl_easy_setopt(handle, CURLOPT_USERAGENT, aOptions.fUserAgent.constData());
     if (curl.fHeaders)
         curl_easy_setopt(handle, CURLOPT_HTTPHEADER, curl.fHeaders);
+    // a router's self-signed certificate names no authority and no host name; its key is
+    // what was trusted, and libcurl compares it during the handshake
+    if (!aOptions.fPinnedPublicKey.isEmpty()) {
+        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 0L);
+        curl_easy_setopt(handle, CURLOPT_PINNEDPUBLICKEY, aOptions.fPinnedPublicKey.constData());
+    }
     if (aOptions.fCancel) {
         if (aOptions.fCancel->load()) {
             result.fError = QStringLiteral("Die Anfrage wurde abgebrochen");
@@ -250,6 +257,7 @@ THttpResult HttpSend(const QString &aUrl, const QByteArray &aMethod, const QByte
         return result;
     }
 
+    result.fPinRefused = code == CURLE_SSL_PINNEDPUBKEYNOTMATCH;
     QString error;
     if (code == CURLE_ABORTED_BY_CALLBACK && aOptions.fCancel && aOptions.fCancel->load()) {
         error = QStringLiteral("Die Anfrage wurde abgebrochen");
@@ -265,6 +273,78 @@ THttpResult HttpSend(const QString &aUrl, const QByteArray &aMethod, const QByte
         error += QStringLiteral(", ") + StatusText(result.fStatus);
     result.fError = error;
     return result;
+}
+
+QByteArray PeerCertificate(const QString &aHost, int aPort, const THttpOptions &aOptions, QString &aError)
+{
+    aError.clear();
+    if (!EnsureCurlReady()) {
+        aError = QStringLiteral("Die HTTP-Bibliothek lässt sich nicht starten");
+        return QByteArray();
+    }
+    TCurlHandle curl;
+    if (!curl.fHandle) {
+        aError = QStringLiteral("Die HTTP-Bibliothek kann keine Anfrage anlegen");
+        return QByteArray();
+    }
+    CURL *handle = curl.fHandle;
+    const QString host = aHost.contains(u':') ? u'[' + aHost + u']' : aHost;
+    const QByteArray url = (QStringLiteral("https://") + host + u':' + QString::number(aPort) + u'/').toUtf8();
+    char detail[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
+    // the handshake only: libcurl stops once the connection stands, before any request
+    curl_easy_setopt(handle, CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(handle, CURLOPT_CERTINFO, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(aOptions.fConnectTimeoutMs));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(aOptions.fTotalTimeoutMs));
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
+    if (!aOptions.fUseProxy)
+        curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
+    if (aOptions.fCancel) {
+        if (aOptions.fCancel->load()) {
+            aError = QStringLiteral("Die Anfrage wurde abgebrochen");
+            return QByteArray();
+        }
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, aOptions.fCancel);
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    }
+    const CURLcode code = curl_easy_perform(handle);
+    if (code != CURLE_OK) {
+        long systemError = 0;
+        curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
+        aError = code == CURLE_ABORTED_BY_CALLBACK && aOptions.fCancel && aOptions.fCancel->load()
+            ? QStringLiteral("Die Anfrage wurde abgebrochen")
+            : TransferErrorText(code, int(systemError), QString::fromUtf8(curl_easy_strerror(code)),
+                                QString::fromUtf8(detail).trimmed());
+        return QByteArray();
+    }
+    // the server's own certificate comes first; libcurl gives it as PEM in its "Cert:" field
+    curl_certinfo *chain = nullptr;
+    if (curl_easy_getinfo(handle, CURLINFO_CERTINFO, &chain) == CURLE_OK && chain && chain->num_of_certs > 0) {
+        for (const curl_slist *field = chain->certinfo[0]; field; field = field->next) {
+            const QByteArray text(field->data);
+            if (!text.startsWith("Cert:"))
+                continue;
+            const QByteArray begin = "-----BEGIN CERTIFICATE-----";
+            const QByteArray end = "-----END CERTIFICATE-----";
+            const qsizetype from = text.indexOf(begin);
+            const qsizetype to = text.indexOf(end);
+            if (from < 0 || to < from)
+                break;
+            const QByteArray::FromBase64Result der = QByteArray::fromBase64Encoding(
+                text.mid(from + begin.size(), to - from - begin.size()).simplified().replace(' ', QByteArray()));
+            if (der && !der.decoded.isEmpty())
+                return der.decoded;
+            break;
+        }
+    }
+    aError = QStringLiteral("Der Server zeigt kein lesbares Zertifikat");
+    return QByteArray();
 }
 
 } // namespace platform

@@ -36,6 +36,11 @@ struct THttpOptions
     /// When set and true, the transfer ends as failed at its next step (within a tenth of a
     /// second or so); it must outlive the call.
     const std::atomic<bool> *fCancel = nullptr;
+    /// For https only: when not empty ("sha256//<base64 of the SHA-256 of the public key's
+    /// DER>"), the server's certificate is checked against no authority and no host name,
+    /// only its public key against this pin; another key ends the transfer during the
+    /// handshake, before a byte of the request is sent (THttpResult::fPinRefused).
+    QByteArray fPinnedPublicKey;
 };
 
 /// What came back from one GET. Transfer failure and HTTP status are kept apart: a
@@ -55,6 +60,9 @@ struct THttpResult
     /// The header lines of the last answer, status line included, without their line ends
     /// (at most kHttpMaxHeaderLines).
     QList<QByteArray> fHeaderLines;
+    /// The server's public key was not the one of THttpOptions::fPinnedPublicKey: nothing of
+    /// the request was sent.
+    bool fPinRefused = false;
 
     /// The values of every header field named aName (any letter case), trimmed, in order.
     QList<QByteArray> HeaderValues(const QByteArray &aName) const;
@@ -85,5 +93,11 @@ THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions = {});
 /// Content-Type belongs into aOptions.fExtraHeaders). Sends no "Expect: 100-continue".
 THttpResult HttpSend(const QString &aUrl, const QByteArray &aMethod, const QByteArray &aBody,
                      const THttpOptions &aOptions = {});
+
+/// The certificate that the TLS server at aHost:aPort shows, as DER: a handshake without a
+/// request, the certificate checked against nothing (it is to be compared with one trusted
+/// earlier). aOptions gives the time-outs, the proxy choice and the cancel flag. Empty,
+/// with the German reason in aError, when no handshake came about.
+QByteArray PeerCertificate(const QString &aHost, int aPort, const THttpOptions &aOptions, QString &aError);
 
 } // namespace platform

@@ -45,7 +45,7 @@ QByteArray Escaped(const QString &aValue)
     return aValue.toHtmlEscaped().replace(u'\'', QLatin1String("&#39;")).toUtf8();
 }
 
-THttpOptions Options(const TClientLimits &aLimits)
+THttpOptions LimitOptions(const TClientLimits &aLimits)
 {
     THttpOptions options;
     options.fConnectTimeoutMs = aLimits.ConnectTimeoutMs;
@@ -109,25 +109,153 @@ QString WithoutSessionId(const QString &aText)
 } // namespace router
 
 TTr64Client::TTr64Client(const QString &aHost, int aPort, const QString &aUser, const QString &aPassword,
-                         const TClientLimits &aLimits)
+                         const QString &aTrustFile, const TClientLimits &aLimits)
     : fHost(aHost)
     , fPort(aPort)
+    , fTrust(aTrustFile)
     , fLimits(aLimits)
     , fAuth(aUser, aPassword)
 {
 }
 
+QString TTr64Client::HostInUrl() const
+{
+    return fHost.contains(u':') ? u'[' + fHost + u']' : fHost;
+}
+
+QString TTr64Client::PlainUrl() const
+{
+    return QStringLiteral("http://") + HostInUrl() + u':' + QString::number(fPort);
+}
+
 QString TTr64Client::BaseUrl() const
 {
-    const QString host = fHost.contains(u':') ? u'[' + fHost + u']' : fHost;
-    return QStringLiteral("http://") + host + u':' + QString::number(fPort);
+    return UsesTls() ? QStringLiteral("https://") + HostInUrl() + u':' + QString::number(fSecurityPort) : PlainUrl();
+}
+
+QString TTr64Client::Peer() const
+{
+    return UsesTls() ? HostInUrl() + u':' + QString::number(fSecurityPort) : QString();
+}
+
+THttpOptions TTr64Client::Options() const
+{
+    THttpOptions options = LimitOptions(fLimits);
+    options.fPinnedPublicKey = fPin;
+    return options;
+}
+
+int TTr64Client::LearnSecurityPort()
+{
+    ReadDescription();
+    const QString deviceInfo = QLatin1String(router::kTr64DeviceInfo);
+    const QString controlPath = router::FindControlPath(fDescription, deviceInfo);
+    if (controlPath.isEmpty())
+        return 0;
+    // asked without a login, as the router answers it to anybody: no digest response goes
+    // over plain HTTP when the router offers TLS
+    THttpOptions options = LimitOptions(fLimits);
+    options.fExtraHeaders = {"Content-Type: text/xml; charset=\"utf-8\"",
+                             "SoapAction: " + deviceInfo.toUtf8() + "#GetSecurityPort"};
+    const THttpResult result = platform::HttpSend(PlainUrl() + controlPath, "POST",
+                                                  router::Tr64Envelope(deviceInfo, QStringLiteral("GetSecurityPort"), {}),
+                                                  options);
+    if (!result.fTransferOk)
+        Raise(TTr64Error::TKind::Unreachable, QStringLiteral("Router nicht erreichbar (") + fHost + u':'
+                                                  + QString::number(fPort) + QStringLiteral("): ") + result.fError);
+    // older routers know no such action (a fault) or want a login for it: they stay on
+    // plain HTTP, as every router did before TR-064 over TLS
+    if (result.fStatus != 200)
+        return 0;
+    const QDomDocument document = ReadAnswer(result.fBody, QStringLiteral("GetSecurityPort"));
+    const QString text = FindElement(document.documentElement(), QStringLiteral("NewSecurityPort")).text().trimmed();
+    bool numeric = false;
+    const int port = text.toInt(&numeric);
+    if (!numeric || port <= 0 || port > 65535)
+        Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Der Router nennt keinen gültigen Port für TR-064 über TLS: ")
+                                              + platform::ErrorExcerpt(text));
+    return port;
+}
+
+QString TTr64Client::FetchCertificate()
+{
+    QString error;
+    const QByteArray der = platform::PeerCertificate(fHost, fSecurityPort, LimitOptions(fLimits), error);
+    if (der.isEmpty())
+        Raise(TTr64Error::TKind::Unreachable,
+              QStringLiteral("Router nicht erreichbar (") + Peer() + QStringLiteral(", TLS): ") + error);
+    fPin = router::PublicKeyPin(der);
+    if (fPin.isEmpty())
+        Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Das Zertifikat des Routers ") + Peer()
+                                              + QStringLiteral(" ist nicht lesbar"));
+    return router::CertificateFingerprint(der);
+}
+
+void TTr64Client::RaiseChanged(const QString &aFingerprint) const
+{
+    Raise(TTr64Error::TKind::CertificateChanged,
+          QStringLiteral("Das Zertifikat des Routers ") + Peer() + QStringLiteral(" hat sich geändert (SHA-256 ")
+              + aFingerprint
+              + QStringLiteral("). Wenn der Router neu eingerichtet wurde, mit „tonwacht-box trust“ das neue "
+                               "Zertifikat annehmen."));
+}
+
+void TTr64Client::RaiseRefusedPin() const
+{
+    // the key changed after the check; the message names the certificate shown now
+    QString error;
+    const QByteArray der = platform::PeerCertificate(fHost, fSecurityPort, LimitOptions(fLimits), error);
+    RaiseChanged(der.isEmpty() ? QStringLiteral("unbekannt") : router::CertificateFingerprint(der));
+}
+
+void TTr64Client::ChooseTransport()
+{
+    if (fTransportChosen)
+        return;
+    fSecurityPort = LearnSecurityPort();
+    if (!UsesTls()) {
+        // a router trusted over TLS does not drop it: whoever answers the plain question
+        // for the port without one gets no login over plain HTTP
+        const QStringList trusted = fTrust.PeersOfHost(HostInUrl());
+        if (!trusted.isEmpty())
+            Raise(TTr64Error::TKind::CertificateChanged,
+                  QStringLiteral("Der Router ") + fHost
+                      + QStringLiteral(" nennt keinen Port für TR-064 über TLS mehr, obwohl seinem Zertifikat für ")
+                      + trusted.first()
+                      + QStringLiteral(" vertraut wird; Anmeldung und Aktionen gehen nicht unverschlüsselt hinaus. "
+                                       "Wenn der Router neu eingerichtet wurde, die Zeile für ")
+                      + trusted.first() + QStringLiteral(" aus ") + fTrust.Path() + QStringLiteral(" löschen."));
+    }
+    if (UsesTls()) {
+        // the trust file is read before the handshake, so a damaged one stops it all
+        const QString trusted = fTrust.Fingerprint(Peer());
+        const QString fingerprint = FetchCertificate();
+        if (trusted.isEmpty())
+            fTrust.Store(Peer(), fingerprint);
+        else if (trusted != fingerprint)
+            RaiseChanged(fingerprint);
+    }
+    fTransportChosen = true;
+}
+
+QString TTr64Client::TrustCurrentCertificate()
+{
+    fSecurityPort = LearnSecurityPort();
+    if (!UsesTls())
+        Raise(TTr64Error::TKind::MissingService,
+              QStringLiteral("Der Router nennt keinen Port für TR-064 über TLS (GetSecurityPort); seine Aktionen "
+                             "gehen unverschlüsselt über HTTP"));
+    const QString fingerprint = FetchCertificate();
+    fTrust.Store(Peer(), fingerprint);
+    fTransportChosen = true;
+    return fingerprint;
 }
 
 void TTr64Client::ReadDescription()
 {
     if (fDescriptionRead)
         return;
-    const THttpResult result = platform::HttpGet(BaseUrl() + QLatin1String(router::kTr64DescriptionPath), Options(fLimits));
+    const THttpResult result = platform::HttpGet(PlainUrl() + QLatin1String(router::kTr64DescriptionPath), LimitOptions(fLimits));
     if (!result.fTransferOk)
         Raise(TTr64Error::TKind::Unreachable, QStringLiteral("Router nicht erreichbar (") + fHost + u':'
                                                   + QString::number(fPort) + QStringLiteral("): ") + result.fError);
@@ -151,16 +279,18 @@ QByteArray TTr64Client::Post(const QString &aControlPath, const QByteArray &aSoa
     const QByteArray path = aControlPath.toUtf8();
     bool staleRetried = false;
     for (int round = 0; round < kMaxRounds; ++round) {
-        THttpOptions options = Options(fLimits);
+        THttpOptions options = Options();
         options.fExtraHeaders = {"Content-Type: text/xml; charset=\"utf-8\"", "SoapAction: " + aSoapAction};
         // after the first action the login goes along at once, with the next nonce count
         const bool withLogin = fAuth.HasChallenge();
         if (withLogin)
             options.fExtraHeaders.append("Authorization: " + fAuth.Authorization("POST", path));
         const THttpResult result = platform::HttpSend(BaseUrl() + aControlPath, "POST", aBody, options);
+        if (result.fPinRefused)
+            RaiseRefusedPin();
         if (!result.fTransferOk)
-            Raise(TTr64Error::TKind::Unreachable, QStringLiteral("Router nicht erreichbar (") + fHost + u':'
-                                                      + QString::number(fPort) + QStringLiteral("): ") + result.fError);
+            Raise(TTr64Error::TKind::Unreachable, QStringLiteral("Router nicht erreichbar (")
+                                                      + BaseUrl().section(u'/', 2) + QStringLiteral("): ") + result.fError);
         if (result.fStatus != 401) {
             aStatus = result.fStatus;
             return result.fBody;
@@ -182,7 +312,7 @@ QByteArray TTr64Client::Post(const QString &aControlPath, const QByteArray &aSoa
 QMap<QString, QString> TTr64Client::Call(const QString &aServiceType, const QString &aAction,
                                          const TTr64Arguments &aArguments)
 {
-    ReadDescription();
+    ChooseTransport();
     const QString controlPath = router::FindControlPath(fDescription, aServiceType);
     if (controlPath.isEmpty())
         Raise(TTr64Error::TKind::MissingService,
@@ -241,7 +371,10 @@ QByteArray TTr64Client::Download(const QString &aUrl)
         if (url.hasQuery())
             target += u'?' + url.query(QUrl::FullyEncoded);
     }
-    const THttpResult result = platform::HttpGet(BaseUrl() + target, Options(fLimits));
+    ChooseTransport();
+    const THttpResult result = platform::HttpGet(BaseUrl() + target, Options());
+    if (result.fPinRefused)
+        RaiseRefusedPin();
     if (!result.fTransferOk)
         Raise(TTr64Error::TKind::Unreachable,
               QStringLiteral("Die Datei des Routers kann nicht geladen werden: ") + router::WithoutSessionId(result.fError));

@@ -1,6 +1,7 @@
-// tonwacht-box's TR-064 commands (dial, hangup, phonebooks) against the simulated router on
-// loopback: output, exit status, what the router was asked to dial, and that neither the
-// password nor a digest response is ever written.
+// tonwacht-box's TR-064 commands (dial, hangup, phonebooks, trust) against the simulated
+// router on loopback, over TLS on its security port: output, exit status, what the router was
+// asked to dial, the certificate trusted on first use and taken anew by trust, and that
+// neither the password nor a digest response is ever written.
 
 #include <functional>
 
@@ -16,6 +17,7 @@
 #include "TPrintTo.h"
 #include "TReservedPort.h"
 #include "TTestFiles.h"
+#include "TTlsFront.h"
 #include "TTr64Sim.h"
 #include "TWebSim.h"
 #include "TWebUiSim.h"
@@ -40,14 +42,34 @@ void PrintTo(const TTr64Row &aRow, std::ostream *aStream)
     *aStream << aRow.Name;
 }
 
-class Tr64CommandTest : public ::testing::TestWithParam<TTr64Row>
+// one certificate for all tests of this file, another for the router set up anew
+const TSimCertificate &RouterCertificate()
+{
+    static const TSimCertificate certificate = TSimCertificate::Generate();
+    return certificate;
+}
+
+const TSimCertificate &NewRouterCertificate()
+{
+    static const TSimCertificate certificate = TSimCertificate::Generate();
+    return certificate;
+}
+
+// the router with TR-064 over TLS on its security port, and a program folder
+class Tr64CommandBase : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(fHome.isValid());
         ASSERT_TRUE(fSoap.Start(0));
+        fSim.ServeAlsoOn(fTls.Inner());
+        QString reason;
+        ASSERT_TRUE(fTls.Start(0, RouterCertificate(), reason)) << reason.toStdString();
+        fSim.SetSecurityPort(fTls.Port());
     }
+
+    QString TrustFile() const { return fHome.filePath(QStringLiteral("tr64-trust.txt")); }
 
     TBoxExit Run(const QStringList &aArguments, const QString &aPassword, int aSoapPort)
     {
@@ -69,9 +91,14 @@ protected:
 
     QTemporaryDir fHome;
     TWebSim fSoap;
+    TTlsFront fTls;
     TTr64Sim fSim{fSoap, TWebUiSim::kDefaultUserName, TWebUiSim::kDefaultPassword.toUtf8()};
     QByteArray fOutput;
     QByteArray fErrors;
+};
+
+class Tr64CommandTest : public Tr64CommandBase, public ::testing::WithParamInterface<TTr64Row>
+{
 };
 
 TEST_P(Tr64CommandTest, RunsAgainstTheRouter)
@@ -119,45 +146,158 @@ const TTr64Row kTr64Rows[] = {
      [](TTr64Sim &aSim) { aSim.SetPhonebooks({}); }},
     {"RouterUnreachable", Args({"hangup"}), TBoxExit::Failed, "", "Router nicht erreichbar", {}, nullptr,
      TWebUiSim::kDefaultPassword, true},
+    {"RouterWithoutTls", Args({"dial", "0301234567"}), TBoxExit::Done, "Dial: 0301234567\n", {}, {"0301234567"},
+     [](TTr64Sim &aSim) { aSim.SetSecurityPort(0); }},
+    {"TrustWithoutRouter", Args({"trust"}), TBoxExit::Failed, "", "Router nicht erreichbar", {}, nullptr, QString(), true},
+    {"TrustWithoutTls", Args({"trust"}), TBoxExit::Failed, "", "keinen Port für TR-064 über TLS", {},
+     [](TTr64Sim &aSim) { aSim.SetSecurityPort(0); }, QString()},
+    {"TrustWithArgument", Args({"trust", "now"}), TBoxExit::Usage, "", "unerwartete Argumente", {}, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tr64, Tr64CommandTest, ::testing::ValuesIn(kTr64Rows),
                          [](const auto &aInfo) { return std::string(aInfo.param.Name); });
 
-// the programs themselves: tonwacht-box dials through a running boxsim, which reports it
-TEST(Tr64Programs, BoxsimReportsTheNumberTonwachtBoxDialled)
+// the router set up anew shows another certificate: refused with the German reason and no
+// word to the router over TLS, until trust takes the new one
+TEST_F(Tr64CommandBase, AChangedCertificateIsRefusedUntilTrustTakesIt)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    QProcess router;
-    router.start(QStringLiteral(BOXSIM_EXE), Args({"--login-password", "Pw-4711"}));
-    ASSERT_TRUE(router.waitForStarted(5000));
-    ASSERT_TRUE(router.waitForReadyRead(10000)) << router.readAllStandardError().toStdString();
-    const QJsonObject ready = QJsonDocument::fromJson(router.readLine()).object();
-    ASSERT_TRUE(WriteFileBytes(home.filePath(QStringLiteral("fritz_config.cfg")),
-                               "[MAIN]\r\nIP=127.0.0.1\r\nsoapport="
-                                   + QByteArray::number(ready[QStringLiteral("soap")].toInt()) + "\r\n"));
-    ASSERT_TRUE(WriteFileBytes(home.filePath(QStringLiteral("pw")), "Pw-4711\n"));
+    const QString password = TWebUiSim::kDefaultPassword;
+    ASSERT_EQ(Run(Args({"dial", "1"}), password, fSoap.Port()), TBoxExit::Done) << fErrors.toStdString();
+    const QString peer = QStringLiteral("127.0.0.1:") + QString::number(fTls.Port());
+    EXPECT_TRUE(ReadFileBytes(TrustFile()).contains((peer + u' ' + RouterCertificate().Fingerprint()).toUtf8()));
+    EXPECT_EQ(fTls.Inner().Requests().last().Path, "/upnp/control/x_voip");
 
-    QProcess box;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TONWACHT_HOME"), home.path());
-    environment.remove(TBoxCommand::kPasswordVariable);
-    box.setProcessEnvironment(environment);
-    box.start(QStringLiteral(TONWACHT_BOX_EXE),
-              {QStringLiteral("--user"), QStringLiteral("admin"), QStringLiteral("--password-file"),
-               home.filePath(QStringLiteral("pw")), QStringLiteral("dial"), QStringLiteral("0891234567")});
-    ASSERT_TRUE(box.waitForFinished(30000));
-    EXPECT_EQ(box.exitCode(), 0) << box.readAllStandardError().toStdString();
+    QString reason;
+    ASSERT_TRUE(fTls.SetCertificate(NewRouterCertificate(), reason)) << reason.toStdString();
+    fTls.Inner().ClearRequests();
+    EXPECT_EQ(Run(Args({"dial", "2"}), password, fSoap.Port()), TBoxExit::Failed);
+    EXPECT_EQ(fErrors, ("tonwacht-box: Das Zertifikat des Routers " + peer + " hat sich geändert (SHA-256 "
+                        + NewRouterCertificate().Fingerprint()
+                        + "). Wenn der Router neu eingerichtet wurde, mit „tonwacht-box trust“ das neue Zertifikat "
+                          "annehmen.\n")
+                           .toUtf8());
+    EXPECT_EQ(fTls.Inner().RequestCount(), 0);
 
+    EXPECT_EQ(Run(Args({"trust"}), QString(), fSoap.Port()), TBoxExit::Done) << fErrors.toStdString();
+    EXPECT_EQ(fOutput, ("Router: " + peer + "\nSHA256: " + NewRouterCertificate().Fingerprint() + u'\n').toUtf8());
+    EXPECT_TRUE(fErrors.isEmpty()) << fErrors.toStdString();
+    EXPECT_EQ(Run(Args({"dial", "3"}), password, fSoap.Port()), TBoxExit::Done) << fErrors.toStdString();
+    EXPECT_EQ(fSim.DialledNumbers(), (QList<QByteArray>{"1", "3"}));
+}
+
+TEST_F(Tr64CommandBase, ADamagedTrustFileIsReportedAndKept)
+{
+    const QByteArray damaged = "127.0.0.1:49443 nicht-hex\n";
+    ASSERT_TRUE(WriteFileBytes(TrustFile(), damaged));
+    for (const char *command : {"hangup", "trust"}) {
+        EXPECT_EQ(Run(Args({command}), TWebUiSim::kDefaultPassword, fSoap.Port()), TBoxExit::Failed);
+        EXPECT_TRUE(fErrors.startsWith("tonwacht-box: Die Datei " + TrustFile().toUtf8()
+                                       + " mit den Zertifikaten der Router ist beschädigt (Zeile 1)."))
+            << fErrors.toStdString();
+        EXPECT_TRUE(fOutput.isEmpty());
+    }
+    EXPECT_EQ(ReadFileBytes(TrustFile()), damaged);
+    EXPECT_EQ(fSim.HangUps(), 0);
+}
+
+// the programs themselves: boxsim as a process, tonwacht-box with a program folder of its own
+class Tr64Programs : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(fHome.isValid()); }
+
+    void TearDown() override
+    {
+        fRouter.kill();
+        fRouter.waitForFinished(5000);
+    }
+
+    // starts boxsim with aArguments and points the program folder's settings at it
+    void StartRouter(const QStringList &aArguments)
+    {
+        fRouter.start(QStringLiteral(BOXSIM_EXE), aArguments);
+        ASSERT_TRUE(fRouter.waitForStarted(5000));
+        ASSERT_TRUE(fRouter.waitForReadyRead(10000)) << fRouter.readAllStandardError().toStdString();
+        fReady = QJsonDocument::fromJson(fRouter.readLine()).object();
+        ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_config.cfg")),
+                                   "[MAIN]\r\nIP=127.0.0.1\r\nsoapport="
+                                       + QByteArray::number(fReady[QStringLiteral("soap")].toInt()) + "\r\n"));
+        ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("pw")), "Pw-4711\n"));
+    }
+
+    // runs tonwacht-box with aArguments, logging in as admin from the password file
+    int RunBox(const QStringList &aArguments)
+    {
+        QProcess box;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TONWACHT_HOME"), fHome.path());
+        environment.remove(TBoxCommand::kPasswordVariable);
+        box.setProcessEnvironment(environment);
+        box.start(QStringLiteral(TONWACHT_BOX_EXE),
+                  QStringList{QStringLiteral("--user"), QStringLiteral("admin"), QStringLiteral("--password-file"),
+                              fHome.filePath(QStringLiteral("pw"))}
+                      + aArguments);
+        if (!box.waitForFinished(30000))
+            return -1;
+        fOutput = box.readAllStandardOutput();
+        fErrors = box.readAllStandardError();
+        return box.exitCode();
+    }
+
+    // what boxsim reported on its standard output since the last call, after a dial
+    QByteArray RouterReport()
+    {
+        QByteArray reported = fRouter.readAll();
+        if (!reported.contains('\n'))
+            fRouter.waitForReadyRead(10000);
+        return reported + fRouter.readAll();
+    }
+
+    QString TrustLine(const TSimCertificate &aCertificate) const
+    {
+        return QStringLiteral("127.0.0.1:") + QString::number(fReady[QStringLiteral("tls")].toInt()) + u' '
+            + aCertificate.Fingerprint();
+    }
+
+    QTemporaryDir fHome;
+    QProcess fRouter;
+    QJsonObject fReady;
+    QByteArray fOutput;
+    QByteArray fErrors;
+};
+
+// tonwacht-box dials through a running boxsim, over TLS, which reports it
+TEST_F(Tr64Programs, BoxsimReportsTheNumberTonwachtBoxDialled)
+{
+    StartRouter(Args({"--login-password", "Pw-4711"}));
+    ASSERT_TRUE(fReady.contains(QStringLiteral("tls")));
+    EXPECT_EQ(RunBox(Args({"dial", "0891234567"})), 0) << fErrors.toStdString();
     // the report comes on the router's standard output while the dialling action runs
-    QByteArray reported = router.readAll();
-    if (!reported.contains('\n'))
-        router.waitForReadyRead(10000);
-    reported += router.readAll();
-    EXPECT_EQ(reported, "{\"dial\":\"0891234567\"}\n");
-    router.kill();
-    router.waitForFinished(5000);
+    EXPECT_EQ(RouterReport(), "{\"dial\":\"0891234567\"}\n");
+    EXPECT_TRUE(QFile::exists(fHome.filePath(QStringLiteral("tr64-trust.txt"))));
+}
+
+// boxsim shows the certificate of --tls-cert; one trusted before is refused until trust
+TEST_F(Tr64Programs, TrustTakesTheCertificateOfTheRouterSetUpAnew)
+{
+    const TSimCertificate before = TSimCertificate::Generate();
+    const TSimCertificate now = TSimCertificate::Generate();
+    ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("cert.pem")), now.CertificatePem));
+    ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("key.pem")), now.KeyPem));
+    StartRouter({QStringLiteral("--login-password"), QStringLiteral("Pw-4711"), QStringLiteral("--tls-cert"),
+                 fHome.filePath(QStringLiteral("cert.pem")), QStringLiteral("--tls-key"),
+                 fHome.filePath(QStringLiteral("key.pem"))});
+    const QString trustFile = fHome.filePath(QStringLiteral("tr64-trust.txt"));
+    ASSERT_TRUE(WriteFileBytes(trustFile, (TrustLine(before) + u'\n').toUtf8()));
+
+    EXPECT_EQ(RunBox(Args({"dial", "0301234567"})), 1);
+    EXPECT_TRUE(fErrors.contains("hat sich geändert (SHA-256 " + now.Fingerprint().toUtf8() + ")")) << fErrors.toStdString();
+    EXPECT_EQ(RunBox(Args({"trust"})), 0) << fErrors.toStdString();
+    EXPECT_TRUE(fOutput.contains(now.Fingerprint().toUtf8())) << fOutput.toStdString();
+    EXPECT_TRUE(ReadFileBytes(trustFile).contains(TrustLine(now).toUtf8()));
+    EXPECT_EQ(RunBox(Args({"dial", "0301234568"})), 0) << fErrors.toStdString();
+    // only the second dial reached the router
+    EXPECT_EQ(RouterReport(), "{\"dial\":\"0301234568\"}\n");
 }
 
 } // namespace

@@ -166,7 +166,10 @@ const TSimOption kSimOptions[] = {
     {"--tr64-phonebook", "Buch=/nonexistent/book.xml"},
     {"--tr64-calllist", "/nonexistent/calls.xml"},
     {"--dialling-help", "off"},
-    {"--security-port", "49443"},
+    {"--tr64-tls", "off"},
+    {"--security-port", "0"},
+    {"--tls-cert", "/nonexistent/cert.pem"},
+    {"--tls-key", "/nonexistent/key.pem"},
 };
 
 struct TRun

@@ -1,8 +1,11 @@
 // The TR-064 client against the simulated router on loopback: the digest login with its
 // stale-nonce retry, out arguments, the kinds of failure kept apart, and file downloads
-// whose session id stays out of every message.
+// whose session id stays out of every message. These run against a router without TLS;
+// test_tr64tls.cpp covers the security port and the trusted certificates.
 
 #include <functional>
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,19 +24,27 @@ const QString kVoip = QString::fromUtf8(TTr64Sim::kVoip);
 class Tr64ClientTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(fSoap.Start(0)); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(fTrustFolder.isValid());
+        ASSERT_TRUE(fSoap.Start(0));
+    }
 
-    // the Authorization values of the requests sent to aPath, in order (empty: none sent)
+    // the Authorization values of the actions sent to aPath, in order (empty: none sent);
+    // the client's question for the security port is left out
     QList<QByteArray> AuthorizationsTo(const QByteArray &aPath) const
     {
         QList<QByteArray> values;
         for (const TWebRequest &request : fSoap.Requests()) {
-            if (request.Path == aPath)
+            if (request.Path == aPath && !request.Header("SoapAction").endsWith("#GetSecurityPort"))
                 values.append(request.Header("Authorization"));
         }
         return values;
     }
 
+    QString TrustFile() const { return fTrustFolder.filePath(QStringLiteral("tr64-trust.txt")); }
+
+    QTemporaryDir fTrustFolder;
     TWebSim fSoap;
     TTr64Sim fSim{fSoap, "admin", "geheim"};
 };
@@ -44,14 +55,18 @@ protected:
     aName##Limits.ConnectTimeoutMs = 2000;                                                                           \
     aName##Limits.ExchangeTimeoutMs = 5000;                                                                          \
     aName##Limits.MaxAnswerBytes = 1 << 20;                                                                          \
-    TTr64Client aName(QStringLiteral("127.0.0.1"), fSoap.Port(), QStringLiteral("admin"), __VA_ARGS__, aName##Limits)
+    TTr64Client aName(QStringLiteral("127.0.0.1"), fSoap.Port(), QStringLiteral("admin"), __VA_ARGS__, TrustFile(),   \
+                      aName##Limits)
 
 TEST_F(Tr64ClientTest, LogsInWithTheDigestAndReadsOutArguments)
 {
     TR64_CLIENT(client, QStringLiteral("geheim"));
-    fSim.SetSecurityPort(49443);
-    const QMap<QString, QString> values = client.Call(kDeviceInfo, QStringLiteral("GetSecurityPort"));
-    EXPECT_EQ(values.value(QStringLiteral("NewSecurityPort")), QStringLiteral("49443"));
+    const QMap<QString, QString> values = client.Call(kDeviceInfo, QStringLiteral("GetInfo"));
+    EXPECT_EQ(values.value(QStringLiteral("NewModelName")), QStringLiteral("FRITZ!Box 7590"));
+    // a router that names no security port is served over plain HTTP, as before
+    EXPECT_FALSE(client.UsesTls());
+    EXPECT_TRUE(client.BaseUrl().startsWith(QStringLiteral("http://127.0.0.1:")));
+    EXPECT_FALSE(QFile::exists(TrustFile()));
     // the first request goes without a login, the router's challenge brings the second
     const QList<QByteArray> sent = AuthorizationsTo("/upnp/control/deviceinfo");
     ASSERT_EQ(sent.size(), 2);
@@ -91,7 +106,10 @@ TEST_F(Tr64ClientTest, SendsArgumentsEscapedAndTheRouterDialsThem)
     client.Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup"));
     EXPECT_EQ(fSim.DialledNumbers(), QList<QByteArray>{"**610<&>"});
     EXPECT_EQ(fSim.HangUps(), 1);
-    EXPECT_TRUE(fSoap.Requests().at(2).Body.contains("**610&lt;&amp;&gt;"));
+    bool sentEscaped = false;
+    for (const TWebRequest &request : fSoap.Requests())
+        sentEscaped = sentEscaped || request.Body.contains("**610&lt;&amp;&gt;");
+    EXPECT_TRUE(sentEscaped);
 }
 
 // ---- the kinds of failure --------------------------------------------------------------
@@ -181,7 +199,9 @@ TEST(Tr64Unreachable, NobodyListening)
 {
     TReservedPort port;
     ASSERT_NE(port.Port(), 0);
-    TTr64Client client(QStringLiteral("127.0.0.1"), port.Port(), QStringLiteral("admin"), QStringLiteral("geheim"));
+    QTemporaryDir folder;
+    TTr64Client client(QStringLiteral("127.0.0.1"), port.Port(), QStringLiteral("admin"), QStringLiteral("geheim"),
+                       folder.filePath(QStringLiteral("tr64-trust.txt")));
     try {
         client.Call(kDeviceInfo, QStringLiteral("GetInfo"));
         FAIL() << "no error raised";
@@ -209,9 +229,12 @@ TEST_F(Tr64ClientTest, DownloadsTheBooksAndTheCallListTheRouterNames)
 
 TEST_F(Tr64ClientTest, DownloadFailuresNeverShowTheSessionId)
 {
+    // a book larger than the answer limit, which the device description stays below
     TClientLimits limits;
-    limits.MaxAnswerBytes = 100; // smaller than any book
-    TTr64Client client(QStringLiteral("127.0.0.1"), fSoap.Port(), QStringLiteral("admin"), QStringLiteral("geheim"), limits);
+    limits.MaxAnswerBytes = 100000;
+    fSim.SetPhonebooks({{"Groß", QByteArray(2 * limits.MaxAnswerBytes, 'x')}});
+    TTr64Client client(QStringLiteral("127.0.0.1"), fSoap.Port(), QStringLiteral("admin"), QStringLiteral("geheim"),
+                       TrustFile(), limits);
     const QString sid = QString::fromUtf8(fSim.SessionId());
     const QString base = client.BaseUrl();
     const std::pair<QString, TTr64Error::TKind> rows[] = {

@@ -111,7 +111,7 @@ struct TTr64Sim::TState
     QList<TSimPhonebook> Books = DefaultPhonebooks();
     QByteArray CallList = DefaultCallList();
     bool DiallingHelp = true;
-    int SecurityPort = kDefaultSecurityPort;
+    int SecurityPort = 0;
     QByteArray SessionId;
     QList<QByteArray> Dialled;
     int HangUps = 0;
@@ -136,10 +136,10 @@ struct TTr64Sim::TState
     }
 
     // the host and port the client addressed, as the router names them in its URLs
-    static QByteArray Origin(const TWebRequest &aRequest)
+    static QByteArray Origin(const TWebRequest &aRequest, const QByteArray &aScheme)
     {
         const QByteArray host = aRequest.Header("Host");
-        return "http://" + (host.isEmpty() ? QByteArray("fritz.box:49000") : host);
+        return aScheme + (host.isEmpty() ? QByteArray("fritz.box:49000") : host);
     }
 
     bool SessionIdOk(const TWebRequest &aRequest)
@@ -155,11 +155,27 @@ TTr64Sim::TTr64Sim(TWebSim &aSoap, const QByteArray &aUser, const QByteArray &aP
 {
     fState->Digest.SetUser(aUser, aPassword);
     fState->SessionId = QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, '0');
+    AddRoutes(aSoap, "http://");
+}
+
+void TTr64Sim::ServeAlsoOn(TWebSim &aSecure)
+{
+    AddRoutes(aSecure, "https://");
+}
+
+void TTr64Sim::AddRoutes(TWebSim &aSoap, const QByteArray &aScheme)
+{
     const std::shared_ptr<TState> state = fState;
 
     aSoap.Route("GET", kDescriptionPath, [](const TWebRequest &) { return TWebResponse::Text(Description(), "text/xml"); });
-    for (const QByteArray &path : {kDeviceInfoPath, kOnTelPath, kVoipPath, kWanIpPath, kWanCommonPath})
-        aSoap.GuardPath(path, [state](const TWebRequest &aRequest) { return state->CheckLogin(aRequest); });
+    for (const QByteArray &path : {kDeviceInfoPath, kOnTelPath, kVoipPath, kWanIpPath, kWanCommonPath}) {
+        aSoap.GuardPath(path, [state](const TWebRequest &aRequest) -> std::optional<TWebResponse> {
+            // routers answer the question for their TLS port to anybody
+            if (aRequest.Header("SoapAction").contains(kDeviceInfo + "#GetSecurityPort"))
+                return std::nullopt;
+            return state->CheckLogin(aRequest);
+        });
+    }
 
     const auto answer = [](const QByteArray &aType, const QByteArray &aAction, const TArguments &aArguments) {
         return TWebResponse::SoapAnswer(aType, aAction, aArguments);
@@ -174,6 +190,8 @@ TTr64Sim::TTr64Sim(TWebSim &aSoap, const QByteArray &aUser, const QByteArray &aP
     });
     aSoap.RouteSoap(kDeviceInfoPath, kDeviceInfo, "GetSecurityPort", [state, answer](const TWebRequest &) {
         std::lock_guard<std::mutex> lock(state->Mutex);
+        if (state->SecurityPort <= 0)
+            return TWebResponse::SoapFault(401, "Invalid Action");
         return answer(kDeviceInfo, "GetSecurityPort", {{"NewSecurityPort", QByteArray::number(state->SecurityPort)}});
     });
 
@@ -184,22 +202,22 @@ TTr64Sim::TTr64Sim(TWebSim &aSoap, const QByteArray &aUser, const QByteArray &aP
             ids.append(QByteArray::number(i));
         return answer(kOnTel, "GetPhonebookList", {{"NewPhonebookList", ids.join(',')}});
     });
-    aSoap.RouteSoap(kOnTelPath, kOnTel, "GetPhonebook", [state, answer](const TWebRequest &aRequest) {
+    aSoap.RouteSoap(kOnTelPath, kOnTel, "GetPhonebook", [state, answer, aScheme](const TWebRequest &aRequest) {
         bool numeric = false;
         const int id = ArgumentOf(aRequest.Body, "NewPhonebookID").toInt(&numeric);
         std::lock_guard<std::mutex> lock(state->Mutex);
         if (!numeric || id < 0 || id >= state->Books.size())
             return TWebResponse::SoapFault(713, "SpecifiedArrayIndexInvalid");
-        const QByteArray url = TState::Origin(aRequest) + kPhonebookPath + "?sid=" + state->SessionId
+        const QByteArray url = TState::Origin(aRequest, aScheme) + kPhonebookPath + "?sid=" + state->SessionId
             + "&pbid=" + QByteArray::number(id);
         return answer(kOnTel, "GetPhonebook",
                       {{"NewPhonebookName", XmlEscaped(state->Books.at(id).Name)},
                        {"NewPhonebookExtraID", ""},
                        {"NewPhonebookURL", XmlEscaped(url)}});
     });
-    aSoap.RouteSoap(kOnTelPath, kOnTel, "GetCallList", [state, answer](const TWebRequest &aRequest) {
+    aSoap.RouteSoap(kOnTelPath, kOnTel, "GetCallList", [state, answer, aScheme](const TWebRequest &aRequest) {
         std::lock_guard<std::mutex> lock(state->Mutex);
-        const QByteArray url = TState::Origin(aRequest) + kCallListPath + "?sid=" + state->SessionId;
+        const QByteArray url = TState::Origin(aRequest, aScheme) + kCallListPath + "?sid=" + state->SessionId;
         return answer(kOnTel, "GetCallList", {{"NewCallListURL", XmlEscaped(url)}});
     });
 

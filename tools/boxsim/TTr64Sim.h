@@ -28,8 +28,11 @@ struct TSimPhonebook
 ///   GET  /phonebook.lua?sid=…&pbid=N       the phone book N
 ///   GET  /calllist.lua?sid=…               the call list
 ///
-/// Every control URL asks for the digest login (realm "F!Box SOAP-Auth") of the one user;
-/// a wrong password is answered with 401, an unknown action with the UPnP fault 401. The
+/// Every control URL asks for the digest login (realm "F!Box SOAP-Auth") of the one user,
+/// except for GetSecurityPort, which real routers answer to anybody; a wrong password is
+/// answered with 401, an unknown action with the UPnP fault 401. GetSecurityPort is known
+/// only once SetSecurityPort named a port (an older router answers it with that fault). The
+/// same routes can be served on the TLS port as well (ServeAlsoOn). The
 /// file URLs carry a session id that the simulator checks (403 otherwise). Values can be
 /// changed while the server runs. The routes stay valid when this object goes before the
 /// server.
@@ -49,8 +52,6 @@ public:
     static inline const QByteArray kCallListPath = "/calllist.lua";
     /// The UPnP error code of a dialling action while the dialling help is off.
     static constexpr int kDiallingHelpOffCode = 820;
-    /// The port GetSecurityPort reports unless told otherwise.
-    static constexpr int kDefaultSecurityPort = 49443;
 
     /// Adds the routes to aSoap with the user aUser and password aPassword and the built-in
     /// books and call list. aSoap must outlive their use.
@@ -69,8 +70,12 @@ public:
     /// Whether the dialling help is on (default true); off answers both dialling actions
     /// with the UPnP fault 820.
     void SetDiallingHelp(bool aOn);
-    /// The port GetSecurityPort reports.
+    /// The port GetSecurityPort reports; 0 (the default) answers it with the UPnP fault 401,
+    /// as routers without TR-064 over TLS do.
     void SetSecurityPort(int aPort);
+    /// Adds the same routes to aSecure, the server behind the TLS port (TTlsFront::Inner),
+    /// naming "https://" in the file URLs. aSecure must outlive their use.
+    void ServeAlsoOn(TWebSim &aSecure);
     /// Called on the server's thread with every number dialled and with "" for a hang-up.
     void SetDialObserver(std::function<void(const QByteArray &)> aObserver);
 
@@ -88,6 +93,8 @@ public:
 
 private:
     struct TState;
+
+    void AddRoutes(TWebSim &aSoap, const QByteArray &aScheme);
 
     std::shared_ptr<TState> fState;
 };

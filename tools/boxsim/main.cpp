@@ -5,7 +5,8 @@
 //          [--firmware VERSION] [--login-user NAME] [--login-password PW] [--phonebook N]
 //          [--pbkdf2-iterations I1,I2] [--soap-paths current|current-fault|both|older]
 //          [--upnp-status on|off] [--tr64-phonebook NAME=FILE ...] [--tr64-calllist FILE]
-//          [--dialling-help on|off] [--security-port N]
+//          [--dialling-help on|off] [--tr64-tls on|off] [--security-port N]
+//          [--tls-cert FILE --tls-key FILE]
 //   boxsim --help | -h
 //
 // The web server serves the status pages and the logged-in web interface (login, phone book
@@ -24,10 +25,16 @@
 // in the order given) and --tr64-calllist serve files instead of the built-in ones,
 // --dialling-help off answers the dialling actions with the UPnP fault 820, and every number
 // dialled is written to standard output as {"dial":"NUMBER"}, a hang-up as {"hangup":true}.
+// The same TR-064 services are served over TLS on the security port (--security-port, a free
+// one by default), which GetSecurityPort names, with a self-signed certificate made at the
+// start or read from --tls-cert and --tls-key (PEM), so that a test can show the same
+// certificate twice or a different one; --tr64-tls off plays an older router without
+// TLS, whose GetSecurityPort is answered with a fault.
 // A --firmware below 05.00 serves the older login's session page as text/html
 // without a declaration, as 04.xx routers do; a revision suffix ("54.05.29-24296") is read
 // as real routers write it. Every port defaults to a free one. Prints one line
-// {"ready":true,"callmonitor":PORT,"web":PORT,"soap":PORT,"rating":PORT} when it listens.
+// {"ready":true,"callmonitor":PORT,"web":PORT,"soap":PORT,"rating":PORT,"tls":PORT} when it
+// listens ("tls" only with TLS on).
 // A delivery option makes a server misbehave on purpose, e.g. "chunked=512,pieces=7,pause=2",
 // "delay=3000", "cut=100", "silent". Every line read
 // from standard input goes to all call monitor clients with CR LF; the input line "!close"
@@ -52,6 +59,7 @@
 #include "TCallMonitorSim.h"
 #include "TRatingSim.h"
 #include "TRouterPages.h"
+#include "TTlsFront.h"
 #include "TTr64Sim.h"
 #include "TWebSim.h"
 #include "TWebUiSim.h"
@@ -123,7 +131,10 @@ const char kUsage[] =
     "  --tr64-phonebook NAME=FILE  a TR-064 phone book named NAME read from FILE (repeatable)\n"
     "  --tr64-calllist FILE        the TR-064 call list read from FILE\n"
     "  --dialling-help on|off      off: dialling and hanging up answer the UPnP fault 820\n"
-    "  --security-port N           the port GetSecurityPort reports (default 49443)\n"
+    "  --tr64-tls on|off           TR-064 over TLS on the security port (default on)\n"
+    "  --security-port N           the TLS port GetSecurityPort names (default a free one)\n"
+    "  --tls-cert FILE             the TLS certificate, PEM (default a fresh self-signed one)\n"
+    "  --tls-key FILE              the key of --tls-cert, PEM\n"
     "  -h, --help                  show this help and end\n";
 
 const char *Argument(int &aIndex, int aArgc, char **aArgv)
@@ -191,7 +202,10 @@ int main(int argc, char **argv)
     std::vector<std::pair<std::string, std::string>> tr64Books;
     std::optional<std::string> tr64CallList;
     bool diallingHelp = true;
-    int securityPort = TTr64Sim::kDefaultSecurityPort;
+    int securityPort = 0;
+    bool tr64Tls = true;
+    std::optional<std::string> tlsCertFile;
+    std::optional<std::string> tlsKeyFile;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
@@ -262,6 +276,18 @@ int main(int argc, char **argv)
         }
         else if (option == "--security-port")
             securityPort = IntArgument(i, argc, argv);
+        else if (option == "--tr64-tls") {
+            const std::string value = Argument(i, argc, argv);
+            if (value != "on" && value != "off") {
+                std::fprintf(stderr, "boxsim: --tr64-tls needs on or off\n");
+                return 2;
+            }
+            tr64Tls = value == "on";
+        }
+        else if (option == "--tls-cert")
+            tlsCertFile = Argument(i, argc, argv);
+        else if (option == "--tls-key")
+            tlsKeyFile = Argument(i, argc, argv);
         else if (option == "--web-delivery" || option == "--soap-delivery") {
             TWebDelivery delivery;
             if (i + 1 >= argc || !TWebDelivery::Parse(QString::fromLocal8Bit(argv[i + 1]), delivery)) {
@@ -321,7 +347,31 @@ int main(int argc, char **argv)
         tr64.SetCallList(*xml);
     }
     tr64.SetDiallingHelp(diallingHelp);
-    tr64.SetSecurityPort(securityPort);
+    if (tlsCertFile.has_value() != tlsKeyFile.has_value()) {
+        std::fprintf(stderr, "boxsim: --tls-cert and --tls-key go together\n");
+        return 2;
+    }
+    TSimCertificate certificate;
+    if (tlsCertFile) {
+        const std::optional<QByteArray> pem = ReadWholeFile(*tlsCertFile);
+        const std::optional<QByteArray> key = ReadWholeFile(*tlsKeyFile);
+        if (!pem || !key)
+            return 2;
+        certificate = {*pem, *key};
+    } else if (tr64Tls) {
+        certificate = TSimCertificate::Generate();
+    }
+    TTlsFront tls;
+    if (tr64Tls) {
+        tr64.ServeAlsoOn(tls.Inner());
+        tls.Inner().SetDelivery(soapDelivery);
+        QString reason;
+        if (!tls.Start(securityPort, certificate, reason)) {
+            std::fprintf(stderr, "boxsim: cannot serve TLS on port %d: %s\n", securityPort, reason.toLocal8Bit().constData());
+            return tlsCertFile ? 2 : 1;
+        }
+        tr64.SetSecurityPort(tls.Port());
+    }
     tr64.SetDialObserver([](const QByteArray &aNumber) {
         const std::string line = aNumber.isEmpty() ? std::string("{\"hangup\":true}\n")
                                                    : "{\"dial\":" + JsonString(aNumber) + "}\n";
@@ -346,6 +396,8 @@ int main(int argc, char **argv)
         }
         readyLine += std::string(",\"") + name + "\":" + std::to_string(service.first->Port());
     }
+    if (tr64Tls)
+        readyLine += ",\"tls\":" + std::to_string(tls.Port());
     readyLine += "}";
     std::printf("%s\n", readyLine.c_str());
     std::fflush(stdout);

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include "TError.h"
 #include "TIniFile.h"
@@ -23,9 +24,9 @@ namespace {
 const QStringList kCommands = {QStringLiteral("info"),      QStringLiteral("status"),    QStringLiteral("login"),
                                QStringLiteral("phonebook"), QStringLiteral("ringblock"), QStringLiteral("reconnect"),
                                QStringLiteral("selftest"),  QStringLiteral("dial"),      QStringLiteral("hangup"),
-                               QStringLiteral("phonebooks")};
+                               QStringLiteral("phonebooks"), QStringLiteral("trust")};
 
-// the commands that go over TR-064 on the SOAP port
+// the commands that go over TR-064 (over TLS on the security port when the router names one)
 const QStringList kTr64Commands = {QStringLiteral("dial"), QStringLiteral("hangup"), QStringLiteral("phonebooks")};
 
 // most characters of a number to dial
@@ -164,6 +165,7 @@ TBoxCommand::TBoxCommand(const QString &aSettingsFile, const QProcessEnvironment
                          const TFritzBoxLimits &aLimits)
     : fEnvironment(aEnvironment)
     , fLimits(aLimits)
+    , fTrustFile(QFileInfo(aSettingsFile).absolutePath() + u'/' + QLatin1String(router::kTr64TrustFileName))
 {
     const TIniFile settings(aSettingsFile);
     fAddress.Host = settings.ReadString(TSettings::kSection, TSettings::kIP, TSettings::kDefaultRouterHost);
@@ -197,6 +199,8 @@ QString TBoxCommand::Usage()
         "  dial NUMMER                    NUMMER über die Wählhilfe des Routers wählen\n"
         "  hangup                         den Wählhilfe-Anruf beenden\n"
         "  phonebooks                     Nummer und Name jedes Telefonbuchs des Routers\n"
+        "  trust                          das TLS-Zertifikat des Routers zeigen und ihm\n"
+        "                                 vertrauen (nach dem Neueinrichten des Routers)\n"
         "\n"
         "Host und Ports kommen aus IP, webport und soapport in fritz_config.cfg im\n"
         "Programmordner, sonst gelten fritz.box, 80 und 49000. Das Passwort kommt aus der\n"
@@ -204,6 +208,10 @@ QString TBoxCommand::Usage()
         "wenn beide fehlen, aus dem Schlüsselbund der Sitzung, wo es die Einstellungen von\n"
         "tonwacht für den Host ablegen. Der Benutzername kommt aus --user, TONWACHT_USER\n"
         "oder benutzer in fritz_config.cfg.\n"
+        "\n"
+        "dial, hangup und phonebooks gehen über TLS auf dem Port, den der Router nennt. Dem\n"
+        "Zertifikat des Routers wird beim ersten Mal vertraut (tr64-trust.txt im\n"
+        "Programmordner); ein geändertes lehnt tonwacht-box ab, bis trust es annimmt.\n"
         "\n"
         "Exit-Status: 0 erledigt, 1 Router nicht erreichbar oder Vorgang fehlgeschlagen,\n"
         "2 Aufruffehler, 3 Anmeldung abgelehnt.\n");
@@ -365,6 +373,8 @@ TBoxExit TBoxCommand::Execute()
         return SelfTest();
     if (kTr64Commands.contains(fCommand))
         return Tr64();
+    if (fCommand == QLatin1String("trust"))
+        return Trust();
 
     // the ring block settings are checked before the router hears of them
     if (fCommand == QLatin1String("ringblock") && !fCommandArguments.isEmpty()) {
@@ -586,7 +596,7 @@ TBoxExit TBoxCommand::SelfTest()
 TBoxExit TBoxCommand::Tr64()
 {
     const QString voip = QStringLiteral("urn:dslforum-org:service:X_VoIP:1");
-    TTr64Client client(fAddress.Host, fAddress.SoapPort, fUser, fPassword, fLimits.Exchange);
+    TTr64Client client(fAddress.Host, fAddress.SoapPort, fUser, fPassword, fTrustFile, fLimits.Exchange);
     try {
         if (fCommand == QLatin1String("dial")) {
             const QString number = fCommandArguments.first();
@@ -616,8 +626,23 @@ TBoxExit TBoxCommand::Tr64()
         case TTr64Error::TKind::Unreachable:
         case TTr64Error::TKind::MissingService:
         case TTr64Error::TKind::NotTr64:
+        case TTr64Error::TKind::CertificateChanged:
+        case TTr64Error::TKind::TrustFileBroken:
             break;
         }
+        return Fail(TBoxExit::Failed, error.Message());
+    }
+}
+
+TBoxExit TBoxCommand::Trust()
+{
+    // no login: the certificate is fetched without one
+    TTr64Client client(fAddress.Host, fAddress.SoapPort, QString(), QString(), fTrustFile, fLimits.Exchange);
+    try {
+        const QString fingerprint = client.TrustCurrentCertificate();
+        Print(TReport().Add(QStringLiteral("Router"), client.Peer()).Add(QStringLiteral("SHA256"), fingerprint));
+        return TBoxExit::Done;
+    } catch (const TTr64Error &error) {
         return Fail(TBoxExit::Failed, error.Message());
     }
 }

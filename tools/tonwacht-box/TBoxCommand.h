@@ -75,9 +75,12 @@ private:
     TBoxExit RingBlock(TFritzBox &aBox);
     TBoxExit Reconnect(TFritzBox &aBox);
     TBoxExit SelfTest();
-    /// dial, hangup and phonebooks: the actions over TR-064 on the SOAP port.
+    /// dial, hangup and phonebooks: the actions over TR-064 (over TLS on the security port
+    /// when the router names one).
     TBoxExit Tr64();
     TBoxExit Phonebooks(TTr64Client &aClient);
+    /// trust: the router's current TLS certificate shown and trusted.
+    TBoxExit Trust();
     TBoxExit ExplainRefusal(const TFritzBox &aBox);
     void ReportMissing(const TFritzBox &aBox, const QStringList &aMissing);
     bool NeedsLogin() const;
@@ -89,6 +92,8 @@ private:
 
     QProcessEnvironment fEnvironment;
     TFritzBoxLimits fLimits;
+    /// The trusted certificates of the routers, beside the settings file.
+    QString fTrustFile;
     TFritzBoxAddress fAddress;
     QString fUser;
     QString fPassword;

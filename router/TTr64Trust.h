@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace router {
+
+/// The file in the program folder that keeps the routers' trusted TR-064 certificates.
+inline constexpr char kTr64TrustFileName[] = "tr64-trust.txt";
+/// Largest trust file read; a longer one is taken as damaged.
+inline constexpr qint64 kMaxTrustFileBytes = 64 * 1024;
+
+/// The SHA-256 fingerprint of the certificate aDer: 32 bytes as upper-case hex pairs joined
+/// by ":", as "openssl x509 -fingerprint -sha256" writes it.
+QString CertificateFingerprint(const QByteArray &aDer);
+
+/// The pin of the public key of the certificate aDer as libcurl takes it:
+/// "sha256//" and the Base64 of the SHA-256 of the key's DER (SubjectPublicKeyInfo). Empty
+/// when aDer is no certificate.
+QByteArray PublicKeyPin(const QByteArray &aDer);
+
+} // namespace router
+
+/// The routers' certificates trusted on first use: a text file with a line
+/// "host:port FINGERPRINT" per router's TLS port, lines starting with "#" and empty lines
+/// ignored. Read on every question, so a change by another process counts; written
+/// completely or not at all. A line that is not of that form makes the file damaged: it
+/// is reported, never silently dropped or overwritten.
+class TTr64Trust
+{
+public:
+    /// The trust kept in the file aPath (which need not exist yet).
+    explicit TTr64Trust(const QString &aPath);
+
+    /// The fingerprint trusted for aPeer ("host:port"), empty when none is. Raises
+    /// TTr64Error (TrustFileBroken) when the file cannot be read or is damaged.
+    QString Fingerprint(const QString &aPeer) const;
+
+    /// The peers ("host:port") with a trusted fingerprint whose host is aHost (as in a URL,
+    /// an IPv6 address in brackets), in the file's order. Raises TTr64Error
+    /// (TrustFileBroken) as Fingerprint does.
+    QStringList PeersOfHost(const QString &aHost) const;
+
+    /// Trusts aFingerprint for aPeer from now on, in place of any earlier one; every other
+    /// line stays as it was. Raises TTr64Error (TrustFileBroken) for a damaged file, which
+    /// is then left as it is, and TIOError when it cannot be written.
+    void Store(const QString &aPeer, const QString &aFingerprint);
+
+    /// The file's path.
+    QString Path() const { return fPath; }
+
+private:
+    QStringList ReadLines() const;
+
+    QString fPath;
+};
