@@ -14,6 +14,7 @@
 #include "TSecretStore.h"
 #include "TTempFolder.h"
 #include "TTr64Client.h"
+#include "TTr64Trust.h"
 #include "TXmlReader.h"
 
 namespace shell {
@@ -106,7 +107,9 @@ namespace {
 std::unique_ptr<TTr64Client> MakeClient(const QString &aHost, int aPort, const QString &aUser, const QString &aPassword,
                                         const TClientLimits &aLimits)
 {
-    return std::make_unique<TTr64Client>(aHost, aPort, aUser, aPassword, aLimits);
+    // the router's certificate is trusted as tonwacht-box trusts it: the same file
+    return std::make_unique<TTr64Client>(aHost, aPort, aUser, aPassword,
+                                         platform::ProgramFile(QString::fromLatin1(router::kTr64TrustFileName)), aLimits);
 }
 
 QString ProblemOf(const std::exception_ptr &aError)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "TRouterTelephony.h"
 #include "TTr64Client.h"
 #include "TTr64Sim.h"
@@ -24,6 +26,7 @@ protected:
     TWebSim fSoap;
     TTr64Sim fSim{fSoap, "admin", "geheim"};
     TClientLimits fLimits;
+    QTemporaryDir fTrust;
 };
 
 } // namespace
@@ -36,7 +39,8 @@ TEST_F(RouterTelephonyTest, FetchesEveryBookUnderItsName)
                             "<telephony><number type=\"home\" prio=\"1\">0711 123</number></telephony></contact>"
                             "</phonebook></phonebooks>"});
     fSim.SetPhonebooks(books);
-    TTr64Client client(QStringLiteral("127.0.0.1"), fSoap.Port(), QStringLiteral("admin"), QStringLiteral("geheim"), fLimits);
+    TTr64Client client(QStringLiteral("127.0.0.1"), fSoap.Port(), QStringLiteral("admin"), QStringLiteral("geheim"),
+                       fTrust.filePath(QStringLiteral("tr64-trust.txt")), fLimits);
     QStringList notes;
     const QList<TRouterPhoneBook> read = router::FetchPhoneBooks(client, notes);
     ASSERT_EQ(read.size(), 3);
@@ -50,7 +54,8 @@ TEST_F(RouterTelephonyTest, FetchesEveryBookUnderItsName)
 
 TEST_F(RouterTelephonyTest, AsksForTheCallListOfTheLastDays)
 {
-    TTr64Client client(QStringLiteral("127.0.0.1"), fSoap.Port(), QStringLiteral("admin"), QStringLiteral("geheim"), fLimits);
+    TTr64Client client(QStringLiteral("127.0.0.1"), fSoap.Port(), QStringLiteral("admin"), QStringLiteral("geheim"),
+                       fTrust.filePath(QStringLiteral("tr64-trust.txt")), fLimits);
     const TCallList list = router::FetchCallList(client, 3);
     EXPECT_EQ(list.Calls.size(), 6);
     const TWebRequest last = fSoap.LastRequest();
@@ -60,7 +65,8 @@ TEST_F(RouterTelephonyTest, AsksForTheCallListOfTheLastDays)
 
 TEST_F(RouterTelephonyTest, DiallingHelpSwitchedOffIsSaidInGerman)
 {
-    TTr64Client client(QStringLiteral("127.0.0.1"), fSoap.Port(), QStringLiteral("admin"), QStringLiteral("geheim"), fLimits);
+    TTr64Client client(QStringLiteral("127.0.0.1"), fSoap.Port(), QStringLiteral("admin"), QStringLiteral("geheim"),
+                       fTrust.filePath(QStringLiteral("tr64-trust.txt")), fLimits);
     router::DialNumber(client, QStringLiteral("0301234567"));
     EXPECT_EQ(fSim.DialledNumbers(), (QList<QByteArray>{"0301234567"}));
 

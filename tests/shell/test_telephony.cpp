@@ -9,6 +9,7 @@
 
 #include "TFormFixture.h"
 #include "TTelephony.h"
+#include "TTlsFront.h"
 #include "TTr64Sim.h"
 #include "TWindowEvents.h"
 
@@ -227,6 +228,30 @@ TEST_F(Telephony, ShowsTheCallListNewestFirstAndCallsBack)
     EXPECT_TRUE(box.value(QStringLiteral("text")).toString().startsWith(
         QStringLiteral("Zurückrufen von 0301234567 ist nicht möglich: Die Wählhilfe des Routers ist ausgeschaltet")))
         << box.value(QStringLiteral("text")).toString().toStdString();
+}
+
+TEST_F(Telephony, TalksTlsAndKeepsTheBooksWhenTheCertificateChanges)
+{
+    const TSimCertificate first = TSimCertificate::Generate();
+    const TSimCertificate second = TSimCertificate::Generate();
+    TTlsFront tls;
+    fTr64->ServeAlsoOn(tls.Inner());
+    QString reason;
+    ASSERT_TRUE(tls.Start(0, first, reason)) << reason.toStdString();
+    fTr64->SetSecurityPort(tls.Port());
+    StorePassword();
+    TForm1 &form = StartWithBooks();
+    EXPECT_GT(tls.Inner().RequestCount(), 0);
+    EXPECT_TRUE(QFileInfo::exists(fHome.filePath(QStringLiteral("tr64-trust.txt"))));
+
+    // another certificate: refused, said how to accept it, and the books stay
+    ASSERT_TRUE(tls.SetCertificate(second, reason)) << reason.toStdString();
+    fWindow.Clear();
+    fWindow.Events()->PhoneBooksClicked();
+    ASSERT_TRUE(WaitFor([this] { return LogHas(QStringLiteral("Telefonbücher des Routers nicht gelesen")); }, 10000));
+    const QString log = fWindow.Lines().join(u'\n');
+    EXPECT_TRUE(log.contains(QStringLiteral("tonwacht-box trust"))) << log.toStdString();
+    EXPECT_EQ(CallerInfoOf(form, "0301234567"), QStringLiteral("Telefonbuch: Anna Schmidt"));
 }
 
 TEST(MissedCalls, CountsWhatWasNotSeen)
