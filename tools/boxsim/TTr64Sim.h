@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 
 #include "TWebSim.h"
@@ -26,7 +27,8 @@ struct TSimPhonebook
 ///                                         GetStatusInfo
 ///   POST /upnp/control/wancommonifconfig1 WANCommonInterfaceConfig: GetCommonLinkProperties
 ///   GET  /phonebook.lua?sid=…&pbid=N       the phone book N
-///   GET  /calllist.lua?sid=…               the call list
+///   GET  /calllist.lua?sid=…[&days=N]      the call list; with days only the calls of the last
+///                                         N days (and those without a date it can read)
 ///
 /// Every control URL asks for the digest login (realm "F!Box SOAP-Auth") of the one user;
 /// a wrong password is answered with 401, an unknown action with the UPnP fault 401. The
@@ -66,6 +68,9 @@ public:
     void SetPhonebooks(const QList<TSimPhonebook> &aBooks);
     /// Serves aXml as the call list instead of the built-in one.
     void SetCallList(const QByteArray &aXml);
+    /// Stops the simulated router's clock at aNow, which the call list's days count back
+    /// from; a null aNow runs it with the system's clock again (the default).
+    void SetNow(const QDateTime &aNow);
     /// Whether the dialling help is on (default true); off answers both dialling actions
     /// with the UPnP fault 820.
     void SetDiallingHelp(bool aOn);

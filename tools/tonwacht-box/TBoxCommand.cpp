@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include "TCallList.h"
+#include "TClock.h"
 #include "TError.h"
 #include "TIniFile.h"
 #include "TPhoneBookExport.h"
@@ -23,10 +25,13 @@ namespace {
 const QStringList kCommands = {QStringLiteral("info"),      QStringLiteral("status"),    QStringLiteral("login"),
                                QStringLiteral("phonebook"), QStringLiteral("ringblock"), QStringLiteral("reconnect"),
                                QStringLiteral("selftest"),  QStringLiteral("dial"),      QStringLiteral("hangup"),
-                               QStringLiteral("phonebooks")};
+                               QStringLiteral("phonebooks"), QStringLiteral("calls")};
 
 // the commands that go over TR-064 on the SOAP port
-const QStringList kTr64Commands = {QStringLiteral("dial"), QStringLiteral("hangup"), QStringLiteral("phonebooks")};
+const QStringList kTr64Commands = {QStringLiteral("dial"), QStringLiteral("hangup"), QStringLiteral("phonebooks"),
+                                   QStringLiteral("calls")};
+
+const QString kOnTel = QStringLiteral("urn:dslforum-org:service:X_AVM-DE_OnTel:1");
 
 // most characters of a number to dial
 constexpr qsizetype kMaxDialDigits = 40;
@@ -153,6 +158,60 @@ TReport RingBlockReport(const TNightServiceExtension &aValue)
         .Add(QStringLiteral("EndMinute"), aValue.EndMinute);
 }
 
+// "h:mm" of a call's length
+QString DurationText(int aSeconds)
+{
+    return QString::number(aSeconds / 3600) + u':' + QString::number(aSeconds % 3600 / 60).rightJustified(2, u'0');
+}
+
+// one line per call: date, kind, name, number, length; the columns as wide as their widest
+// entry
+QByteArray CallLines(const QList<TCall> &aCalls)
+{
+    const QString none = QStringLiteral("–");
+    QList<QStringList> rows;
+    qsizetype kindWidth = 0;
+    qsizetype nameWidth = 0;
+    qsizetype numberWidth = 0;
+    for (const TCall &call : aCalls) {
+        const QString name = call.Name.isEmpty() ? none : platform::ControlsAsSpaces(call.Name);
+        const QStringList row = {
+            call.Date.isValid() ? call.Date.toString(QStringLiteral("dd.MM.yyyy hh:mm")) : none.leftJustified(16),
+            router::CallKindText(call.Kind), name,
+            call.Number.isEmpty() ? QStringLiteral("unterdrückt") : platform::ControlsAsSpaces(call.Number),
+            call.DurationSeconds < 0 ? none : DurationText(call.DurationSeconds)};
+        kindWidth = qMax(kindWidth, row.at(1).size());
+        nameWidth = qMax(nameWidth, row.at(2).size());
+        numberWidth = qMax(numberWidth, row.at(3).size());
+        rows.append(row);
+    }
+    QByteArray out;
+    for (const QStringList &row : std::as_const(rows))
+        out += (row.at(0) + QStringLiteral("  ") + row.at(1).leftJustified(kindWidth) + QStringLiteral("  ")
+                + row.at(2).leftJustified(nameWidth) + QStringLiteral("  ") + row.at(3).leftJustified(numberWidth)
+                + QStringLiteral("  ") + row.at(4))
+                   .toUtf8()
+            + '\n';
+    return out;
+}
+
+TReport CallReport(const TCall &aCall)
+{
+    TReport report;
+    report.Add(QStringLiteral("id"), aCall.Id)
+        .Add(QStringLiteral("type"), aCall.Type)
+        .Add(QStringLiteral("kind"), router::CallKindText(aCall.Kind))
+        .Add(QStringLiteral("date"), Came(aCall.Date.isValid(), aCall.Date.toString(Qt::ISODate)))
+        .Add(QStringLiteral("name"), aCall.Name)
+        .Add(QStringLiteral("number"), aCall.Number)
+        .Add(QStringLiteral("own_number"), aCall.OwnNumber);
+    if (aCall.DurationSeconds < 0)
+        report.AddNull(QStringLiteral("duration_seconds"));
+    else
+        report.Add(QStringLiteral("duration_seconds"), aCall.DurationSeconds);
+    return report.Add(QStringLiteral("device"), aCall.Device);
+}
+
 // what a router whose owner switched its UPnP status information off answers to nothing
 const QString kUpnpOffReason = QStringLiteral(
     "der Router gibt keine Statusinformationen über UPnP; schalten Sie in seiner Oberfläche unter "
@@ -197,6 +256,9 @@ QString TBoxCommand::Usage()
         "  dial NUMMER                    NUMMER über die Wählhilfe des Routers wählen\n"
         "  hangup                         den Wählhilfe-Anruf beenden\n"
         "  phonebooks                     Nummer und Name jedes Telefonbuchs des Routers\n"
+        "  calls [--missed] [--days N]    die Anrufliste des Routers, neueste zuerst;\n"
+        "                                 --missed nur verpasste Anrufe, --days N nur die\n"
+        "                                 der letzten N Tage\n"
         "\n"
         "Host und Ports kommen aus IP, webport und soapport in fritz_config.cfg im\n"
         "Programmordner, sonst gelten fritz.box, 80 und 49000. Das Passwort kommt aus der\n"
@@ -225,7 +287,7 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
     const QStringList valued = {QStringLiteral("--host"),          QStringLiteral("--web-port"),
                                 QStringLiteral("--soap-port"),     QStringLiteral("--user"),
                                 QStringLiteral("--password-file"), QStringLiteral("--export"),
-                                QStringLiteral("--country")};
+                                QStringLiteral("--country"),       QStringLiteral("--days")};
     for (qsizetype i = 0; i < aArguments.size(); ++i) {
         QString option = aArguments.at(i);
         QString value;
@@ -259,6 +321,14 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
             else if (option == QLatin1String("--country")) {
                 fCountry = value;
                 good = value.size() <= 3 && platform::IsAllDigits(value);
+            } else if (option == QLatin1String("--days")) {
+                bool numeric = false;
+                fDays = platform::IsAllDigits(value) ? value.toInt(&numeric) : 0;
+                if (!numeric || fDays <= 0) {
+                    Fail(TBoxExit::Usage, QStringLiteral("--days erwartet eine ganze Zahl größer als 0, nicht „")
+                                              + platform::ErrorExcerpt(value) + u'“');
+                    return false;
+                }
             }
             if (!good) {
                 Fail(TBoxExit::Usage, QStringLiteral("ungültiger Wert für ") + option + QStringLiteral(": ") + value);
@@ -266,6 +336,8 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
             }
         } else if (option == QLatin1String("--json") && !hasValue) {
             fJson = true;
+        } else if (option == QLatin1String("--missed") && !hasValue) {
+            fMissed = true;
         } else if ((option == QLatin1String("--help") || option == QLatin1String("-h")) && !hasValue) {
             fHelp = true;
         } else if (option == QLatin1String("--version") && !hasValue) {
@@ -303,7 +375,8 @@ TBoxExit TBoxCommand::Run(const QStringList &aArguments)
                                          + QStringLiteral(" (tonwacht-box --help zeigt alle Befehle)"));
     const bool takesArguments = fCommand == QLatin1String("ringblock") || fCommand == QLatin1String("dial");
     if ((!takesArguments && !fCommandArguments.isEmpty())
-        || (!fExportFile.isEmpty() && fCommand != QLatin1String("phonebook")))
+        || (!fExportFile.isEmpty() && fCommand != QLatin1String("phonebook"))
+        || ((fMissed || fDays > 0) && fCommand != QLatin1String("calls")))
         return Fail(TBoxExit::Usage, QStringLiteral("unerwartete Argumente für ") + fCommand);
     if (fCommand == QLatin1String("dial") && (fCommandArguments.size() != 1 || !IsDialNumber(fCommandArguments.first())))
         return Fail(TBoxExit::Usage, QStringLiteral("dial erwartet eine Nummer aus Ziffern, * und # (höchstens ")
@@ -599,6 +672,8 @@ TBoxExit TBoxCommand::Tr64()
             Print(TReport().Add(QStringLiteral("Hangup"), true));
             return TBoxExit::Done;
         }
+        if (fCommand == QLatin1String("calls"))
+            return Calls(client);
         return Phonebooks(client);
     } catch (const TTr64Error &error) {
         switch (error.Kind()) {
@@ -624,7 +699,7 @@ TBoxExit TBoxCommand::Tr64()
 
 TBoxExit TBoxCommand::Phonebooks(TTr64Client &aClient)
 {
-    const QString onTel = QStringLiteral("urn:dslforum-org:service:X_AVM-DE_OnTel:1");
+    const QString &onTel = kOnTel;
     const QString list = aClient.Call(onTel, QStringLiteral("GetPhonebookList")).value(QStringLiteral("NewPhonebookList"));
     QList<TReport> books;
     for (const QString &item : list.split(u',', Qt::SkipEmptyParts)) {
@@ -640,5 +715,33 @@ TBoxExit TBoxCommand::Phonebooks(TTr64Client &aClient)
         books.append(TReport().Add(QStringLiteral("Id"), id).Add(QStringLiteral("Name"), name));
     }
     Print(TReport().Add(QStringLiteral("Phonebooks"), books));
+    return TBoxExit::Done;
+}
+
+TBoxExit TBoxCommand::Calls(TTr64Client &aClient)
+{
+    QString url = aClient.Call(kOnTel, QStringLiteral("GetCallList")).value(QStringLiteral("NewCallListURL"));
+    if (url.isEmpty())
+        return Fail(TBoxExit::Failed, QStringLiteral("der Router nennt keine Adresse seiner Anrufliste"));
+    // the router leaves out older calls itself; the filter below holds for any router
+    if (fDays > 0)
+        url += (url.contains(u'?') ? QStringLiteral("&days=") : QStringLiteral("?days=")) + QString::number(fDays);
+    const TCallList list = router::ReadCallList(aClient.Download(url), QStringLiteral("der Anrufliste des Routers"));
+    for (const QString &note : list.Notes)
+        Note(note);
+    QList<TCall> calls = list.Calls;
+    if (fDays > 0)
+        calls = router::NewerThan(calls, fDays, (fClock ? *fClock : TClock::System()).Now());
+    if (fMissed)
+        calls = router::MissedOnly(calls);
+    calls = router::NewestFirst(calls);
+    if (fJson) {
+        QList<TReport> entries;
+        for (const TCall &call : std::as_const(calls))
+            entries.append(CallReport(call));
+        fOutput += TReport::Json(entries);
+    } else {
+        fOutput += CallLines(calls);
+    }
     return TBoxExit::Done;
 }

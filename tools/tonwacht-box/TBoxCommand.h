@@ -9,6 +9,7 @@
 
 #include "TFritzBox.h"
 
+class TClock;
 class TReport;
 class TTr64Client;
 
@@ -52,6 +53,9 @@ public:
     /// --password-file gives one (the program: the desktop's keyring). Asked only then, and
     /// only for such a command. Without one, there is no password.
     void SetPasswordLookup(TPasswordLookup aLookup) { fLookup = std::move(aLookup); }
+    /// The clock that `calls --days` counts back from (default: the system's); aClock must
+    /// outlive the runs.
+    void SetClock(const TClock &aClock) { fClock = &aClock; }
 
     /// Runs aArguments (without the program name) and returns the exit status.
     TBoxExit Run(const QStringList &aArguments);
@@ -78,6 +82,7 @@ private:
     /// dial, hangup and phonebooks: the actions over TR-064 on the SOAP port.
     TBoxExit Tr64();
     TBoxExit Phonebooks(TTr64Client &aClient);
+    TBoxExit Calls(TTr64Client &aClient);
     TBoxExit ExplainRefusal(const TFritzBox &aBox);
     void ReportMissing(const TFritzBox &aBox, const QStringList &aMissing);
     bool NeedsLogin() const;
@@ -101,6 +106,9 @@ private:
     bool fVersion = false;
     QString fExportFile;
     QString fCountry = QStringLiteral("49");
+    bool fMissed = false;
+    int fDays = 0; ///< calls of the last fDays days; 0: all
+    const TClock *fClock = nullptr;
     QString fCommand;
     QStringList fCommandArguments;
     QByteArray fOutput;

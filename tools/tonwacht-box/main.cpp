@@ -4,7 +4,8 @@
 //                [--password-file F] [--json] COMMAND
 //
 // Commands: info, status, login, phonebook [--export FILE] [--country CC],
-// ringblock [on HH:MM HH:MM | off], reconnect, selftest. See --help.
+// ringblock [on HH:MM HH:MM | off], reconnect, selftest, dial NUMBER, hangup, phonebooks,
+// calls [--missed] [--days N]. See --help.
 
 #include <cstdio>
 
