@@ -270,6 +270,25 @@ TTr64Sim::TTr64Sim(TWebSim &aSoap, const QByteArray &aUser, const QByteArray &aP
         return answer(kWanIpConnection, "GetStatusInfo",
                       {{"NewConnectionStatus", "Connected"}, {"NewLastConnectionError", "ERROR_NONE"}, {"NewUptime", "86400"}});
     });
+    const std::pair<const char *, const char *> totals[] = {{"GetTotalBytesSent", "NewTotalBytesSent"},
+                                                            {"GetTotalBytesReceived", "NewTotalBytesReceived"},
+                                                            {"GetTotalPacketsSent", "NewTotalPacketsSent"},
+                                                            {"GetTotalPacketsReceived", "NewTotalPacketsReceived"}};
+    const QByteArray totalValues[] = {"2123456789", "9876543210", "8153123", "12345678"};
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray action = totals[i].first;
+        const QByteArray name = totals[i].second;
+        const QByteArray value = totalValues[i];
+        aSoap.RouteSoap(kWanCommonPath, kWanCommonInterface, action, [answer, action, name, value](const TWebRequest &) {
+            return answer(kWanCommonInterface, action, {{name, value}});
+        });
+    }
+    aSoap.RouteSoap(kWanCommonPath, kWanCommonInterface, "GetAddonInfos", [answer](const TWebRequest &) {
+        return answer(kWanCommonInterface, "GetAddonInfos",
+                      {{"NewByteSendRate", "1200"}, {"NewByteReceiveRate", "34000"}, {"NewDNSServer1", "198.51.100.53"},
+                       {"NewDNSServer2", "198.51.100.54"}, {"NewVoipDNSServer1", "198.51.100.53"},
+                       {"NewVoipDNSServer2", "198.51.100.54"}});
+    });
     aSoap.RouteSoap(kWanCommonPath, kWanCommonInterface, "GetCommonLinkProperties", [answer](const TWebRequest &) {
         return answer(kWanCommonInterface, "GetCommonLinkProperties",
                       {{"NewWANAccessType", "DSL"}, {"NewLayer1UpstreamMaxBitRate", "46720000"},

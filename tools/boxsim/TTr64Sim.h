@@ -25,7 +25,9 @@ struct TSimPhonebook
 ///   POST /upnp/control/x_voip             X_VoIP: X_AVM-DE_DialNumber, X_AVM-DE_DialHangup
 ///   POST /upnp/control/wanipconnection1   WANIPConnection: GetInfo, GetExternalIPAddress,
 ///                                         GetStatusInfo
-///   POST /upnp/control/wancommonifconfig1 WANCommonInterfaceConfig: GetCommonLinkProperties
+///   POST /upnp/control/wancommonifconfig1 WANCommonInterfaceConfig: GetCommonLinkProperties,
+///                                         GetAddonInfos, GetTotalBytesSent/-Received,
+///                                         GetTotalPacketsSent/-Received
 ///   GET  /phonebook.lua?sid=…&pbid=N       the phone book N
 ///   GET  /calllist.lua?sid=…[&days=N]      the call list; with days only the calls of the last
 ///                                         N days (and those without a date it can read)

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include <QCoreApplication>
+#include <QDomDocument>
+#include <QDomElement>
 #include <QFile>
 
 #include "TCallList.h"
@@ -19,6 +21,7 @@
 #include "TSettings.h"
 #include "TTr64Client.h"
 #include "TPlainText.h"
+#include "TXmlReader.h"
 
 namespace {
 
@@ -212,6 +215,80 @@ TReport CallReport(const TCall &aCall)
     return report.Add(QStringLiteral("device"), aCall.Device);
 }
 
+const QString kTr64WanIp = QStringLiteral("urn:dslforum-org:service:WANIPConnection:1");
+const QString kTr64WanCommon = QStringLiteral("urn:dslforum-org:service:WANCommonInterfaceConfig:1");
+
+// The device of a description's device element, as TFritzBox reads the UPnP one.
+TDevice DeviceOf(const QDomElement &aDevice)
+{
+    TDevice device;
+    const std::pair<const char *, QString *> fields[] = {
+        {"deviceType", &device.deviceType},     {"friendlyName", &device.friendlyName},
+        {"manufacturer", &device.manufacturer}, {"manufacturerURL", &device.manufacturerURL},
+        {"modelDescription", &device.modelDescription}, {"modelName", &device.modelName},
+        {"modelNumber", &device.modelNumber},   {"modelURL", &device.modelURL},
+        {"UDN", &device.UDN},                   {"presentationURL", &device.presentationURL}};
+    for (const auto &[name, target] : fields)
+        *target = aDevice.firstChildElement(QLatin1String(name)).text().trimmed();
+    return device;
+}
+
+// Asks one TR-064 action after the other: an action the router refuses or does not know
+// gives nothing; once the router is unreachable or speaks no TR-064, nothing more is asked,
+// so that a silent router costs one time-out, not one per action. A refused login is raised
+// as TTr64Error.
+class TTr64Asker
+{
+public:
+    explicit TTr64Asker(TTr64Client &aClient)
+        : fClient(aClient)
+    {
+    }
+
+    std::optional<QMap<QString, QString>> operator()(const QString &aService, const QByteArray &aAction)
+    {
+        if (!Usable())
+            return std::nullopt;
+        try {
+            return fClient.Call(aService, QString::fromLatin1(aAction));
+        } catch (const TTr64Error &error) {
+            switch (error.Kind()) {
+            case TTr64Error::TKind::LoginRefused:
+                throw;
+            case TTr64Error::TKind::Unreachable:
+            case TTr64Error::TKind::NotTr64:
+                fDown = true;
+                break;
+            case TTr64Error::TKind::SoapFault:
+            case TTr64Error::TKind::MissingService:
+                break;
+            }
+            return std::nullopt;
+        }
+    }
+
+    /// Whether the router may still be asked: it answered TR-064 so far, or nothing was asked.
+    bool Usable()
+    {
+        if (!fDown && !fDescribed) {
+            try {
+                fClient.ReadDescription();
+                fDescribed = true;
+            } catch (const TTr64Error &error) {
+                if (error.Kind() == TTr64Error::TKind::LoginRefused)
+                    throw;
+                fDown = true;
+            }
+        }
+        return !fDown;
+    }
+
+private:
+    TTr64Client &fClient;
+    bool fDown = false;
+    bool fDescribed = false;
+};
+
 // what a router whose owner switched its UPnP status information off answers to nothing
 const QString kUpnpOffReason = QStringLiteral(
     "der Router gibt keine Statusinformationen über UPnP; schalten Sie in seiner Oberfläche unter "
@@ -398,9 +475,9 @@ bool TBoxCommand::NeedsLogin() const
         || fCommand == QLatin1String("ringblock") || kTr64Commands.contains(fCommand);
 }
 
-bool TBoxCommand::ReadPassword()
+bool TBoxCommand::FindPassword()
 {
-    if (!fPasswordFile.isEmpty()) {
+    if (!fPasswordFile.isEmpty() && !fHavePassword) {
         QFile file(fPasswordFile);
         if (!file.open(QIODevice::ReadOnly)) {
             Fail(TBoxExit::Usage, QStringLiteral("die Passwortdatei ") + fPasswordFile + QStringLiteral(" ist nicht lesbar: ")
@@ -413,17 +490,24 @@ bool TBoxCommand::ReadPassword()
         fPassword = QString::fromUtf8(line);
         fHavePassword = true;
     }
-    QString lookupReason;
-    if (!fHavePassword && fLookup) {
-        fHavePassword = fLookup(fAddress.Host, fPassword, lookupReason);
+    if (!fHavePassword && fLookup && !fLookupAsked) {
+        fLookupAsked = true;
+        fHavePassword = fLookup(fAddress.Host, fPassword, fLookupReason);
         fPasswordLookedUp = fHavePassword;
         if (!fHavePassword)
             fPassword.clear();
     }
+    return true;
+}
+
+bool TBoxCommand::ReadPassword()
+{
+    if (!FindPassword())
+        return false;
     if (!fHavePassword)
         Fail(TBoxExit::Usage, fCommand + QStringLiteral(" braucht ein Passwort: setzen Sie ") + kPasswordVariable
                                   + QStringLiteral(" oder geben Sie --password-file an")
-                                  + (lookupReason.isEmpty() ? QString() : QStringLiteral(". ") + lookupReason));
+                                  + (fLookupReason.isEmpty() ? QString() : QStringLiteral(". ") + fLookupReason));
     return fHavePassword;
 }
 
@@ -492,7 +576,14 @@ TBoxExit TBoxCommand::ExplainRefusal(const TFritzBox &aBox)
 TBoxExit TBoxCommand::Info(TFritzBox &aBox)
 {
     aBox.Init();
-    const QStringList &missing = aBox.InitMissing();
+    QStringList missing = aBox.InitMissing();
+    TDevice deviceValues = aBox.Device();
+    TUPnPVersion version = aBox.UPnP();
+    TDSL dsl = aBox.DSL();
+    if (aBox.DescriptionNotFound()) {
+        if (const std::optional<TBoxExit> end = InfoOverTr64(deviceValues, version, dsl, missing))
+            return *end;
+    }
     const bool boxInfo = !missing.contains(QStringLiteral("BoxInfo"));
     const bool device = !missing.contains(QStringLiteral("Device"));
     // twelve link fields, from five actions
@@ -502,7 +593,6 @@ TBoxExit TBoxCommand::Info(TFritzBox &aBox)
                                           ? QStringLiteral("keine Angaben vom Router: ") + kUpnpOffReason
                                           : QStringLiteral("der Router beantwortet weder die Box-Information noch die "
                                                            "Gerätebeschreibung noch eine Leitungsabfrage"));
-    const TUPnPVersion version = aBox.UPnP();
     TReport report;
     report.Add(QStringLiteral("Ping"), true);
     if (boxInfo)
@@ -510,42 +600,100 @@ TBoxExit TBoxCommand::Info(TFritzBox &aBox)
     else
         report.AddNull(QStringLiteral("BoxInfo"));
     if (device)
-        report.Add(QStringLiteral("Device"), DeviceReport(aBox.Device()))
+        report.Add(QStringLiteral("Device"), DeviceReport(deviceValues))
             .Add(QStringLiteral("UPnP"),
                  TReport().Add(QStringLiteral("major"), version.major).Add(QStringLiteral("minor"), version.minor));
     else
         report.AddNull(QStringLiteral("Device")).AddNull(QStringLiteral("UPnP"));
-    report.Add(QStringLiteral("DSL"), DslReport(aBox.DSL(), missing));
+    report.Add(QStringLiteral("DSL"), DslReport(dsl, missing));
     Print(report);
     ReportMissing(aBox, missing);
     return TBoxExit::Done;
 }
 
+std::optional<TBoxExit> TBoxCommand::InfoOverTr64(TDevice &aDevice, TUPnPVersion &aVersion, TDSL &aDsl,
+                                                   QStringList &aMissing)
+{
+    if (!FindPassword())
+        return TBoxExit::Usage;
+    if (!fHavePassword)
+        return std::nullopt;
+    TTr64Client client(fAddress.Host, fAddress.SoapPort, fUser, fPassword, fLimits.Exchange);
+    TTr64Asker ask(client);
+    try {
+        // the TR-064 description names the same device as the UPnP one, in the same form
+        if (ask.Usable()) {
+            const QDomDocument description = platform::ReadXml(
+                client.Download(QString::fromLatin1(router::kTr64DescriptionPath)), QStringLiteral("der Gerätebeschreibung des Routers"));
+            const QDomElement root = description.documentElement();
+            const QDomElement device = root.firstChildElement(QStringLiteral("device"));
+            if (!device.isNull()) {
+                aDevice = DeviceOf(device);
+                const QDomElement specVersion = root.firstChildElement(QStringLiteral("specVersion"));
+                aVersion.major = specVersion.firstChildElement(QStringLiteral("major")).text().trimmed();
+                aVersion.minor = specVersion.firstChildElement(QStringLiteral("minor")).text().trimmed();
+                aMissing.removeAll(QStringLiteral("Device"));
+            }
+        }
+        const std::pair<const char *, QList<std::pair<const char *, QString *>>> actions[] = {
+            {"GetCommonLinkProperties",
+             {{"WANAccessType", &aDsl.WANAccessType},
+              {"Layer1UpstreamMaxBitRate", &aDsl.UpstreamMaxBR},
+              {"Layer1DownstreamMaxBitRate", &aDsl.DownstreamMaxBR},
+              {"PhysicalLinkStatus", &aDsl.PhysLinkStatus}}},
+            {"GetAddonInfos",
+             {{"DNSServer1", &aDsl.DNSServer1},
+              {"DNSServer2", &aDsl.DNSServer2},
+              {"VoipDNSServer1", &aDsl.VoipDNSServer1},
+              {"VoipDNSServer2", &aDsl.VoipDNSServer2}}}};
+        const QStringList fieldNames[] = {{QStringLiteral("WANAccessType"), QStringLiteral("UpstreamMaxBR"),
+                                           QStringLiteral("DownstreamMaxBR"), QStringLiteral("PhysLinkStatus")},
+                                          {QStringLiteral("DNSServer1"), QStringLiteral("DNSServer2"),
+                                           QStringLiteral("VoipDNSServer1"), QStringLiteral("VoipDNSServer2")}};
+        for (int i = 0; i < 2; ++i) {
+            const auto answer = ask(kTr64WanCommon, actions[i].first);
+            if (!answer)
+                continue;
+            for (const auto &[argument, target] : actions[i].second)
+                *target = answer->value(QStringLiteral("New") + QLatin1String(argument));
+            for (const QString &field : fieldNames[i])
+                aMissing.removeAll(field);
+        }
+    } catch (const TTr64Error &error) {
+        return Fail(TBoxExit::LoginRefused, error.Message());
+    }
+    return std::nullopt;
+}
+
 TBoxExit TBoxCommand::Status(TFritzBox &aBox)
 {
-    bool statusAnswered = false;
-    bool externAnswered = false;
-    QStringList missingCounters;
-    const TStatus status = aBox.ConnectionStatus(&statusAnswered);
-    const TUpDown counters = aBox.UpDown(&missingCounters);
-    const QString external = aBox.IPExtern(&externAnswered);
+    TStatusValues values;
+    values.Status = aBox.ConnectionStatus(&values.StatusCame);
+    values.Counters = aBox.UpDown(&values.MissingCounters);
+    values.External = aBox.IPExtern(&values.ExternalCame);
     // the local address comes from the name lookup, not from the router: alone it is no answer
-    if (!statusAnswered && !externAnswered && missingCounters.size() == 4)
-        return Fail(TBoxExit::Failed, aBox.DescriptionNotFound()
-                                          ? QStringLiteral("keine Statuswerte vom Router: ") + kUpnpOffReason
-                                          : QStringLiteral("der Router beantwortet keine Statusabfrage auf Port ")
+    if (!values.Any()) {
+        if (!aBox.DescriptionNotFound())
+            return Fail(TBoxExit::Failed, QStringLiteral("der Router beantwortet keine Statusabfrage auf Port ")
                                               + QString::number(fAddress.SoapPort));
+        if (const std::optional<TBoxExit> end = StatusOverTr64(aBox, values))
+            return *end;
+        if (!values.Any())
+            return Fail(TBoxExit::Failed, QStringLiteral("keine Statuswerte vom Router: ") + kUpnpOffReason);
+    }
     const QString internal = aBox.IPIntern();
-    const auto counter = [&missingCounters](const char *aName, const QString &aValue) {
-        return Came(!missingCounters.contains(QLatin1String(aName)), aValue);
+    const auto counter = [&values](const char *aName, const QString &aValue) {
+        return Came(!values.MissingCounters.contains(QLatin1String(aName)), aValue);
     };
+    const TStatus &status = values.Status;
+    const TUpDown &counters = values.Counters;
     Print(TReport()
               .Add(QStringLiteral("ConnectionStatus"),
                    TReport()
-                       .Add(QStringLiteral("ConnectionStatus"), Came(statusAnswered, status.ConnectionStatus))
-                       .Add(QStringLiteral("LastConnectionError"), Came(statusAnswered, status.LastConnectionError))
-                       .Add(QStringLiteral("Uptime"), Came(statusAnswered, status.Uptime)))
-              .Add(QStringLiteral("IPExtern"), Came(externAnswered, external))
+                       .Add(QStringLiteral("ConnectionStatus"), Came(values.StatusCame, status.ConnectionStatus))
+                       .Add(QStringLiteral("LastConnectionError"), Came(values.StatusCame, status.LastConnectionError))
+                       .Add(QStringLiteral("Uptime"), Came(values.StatusCame, status.Uptime)))
+              .Add(QStringLiteral("IPExtern"), Came(values.ExternalCame, values.External))
               .Add(QStringLiteral("IPIntern"), Came(!internal.isEmpty(), internal))
               .Add(QStringLiteral("UpDown"),
                    TReport()
@@ -555,16 +703,53 @@ TBoxExit TBoxCommand::Status(TFritzBox &aBox)
                        .Add(QStringLiteral("TotalPacketsReceived"),
                             counter("TotalPacketsReceived", counters.TotalPacketsReceived))));
     QStringList missing;
-    if (!statusAnswered)
+    if (!values.StatusCame)
         missing.append(QStringLiteral("ConnectionStatus"));
-    if (!externAnswered)
+    if (!values.ExternalCame)
         missing.append(QStringLiteral("IPExtern"));
     if (internal.isEmpty())
         missing.append(QStringLiteral("IPIntern"));
-    for (const QString &name : std::as_const(missingCounters))
+    for (const QString &name : std::as_const(values.MissingCounters))
         missing.append(QStringLiteral("UpDown.") + name);
     ReportMissing(aBox, missing);
     return TBoxExit::Done;
+}
+
+std::optional<TBoxExit> TBoxCommand::StatusOverTr64(TFritzBox &aBox, TStatusValues &aValues)
+{
+    if (!FindPassword())
+        return TBoxExit::Usage;
+    if (!fHavePassword)
+        return std::nullopt;
+    TTr64Client client(fAddress.Host, fAddress.SoapPort, fUser, fPassword, fLimits.Exchange);
+    TTr64Asker ask(client);
+    try {
+        if (const auto answer = ask(kTr64WanIp, "GetStatusInfo")) {
+            aValues.Status.ConnectionStatus = answer->value(QStringLiteral("NewConnectionStatus"));
+            aValues.Status.LastConnectionError = answer->value(QStringLiteral("NewLastConnectionError"));
+            aValues.Status.Uptime = aBox.UptimeToDateTime(answer->value(QStringLiteral("NewUptime")));
+            aValues.StatusCame = true;
+        }
+        if (const auto answer = ask(kTr64WanIp, "GetExternalIPAddress")) {
+            aValues.External = answer->value(QStringLiteral("NewExternalIPAddress"));
+            aValues.ExternalCame = true;
+        }
+        const std::pair<const char *, QString *> counters[] = {
+            {"TotalBytesSent", &aValues.Counters.TotalBytesSent},
+            {"TotalBytesReceived", &aValues.Counters.TotalBytesReceived},
+            {"TotalPacketsSent", &aValues.Counters.TotalPacketsSent},
+            {"TotalPacketsReceived", &aValues.Counters.TotalPacketsReceived}};
+        for (const auto &[name, target] : counters) {
+            const QString field = QLatin1String(name);
+            if (const auto answer = ask(kTr64WanCommon, "Get" + QByteArray(name))) {
+                *target = answer->value(QStringLiteral("New") + field);
+                aValues.MissingCounters.removeAll(field);
+            }
+        }
+    } catch (const TTr64Error &error) {
+        return Fail(TBoxExit::LoginRefused, error.Message());
+    }
+    return std::nullopt;
 }
 
 void TBoxCommand::ReportMissing(const TFritzBox &aBox, const QStringList &aMissing)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QByteArray>
 #include <QProcessEnvironment>
@@ -21,6 +22,20 @@ inline constexpr int kDiallingHelpOff = 820;
 inline constexpr int kActionNotAuthorized = 606;
 
 } // namespace boxcmd
+
+/// What status reads, over UPnP or TR-064: each value with whether it came.
+struct TStatusValues
+{
+    TStatus Status;
+    bool StatusCame = false;
+    QString External;
+    bool ExternalCame = false;
+    TUpDown Counters;
+    QStringList MissingCounters; ///< field names of TUpDown that did not come
+
+    /// Whether anything came from the router.
+    bool Any() const { return StatusCame || ExternalCame || MissingCounters.size() < 4; }
+};
 
 /// Exit status of tonwacht-box.
 enum class TBoxExit {
@@ -83,6 +98,14 @@ private:
     TBoxExit Tr64();
     TBoxExit Phonebooks(TTr64Client &aClient);
     TBoxExit Calls(TTr64Client &aClient);
+    /// The values status and info read over TR-064 when the router's UPnP status information
+    /// is off: an exit status when the run ends here (a password file that cannot be read, a
+    /// refused login), nothing otherwise; without a password nothing is asked.
+    std::optional<TBoxExit> StatusOverTr64(TFritzBox &aBox, TStatusValues &aValues);
+    std::optional<TBoxExit> InfoOverTr64(TDevice &aDevice, TUPnPVersion &aVersion, TDSL &aDsl, QStringList &aMissing);
+    /// The password from --password-file, the environment or the lookup, when there is one:
+    /// false only when --password-file cannot be read (said as a usage failure).
+    bool FindPassword();
     TBoxExit ExplainRefusal(const TFritzBox &aBox);
     void ReportMissing(const TFritzBox &aBox, const QStringList &aMissing);
     bool NeedsLogin() const;
@@ -100,7 +123,9 @@ private:
     bool fHavePassword = false;
     QString fPasswordFile;
     TPasswordLookup fLookup;
-    bool fPasswordLookedUp = false;
+    bool fPasswordLookedUp = false; ///< whether the password came from the lookup
+    bool fLookupAsked = false;
+    QString fLookupReason; ///< why the lookup found none
     bool fJson = false;
     bool fHelp = false;
     bool fVersion = false;
