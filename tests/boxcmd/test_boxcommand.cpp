@@ -392,6 +392,17 @@ const TUpnpOffRow kUpnpOffRows[] = {
      "nicht verf\xc3\xbcgbar: Device, WANAccessType"},
 };
 
+TEST_F(UpnpOffTest, ThePasswordFileGoesBeforeTheEnvironment)
+{
+    const QString passwordFile = fHome.filePath(QStringLiteral("pw"));
+    ASSERT_TRUE(WriteFileBytes(passwordFile, TWebUiSim::kDefaultPassword.toUtf8() + "\n"));
+    EXPECT_EQ(Run(Args({"--password-file", passwordFile.toUtf8().constData(), "--json", "status"}),
+                  QStringLiteral("Zq9-verkehrt")),
+              TBoxExit::Done)
+        << fErrors.toStdString();
+    EXPECT_EQ(Json()[QStringLiteral("IPExtern")].toString(), QStringLiteral("203.0.113.7"));
+}
+
 INSTANTIATE_TEST_SUITE_P(BoxCommand, UpnpOffTest, ::testing::ValuesIn(kUpnpOffRows),
                          [](const ::testing::TestParamInfo<TUpnpOffRow> &aInfo) { return std::string(aInfo.param.Name); });
 

@@ -477,7 +477,9 @@ bool TBoxCommand::NeedsLogin() const
 
 bool TBoxCommand::FindPassword()
 {
-    if (!fPasswordFile.isEmpty() && !fHavePassword) {
+    // the file, when given, goes before the environment
+    if (!fPasswordFile.isEmpty() && !fPasswordFileRead) {
+        fPasswordFileRead = true;
         QFile file(fPasswordFile);
         if (!file.open(QIODevice::ReadOnly)) {
             Fail(TBoxExit::Usage, QStringLiteral("die Passwortdatei ") + fPasswordFile + QStringLiteral(" ist nicht lesbar: ")

@@ -66,7 +66,8 @@ public:
 
     /// Where a command that logs in finds the password when neither the environment nor
     /// --password-file gives one (the program: the desktop's keyring). Asked only then, and
-    /// only for such a command. Without one, there is no password.
+    /// only for such a command, or for status and info when the router's UPnP status
+    /// information is off. Without one, there is no password.
     void SetPasswordLookup(TPasswordLookup aLookup) { fLookup = std::move(aLookup); }
     /// The clock that `calls --days` counts back from (default: the system's); aClock must
     /// outlive the runs.
@@ -94,7 +95,7 @@ private:
     TBoxExit RingBlock(TFritzBox &aBox);
     TBoxExit Reconnect(TFritzBox &aBox);
     TBoxExit SelfTest();
-    /// dial, hangup and phonebooks: the actions over TR-064 on the SOAP port.
+    /// dial, hangup, phonebooks and calls: the actions over TR-064 on the SOAP port.
     TBoxExit Tr64();
     TBoxExit Phonebooks(TTr64Client &aClient);
     TBoxExit Calls(TTr64Client &aClient);
@@ -124,6 +125,7 @@ private:
     QString fPasswordFile;
     TPasswordLookup fLookup;
     bool fPasswordLookedUp = false; ///< whether the password came from the lookup
+    bool fPasswordFileRead = false;
     bool fLookupAsked = false;
     QString fLookupReason; ///< why the lookup found none
     bool fJson = false;
