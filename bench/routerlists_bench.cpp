@@ -8,11 +8,16 @@
 #include <QByteArray>
 #include <QDomDocument>
 #include <QString>
+#include <QTemporaryDir>
 #include <QStringList>
 
 #include "TCallList.h"
 #include "TPhoneBookIndex.h"
 #include "TRouterPhoneBook.h"
+#include "TTlsFront.h"
+#include "TTr64Client.h"
+#include "TTr64Sim.h"
+#include "TWebSim.h"
 #include "TXmlReader.h"
 
 namespace {
@@ -77,8 +82,41 @@ void BM_PhoneBook2000ParseAndIndex(benchmark::State &aState)
 }
 BENCHMARK(BM_PhoneBook2000ParseAndIndex)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(10)->ReportAggregatesOnly(true);
 
-// the same book through the XML reader alone, without phone book and index: the share of the
-// document object that every reader of the router library builds
+// the book as the program gets it: GetPhonebook over TR-064 with its digest login, over TLS on
+// the security port with the certificate checked against the trust file, the download from the
+// URL it names, read and indexed; against the simulator on loopback
+void BM_PhoneBook2000Download(benchmark::State &aState)
+{
+    TWebSim soap;
+    TTr64Sim tr64(soap, "admin", "geheim");
+    tr64.SetPhonebooks({{"Telefonbuch", PhoneBookDocument()}});
+    TTlsFront tls;
+    tr64.ServeAlsoOn(tls.Inner());
+    QString reason;
+    QTemporaryDir folder;
+    if (!soap.Start(0) || !tls.Start(0, TSimCertificate::Generate(), reason) || !folder.isValid()) {
+        aState.SkipWithError("simulator did not start");
+        return;
+    }
+    tr64.SetSecurityPort(tls.Port());
+    const QString trust = folder.filePath(QStringLiteral("tr64-trust.txt"));
+    for (auto _ : aState) {
+        TTr64Client client(QStringLiteral("127.0.0.1"), soap.Port(), QStringLiteral("admin"), QStringLiteral("geheim"),
+                           trust);
+        const QString url = client.Call(QString::fromLatin1(TTr64Sim::kOnTel), QStringLiteral("GetPhonebook"),
+                                        {{QStringLiteral("NewPhonebookID"), QStringLiteral("0")}})
+                                .value(QStringLiteral("NewPhonebookURL"));
+        const TPhoneBookIndex index(router::ReadRouterPhoneBooks(client.Download(url), QStringLiteral("dem Testdokument")));
+        if (index.KeyCount() != 3 * kContacts) {
+            aState.SkipWithError("not every number indexed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_PhoneBook2000Download)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// the same book as a document object of platform::ReadXml, which the reader no longer builds:
+// what streaming saves
 void BM_PhoneBook2000XmlAlone(benchmark::State &aState)
 {
     const QByteArray document = PhoneBookDocument();

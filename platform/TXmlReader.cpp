@@ -30,9 +30,9 @@ QString DepthMessage()
     return QStringLiteral("Das Dokument ist tiefer als %1 Ebenen verschachtelt.").arg(Number(platform::kMaxXmlDepth));
 }
 
-QString ItemsMessage()
+QString ItemsMessage(int aMaxItems)
 {
-    return QStringLiteral("Das Dokument hält mehr als %1 Elemente und Attribute.").arg(Number(platform::kMaxXmlItems));
+    return QStringLiteral("Das Dokument hält mehr als %1 Elemente und Attribute.").arg(Number(aMaxItems));
 }
 
 QString AttributesMessage()
@@ -56,9 +56,10 @@ template <typename TChar>
 class TRawScan
 {
 public:
-    TRawScan(const TChar *aData, qsizetype aSize)
+    TRawScan(const TChar *aData, qsizetype aSize, int aMaxItems)
         : fData(aData)
         , fSize(aSize)
+        , fMaxItems(aMaxItems)
     {
     }
 
@@ -133,8 +134,8 @@ private:
     // one more node from aAt, ending before aEnd; -1 on a breach
     qsizetype Item(qsizetype aAt, qsizetype aEnd)
     {
-        if (++fItems > platform::kMaxXmlItems)
-            return Breach(aAt + 1, ItemsMessage());
+        if (++fItems > fMaxItems)
+            return Breach(aAt + 1, ItemsMessage(fMaxItems));
         return aEnd;
     }
 
@@ -222,6 +223,7 @@ private:
 
     const TChar *fData;
     qsizetype fSize;
+    int fMaxItems;
     int fDepth = 0;
     int fItems = 0;
     int fDtdEntries = 0;
@@ -237,21 +239,21 @@ struct TRawResult
 };
 
 template <typename TChar>
-TRawResult RawScan(const TChar *aData, qsizetype aSize)
+TRawResult RawScan(const TChar *aData, qsizetype aSize, int aMaxItems)
 {
-    TRawScan<TChar> scan(aData, aSize);
+    TRawScan<TChar> scan(aData, aSize, aMaxItems);
     TRawResult result;
     result.Breach = scan.Run();
     result.HasDeclaration = scan.HasDeclaration();
     return result;
 }
 
-TRawResult RawScan(const QString &aText)
+TRawResult RawScan(const QString &aText, int aMaxItems)
 {
-    return RawScan(reinterpret_cast<const char16_t *>(aText.utf16()), aText.size());
+    return RawScan(reinterpret_cast<const char16_t *>(aText.utf16()), aText.size(), aMaxItems);
 }
 
-TRawResult RawScan(const QByteArray &aBytes)
+TRawResult RawScan(const QByteArray &aBytes, int aMaxItems)
 {
     // markup is ASCII in every encoding the parser reads, so bytes do, except in UTF-16 and
     // UTF-32, which are read as characters
@@ -259,9 +261,9 @@ TRawResult RawScan(const QByteArray &aBytes)
     if (encoding && *encoding != QStringConverter::Utf8 && *encoding != QStringConverter::Latin1
         && *encoding != QStringConverter::System) {
         QStringDecoder decoder(*encoding);
-        return RawScan(QString(decoder(aBytes)));
+        return RawScan(QString(decoder(aBytes)), aMaxItems);
     }
-    return RawScan(aBytes.constData(), aBytes.size());
+    return RawScan(aBytes.constData(), aBytes.size(), aMaxItems);
 }
 
 // The second pass, for a document with a declaration only, with the parser that the document
@@ -306,7 +308,7 @@ std::optional<TBreach> StreamScan(const TInput &aInput)
             continue;
         }
         if (items > platform::kMaxXmlItems)
-            return breach(ItemsMessage());
+            return breach(ItemsMessage(platform::kMaxXmlItems));
     }
     return std::nullopt;
 }
@@ -314,7 +316,7 @@ std::optional<TBreach> StreamScan(const TInput &aInput)
 template <typename TInput>
 QDomDocument Read(const TInput &aInput, const QString &aSource)
 {
-    const TRawResult raw = RawScan(aInput);
+    const TRawResult raw = RawScan(aInput, platform::kMaxXmlItems);
     std::optional<TBreach> breach = raw.Breach;
     if (!breach && raw.HasDeclaration)
         breach = StreamScan(aInput);
@@ -345,3 +347,164 @@ QDomDocument ReadXml(const QString &aText, const QString &aSource)
 }
 
 } // namespace platform
+
+TXmlReader::TXmlReader(const QByteArray &aBytes, const QString &aSource, int aMaxItems)
+    : fReader(aBytes)
+    , fSource(aSource)
+    , fMaxItems(aMaxItems)
+{
+    // the first pass of ReadXml; what a declaration adds is counted while reading, as the
+    // second pass of ReadXml counts it
+    const TRawResult raw = RawScan(aBytes, aMaxItems);
+    if (raw.Breach)
+        Fail(raw.Breach->Line, raw.Breach->Column, raw.Breach->Message);
+    fCount = raw.HasDeclaration;
+    fReader.setNamespaceProcessing(false);
+}
+
+void TXmlReader::ReadRoot()
+{
+    while (Next() != QXmlStreamReader::StartElement) {
+        // the parser raises an error before the end of a document without element
+        if (fReader.atEnd())
+            Fail(Line(), Column(), QStringLiteral("Das Dokument hat kein Element."));
+    }
+}
+
+bool TXmlReader::ReadChild()
+{
+    for (;;) {
+        switch (Next()) {
+        case QXmlStreamReader::StartElement:
+            return true;
+        case QXmlStreamReader::EndElement:
+        case QXmlStreamReader::EndDocument:
+            return false;
+        default:
+            break;
+        }
+    }
+}
+
+QString TXmlReader::ReadText()
+{
+    QString text;
+    int depth = 0;
+    for (;;) {
+        switch (Next()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth-- == 0)
+                return text;
+            break;
+        case QXmlStreamReader::EndDocument:
+            return text;
+        case QXmlStreamReader::Characters:
+            // as the document object: blanks alone make no text node
+            if (!fReader.isWhitespace() && (fReader.isCDATA() || !fReader.text().trimmed().isEmpty()))
+                text += fReader.text();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void TXmlReader::Skip()
+{
+    int depth = 0;
+    for (;;) {
+        switch (Next()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth-- == 0)
+                return;
+            break;
+        case QXmlStreamReader::EndDocument:
+            return;
+        default:
+            break;
+        }
+    }
+}
+
+void TXmlReader::ReadToEnd()
+{
+    while (!fReader.atEnd())
+        Next();
+}
+
+QString TXmlReader::Attribute(QLatin1StringView aName) const
+{
+    return fReader.attributes().value(aName).toString();
+}
+
+void TXmlReader::Fail(int aLine, int aColumn, const QString &aMessage) const
+{
+    throw TXmlError(platform::XmlErrorText(fSource, aLine, aColumn, aMessage));
+}
+
+QXmlStreamReader::TokenType TXmlReader::Next()
+{
+    const QXmlStreamReader::TokenType token = fReader.readNext();
+    if (fReader.hasError())
+        Fail(Line(), Column(), fReader.errorString());
+    // what the parser lets pass and the document object refuses, refused with its texts
+    switch (token) {
+    case QXmlStreamReader::DTD:
+        if (fInBody)
+            Fail(Line(), Column(), QStringLiteral("Unexpected token"));
+        if (fHadDtd)
+            Fail(Line(), Column(), QStringLiteral("Multiple DTD sections are not allowed"));
+        fHadDtd = true;
+        break;
+    case QXmlStreamReader::StartElement:
+        fInBody = true;
+        ++fDepth;
+        break;
+    case QXmlStreamReader::EndElement:
+        --fDepth;
+        break;
+    case QXmlStreamReader::Characters:
+        fInBody = true;
+        if (fDepth == 0 && !fReader.isWhitespace() && (fReader.isCDATA() || !fReader.text().trimmed().isEmpty()))
+            Fail(Line(), Column(), QStringLiteral("Error occurred while processing the element content"));
+        break;
+    default:
+        break;
+    }
+    // the counts of the second pass of ReadXml; without a declaration the first pass has
+    // bounded everything there is
+    if (!fCount)
+        return token;
+    switch (token) {
+    case QXmlStreamReader::StartElement: {
+        if (fDepth > platform::kMaxXmlDepth)
+            Fail(Line(), Column(), DepthMessage());
+        const qsizetype attributes = fReader.attributes().size();
+        if (attributes > platform::kMaxXmlAttributes)
+            Fail(Line(), Column(), AttributesMessage());
+        fItems += 1 + attributes;
+        break;
+    }
+    case QXmlStreamReader::Characters:
+        if (!fReader.isCDATA())
+            return token;
+        ++fItems;
+        break;
+    case QXmlStreamReader::Comment:
+    case QXmlStreamReader::ProcessingInstruction:
+    case QXmlStreamReader::EntityReference:
+        ++fItems;
+        break;
+    default:
+        return token;
+    }
+    if (fItems > fMaxItems)
+        Fail(Line(), Column(), ItemsMessage(fMaxItems));
+    return token;
+}

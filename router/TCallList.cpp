@@ -4,8 +4,6 @@
 #include <iterator>
 #include <limits>
 
-#include <QDomDocument>
-#include <QDomElement>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -25,9 +23,62 @@ QString Quoted(const QString &aText)
     return u'„' + platform::ErrorExcerpt(aText) + u'“';
 }
 
-QString Field(const QDomElement &aCall, const char *aName)
+// Elements of the largest call list read whole: kMaxCalls calls of a full router entry each.
+// A Call holds 15 elements (Call, Id, Type, Caller, Called, CalledNumber, CallerNumber, Name,
+// Numbertype, Device, Port, Date, Duration, Count, Path); 20 leave room for what newer
+// firmware adds. A list of kMaxCalls calls is read, and more are counted.
+constexpr int kMaxCallListItems = int(router::kMaxCalls) * 20;
+
+// The fields of one Call element that the reader takes, each the text of its first child
+// element of that name.
+enum TField
 {
-    return aCall.firstChildElement(QLatin1String(aName)).text().trimmed();
+    kId,
+    kType,
+    kCaller,
+    kCalled,
+    kCalledNumber,
+    kCallerNumber,
+    kName,
+    kDevice,
+    kPort,
+    kNumberType,
+    kDate,
+    kDuration,
+    kFieldCount
+};
+
+const QLatin1StringView kFieldNames[kFieldCount] = {
+    QLatin1StringView("Id"),     QLatin1StringView("Type"),         QLatin1StringView("Caller"),
+    QLatin1StringView("Called"), QLatin1StringView("CalledNumber"), QLatin1StringView("CallerNumber"),
+    QLatin1StringView("Name"),   QLatin1StringView("Device"),       QLatin1StringView("Port"),
+    QLatin1StringView("Numbertype"), QLatin1StringView("Date"),     QLatin1StringView("Duration"),
+};
+
+struct TCallFields
+{
+    QString Text[kFieldCount]; ///< trimmed
+    bool Present[kFieldCount] = {};
+
+    const QString &operator[](TField aField) const { return Text[aField]; }
+};
+
+// the fields of the Call element just entered; the reader ends after its end
+TCallFields ReadFields(TXmlReader &aXml)
+{
+    TCallFields fields;
+    while (aXml.ReadChild()) {
+        const QStringView name = aXml.Name();
+        const auto known = std::find(std::begin(kFieldNames), std::end(kFieldNames), name);
+        const qsizetype field = known - std::begin(kFieldNames);
+        if (known == std::end(kFieldNames) || fields.Present[field]) {
+            aXml.Skip();
+            continue;
+        }
+        fields.Present[field] = true;
+        fields.Text[field] = aXml.ReadText().trimmed();
+    }
+    return fields;
 }
 
 // Collects the notes of one reading, at most kMaxCallListNotes, and counts the rest.
@@ -61,43 +112,42 @@ private:
 
 // The integer of a call's field aName; false with a note when it is missing or no integer.
 template <typename TValue>
-bool ReadInteger(const QDomElement &aCall, const char *aName, const QString &aLabel, qint64 aPlace, TNotes &aNotes,
+bool ReadInteger(const TCallFields &aCall, TField aField, const QString &aLabel, qint64 aPlace, TNotes &aNotes,
                  TValue &aValue)
 {
-    const QDomElement element = aCall.firstChildElement(QLatin1String(aName));
-    const QString text = element.text().trimmed();
+    const QString &text = aCall[aField];
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     if (ok && value >= qint64(std::numeric_limits<TValue>::min()) && value <= qint64(std::numeric_limits<TValue>::max())) {
         aValue = TValue(value);
         return true;
     }
-    const QString what = element.isNull() ? QStringLiteral(" fehlt.") : QStringLiteral(" ") + Quoted(text)
+    const QString what = !aCall.Present[aField] ? QStringLiteral(" fehlt.") : QStringLiteral(" ") + Quoted(text)
                                                                              + QStringLiteral(" ist keine ganze Zahl.");
     aNotes.Add(QStringLiteral("Anruf Nr. ") + Count(aPlace) + QStringLiteral(" der Liste ausgelassen: ") + aLabel + what);
     return false;
 }
 
 // One Call element; false when it is left out.
-bool ReadCall(const QDomElement &aElement, qint64 aPlace, TNotes &aNotes, TCall &aCall)
+bool ReadCall(const TCallFields &aElement, qint64 aPlace, TNotes &aNotes, TCall &aCall)
 {
-    if (!ReadInteger(aElement, "Id", QStringLiteral("die Id"), aPlace, aNotes, aCall.Id)
-        || !ReadInteger(aElement, "Type", QStringLiteral("der Typ"), aPlace, aNotes, aCall.Type))
+    if (!ReadInteger(aElement, kId, QStringLiteral("die Id"), aPlace, aNotes, aCall.Id)
+        || !ReadInteger(aElement, kType, QStringLiteral("der Typ"), aPlace, aNotes, aCall.Type))
         return false;
     aCall.Kind = router::CallKindOf(aCall.Type);
 
-    const QString caller = Field(aElement, "Caller");
-    const QString called = Field(aElement, "Called");
+    const QString &caller = aElement[kCaller];
+    const QString &called = aElement[kCalled];
     const bool incoming = aCall.Kind == TCallKind::Unknown ? !caller.isEmpty() : router::IsIncoming(aCall.Kind);
     aCall.Number = incoming ? caller : called;
-    aCall.OwnNumber = Field(aElement, incoming ? "CalledNumber" : "CallerNumber");
-    aCall.Name = platform::OneLine(Field(aElement, "Name"));
-    aCall.Device = platform::OneLine(Field(aElement, "Device"));
-    aCall.Port = Field(aElement, "Port");
-    aCall.NumberType = Field(aElement, "Numbertype");
+    aCall.OwnNumber = aElement[incoming ? kCalledNumber : kCallerNumber];
+    aCall.Name = platform::OneLine(aElement[kName]);
+    aCall.Device = platform::OneLine(aElement[kDevice]);
+    aCall.Port = aElement[kPort];
+    aCall.NumberType = aElement[kNumberType];
 
     const QString call = QStringLiteral("Anruf ") + QString::number(aCall.Id) + QStringLiteral(": ");
-    const QString date = Field(aElement, "Date");
+    const QString &date = aElement[kDate];
     aCall.Date = router::ReadCallDate(date);
     if (!aCall.Date.isValid())
         aNotes.Add(call
@@ -105,7 +155,7 @@ bool ReadCall(const QDomElement &aElement, qint64 aPlace, TNotes &aNotes, TCall 
                                      : QStringLiteral("das Datum ") + Quoted(date)
                                            + QStringLiteral(" hat nicht die Form TT.MM.JJ hh:mm"))
                    + QStringLiteral("; der Anruf steht ohne Datum in der Liste."));
-    const QString duration = Field(aElement, "Duration");
+    const QString &duration = aElement[kDuration];
     aCall.DurationSeconds = router::ReadCallDuration(duration);
     if (aCall.DurationSeconds < 0)
         aNotes.Add(call + QStringLiteral("die Dauer ") + Quoted(duration)
@@ -119,26 +169,43 @@ namespace router {
 
 TCallList ReadCallList(const QByteArray &aXml, const QString &aSource, qint64 aMaxCalls)
 {
-    const QDomDocument document = platform::ReadXml(aXml, aSource);
-    const QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("root"))
-        throw TXmlError(platform::XmlErrorText(aSource, root.lineNumber(), root.columnNumber(),
-                                               QStringLiteral("Das Dokument ist keine Anrufliste: sein Wurzelelement heißt ")
-                                                   + Quoted(root.tagName()) + QStringLiteral(" statt „root“.")));
+    TXmlReader xml(aXml, aSource, kMaxCallListItems);
+    xml.ReadRoot();
+    if (xml.Name() != QLatin1StringView("root")) {
+        // a document that is no call list is still read whole first: an error of form in it
+        // says more than its name
+        const int line = xml.Line();
+        const int column = xml.Column();
+        const QString name = xml.Name().toString();
+        xml.ReadToEnd();
+        xml.Fail(line, column,
+                 QStringLiteral("Das Dokument ist keine Anrufliste: sein Wurzelelement heißt ") + Quoted(name)
+                     + QStringLiteral(" statt „root“."));
+    }
     TCallList list;
     TNotes notes(list.Notes);
-    list.Timestamp = root.firstChildElement(QStringLiteral("timestamp")).text().trimmed();
-    for (QDomElement element = root.firstChildElement(QStringLiteral("Call")); !element.isNull();
-         element = element.nextSiblingElement(QStringLiteral("Call"))) {
+    bool timestamp = false;
+    while (xml.ReadChild()) {
+        if (!timestamp && xml.Name() == QLatin1StringView("timestamp")) {
+            timestamp = true;
+            list.Timestamp = xml.ReadText().trimmed();
+            continue;
+        }
+        if (xml.Name() != QLatin1StringView("Call")) {
+            xml.Skip();
+            continue;
+        }
         ++list.CallsInDocument;
         if (list.CallsInDocument > aMaxCalls) {
             list.Cut = true;
+            xml.Skip();
             continue;
         }
         TCall call;
-        if (ReadCall(element, list.CallsInDocument, notes, call))
+        if (ReadCall(ReadFields(xml), list.CallsInDocument, notes, call))
             list.Calls.append(std::move(call));
     }
+    xml.ReadToEnd();
     notes.Finish();
     if (list.Cut)
         list.Notes.append(QStringLiteral("Die Anrufliste hält ") + Count(list.CallsInDocument)

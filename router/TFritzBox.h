@@ -171,6 +171,10 @@ public:
     /// The four traffic counters; a counter whose action fails stays empty, and its field
     /// name is added to aMissing when given.
     TUpDown UpDown(QStringList *aMissing = nullptr) const;
+    /// The moment the connection came up, aText seconds (the router's uptime) before the
+    /// clock's now, as TStatus::Uptime shows it. Raises TConvertError when aText is not an
+    /// integer.
+    QString UptimeToDateTime(const QString &aText) const;
 
     // URLs
 
@@ -218,7 +222,6 @@ private:
     bool LogInLua();
     QString QueryLua(const QString &aQuery);
     QDateTime Now() const;
-    QString UptimeToDateTime(const QString &aText) const;
 
     TFritzBoxAddress fAddress;
     TFritzBoxLimits fLimits;

@@ -1,7 +1,5 @@
 #include "TRouterPhoneBook.h"
 
-#include <QDomDocument>
-#include <QDomElement>
 #include <QLocale>
 
 #include "TError.h"
@@ -14,58 +12,95 @@ namespace {
 const QString kPhoneBooks = QStringLiteral("phonebooks");
 const QString kPhoneBook = QStringLiteral("phonebook");
 
-TBookNumber ReadNumber(const QDomElement &aNumber)
+// Elements and attributes of the largest phone book download read whole: kMaxPhoneBookEntries
+// contacts of a full router entry each. A contact holds some 15 of its own (contact,
+// category, person, realName, imageURL, telephony with nid, services, email with classifier
+// and id, setup, features with doorphone, mod_time, uniqueid) and 6 for each number (the
+// number with type, prio, id, quickdial and vanity); the router keeps up to 8 numbers per
+// contact, so 63 cover one, and 64 leave room for the books' own elements. A router book of
+// 10,000 contacts is read; the bound still keeps a hostile answer's work linear and small.
+constexpr int kMaxPhoneBookItems = int(router::kMaxPhoneBookEntries) * 64;
+
+TBookNumber ReadNumber(TXmlReader &aXml)
 {
     TBookNumber number;
-    number.Number = aNumber.text().trimmed();
-    number.Type = aNumber.attribute(QStringLiteral("type")).trimmed();
+    number.Type = aXml.Attribute(QLatin1StringView("type")).trimmed();
     bool ok = false;
-    const int prio = aNumber.attribute(QStringLiteral("prio")).trimmed().toInt(&ok);
+    const int prio = aXml.Attribute(QLatin1StringView("prio")).trimmed().toInt(&ok);
     number.Prio = ok ? prio : 0;
-    number.Id = aNumber.attribute(QStringLiteral("id")).trimmed();
+    number.Id = aXml.Attribute(QLatin1StringView("id")).trimmed();
+    number.Number = aXml.ReadText().trimmed();
     return number;
 }
 
-TBookContact ReadContact(const QDomElement &aContact, const QString &aBook)
+// the text of the first child element aName of the element just entered; empty when it has
+// none
+QString FirstChildText(TXmlReader &aXml, QLatin1StringView aName)
+{
+    QString text;
+    bool found = false;
+    while (aXml.ReadChild()) {
+        if (!found && aXml.Name() == aName) {
+            found = true;
+            text = aXml.ReadText();
+        } else {
+            aXml.Skip();
+        }
+    }
+    return text;
+}
+
+TBookContact ReadContact(TXmlReader &aXml, const QString &aBook)
 {
     TBookContact contact;
     contact.Book = aBook;
-    // one pass over the contact's children: books of thousands of contacts are read while
-    // the user waits
-    for (QDomElement child = aContact.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString tag = child.tagName();
-        if (tag == QLatin1String("telephony")) {
+    while (aXml.ReadChild()) {
+        const QStringView tag = aXml.Name();
+        if (tag == QLatin1StringView("telephony")) {
             // a contact may carry several telephony blocks; their numbers are one list
-            for (QDomElement element = child.firstChildElement(QStringLiteral("number")); !element.isNull();
-                 element = element.nextSiblingElement(QStringLiteral("number"))) {
-                TBookNumber number = ReadNumber(element);
+            while (aXml.ReadChild()) {
+                if (aXml.Name() != QLatin1StringView("number")) {
+                    aXml.Skip();
+                    continue;
+                }
+                TBookNumber number = ReadNumber(aXml);
                 if (!number.Number.isEmpty())
                     contact.Numbers.append(std::move(number));
             }
-        } else if (tag == QLatin1String("person")) {
+        } else if (tag == QLatin1StringView("person")) {
+            const QString name = platform::OneLine(FirstChildText(aXml, QLatin1StringView("realName")));
             if (contact.Name.isEmpty())
-                contact.Name = platform::OneLine(child.firstChildElement(QStringLiteral("realName")).text());
-        } else if (tag == QLatin1String("category")) {
+                contact.Name = name;
+        } else if (tag == QLatin1StringView("category")) {
+            const QString category = aXml.ReadText().trimmed();
             if (contact.Category.isEmpty())
-                contact.Category = child.text().trimmed();
-        } else if (tag == QLatin1String("uniqueid")) {
+                contact.Category = category;
+        } else if (tag == QLatin1StringView("uniqueid")) {
+            const QString id = aXml.ReadText().trimmed();
             if (contact.UniqueId.isEmpty())
-                contact.UniqueId = child.text().trimmed();
+                contact.UniqueId = id;
+        } else {
+            aXml.Skip();
         }
     }
     return contact;
 }
 
-TRouterPhoneBook ReadBook(const QDomElement &aBook, qint64 aMaxContacts)
+TRouterPhoneBook ReadBook(TXmlReader &aXml, qint64 aMaxContacts)
 {
     TRouterPhoneBook book;
-    book.Name = platform::OneLine(aBook.attribute(QStringLiteral("name")));
-    book.Owner = aBook.attribute(QStringLiteral("owner")).trimmed();
-    for (QDomElement element = aBook.firstChildElement(QStringLiteral("contact")); !element.isNull();
-         element = element.nextSiblingElement(QStringLiteral("contact"))) {
+    book.Name = platform::OneLine(aXml.Attribute(QLatin1StringView("name")));
+    book.Owner = aXml.Attribute(QLatin1StringView("owner")).trimmed();
+    while (aXml.ReadChild()) {
+        if (aXml.Name() != QLatin1StringView("contact")) {
+            aXml.Skip();
+            continue;
+        }
         ++book.ContactsInDocument;
         if (book.Contacts.size() < aMaxContacts)
-            book.Contacts.append(ReadContact(element, book.Name));
+            book.Contacts.append(ReadContact(aXml, book.Name));
+        else
+            aXml.Skip();
     }
     return book;
 }
@@ -81,21 +116,30 @@ namespace router {
 
 QList<TRouterPhoneBook> ReadRouterPhoneBooks(const QByteArray &aXml, const QString &aSource, qint64 aMaxContacts)
 {
-    const QDomDocument document = platform::ReadXml(aXml, aSource);
-    const QDomElement root = document.documentElement();
+    TXmlReader xml(aXml, aSource, kMaxPhoneBookItems);
+    xml.ReadRoot();
     QList<TRouterPhoneBook> books;
-    if (root.tagName() == kPhoneBook) {
-        books.append(ReadBook(root, aMaxContacts));
-    } else if (root.tagName() == kPhoneBooks) {
-        for (QDomElement element = root.firstChildElement(kPhoneBook); !element.isNull();
-             element = element.nextSiblingElement(kPhoneBook))
-            books.append(ReadBook(element, aMaxContacts));
+    if (xml.Name() == kPhoneBook) {
+        books.append(ReadBook(xml, aMaxContacts));
+    } else if (xml.Name() == kPhoneBooks) {
+        while (xml.ReadChild()) {
+            if (xml.Name() == kPhoneBook)
+                books.append(ReadBook(xml, aMaxContacts));
+            else
+                xml.Skip();
+        }
     } else {
-        throw TXmlError(platform::XmlErrorText(aSource, root.lineNumber(), root.columnNumber(),
-                                               QStringLiteral("Das Dokument ist kein Telefonbuch: sein Wurzelelement heißt „")
-                                                   + platform::ErrorExcerpt(root.tagName())
-                                                   + QStringLiteral("“ statt „phonebooks“.")));
+        // a document that is no phone book is still read whole first: an error of form in
+        // it says more than its name
+        const int line = xml.Line();
+        const int column = xml.Column();
+        const QString name = xml.Name().toString();
+        xml.ReadToEnd();
+        xml.Fail(line, column,
+                 QStringLiteral("Das Dokument ist kein Telefonbuch: sein Wurzelelement heißt „") + platform::ErrorExcerpt(name)
+                     + QStringLiteral("“ statt „phonebooks“."));
     }
+    xml.ReadToEnd();
     return books;
 }
 

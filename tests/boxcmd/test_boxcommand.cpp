@@ -18,6 +18,7 @@
 #include "TPrintTo.h"
 #include "TRouterPages.h"
 #include "TTestFiles.h"
+#include "TTr64Sim.h"
 #include "TWebSim.h"
 #include "TWebUiSim.h"
 
@@ -280,6 +281,142 @@ const TCommandRow kCommandRows[] = {
 INSTANTIATE_TEST_SUITE_P(BoxCommand, CommandTest, ::testing::ValuesIn(kCommandRows),
                          [](const ::testing::TestParamInfo<TCommandRow> &aInfo) { return std::string(aInfo.param.Name); });
 
+// ---- status and info over TR-064 while the UPnP status information is off ----------------
+
+const QByteArray kUpnpOff = "der Router gibt keine Statusinformationen \xc3\xbc" "ber UPnP";
+
+struct TUpnpOffRow
+{
+    const char *Name;
+    QStringList Arguments;
+    QString Password; ///< empty: none
+    TBoxExit Exit;
+    std::function<void(const QJsonObject &)> Check;
+    QByteArray Reason; ///< the start of the one line on standard error; empty: nothing there
+    std::function<void(TWebSim &)> Setup = nullptr;
+};
+
+class UpnpOffTest : public BoxCommandTest, public ::testing::WithParamInterface<TUpnpOffRow>
+{
+protected:
+    void SetUp() override
+    {
+        BoxCommandTest::SetUp();
+        fPages.SetUpnpStatus(false);
+    }
+
+    TTr64Sim fTr64{fSoap, TWebUiSim::kDefaultUserName, TWebUiSim::kDefaultPassword.toUtf8()};
+};
+
+TEST_P(UpnpOffTest, AsksOverTr64WithAPassword)
+{
+    const TUpnpOffRow &row = GetParam();
+    if (row.Setup)
+        row.Setup(fSoap);
+    EXPECT_EQ(Run(row.Arguments, row.Password), row.Exit) << fErrors.toStdString();
+    if (row.Check)
+        row.Check(Json());
+    else
+        EXPECT_TRUE(fOutput.isEmpty()) << fOutput.toStdString();
+    if (row.Reason.isEmpty()) {
+        EXPECT_TRUE(fErrors.isEmpty()) << fErrors.toStdString();
+    } else {
+        EXPECT_TRUE(fErrors.startsWith("tonwacht-box: " + row.Reason)) << fErrors.toStdString();
+        EXPECT_EQ(fErrors.count('\n'), 1) << fErrors.toStdString();
+    }
+    EXPECT_FALSE((fOutput + fErrors).contains(TWebUiSim::kDefaultPassword.toUtf8()));
+}
+
+// a trust file that cannot be read ends the run with its reason instead of leaving values out
+TEST_F(BoxCommandTest, StatusOverTr64StopsAtADamagedTrustFile)
+{
+    fPages.SetUpnpStatus(false);
+    TTr64Sim tr64{fSoap, TWebUiSim::kDefaultUserName, TWebUiSim::kDefaultPassword.toUtf8()};
+    ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("tr64-trust.txt")), "kein Eintrag dieser Form\n"));
+    EXPECT_EQ(Run(Args({"status"})), TBoxExit::Failed);
+    EXPECT_TRUE(fOutput.isEmpty()) << fOutput.toStdString();
+    EXPECT_TRUE(fErrors.contains("tr64-trust.txt")) << fErrors.toStdString();
+}
+
+QString Member(const QJsonObject &aJson, const char *aObject, const char *aName)
+{
+    return aJson[QLatin1String(aObject)][QLatin1String(aName)].toString();
+}
+
+const QString kPassword = TWebUiSim::kDefaultPassword;
+
+const TUpnpOffRow kUpnpOffRows[] = {
+    {"StatusWithPassword", Args({"--json", "status"}), kPassword, TBoxExit::Done,
+     [](const QJsonObject &aJson) {
+         EXPECT_EQ(Member(aJson, "ConnectionStatus", "ConnectionStatus"), QStringLiteral("Connected"));
+         EXPECT_EQ(Member(aJson, "ConnectionStatus", "LastConnectionError"), QStringLiteral("ERROR_NONE"));
+         EXPECT_FALSE(Member(aJson, "ConnectionStatus", "Uptime").isEmpty());
+         EXPECT_EQ(aJson[QStringLiteral("IPExtern")].toString(), QStringLiteral("203.0.113.7"));
+         EXPECT_EQ(Member(aJson, "UpDown", "TotalBytesSent"), QStringLiteral("2123456789"));
+         EXPECT_EQ(Member(aJson, "UpDown", "TotalBytesReceived"), QStringLiteral("9876543210"));
+         EXPECT_EQ(Member(aJson, "UpDown", "TotalPacketsSent"), QStringLiteral("8153123"));
+         EXPECT_EQ(Member(aJson, "UpDown", "TotalPacketsReceived"), QStringLiteral("12345678"));
+     },
+     {}},
+    {"StatusWithoutPasswordAsBefore", Args({"--json", "status"}), QString(), TBoxExit::Failed, nullptr,
+     "keine Statuswerte vom Router: " + kUpnpOff},
+    {"StatusWithWrongPassword", Args({"--json", "status"}), QStringLiteral("Zq9-verkehrt"), TBoxExit::LoginRefused,
+     nullptr, "Anmeldung am Router abgelehnt"},
+    {"StatusWithUnreadablePasswordFile", Args({"--password-file", "/nonexistent/pw", "status"}), QString(),
+     TBoxExit::Usage, nullptr, "die Passwortdatei /nonexistent/pw ist nicht lesbar"},
+    {"StatusWithAnActionRefused", Args({"--json", "status"}), kPassword, TBoxExit::Done,
+     [](const QJsonObject &aJson) {
+         EXPECT_TRUE(aJson[QStringLiteral("IPExtern")].isNull());
+         EXPECT_EQ(Member(aJson, "ConnectionStatus", "ConnectionStatus"), QStringLiteral("Connected"));
+     },
+     "nicht verf\xc3\xbcgbar: IPExtern; " + kUpnpOff,
+     [](TWebSim &aSoap) {
+         aSoap.RouteSoap("/upnp/control/wanipconnection1", TTr64Sim::kWanIpConnection, "GetExternalIPAddress",
+                         [](const TWebRequest &) { return TWebResponse::SoapFault(501, "Action Failed"); });
+     }},
+    {"StatusWithoutTr64AsBefore", Args({"--json", "status"}), kPassword, TBoxExit::Failed, nullptr,
+     "keine Statuswerte vom Router: " + kUpnpOff,
+     [](TWebSim &aSoap) {
+         aSoap.Route("GET", TTr64Sim::kDescriptionPath, [](const TWebRequest &) { return TWebResponse::NotFound(); });
+     }},
+    {"InfoWithPassword", Args({"--json", "info"}), kPassword, TBoxExit::Done,
+     [](const QJsonObject &aJson) {
+         EXPECT_EQ(Member(aJson, "BoxInfo", "Version"), QStringLiteral("154.07.57"));
+         EXPECT_EQ(Member(aJson, "Device", "friendlyName"), QStringLiteral("FRITZ!Box 7590"));
+         EXPECT_EQ(Member(aJson, "Device", "manufacturer"), QStringLiteral("AVM"));
+         EXPECT_EQ(Member(aJson, "UPnP", "major"), QStringLiteral("1"));
+         EXPECT_EQ(Member(aJson, "DSL", "WANAccessType"), QStringLiteral("DSL"));
+         EXPECT_EQ(Member(aJson, "DSL", "UpstreamMaxBR"), QStringLiteral("46720000"));
+         EXPECT_EQ(Member(aJson, "DSL", "DownstreamMaxBR"), QStringLiteral("116732000"));
+         EXPECT_EQ(Member(aJson, "DSL", "PhysLinkStatus"), QStringLiteral("Up"));
+         EXPECT_EQ(Member(aJson, "DSL", "DNSServer1"), QStringLiteral("198.51.100.53"));
+         EXPECT_TRUE(aJson[QStringLiteral("DSL")][QStringLiteral("LinkType")].isNull());
+     },
+     // the DSL line's own service is not asked over TR-064
+     "nicht verf\xc3\xbcgbar: LinkType, LinkStatus, ModulationType, ATMEncapsulation; " + kUpnpOff},
+    {"InfoWithoutPasswordAsBefore", Args({"--json", "info"}), QString(), TBoxExit::Done,
+     [](const QJsonObject &aJson) {
+         EXPECT_EQ(Member(aJson, "BoxInfo", "Version"), QStringLiteral("154.07.57"));
+         EXPECT_TRUE(aJson[QStringLiteral("Device")].isNull());
+         EXPECT_TRUE(aJson[QStringLiteral("DSL")][QStringLiteral("WANAccessType")].isNull());
+     },
+     "nicht verf\xc3\xbcgbar: Device, WANAccessType"},
+};
+
+TEST_F(UpnpOffTest, ThePasswordFileGoesBeforeTheEnvironment)
+{
+    const QString passwordFile = fHome.filePath(QStringLiteral("pw"));
+    ASSERT_TRUE(WriteFileBytes(passwordFile, TWebUiSim::kDefaultPassword.toUtf8() + "\n"));
+    EXPECT_EQ(Run(Args({"--password-file", passwordFile.toUtf8().constData(), "--json", "status"}),
+                  QStringLiteral("Zq9-verkehrt")),
+              TBoxExit::Done)
+        << fErrors.toStdString();
+    EXPECT_EQ(Json()[QStringLiteral("IPExtern")].toString(), QStringLiteral("203.0.113.7"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BoxCommand, UpnpOffTest, ::testing::ValuesIn(kUpnpOffRows),
+                         [](const ::testing::TestParamInfo<TUpnpOffRow> &aInfo) { return std::string(aInfo.param.Name); });
+
 TEST_F(BoxCommandTest, PasswordFileAndUserOptionLogIn)
 {
     const QString name = QStringLiteral("Jörg & Co");
@@ -430,10 +567,10 @@ const TGenerationRow kGenerationRows[] = {
      "{\"Reconnect\":\"203.0.113.8\"}", {}},
     {"OlderRouterStatus", Args({"--soap-paths", "older"}), Args({"--json", "status"}), 0, "\"IPExtern\":\"203.0.113.7\"",
      {}},
-    {"UpnpStatusOff", Args({"--upnp-status", "off"}), Args({"--json", "status"}), 1, {},
-     "\xe2\x80\x9eStatusinformationen \xc3\xbc" "ber UPnP \xc3\xbc" "bertragen\xe2\x80\x9c"},
-    {"UpnpStatusOffInfo", Args({"--upnp-status", "off"}), Args({"--json", "info"}), 0, "\"Device\":null",
-     "nicht verf\xc3\xbcgbar: Device"},
+    // with the password, the status and the device come over TR-064
+    {"UpnpStatusOff", Args({"--upnp-status", "off"}), Args({"--json", "status"}), 0, "\"IPExtern\":\"203.0.113.7\"", {}},
+    {"UpnpStatusOffInfo", Args({"--upnp-status", "off"}), Args({"--json", "info"}), 0,
+     "\"friendlyName\":\"FRITZ!Box 7590\"", "nicht verf\xc3\xbcgbar: LinkType"},
     {"FourOhEightySevenLogin", Args({"--firmware", "29.04.87"}), Args({"--json", "login"}), 0, "\"LogIn\":true", {}},
     {"FiveTwentyNineWithRevisionLogin", Args({"--firmware", "54.05.29-24296"}), Args({"--json", "login"}), 0,
      "\"LogIn\":true", {}},

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -14,6 +15,7 @@
 
 #include "TArguments.h"
 #include "TBoxCommand.h"
+#include "TClock.h"
 #include "TPrintTo.h"
 #include "TReservedPort.h"
 #include "TTestFiles.h"
@@ -71,7 +73,7 @@ protected:
 
     QString TrustFile() const { return fHome.filePath(QStringLiteral("tr64-trust.txt")); }
 
-    TBoxExit Run(const QStringList &aArguments, const QString &aPassword, int aSoapPort)
+    TBoxExit Run(const QStringList &aArguments, const QString &aPassword, int aSoapPort, const TClock *aClock = nullptr)
     {
         EXPECT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_config.cfg")),
                                    "[MAIN]\r\nIP=127.0.0.1\r\nsoapport=" + QByteArray::number(aSoapPort) + "\r\n"));
@@ -83,6 +85,8 @@ protected:
         limits.Exchange.ConnectTimeoutMs = 2000;
         limits.Exchange.ExchangeTimeoutMs = 5000;
         TBoxCommand command(fHome.filePath(QStringLiteral("fritz_config.cfg")), environment, limits);
+        if (aClock)
+            command.SetClock(*aClock);
         const TBoxExit status = command.Run(aArguments);
         fOutput = command.Output();
         fErrors = command.Errors();
@@ -156,6 +160,160 @@ const TTr64Row kTr64Rows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tr64, Tr64CommandTest, ::testing::ValuesIn(kTr64Rows),
                          [](const auto &aInfo) { return std::string(aInfo.param.Name); });
+
+// ---- calls ------------------------------------------------------------------------------
+// The simulator's built-in call list: one call of every kind from 11.12.26 to 13.12.26; the
+// command's clock and the router's stand at 13.12.26 12:00 unless a row moves the router's.
+
+QDateTime At(int aDay, int aHour, int aMinute)
+{
+    return QDateTime(QDate(2026, 12, aDay), QTime(aHour, aMinute));
+}
+
+const QByteArray kOnTelPath = "/upnp/control/x_contact";
+
+
+struct TCallsRow
+{
+    const char *Name;
+    QStringList Arguments;
+    TBoxExit Exit;
+    QByteArray Output; ///< the exact output
+    QByteArray Reason; ///< a part of standard error; empty: nothing may be written there
+    std::function<void(TTr64Sim &, TWebSim &)> Setup;
+    QString Password = TWebUiSim::kDefaultPassword;
+};
+
+void PrintTo(const TCallsRow &aRow, std::ostream *aStream)
+{
+    *aStream << aRow.Name;
+}
+
+class CallsCommandTest : public Tr64CommandBase, public ::testing::WithParamInterface<TCallsRow>
+{
+protected:
+    void SetUp() override
+    {
+        Tr64CommandBase::SetUp();
+        fSim.SetNow(fClock.Now());
+    }
+
+    TBoxExit RunCalls(const QStringList &aArguments, const QString &aPassword = TWebUiSim::kDefaultPassword)
+    {
+        return Run(aArguments, aPassword, fSoap.Port(), &fClock);
+    }
+
+    TTestClock fClock{At(13, 12, 0)};
+};
+
+TEST_P(CallsCommandTest, ListsTheRoutersCalls)
+{
+    const TCallsRow &row = GetParam();
+    if (row.Setup)
+        row.Setup(fSim, fTls.Inner());
+    EXPECT_EQ(RunCalls(row.Arguments, row.Password), row.Exit) << fErrors.toStdString();
+    EXPECT_EQ(fOutput, row.Output);
+    if (row.Reason.isEmpty())
+        EXPECT_TRUE(fErrors.isEmpty()) << fErrors.toStdString();
+    else
+        EXPECT_TRUE(fErrors.contains(row.Reason)) << fErrors.toStdString();
+    // nor the password nor the session id of the list's address ever shows
+    EXPECT_FALSE((fOutput + fErrors).contains(TWebUiSim::kDefaultPassword.toUtf8()));
+    EXPECT_FALSE((fOutput + fErrors).contains(fSim.SessionId()));
+}
+
+const TCallsRow kCallsRows[] = {
+    {"AllNewestFirst", Args({"calls"}), TBoxExit::Done,
+     "13.12.2026 11:02  aktiv ausgehend  Anna Schmidt     0301234567   0:00\n"
+     "13.12.2026 10:58  aktiv eingehend  Anna Schmidt     01701234567  0:00\n"
+     "12.12.2026 19:20  abgewiesen       –                0800123456   0:00\n"
+     "12.12.2026 09:15  ausgehend        Bäckerei Müller  08998765 0   0:03\n"
+     "11.12.2026 18:40  verpasst         –                unterdrückt  0:00\n"
+     "11.12.2026 17:05  eingehend        Anna Schmidt     0301234567   1:12\n",
+     {}, nullptr},
+    // the columns are as wide as their widest entry of the lines shown
+    {"Missed", Args({"calls", "--missed"}), TBoxExit::Done, "11.12.2026 18:40  verpasst  –  unterdrückt  0:00\n", {},
+     nullptr},
+    {"LastDay", Args({"calls", "--days", "1"}), TBoxExit::Done,
+     "13.12.2026 11:02  aktiv ausgehend  Anna Schmidt  0301234567   0:00\n"
+     "13.12.2026 10:58  aktiv eingehend  Anna Schmidt  01701234567  0:00\n"
+     "12.12.2026 19:20  abgewiesen       –             0800123456   0:00\n",
+     {}, nullptr},
+    {"LastTwoDaysMissed", Args({"--days=2", "calls", "--missed"}), TBoxExit::Done,
+     "11.12.2026 18:40  verpasst  –  unterdrückt  0:00\n", {}, nullptr},
+    {"NoMissedOnTheLastDay", Args({"calls", "--missed", "--days", "1"}), TBoxExit::Done, "", {}, nullptr},
+    // the router leaves out what it counts as older itself: its clock is later here
+    {"RouterHonoursDays", Args({"calls", "--days", "1"}), TBoxExit::Done,
+     "13.12.2026 11:02  aktiv ausgehend  Anna Schmidt  0301234567   0:00\n"
+     "13.12.2026 10:58  aktiv eingehend  Anna Schmidt  01701234567  0:00\n",
+     {},
+     [](TTr64Sim &aSim, TWebSim &) { aSim.SetNow(At(13, 23, 0)); }},
+    {"EmptyList", Args({"calls"}), TBoxExit::Done, "", {},
+     [](TTr64Sim &aSim, TWebSim &) { aSim.SetCallList("<root><timestamp>1</timestamp></root>"); }},
+    {"CallsNotUnderstoodAreNoted", Args({"calls"}), TBoxExit::Done,
+     "–                 eingehend  –  unterdrückt  –\n", "Anruf Nr. 1 der Liste ausgelassen: die Id fehlt.",
+     [](TTr64Sim &aSim, TWebSim &) {
+         aSim.SetCallList("<root><Call><Type>1</Type></Call>"
+                          "<Call><Id>2</Id><Type>1</Type><Date>gestern</Date><Duration>lang</Duration></Call></root>");
+     }},
+    {"DaysZero", Args({"calls", "--days", "0"}), TBoxExit::Usage, "",
+     "--days erwartet eine ganze Zahl größer als 0, nicht „0“", nullptr},
+    {"DaysNegative", Args({"calls", "--days=-3"}), TBoxExit::Usage, "", "--days erwartet eine ganze Zahl größer als 0",
+     nullptr},
+    {"DaysNoNumber", Args({"calls", "--days", "drei"}), TBoxExit::Usage, "", "nicht „drei“", nullptr},
+    {"DaysTooLarge", Args({"calls", "--days", "99999999999"}), TBoxExit::Usage, "", "größer als 0", nullptr},
+    {"DaysWithoutValue", Args({"calls", "--days"}), TBoxExit::Usage, "", "--days braucht einen Wert", nullptr},
+    {"MissedForAnotherCommand", Args({"phonebooks", "--missed"}), TBoxExit::Usage, "", "unerwartete Argumente",
+     nullptr},
+    {"RouterFault", Args({"calls"}), TBoxExit::Failed, "", "501",
+     [](TTr64Sim &, TWebSim &aSoap) {
+         aSoap.RouteSoap(kOnTelPath, TTr64Sim::kOnTel, "GetCallList",
+                         [](const TWebRequest &) { return TWebResponse::SoapFault(501, "Action Failed"); });
+     }},
+    {"ListNotXml", Args({"calls"}), TBoxExit::Failed, "", "XML-Fehler in der Anrufliste des Routers",
+     [](TTr64Sim &aSim, TWebSim &) { aSim.SetCallList("<html><body>Fehler"); }},
+    {"WrongPassword", Args({"calls"}), TBoxExit::LoginRefused, "", "Anmeldung am Router abgelehnt", nullptr,
+     QStringLiteral("Zq9-verkehrt")},
+    {"NoPassword", Args({"calls"}), TBoxExit::Usage, "", "calls braucht ein Passwort", nullptr, QString()},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tr64, CallsCommandTest, ::testing::ValuesIn(kCallsRows),
+                         [](const auto &aInfo) { return std::string(aInfo.param.Name); });
+
+TEST_F(CallsCommandTest, JsonHoldsEveryFieldOfEveryCall)
+{
+    fSim.SetCallList(TTr64Sim::DefaultCallList().replace("<Duration>1:12</Duration>", "<Duration>lang</Duration>"));
+    ASSERT_EQ(RunCalls(Args({"--json", "calls"})), TBoxExit::Done) << fErrors.toStdString();
+    EXPECT_TRUE(fOutput.endsWith("}]\n"));
+    const QJsonArray calls = QJsonDocument::fromJson(fOutput).array();
+    ASSERT_EQ(calls.size(), 6) << fOutput.toStdString();
+    QList<int> ids;
+    for (const QJsonValue &call : calls)
+        ids.append(call[QStringLiteral("id")].toInt());
+    EXPECT_EQ(ids, (QList<int>{6, 5, 4, 3, 2, 1}));
+
+    const QJsonObject missed = calls[4].toObject();
+    EXPECT_EQ(missed.keys(), (QStringList{QStringLiteral("date"), QStringLiteral("device"), QStringLiteral("duration_seconds"),
+                                          QStringLiteral("id"), QStringLiteral("kind"), QStringLiteral("name"),
+                                          QStringLiteral("number"), QStringLiteral("own_number"), QStringLiteral("type")}));
+    EXPECT_EQ(missed[QStringLiteral("type")].toInt(), 2);
+    EXPECT_EQ(missed[QStringLiteral("kind")].toString(), QStringLiteral("verpasst"));
+    EXPECT_EQ(missed[QStringLiteral("date")].toString(), QStringLiteral("2026-12-11T18:40:00"));
+    EXPECT_EQ(missed[QStringLiteral("number")].toString(), QString());
+    EXPECT_EQ(missed[QStringLiteral("own_number")].toString(), QStringLiteral("987654"));
+    EXPECT_EQ(missed[QStringLiteral("duration_seconds")].toInt(), 0);
+    EXPECT_EQ(missed[QStringLiteral("device")].toString(), QStringLiteral("Mobilteil 1"));
+
+    const QJsonObject outgoing = calls[3].toObject();
+    EXPECT_EQ(outgoing[QStringLiteral("name")].toString(), QStringLiteral("Bäckerei Müller"));
+    EXPECT_EQ(outgoing[QStringLiteral("number")].toString(), QStringLiteral("08998765 0"));
+    EXPECT_EQ(outgoing[QStringLiteral("duration_seconds")].toInt(), 180);
+    // a length the reader did not understand is null, with its note on standard error
+    EXPECT_TRUE(calls[5][QStringLiteral("duration_seconds")].isNull());
+    EXPECT_TRUE(fErrors.contains("die Dauer „lang“")) << fErrors.toStdString();
+}
+
+// the programs themselves: tonwacht-box dials through a running boxsim, which reports it
 
 // the router set up anew shows another certificate: refused with the German reason and no
 // word to the router over TLS, until trust takes the new one

@@ -84,16 +84,34 @@ class ReadXmlBounds : public testing::TestWithParam<TBoundCase>
 {
 };
 
+namespace {
+
+// the whole document through the streaming reader, with ReadXml's bound of elements
+void Stream(const QByteArray &aBytes, const QString &aSource)
+{
+    TXmlReader reader(aBytes, aSource);
+    reader.ReadRoot();
+    reader.ReadToEnd();
+}
+
+} // namespace
+
 TEST_P(ReadXmlBounds, ReadsOrRefusesWithTheUsualError)
 {
     const TBoundCase &row = GetParam();
-    for (const bool asText : {false, true}) {
-        SCOPED_TRACE(asText ? "as text" : "as bytes");
+    for (const char *way : {"as bytes", "as text", "streamed"}) {
+        SCOPED_TRACE(way);
+        const QString source = QStringLiteral("der Datei t.xml");
         try {
-            const QDomDocument document = asText ? platform::ReadXml(QString::fromUtf8(row.fDocument), QStringLiteral("der Datei t.xml"))
-                                                 : platform::ReadXml(row.fDocument, QStringLiteral("der Datei t.xml"));
+            if (qstrcmp(way, "streamed") == 0) {
+                Stream(row.fDocument, source);
+            } else {
+                const QDomDocument document = qstrcmp(way, "as text") == 0
+                    ? platform::ReadXml(QString::fromUtf8(row.fDocument), source)
+                    : platform::ReadXml(row.fDocument, source);
+                EXPECT_FALSE(document.documentElement().isNull());
+            }
             EXPECT_TRUE(row.fRefusal.isEmpty()) << "read";
-            EXPECT_FALSE(document.documentElement().isNull());
         } catch (const TXmlError &error) {
             EXPECT_TRUE(error.Message().startsWith(QStringLiteral("XML-Fehler in der Datei t.xml, Zeile ")))
                 << error.Message().toStdString();
@@ -157,4 +175,44 @@ TEST(ReadXmlBounds, Utf16DocumentsAreBoundedToo)
     QByteArray bytes("\xFF\xFE");
     bytes += QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     EXPECT_THROW(platform::ReadXml(bytes, QStringLiteral("der Datei t.xml")), TXmlError);
+}
+
+// ---- the streaming reader -------------------------------------------------------------------
+
+TEST(XmlStreamReader, RefusesPastItsOwnBoundInBothPasses)
+{
+    const QString items = QStringLiteral("Das Dokument hält mehr als 5 Elemente und Attribute.");
+    // without a declaration the first pass counts; with one, the entities are counted as read
+    for (const QByteArray &document : {Siblings(5), QByteArray("<!DOCTYPE r [<!ENTITY e \"<b/><b/>\">]><r>&e;&e;&e;</r>")}) {
+        try {
+            TXmlReader reader(document, QStringLiteral("der Datei t.xml"), 5);
+            reader.ReadRoot();
+            reader.ReadToEnd();
+            ADD_FAILURE() << "read: " << document.toStdString();
+        } catch (const TXmlError &error) {
+            EXPECT_TRUE(error.Message().endsWith(items)) << error.Message().toStdString();
+        }
+    }
+    EXPECT_NO_THROW(Stream(Siblings(4), QStringLiteral("der Datei t.xml")));
+}
+
+TEST(XmlStreamReader, ReadsTheTextsTheDocumentObjectGives)
+{
+    // nested elements, CDATA, entities, blanks alone between elements, comments and
+    // processing instructions inside
+    const QByteArray document = "<!DOCTYPE r [<!ENTITY e \"Süß\">]>"
+                                "<r a=\"1\"><x> A <y>B</y>\n <z/> <![CDATA[ <C> ]]>&amp;&e;<!-- D --><?p E?></x><w/></r>";
+    const QDomDocument expected = platform::ReadXml(document, QStringLiteral("der Datei t.xml"));
+    TXmlReader reader(document, QStringLiteral("der Datei t.xml"));
+    reader.ReadRoot();
+    EXPECT_EQ(reader.Name(), QStringLiteral("r"));
+    EXPECT_EQ(reader.Attribute(QLatin1StringView("a")), QStringLiteral("1"));
+    EXPECT_TRUE(reader.Attribute(QLatin1StringView("b")).isEmpty());
+    ASSERT_TRUE(reader.ReadChild());
+    EXPECT_EQ(reader.ReadText(), expected.documentElement().firstChildElement(QStringLiteral("x")).text());
+    ASSERT_TRUE(reader.ReadChild());
+    EXPECT_EQ(reader.Name(), QStringLiteral("w"));
+    reader.Skip();
+    EXPECT_FALSE(reader.ReadChild());
+    reader.ReadToEnd();
 }

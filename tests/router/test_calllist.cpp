@@ -183,6 +183,22 @@ TEST(CallListTest, CutsTheListAtTheBoundAndSaysSo)
     EXPECT_EQ(list.Notes, QStringList{QStringLiteral("Die Anrufliste hält 5 Anrufe; gelesen wurden nur die ersten 3.")});
 }
 
+TEST(CallListTest, ReadsTheLongestListOfFullCallsWhole)
+{
+    // kMaxCalls calls as the router writes them, 15 elements each: more than a document
+    // object would be allowed to hold
+    QByteArray xml = "<root><timestamp>1</timestamp>";
+    for (int i = 1; i <= int(router::kMaxCalls); ++i)
+        xml += "<Call><Id>" + QByteArray::number(i) + "</Id><Type>2</Type><Caller>0301</Caller><Called>7654321</Called>"
+               "<CallerNumber/><CalledNumber>7654321</CalledNumber><Name>N</Name><Numbertype>sip</Numbertype>"
+               "<Device/><Port>-1</Port><Date>01.12.26 10:00</Date><Duration>0:00</Duration><Count/><Path/></Call>";
+    xml += "</root>";
+    const TCallList list = router::ReadCallList(xml, kSource);
+    EXPECT_EQ(list.Calls.size(), router::kMaxCalls);
+    EXPECT_FALSE(list.Cut);
+    EXPECT_TRUE(list.Notes.isEmpty());
+}
+
 struct TBadRow
 {
     const char *Name;
@@ -212,6 +228,9 @@ const TBadRow kBadRows[] = {
     {"PhoneBookInstead", "<phonebooks/>",
      QStringLiteral("Das Dokument ist keine Anrufliste: sein Wurzelelement heißt „phonebooks“ statt „root“.")},
     {"LongRootNameShortened", "<" + QByteArray(100, 'a') + "/>", u'„' + QString(60, u'a') + QStringLiteral("…“")},
+    {"PastTheElementBound", "<root>" + QByteArray("<x/>").repeated(200000) + "</root>",
+     QStringLiteral("Das Dokument hält mehr als 200.000 Elemente und Attribute.")},
+    {"BrokenBehindAForeignRoot", "<phonebooks><a></b></phonebooks>", QStringLiteral("Opening and ending tag mismatch.")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Router, CallListErrorTest, ::testing::ValuesIn(kBadRows),

@@ -129,6 +129,8 @@ const TBadRow kBadRows[] = {
      QStringLiteral("Das Dokument ist kein Telefonbuch: sein Wurzelelement heißt „html“ statt „phonebooks“.")},
     {"CallListInstead", "<root><Call/></root>", QStringLiteral("heißt „root“")},
     {"TooDeep", QByteArray(300 * 3, ' ').replace("   ", "<a>"), QStringLiteral("Ebenen")},
+    {"PastTheElementBound", "<phonebooks>" + QByteArray("<x/>").repeated(640000) + "</phonebooks>",
+     QStringLiteral("Das Dokument hält mehr als 640.000 Elemente und Attribute.")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Router, RouterPhoneBookErrorTest, ::testing::ValuesIn(kBadRows),
@@ -154,6 +156,31 @@ TEST(RouterPhoneBookTest, ReadsAtMostTheRouterLibrarysBoundByDefault)
     EXPECT_EQ(books[0].Contacts.size(), router::kMaxPhoneBookEntries);
     EXPECT_EQ(router::PhoneBookCutText(books[0]),
               QStringLiteral("Das Telefonbuch „Groß“ hält 10.001 Kontakte; gelesen wurden nur die ersten 10.000."));
+}
+
+TEST(RouterPhoneBookTest, ReadsTheLargestBookWithFullContactsWhole)
+{
+    // 10,000 contacts as the router writes them, some 30 elements and attributes each: far
+    // more than a document object would be allowed to hold
+    QByteArray xml = "<phonebooks><phonebook owner=\"0\" name=\"Voll\">";
+    for (int i = 0; i < int(router::kMaxPhoneBookEntries); ++i) {
+        const QByteArray n = QByteArray::number(i);
+        xml += "<contact><category>0</category><person><realName>K " + n
+            + "</realName></person><telephony nid=\"3\"><number type=\"home\" prio=\"1\" id=\"0\" quickdial=\"\">030 1"
+            + n + "</number><number type=\"mobile\" prio=\"0\" id=\"1\">0171 2" + n
+            + "</number><number type=\"work\" prio=\"0\" id=\"2\">089 3" + n
+            + "</number></telephony><services nid=\"1\"><email classifier=\"private\" id=\"0\">k@example.invalid</email>"
+              "</services><setup/><features doorphone=\"0\"/><mod_time>1</mod_time><uniqueid>"
+            + n + "</uniqueid></contact>";
+    }
+    xml += "</phonebook></phonebooks>";
+    const QList<TRouterPhoneBook> books = router::ReadRouterPhoneBooks(xml, kSource);
+    ASSERT_EQ(books.size(), 1);
+    EXPECT_FALSE(books[0].Cut());
+    ASSERT_EQ(books[0].Contacts.size(), router::kMaxPhoneBookEntries);
+    EXPECT_EQ(books[0].Contacts.last().Name, QStringLiteral("K 9999"));
+    ASSERT_EQ(books[0].Contacts.last().Numbers.size(), 3);
+    EXPECT_EQ(books[0].Contacts.last().Numbers[2].Number, QStringLiteral("089 39999"));
 }
 
 // ---- index ------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QUrlQuery>
 
+#include "TCallList.h"
 #include "TDigestAuth.h"
 
 namespace {
@@ -95,6 +96,30 @@ QByteArray Call(int aId, int aType, const QByteArray &aCaller, const QByteArray 
         + aDate + "</Date>\r\n<Duration>" + aDuration + "</Duration>\r\n<Count></Count>\r\n<Path />\r\n</Call>\r\n";
 }
 
+// the call list aXml with only the calls of the aDays days before aNow, and those whose date
+// cannot be read; everything around the calls as it is
+QByteArray CallsOfLastDays(const QByteArray &aXml, int aDays, const QDateTime &aNow)
+{
+    const QDateTime from = aNow.addDays(-aDays);
+    const QByteArray open = "<Call>";
+    const QByteArray close = "</Call>";
+    QByteArray kept;
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype start = aXml.indexOf(open, at);
+        const qsizetype end = start < 0 ? -1 : aXml.indexOf(close, start);
+        if (end < 0)
+            break;
+        kept += aXml.mid(at, start - at);
+        const QByteArray call = aXml.mid(start, end + close.size() - start);
+        const QDateTime date = router::ReadCallDate(QString::fromUtf8(ArgumentOf(call, "Date")));
+        if (!date.isValid() || date >= from)
+            kept += call;
+        at = end + close.size();
+    }
+    return kept + aXml.mid(at);
+}
+
 TWebResponse Unauthorized(const QByteArray &aChallenge)
 {
     TWebResponse response = TWebResponse::WithStatus(401, "Unauthorized", "<html><body>401 Unauthorized</body></html>\r\n");
@@ -110,6 +135,7 @@ struct TTr64Sim::TState
     router::TDigestServer Digest{kRealm, QByteArray(), QByteArray()};
     QList<TSimPhonebook> Books = DefaultPhonebooks();
     QByteArray CallList = DefaultCallList();
+    QDateTime Now; ///< null: the system's clock
     bool DiallingHelp = true;
     int SecurityPort = 0;
     QByteArray SessionId;
@@ -262,6 +288,25 @@ void TTr64Sim::AddRoutes(TWebSim &aSoap, const QByteArray &aScheme)
         return answer(kWanIpConnection, "GetStatusInfo",
                       {{"NewConnectionStatus", "Connected"}, {"NewLastConnectionError", "ERROR_NONE"}, {"NewUptime", "86400"}});
     });
+    const std::pair<const char *, const char *> totals[] = {{"GetTotalBytesSent", "NewTotalBytesSent"},
+                                                            {"GetTotalBytesReceived", "NewTotalBytesReceived"},
+                                                            {"GetTotalPacketsSent", "NewTotalPacketsSent"},
+                                                            {"GetTotalPacketsReceived", "NewTotalPacketsReceived"}};
+    const QByteArray totalValues[] = {"2123456789", "9876543210", "8153123", "12345678"};
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray action = totals[i].first;
+        const QByteArray name = totals[i].second;
+        const QByteArray value = totalValues[i];
+        aSoap.RouteSoap(kWanCommonPath, kWanCommonInterface, action, [answer, action, name, value](const TWebRequest &) {
+            return answer(kWanCommonInterface, action, {{name, value}});
+        });
+    }
+    aSoap.RouteSoap(kWanCommonPath, kWanCommonInterface, "GetAddonInfos", [answer](const TWebRequest &) {
+        return answer(kWanCommonInterface, "GetAddonInfos",
+                      {{"NewByteSendRate", "1200"}, {"NewByteReceiveRate", "34000"}, {"NewDNSServer1", "198.51.100.53"},
+                       {"NewDNSServer2", "198.51.100.54"}, {"NewVoipDNSServer1", "198.51.100.53"},
+                       {"NewVoipDNSServer2", "198.51.100.54"}});
+    });
     aSoap.RouteSoap(kWanCommonPath, kWanCommonInterface, "GetCommonLinkProperties", [answer](const TWebRequest &) {
         return answer(kWanCommonInterface, "GetCommonLinkProperties",
                       {{"NewWANAccessType", "DSL"}, {"NewLayer1UpstreamMaxBitRate", "46720000"},
@@ -282,8 +327,14 @@ void TTr64Sim::AddRoutes(TWebSim &aSoap, const QByteArray &aScheme)
     aSoap.Route("GET", kCallListPath, [state](const TWebRequest &aRequest) {
         if (!state->SessionIdOk(aRequest))
             return TWebResponse::WithStatus(403, "Forbidden", "<html><body>403 Forbidden</body></html>\r\n");
+        const QUrlQuery query(QString::fromUtf8(aRequest.Target.mid(aRequest.Path.size() + 1)));
+        bool numeric = false;
+        const int days = query.queryItemValue(QStringLiteral("days")).toInt(&numeric);
         std::lock_guard<std::mutex> lock(state->Mutex);
-        return TWebResponse::Text(state->CallList, "text/xml");
+        if (!numeric || days <= 0)
+            return TWebResponse::Text(state->CallList, "text/xml");
+        const QDateTime now = state->Now.isNull() ? QDateTime::currentDateTime() : state->Now;
+        return TWebResponse::Text(CallsOfLastDays(state->CallList, days, now), "text/xml");
     });
 }
 
@@ -311,6 +362,12 @@ void TTr64Sim::SetCallList(const QByteArray &aXml)
 {
     std::lock_guard<std::mutex> lock(fState->Mutex);
     fState->CallList = aXml;
+}
+
+void TTr64Sim::SetNow(const QDateTime &aNow)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->Now = aNow;
 }
 
 void TTr64Sim::SetDiallingHelp(bool aOn)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 
 #include "TWebSim.h"
@@ -24,9 +25,12 @@ struct TSimPhonebook
 ///   POST /upnp/control/x_voip             X_VoIP: X_AVM-DE_DialNumber, X_AVM-DE_DialHangup
 ///   POST /upnp/control/wanipconnection1   WANIPConnection: GetInfo, GetExternalIPAddress,
 ///                                         GetStatusInfo
-///   POST /upnp/control/wancommonifconfig1 WANCommonInterfaceConfig: GetCommonLinkProperties
+///   POST /upnp/control/wancommonifconfig1 WANCommonInterfaceConfig: GetCommonLinkProperties,
+///                                         GetAddonInfos, GetTotalBytesSent/-Received,
+///                                         GetTotalPacketsSent/-Received
 ///   GET  /phonebook.lua?sid=…&pbid=N       the phone book N
-///   GET  /calllist.lua?sid=…               the call list
+///   GET  /calllist.lua?sid=…[&days=N]      the call list; with days only the calls of the last
+///                                         N days (and those without a date it can read)
 ///
 /// Every control URL asks for the digest login (realm "F!Box SOAP-Auth") of the one user,
 /// except for GetSecurityPort, which real routers answer to anybody; a wrong password is
@@ -67,6 +71,9 @@ public:
     void SetPhonebooks(const QList<TSimPhonebook> &aBooks);
     /// Serves aXml as the call list instead of the built-in one.
     void SetCallList(const QByteArray &aXml);
+    /// Stops the simulated router's clock at aNow, which the call list's days count back
+    /// from; a null aNow runs it with the system's clock again (the default).
+    void SetNow(const QDateTime &aNow);
     /// Whether the dialling help is on (default true); off answers both dialling actions
     /// with the UPnP fault 820.
     void SetDiallingHelp(bool aOn);

@@ -22,7 +22,8 @@
 // switched the status information over UPnP off: the description and every control path
 // answer 404. The SOAP port also serves TR-064 (/tr64desc.xml and its services, see
 // TTr64Sim.h) with the digest login of the same user; --tr64-phonebook (once per book, ids
-// in the order given) and --tr64-calllist serve files instead of the built-in ones,
+// in the order given) and --tr64-calllist serve files instead of the built-in ones (the call
+// list with days=N in its URL only the calls of the last N days, by the system's clock),
 // --dialling-help off answers the dialling actions with the UPnP fault 820, and every number
 // dialled is written to standard output as {"dial":"NUMBER"}, a hang-up as {"hangup":true}.
 // The same TR-064 services are served over TLS on the security port (--security-port, a free

@@ -6,9 +6,13 @@
 #include <utility>
 
 #include <QCoreApplication>
+#include <QDomDocument>
+#include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
 
+#include "TCallList.h"
+#include "TClock.h"
 #include "TError.h"
 #include "TIniFile.h"
 #include "TPhoneBookExport.h"
@@ -18,16 +22,20 @@
 #include "TSettings.h"
 #include "TTr64Client.h"
 #include "TPlainText.h"
+#include "TXmlReader.h"
 
 namespace {
 
 const QStringList kCommands = {QStringLiteral("info"),      QStringLiteral("status"),    QStringLiteral("login"),
                                QStringLiteral("phonebook"), QStringLiteral("ringblock"), QStringLiteral("reconnect"),
                                QStringLiteral("selftest"),  QStringLiteral("dial"),      QStringLiteral("hangup"),
-                               QStringLiteral("phonebooks"), QStringLiteral("trust")};
+                               QStringLiteral("phonebooks"), QStringLiteral("calls"),     QStringLiteral("trust")};
 
 // the commands that go over TR-064 (over TLS on the security port when the router names one)
-const QStringList kTr64Commands = {QStringLiteral("dial"), QStringLiteral("hangup"), QStringLiteral("phonebooks")};
+const QStringList kTr64Commands = {QStringLiteral("dial"), QStringLiteral("hangup"), QStringLiteral("phonebooks"),
+                                   QStringLiteral("calls")};
+
+const QString kOnTel = QStringLiteral("urn:dslforum-org:service:X_AVM-DE_OnTel:1");
 
 // most characters of a number to dial
 constexpr qsizetype kMaxDialDigits = 40;
@@ -154,6 +162,144 @@ TReport RingBlockReport(const TNightServiceExtension &aValue)
         .Add(QStringLiteral("EndMinute"), aValue.EndMinute);
 }
 
+// "h:mm" of a call's length
+QString DurationText(int aSeconds)
+{
+    return QString::number(aSeconds / 3600) + u':' + QString::number(aSeconds % 3600 / 60).rightJustified(2, u'0');
+}
+
+// one line per call: date, kind, name, number, length; the columns as wide as their widest
+// entry
+QByteArray CallLines(const QList<TCall> &aCalls)
+{
+    const QString none = QStringLiteral("–");
+    QList<QStringList> rows;
+    qsizetype kindWidth = 0;
+    qsizetype nameWidth = 0;
+    qsizetype numberWidth = 0;
+    for (const TCall &call : aCalls) {
+        const QString name = call.Name.isEmpty() ? none : platform::ControlsAsSpaces(call.Name);
+        const QStringList row = {
+            call.Date.isValid() ? call.Date.toString(QStringLiteral("dd.MM.yyyy hh:mm")) : none.leftJustified(16),
+            router::CallKindText(call.Kind), name,
+            call.Number.isEmpty() ? QStringLiteral("unterdrückt") : platform::ControlsAsSpaces(call.Number),
+            call.DurationSeconds < 0 ? none : DurationText(call.DurationSeconds)};
+        kindWidth = qMax(kindWidth, row.at(1).size());
+        nameWidth = qMax(nameWidth, row.at(2).size());
+        numberWidth = qMax(numberWidth, row.at(3).size());
+        rows.append(row);
+    }
+    QByteArray out;
+    for (const QStringList &row : std::as_const(rows))
+        out += (row.at(0) + QStringLiteral("  ") + row.at(1).leftJustified(kindWidth) + QStringLiteral("  ")
+                + row.at(2).leftJustified(nameWidth) + QStringLiteral("  ") + row.at(3).leftJustified(numberWidth)
+                + QStringLiteral("  ") + row.at(4))
+                   .toUtf8()
+            + '\n';
+    return out;
+}
+
+TReport CallReport(const TCall &aCall)
+{
+    TReport report;
+    report.Add(QStringLiteral("id"), aCall.Id)
+        .Add(QStringLiteral("type"), aCall.Type)
+        .Add(QStringLiteral("kind"), router::CallKindText(aCall.Kind))
+        .Add(QStringLiteral("date"), Came(aCall.Date.isValid(), aCall.Date.toString(Qt::ISODate)))
+        .Add(QStringLiteral("name"), aCall.Name)
+        .Add(QStringLiteral("number"), aCall.Number)
+        .Add(QStringLiteral("own_number"), aCall.OwnNumber);
+    if (aCall.DurationSeconds < 0)
+        report.AddNull(QStringLiteral("duration_seconds"));
+    else
+        report.Add(QStringLiteral("duration_seconds"), aCall.DurationSeconds);
+    return report.Add(QStringLiteral("device"), aCall.Device);
+}
+
+const QString kTr64WanIp = QStringLiteral("urn:dslforum-org:service:WANIPConnection:1");
+const QString kTr64WanCommon = QStringLiteral("urn:dslforum-org:service:WANCommonInterfaceConfig:1");
+
+// The device of a description's device element, as TFritzBox reads the UPnP one.
+TDevice DeviceOf(const QDomElement &aDevice)
+{
+    TDevice device;
+    const std::pair<const char *, QString *> fields[] = {
+        {"deviceType", &device.deviceType},     {"friendlyName", &device.friendlyName},
+        {"manufacturer", &device.manufacturer}, {"manufacturerURL", &device.manufacturerURL},
+        {"modelDescription", &device.modelDescription}, {"modelName", &device.modelName},
+        {"modelNumber", &device.modelNumber},   {"modelURL", &device.modelURL},
+        {"UDN", &device.UDN},                   {"presentationURL", &device.presentationURL}};
+    for (const auto &[name, target] : fields)
+        *target = aDevice.firstChildElement(QLatin1String(name)).text().trimmed();
+    return device;
+}
+
+// Asks one TR-064 action after the other: an action the router refuses or does not know
+// gives nothing; once the router is unreachable or speaks no TR-064, nothing more is asked,
+// so that a silent router costs one time-out, not one per action. A refused login, a changed
+// certificate and a damaged trust file are raised as TTr64Error.
+class TTr64Asker
+{
+public:
+    explicit TTr64Asker(TTr64Client &aClient)
+        : fClient(aClient)
+    {
+    }
+
+    std::optional<QMap<QString, QString>> operator()(const QString &aService, const QByteArray &aAction)
+    {
+        if (!Usable())
+            return std::nullopt;
+        try {
+            return fClient.Call(aService, QString::fromLatin1(aAction));
+        } catch (const TTr64Error &error) {
+            switch (error.Kind()) {
+            case TTr64Error::TKind::LoginRefused:
+            case TTr64Error::TKind::CertificateChanged:
+            case TTr64Error::TKind::TrustFileBroken:
+                throw;
+            case TTr64Error::TKind::Unreachable:
+            case TTr64Error::TKind::NotTr64:
+                fDown = true;
+                break;
+            case TTr64Error::TKind::SoapFault:
+            case TTr64Error::TKind::MissingService:
+                break;
+            }
+            return std::nullopt;
+        }
+    }
+
+    /// Whether the router may still be asked: it answered TR-064 so far, or nothing was asked.
+    bool Usable()
+    {
+        if (!fDown && !fDescribed) {
+            try {
+                fClient.ReadDescription();
+                fDescribed = true;
+            } catch (const TTr64Error &error) {
+                if (Ends(error))
+                    throw;
+                fDown = true;
+            }
+        }
+        return !fDown;
+    }
+
+    /// Whether aError ends the run rather than leave a value out: a refused login, a changed
+    /// certificate, a damaged trust file.
+    static bool Ends(const TTr64Error &aError)
+    {
+        return aError.Kind() == TTr64Error::TKind::LoginRefused || aError.Kind() == TTr64Error::TKind::CertificateChanged
+            || aError.Kind() == TTr64Error::TKind::TrustFileBroken;
+    }
+
+private:
+    TTr64Client &fClient;
+    bool fDown = false;
+    bool fDescribed = false;
+};
+
 // what a router whose owner switched its UPnP status information off answers to nothing
 const QString kUpnpOffReason = QStringLiteral(
     "der Router gibt keine Statusinformationen über UPnP; schalten Sie in seiner Oberfläche unter "
@@ -199,6 +345,9 @@ QString TBoxCommand::Usage()
         "  dial NUMMER                    NUMMER über die Wählhilfe des Routers wählen\n"
         "  hangup                         den Wählhilfe-Anruf beenden\n"
         "  phonebooks                     Nummer und Name jedes Telefonbuchs des Routers\n"
+        "  calls [--missed] [--days N]    die Anrufliste des Routers, neueste zuerst;\n"
+        "                                 --missed nur verpasste Anrufe, --days N nur die\n"
+        "                                 der letzten N Tage\n"
         "  trust                          das TLS-Zertifikat des Routers zeigen und ihm\n"
         "                                 vertrauen (nach dem Neueinrichten des Routers)\n"
         "\n"
@@ -233,7 +382,7 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
     const QStringList valued = {QStringLiteral("--host"),          QStringLiteral("--web-port"),
                                 QStringLiteral("--soap-port"),     QStringLiteral("--user"),
                                 QStringLiteral("--password-file"), QStringLiteral("--export"),
-                                QStringLiteral("--country")};
+                                QStringLiteral("--country"),       QStringLiteral("--days")};
     for (qsizetype i = 0; i < aArguments.size(); ++i) {
         QString option = aArguments.at(i);
         QString value;
@@ -267,6 +416,14 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
             else if (option == QLatin1String("--country")) {
                 fCountry = value;
                 good = value.size() <= 3 && platform::IsAllDigits(value);
+            } else if (option == QLatin1String("--days")) {
+                bool numeric = false;
+                fDays = platform::IsAllDigits(value) ? value.toInt(&numeric) : 0;
+                if (!numeric || fDays <= 0) {
+                    Fail(TBoxExit::Usage, QStringLiteral("--days erwartet eine ganze Zahl größer als 0, nicht „")
+                                              + platform::ErrorExcerpt(value) + u'“');
+                    return false;
+                }
             }
             if (!good) {
                 Fail(TBoxExit::Usage, QStringLiteral("ungültiger Wert für ") + option + QStringLiteral(": ") + value);
@@ -274,6 +431,8 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
             }
         } else if (option == QLatin1String("--json") && !hasValue) {
             fJson = true;
+        } else if (option == QLatin1String("--missed") && !hasValue) {
+            fMissed = true;
         } else if ((option == QLatin1String("--help") || option == QLatin1String("-h")) && !hasValue) {
             fHelp = true;
         } else if (option == QLatin1String("--version") && !hasValue) {
@@ -311,7 +470,8 @@ TBoxExit TBoxCommand::Run(const QStringList &aArguments)
                                          + QStringLiteral(" (tonwacht-box --help zeigt alle Befehle)"));
     const bool takesArguments = fCommand == QLatin1String("ringblock") || fCommand == QLatin1String("dial");
     if ((!takesArguments && !fCommandArguments.isEmpty())
-        || (!fExportFile.isEmpty() && fCommand != QLatin1String("phonebook")))
+        || (!fExportFile.isEmpty() && fCommand != QLatin1String("phonebook"))
+        || ((fMissed || fDays > 0) && fCommand != QLatin1String("calls")))
         return Fail(TBoxExit::Usage, QStringLiteral("unerwartete Argumente für ") + fCommand);
     if (fCommand == QLatin1String("dial") && (fCommandArguments.size() != 1 || !IsDialNumber(fCommandArguments.first())))
         return Fail(TBoxExit::Usage, QStringLiteral("dial erwartet eine Nummer aus Ziffern, * und # (höchstens ")
@@ -333,9 +493,11 @@ bool TBoxCommand::NeedsLogin() const
         || fCommand == QLatin1String("ringblock") || kTr64Commands.contains(fCommand);
 }
 
-bool TBoxCommand::ReadPassword()
+bool TBoxCommand::FindPassword()
 {
-    if (!fPasswordFile.isEmpty()) {
+    // the file, when given, goes before the environment
+    if (!fPasswordFile.isEmpty() && !fPasswordFileRead) {
+        fPasswordFileRead = true;
         QFile file(fPasswordFile);
         if (!file.open(QIODevice::ReadOnly)) {
             Fail(TBoxExit::Usage, QStringLiteral("die Passwortdatei ") + fPasswordFile + QStringLiteral(" ist nicht lesbar: ")
@@ -348,17 +510,24 @@ bool TBoxCommand::ReadPassword()
         fPassword = QString::fromUtf8(line);
         fHavePassword = true;
     }
-    QString lookupReason;
-    if (!fHavePassword && fLookup) {
-        fHavePassword = fLookup(fAddress.Host, fPassword, lookupReason);
+    if (!fHavePassword && fLookup && !fLookupAsked) {
+        fLookupAsked = true;
+        fHavePassword = fLookup(fAddress.Host, fPassword, fLookupReason);
         fPasswordLookedUp = fHavePassword;
         if (!fHavePassword)
             fPassword.clear();
     }
+    return true;
+}
+
+bool TBoxCommand::ReadPassword()
+{
+    if (!FindPassword())
+        return false;
     if (!fHavePassword)
         Fail(TBoxExit::Usage, fCommand + QStringLiteral(" braucht ein Passwort: setzen Sie ") + kPasswordVariable
                                   + QStringLiteral(" oder geben Sie --password-file an")
-                                  + (lookupReason.isEmpty() ? QString() : QStringLiteral(". ") + lookupReason));
+                                  + (fLookupReason.isEmpty() ? QString() : QStringLiteral(". ") + fLookupReason));
     return fHavePassword;
 }
 
@@ -429,7 +598,14 @@ TBoxExit TBoxCommand::ExplainRefusal(const TFritzBox &aBox)
 TBoxExit TBoxCommand::Info(TFritzBox &aBox)
 {
     aBox.Init();
-    const QStringList &missing = aBox.InitMissing();
+    QStringList missing = aBox.InitMissing();
+    TDevice deviceValues = aBox.Device();
+    TUPnPVersion version = aBox.UPnP();
+    TDSL dsl = aBox.DSL();
+    if (aBox.DescriptionNotFound()) {
+        if (const std::optional<TBoxExit> end = InfoOverTr64(deviceValues, version, dsl, missing))
+            return *end;
+    }
     const bool boxInfo = !missing.contains(QStringLiteral("BoxInfo"));
     const bool device = !missing.contains(QStringLiteral("Device"));
     // twelve link fields, from five actions
@@ -439,7 +615,6 @@ TBoxExit TBoxCommand::Info(TFritzBox &aBox)
                                           ? QStringLiteral("keine Angaben vom Router: ") + kUpnpOffReason
                                           : QStringLiteral("der Router beantwortet weder die Box-Information noch die "
                                                            "Gerätebeschreibung noch eine Leitungsabfrage"));
-    const TUPnPVersion version = aBox.UPnP();
     TReport report;
     report.Add(QStringLiteral("Ping"), true);
     if (boxInfo)
@@ -447,42 +622,101 @@ TBoxExit TBoxCommand::Info(TFritzBox &aBox)
     else
         report.AddNull(QStringLiteral("BoxInfo"));
     if (device)
-        report.Add(QStringLiteral("Device"), DeviceReport(aBox.Device()))
+        report.Add(QStringLiteral("Device"), DeviceReport(deviceValues))
             .Add(QStringLiteral("UPnP"),
                  TReport().Add(QStringLiteral("major"), version.major).Add(QStringLiteral("minor"), version.minor));
     else
         report.AddNull(QStringLiteral("Device")).AddNull(QStringLiteral("UPnP"));
-    report.Add(QStringLiteral("DSL"), DslReport(aBox.DSL(), missing));
+    report.Add(QStringLiteral("DSL"), DslReport(dsl, missing));
     Print(report);
     ReportMissing(aBox, missing);
     return TBoxExit::Done;
 }
 
+std::optional<TBoxExit> TBoxCommand::InfoOverTr64(TDevice &aDevice, TUPnPVersion &aVersion, TDSL &aDsl,
+                                                   QStringList &aMissing)
+{
+    if (!FindPassword())
+        return TBoxExit::Usage;
+    if (!fHavePassword)
+        return std::nullopt;
+    TTr64Client client(fAddress.Host, fAddress.SoapPort, fUser, fPassword, fTrustFile, fLimits.Exchange);
+    TTr64Asker ask(client);
+    try {
+        // the TR-064 description names the same device as the UPnP one, in the same form
+        if (ask.Usable()) {
+            const QDomDocument description = platform::ReadXml(
+                client.Download(QString::fromLatin1(router::kTr64DescriptionPath)), QStringLiteral("der Gerätebeschreibung des Routers"));
+            const QDomElement root = description.documentElement();
+            const QDomElement device = root.firstChildElement(QStringLiteral("device"));
+            if (!device.isNull()) {
+                aDevice = DeviceOf(device);
+                const QDomElement specVersion = root.firstChildElement(QStringLiteral("specVersion"));
+                aVersion.major = specVersion.firstChildElement(QStringLiteral("major")).text().trimmed();
+                aVersion.minor = specVersion.firstChildElement(QStringLiteral("minor")).text().trimmed();
+                aMissing.removeAll(QStringLiteral("Device"));
+            }
+        }
+        const std::pair<const char *, QList<std::pair<const char *, QString *>>> actions[] = {
+            {"GetCommonLinkProperties",
+             {{"WANAccessType", &aDsl.WANAccessType},
+              {"Layer1UpstreamMaxBitRate", &aDsl.UpstreamMaxBR},
+              {"Layer1DownstreamMaxBitRate", &aDsl.DownstreamMaxBR},
+              {"PhysicalLinkStatus", &aDsl.PhysLinkStatus}}},
+            {"GetAddonInfos",
+             {{"DNSServer1", &aDsl.DNSServer1},
+              {"DNSServer2", &aDsl.DNSServer2},
+              {"VoipDNSServer1", &aDsl.VoipDNSServer1},
+              {"VoipDNSServer2", &aDsl.VoipDNSServer2}}}};
+        const QStringList fieldNames[] = {{QStringLiteral("WANAccessType"), QStringLiteral("UpstreamMaxBR"),
+                                           QStringLiteral("DownstreamMaxBR"), QStringLiteral("PhysLinkStatus")},
+                                          {QStringLiteral("DNSServer1"), QStringLiteral("DNSServer2"),
+                                           QStringLiteral("VoipDNSServer1"), QStringLiteral("VoipDNSServer2")}};
+        for (int i = 0; i < 2; ++i) {
+            const auto answer = ask(kTr64WanCommon, actions[i].first);
+            if (!answer)
+                continue;
+            for (const auto &[argument, target] : actions[i].second)
+                *target = answer->value(QStringLiteral("New") + QLatin1String(argument));
+            for (const QString &field : fieldNames[i])
+                aMissing.removeAll(field);
+        }
+    } catch (const TTr64Error &error) {
+        return Fail(error.Kind() == TTr64Error::TKind::LoginRefused ? TBoxExit::LoginRefused : TBoxExit::Failed,
+                    error.Message());
+    }
+    return std::nullopt;
+}
+
 TBoxExit TBoxCommand::Status(TFritzBox &aBox)
 {
-    bool statusAnswered = false;
-    bool externAnswered = false;
-    QStringList missingCounters;
-    const TStatus status = aBox.ConnectionStatus(&statusAnswered);
-    const TUpDown counters = aBox.UpDown(&missingCounters);
-    const QString external = aBox.IPExtern(&externAnswered);
+    TStatusValues values;
+    values.Status = aBox.ConnectionStatus(&values.StatusCame);
+    values.Counters = aBox.UpDown(&values.MissingCounters);
+    values.External = aBox.IPExtern(&values.ExternalCame);
     // the local address comes from the name lookup, not from the router: alone it is no answer
-    if (!statusAnswered && !externAnswered && missingCounters.size() == 4)
-        return Fail(TBoxExit::Failed, aBox.DescriptionNotFound()
-                                          ? QStringLiteral("keine Statuswerte vom Router: ") + kUpnpOffReason
-                                          : QStringLiteral("der Router beantwortet keine Statusabfrage auf Port ")
+    if (!values.Any()) {
+        if (!aBox.DescriptionNotFound())
+            return Fail(TBoxExit::Failed, QStringLiteral("der Router beantwortet keine Statusabfrage auf Port ")
                                               + QString::number(fAddress.SoapPort));
+        if (const std::optional<TBoxExit> end = StatusOverTr64(aBox, values))
+            return *end;
+        if (!values.Any())
+            return Fail(TBoxExit::Failed, QStringLiteral("keine Statuswerte vom Router: ") + kUpnpOffReason);
+    }
     const QString internal = aBox.IPIntern();
-    const auto counter = [&missingCounters](const char *aName, const QString &aValue) {
-        return Came(!missingCounters.contains(QLatin1String(aName)), aValue);
+    const auto counter = [&values](const char *aName, const QString &aValue) {
+        return Came(!values.MissingCounters.contains(QLatin1String(aName)), aValue);
     };
+    const TStatus &status = values.Status;
+    const TUpDown &counters = values.Counters;
     Print(TReport()
               .Add(QStringLiteral("ConnectionStatus"),
                    TReport()
-                       .Add(QStringLiteral("ConnectionStatus"), Came(statusAnswered, status.ConnectionStatus))
-                       .Add(QStringLiteral("LastConnectionError"), Came(statusAnswered, status.LastConnectionError))
-                       .Add(QStringLiteral("Uptime"), Came(statusAnswered, status.Uptime)))
-              .Add(QStringLiteral("IPExtern"), Came(externAnswered, external))
+                       .Add(QStringLiteral("ConnectionStatus"), Came(values.StatusCame, status.ConnectionStatus))
+                       .Add(QStringLiteral("LastConnectionError"), Came(values.StatusCame, status.LastConnectionError))
+                       .Add(QStringLiteral("Uptime"), Came(values.StatusCame, status.Uptime)))
+              .Add(QStringLiteral("IPExtern"), Came(values.ExternalCame, values.External))
               .Add(QStringLiteral("IPIntern"), Came(!internal.isEmpty(), internal))
               .Add(QStringLiteral("UpDown"),
                    TReport()
@@ -492,16 +726,54 @@ TBoxExit TBoxCommand::Status(TFritzBox &aBox)
                        .Add(QStringLiteral("TotalPacketsReceived"),
                             counter("TotalPacketsReceived", counters.TotalPacketsReceived))));
     QStringList missing;
-    if (!statusAnswered)
+    if (!values.StatusCame)
         missing.append(QStringLiteral("ConnectionStatus"));
-    if (!externAnswered)
+    if (!values.ExternalCame)
         missing.append(QStringLiteral("IPExtern"));
     if (internal.isEmpty())
         missing.append(QStringLiteral("IPIntern"));
-    for (const QString &name : std::as_const(missingCounters))
+    for (const QString &name : std::as_const(values.MissingCounters))
         missing.append(QStringLiteral("UpDown.") + name);
     ReportMissing(aBox, missing);
     return TBoxExit::Done;
+}
+
+std::optional<TBoxExit> TBoxCommand::StatusOverTr64(TFritzBox &aBox, TStatusValues &aValues)
+{
+    if (!FindPassword())
+        return TBoxExit::Usage;
+    if (!fHavePassword)
+        return std::nullopt;
+    TTr64Client client(fAddress.Host, fAddress.SoapPort, fUser, fPassword, fTrustFile, fLimits.Exchange);
+    TTr64Asker ask(client);
+    try {
+        if (const auto answer = ask(kTr64WanIp, "GetStatusInfo")) {
+            aValues.Status.ConnectionStatus = answer->value(QStringLiteral("NewConnectionStatus"));
+            aValues.Status.LastConnectionError = answer->value(QStringLiteral("NewLastConnectionError"));
+            aValues.Status.Uptime = aBox.UptimeToDateTime(answer->value(QStringLiteral("NewUptime")));
+            aValues.StatusCame = true;
+        }
+        if (const auto answer = ask(kTr64WanIp, "GetExternalIPAddress")) {
+            aValues.External = answer->value(QStringLiteral("NewExternalIPAddress"));
+            aValues.ExternalCame = true;
+        }
+        const std::pair<const char *, QString *> counters[] = {
+            {"TotalBytesSent", &aValues.Counters.TotalBytesSent},
+            {"TotalBytesReceived", &aValues.Counters.TotalBytesReceived},
+            {"TotalPacketsSent", &aValues.Counters.TotalPacketsSent},
+            {"TotalPacketsReceived", &aValues.Counters.TotalPacketsReceived}};
+        for (const auto &[name, target] : counters) {
+            const QString field = QLatin1String(name);
+            if (const auto answer = ask(kTr64WanCommon, "Get" + QByteArray(name))) {
+                *target = answer->value(QStringLiteral("New") + field);
+                aValues.MissingCounters.removeAll(field);
+            }
+        }
+    } catch (const TTr64Error &error) {
+        return Fail(error.Kind() == TTr64Error::TKind::LoginRefused ? TBoxExit::LoginRefused : TBoxExit::Failed,
+                    error.Message());
+    }
+    return std::nullopt;
 }
 
 void TBoxCommand::ReportMissing(const TFritzBox &aBox, const QStringList &aMissing)
@@ -609,6 +881,8 @@ TBoxExit TBoxCommand::Tr64()
             Print(TReport().Add(QStringLiteral("Hangup"), true));
             return TBoxExit::Done;
         }
+        if (fCommand == QLatin1String("calls"))
+            return Calls(client);
         return Phonebooks(client);
     } catch (const TTr64Error &error) {
         switch (error.Kind()) {
@@ -649,7 +923,7 @@ TBoxExit TBoxCommand::Trust()
 
 TBoxExit TBoxCommand::Phonebooks(TTr64Client &aClient)
 {
-    const QString onTel = QStringLiteral("urn:dslforum-org:service:X_AVM-DE_OnTel:1");
+    const QString &onTel = kOnTel;
     const QString list = aClient.Call(onTel, QStringLiteral("GetPhonebookList")).value(QStringLiteral("NewPhonebookList"));
     QList<TReport> books;
     for (const QString &item : list.split(u',', Qt::SkipEmptyParts)) {
@@ -665,5 +939,33 @@ TBoxExit TBoxCommand::Phonebooks(TTr64Client &aClient)
         books.append(TReport().Add(QStringLiteral("Id"), id).Add(QStringLiteral("Name"), name));
     }
     Print(TReport().Add(QStringLiteral("Phonebooks"), books));
+    return TBoxExit::Done;
+}
+
+TBoxExit TBoxCommand::Calls(TTr64Client &aClient)
+{
+    QString url = aClient.Call(kOnTel, QStringLiteral("GetCallList")).value(QStringLiteral("NewCallListURL"));
+    if (url.isEmpty())
+        return Fail(TBoxExit::Failed, QStringLiteral("der Router nennt keine Adresse seiner Anrufliste"));
+    // the router leaves out older calls itself; the filter below holds for any router
+    if (fDays > 0)
+        url += (url.contains(u'?') ? QStringLiteral("&days=") : QStringLiteral("?days=")) + QString::number(fDays);
+    const TCallList list = router::ReadCallList(aClient.Download(url), QStringLiteral("der Anrufliste des Routers"));
+    for (const QString &note : list.Notes)
+        Note(note);
+    QList<TCall> calls = list.Calls;
+    if (fDays > 0)
+        calls = router::NewerThan(calls, fDays, (fClock ? *fClock : TClock::System()).Now());
+    if (fMissed)
+        calls = router::MissedOnly(calls);
+    calls = router::NewestFirst(calls);
+    if (fJson) {
+        QList<TReport> entries;
+        for (const TCall &call : std::as_const(calls))
+            entries.append(CallReport(call));
+        fOutput += TReport::Json(entries);
+    } else {
+        fOutput += CallLines(calls);
+    }
     return TBoxExit::Done;
 }

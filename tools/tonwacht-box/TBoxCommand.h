@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QByteArray>
 #include <QProcessEnvironment>
@@ -9,6 +10,7 @@
 
 #include "TFritzBox.h"
 
+class TClock;
 class TReport;
 class TTr64Client;
 
@@ -20,6 +22,20 @@ inline constexpr int kDiallingHelpOff = 820;
 inline constexpr int kActionNotAuthorized = 606;
 
 } // namespace boxcmd
+
+/// What status reads, over UPnP or TR-064: each value with whether it came.
+struct TStatusValues
+{
+    TStatus Status;
+    bool StatusCame = false;
+    QString External;
+    bool ExternalCame = false;
+    TUpDown Counters;
+    QStringList MissingCounters; ///< field names of TUpDown that did not come
+
+    /// Whether anything came from the router.
+    bool Any() const { return StatusCame || ExternalCame || MissingCounters.size() < 4; }
+};
 
 /// Exit status of tonwacht-box.
 enum class TBoxExit {
@@ -50,8 +66,12 @@ public:
 
     /// Where a command that logs in finds the password when neither the environment nor
     /// --password-file gives one (the program: the desktop's keyring). Asked only then, and
-    /// only for such a command. Without one, there is no password.
+    /// only for such a command, or for status and info when the router's UPnP status
+    /// information is off. Without one, there is no password.
     void SetPasswordLookup(TPasswordLookup aLookup) { fLookup = std::move(aLookup); }
+    /// The clock that `calls --days` counts back from (default: the system's); aClock must
+    /// outlive the runs.
+    void SetClock(const TClock &aClock) { fClock = &aClock; }
 
     /// Runs aArguments (without the program name) and returns the exit status.
     TBoxExit Run(const QStringList &aArguments);
@@ -75,12 +95,21 @@ private:
     TBoxExit RingBlock(TFritzBox &aBox);
     TBoxExit Reconnect(TFritzBox &aBox);
     TBoxExit SelfTest();
-    /// dial, hangup and phonebooks: the actions over TR-064 (over TLS on the security port
-    /// when the router names one).
+    /// dial, hangup, phonebooks and calls: the actions over TR-064 (over TLS on the security
+    /// port when the router names one).
     TBoxExit Tr64();
     TBoxExit Phonebooks(TTr64Client &aClient);
+    TBoxExit Calls(TTr64Client &aClient);
     /// trust: the router's current TLS certificate shown and trusted.
     TBoxExit Trust();
+    /// The values status and info read over TR-064 when the router's UPnP status information
+    /// is off: an exit status when the run ends here (a password file that cannot be read, a
+    /// refused login), nothing otherwise; without a password nothing is asked.
+    std::optional<TBoxExit> StatusOverTr64(TFritzBox &aBox, TStatusValues &aValues);
+    std::optional<TBoxExit> InfoOverTr64(TDevice &aDevice, TUPnPVersion &aVersion, TDSL &aDsl, QStringList &aMissing);
+    /// The password from --password-file, the environment or the lookup, when there is one:
+    /// false only when --password-file cannot be read (said as a usage failure).
+    bool FindPassword();
     TBoxExit ExplainRefusal(const TFritzBox &aBox);
     void ReportMissing(const TFritzBox &aBox, const QStringList &aMissing);
     bool NeedsLogin() const;
@@ -100,12 +129,18 @@ private:
     bool fHavePassword = false;
     QString fPasswordFile;
     TPasswordLookup fLookup;
-    bool fPasswordLookedUp = false;
+    bool fPasswordLookedUp = false; ///< whether the password came from the lookup
+    bool fPasswordFileRead = false;
+    bool fLookupAsked = false;
+    QString fLookupReason; ///< why the lookup found none
     bool fJson = false;
     bool fHelp = false;
     bool fVersion = false;
     QString fExportFile;
     QString fCountry = QStringLiteral("49");
+    bool fMissed = false;
+    int fDays = 0; ///< calls of the last fDays days; 0: all
+    const TClock *fClock = nullptr;
     QString fCommand;
     QStringList fCommandArguments;
     QByteArray fOutput;

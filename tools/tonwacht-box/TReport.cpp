@@ -31,7 +31,7 @@ struct TReport::TMember
     TKind Kind = TKind::Text;
     QString Text;
     bool Flag = false;
-    int Count = 0;
+    qint64 Count = 0;
     TReport Object;
     QList<TReport> List;
 };
@@ -76,6 +76,12 @@ TReport &TReport::Add(const QString &aName, int aCount)
     return *this;
 }
 
+TReport &TReport::Add(const QString &aName, qint64 aCount)
+{
+    Append(aName, int(TMember::TKind::Count)).Count = aCount;
+    return *this;
+}
+
 TReport &TReport::Add(const QString &aName, const TReport &aObject)
 {
     Append(aName, int(TMember::TKind::Object)).Object = aObject;
@@ -111,21 +117,30 @@ QByteArray TReport::JsonObject() const
         case TMember::TKind::Object:
             out += member->Object.JsonObject();
             break;
-        case TMember::TKind::List: {
-            out += '[';
-            for (qsizetype i = 0; i < member->List.size(); ++i)
-                out += (i > 0 ? "," : "") + member->List.at(i).JsonObject();
-            out += ']';
+        case TMember::TKind::List:
+            out += JsonArray(member->List);
             break;
-        }
         }
     }
     return out + '}';
 }
 
+QByteArray TReport::JsonArray(const QList<TReport> &aList)
+{
+    QByteArray out = "[";
+    for (qsizetype i = 0; i < aList.size(); ++i)
+        out += (i > 0 ? "," : "") + aList.at(i).JsonObject();
+    return out + ']';
+}
+
 QByteArray TReport::Json() const
 {
     return JsonObject() + '\n';
+}
+
+QByteArray TReport::Json(const QList<TReport> &aList)
+{
+    return JsonArray(aList) + '\n';
 }
 
 void TReport::Flatten(const QString &aPrefix, QList<std::pair<QString, QString>> &aLines) const

@@ -24,12 +24,15 @@ public:
     TReport &AddNull(const QString &aName);
     TReport &Add(const QString &aName, bool aFlag);
     TReport &Add(const QString &aName, int aCount);
+    TReport &Add(const QString &aName, qint64 aCount);
     TReport &Add(const QString &aName, const TReport &aObject);
     /// A member holding a list of objects.
     TReport &Add(const QString &aName, const QList<TReport> &aList);
 
     /// The object as JSON on one line (UTF-8), followed by a line end.
     QByteArray Json() const;
+    /// aList as one JSON array of its objects on one line (UTF-8), followed by a line end.
+    static QByteArray Json(const QList<TReport> &aList);
     /// One "name: value" line per value (UTF-8), names of nested members joined by "." and
     /// list places given as "[n]", values aligned; line breaks in values become blanks.
     QByteArray Lines() const;
@@ -40,6 +43,7 @@ private:
     TMember &Append(const QString &aName, int aKind);
     void Flatten(const QString &aPrefix, QList<std::pair<QString, QString>> &aLines) const;
     QByteArray JsonObject() const;
+    static QByteArray JsonArray(const QList<TReport> &aList);
 
     QList<std::shared_ptr<TMember>> fMembers;
 };
