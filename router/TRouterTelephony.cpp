@@ -60,6 +60,8 @@ QList<TRouterPhoneBook> FetchPhoneBooks(TTr64Client &aClient, QStringList &aNote
 TCallList FetchCallList(TTr64Client &aClient, int aDays)
 {
     QString url = aClient.Call(OnTel(), QStringLiteral("GetCallList")).value(QStringLiteral("NewCallListURL"));
+    if (url.trimmed().isEmpty())
+        throw TTr64Error(TTr64Error::TKind::NotTr64, QStringLiteral("Der Router nennt keine Adresse seiner Anrufliste"));
     if (aDays > 0) {
         // the router reads "days" from the list's URL; the rest of it stays as it was given
         QUrl withDays(url);

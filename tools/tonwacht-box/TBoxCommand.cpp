@@ -16,6 +16,7 @@
 #include "TError.h"
 #include "TIniFile.h"
 #include "TPhoneBookExport.h"
+#include "TRouterTelephony.h"
 #include "TRangeError.h"
 #include "TReport.h"
 #include "TRingBlockPage.h"
@@ -34,8 +35,6 @@ const QStringList kCommands = {QStringLiteral("info"),      QStringLiteral("stat
 // the commands that go over TR-064 (over TLS on the security port when the router names one)
 const QStringList kTr64Commands = {QStringLiteral("dial"), QStringLiteral("hangup"), QStringLiteral("phonebooks"),
                                    QStringLiteral("calls")};
-
-const QString kOnTel = QStringLiteral("urn:dslforum-org:service:X_AVM-DE_OnTel:1");
 
 // most characters of a number to dial
 constexpr qsizetype kMaxDialDigits = 40;
@@ -867,17 +866,16 @@ TBoxExit TBoxCommand::SelfTest()
 
 TBoxExit TBoxCommand::Tr64()
 {
-    const QString voip = QStringLiteral("urn:dslforum-org:service:X_VoIP:1");
     TTr64Client client(fAddress.Host, fAddress.SoapPort, fUser, fPassword, fTrustFile, fLimits.Exchange);
     try {
         if (fCommand == QLatin1String("dial")) {
             const QString number = fCommandArguments.first();
-            client.Call(voip, QStringLiteral("X_AVM-DE_DialNumber"), {{QStringLiteral("NewX_AVM-DE_PhoneNumber"), number}});
+            router::DialNumber(client, number);
             Print(TReport().Add(QStringLiteral("Dial"), number));
             return TBoxExit::Done;
         }
         if (fCommand == QLatin1String("hangup")) {
-            client.Call(voip, QStringLiteral("X_AVM-DE_DialHangup"));
+            router::HangUp(client);
             Print(TReport().Add(QStringLiteral("Hangup"), true));
             return TBoxExit::Done;
         }
@@ -885,26 +883,8 @@ TBoxExit TBoxCommand::Tr64()
             return Calls(client);
         return Phonebooks(client);
     } catch (const TTr64Error &error) {
-        switch (error.Kind()) {
-        case TTr64Error::TKind::LoginRefused:
-            return Fail(TBoxExit::LoginRefused, error.Message());
-        case TTr64Error::TKind::SoapFault:
-            if (error.FaultCode() == boxcmd::kDiallingHelpOff)
-                return Fail(TBoxExit::Failed, QStringLiteral(
-                    "die Wählhilfe des Routers ist ausgeschaltet; schalten Sie sie in seiner Oberfläche unter "
-                    "Telefonie > Anrufe > Wählhilfe ein (") + error.Message() + u')');
-            if (error.FaultCode() == boxcmd::kActionNotAuthorized)
-                return Fail(TBoxExit::Failed, QStringLiteral(
-                    "dem Benutzer fehlt im Router das Recht für diese Aktion (") + error.Message() + u')');
-            break;
-        case TTr64Error::TKind::Unreachable:
-        case TTr64Error::TKind::MissingService:
-        case TTr64Error::TKind::NotTr64:
-        case TTr64Error::TKind::CertificateChanged:
-        case TTr64Error::TKind::TrustFileBroken:
-            break;
-        }
-        return Fail(TBoxExit::Failed, error.Message());
+        return Fail(error.Kind() == TTr64Error::TKind::LoginRefused ? TBoxExit::LoginRefused : TBoxExit::Failed,
+                    router::Tr64FailureText(error));
     }
 }
 
@@ -923,34 +903,21 @@ TBoxExit TBoxCommand::Trust()
 
 TBoxExit TBoxCommand::Phonebooks(TTr64Client &aClient)
 {
-    const QString &onTel = kOnTel;
-    const QString list = aClient.Call(onTel, QStringLiteral("GetPhonebookList")).value(QStringLiteral("NewPhonebookList"));
+    QStringList notes;
+    const QList<router::TPhoneBookEntry> entries = router::ListPhoneBooks(aClient, notes);
+    for (const QString &note : std::as_const(notes))
+        Note(note);
     QList<TReport> books;
-    for (const QString &item : list.split(u',', Qt::SkipEmptyParts)) {
-        bool numeric = false;
-        const int id = item.trimmed().toInt(&numeric);
-        if (!numeric || id < 0) {
-            Note(QStringLiteral("der Router nennt eine ungültige Telefonbuchnummer: ") + platform::ErrorExcerpt(item));
-            continue;
-        }
-        const QString name = aClient.Call(onTel, QStringLiteral("GetPhonebook"),
-                                          {{QStringLiteral("NewPhonebookID"), QString::number(id)}})
-                                 .value(QStringLiteral("NewPhonebookName"));
-        books.append(TReport().Add(QStringLiteral("Id"), id).Add(QStringLiteral("Name"), name));
-    }
+    for (const router::TPhoneBookEntry &entry : entries)
+        books.append(TReport().Add(QStringLiteral("Id"), entry.Id).Add(QStringLiteral("Name"), entry.Name));
     Print(TReport().Add(QStringLiteral("Phonebooks"), books));
     return TBoxExit::Done;
 }
 
 TBoxExit TBoxCommand::Calls(TTr64Client &aClient)
 {
-    QString url = aClient.Call(kOnTel, QStringLiteral("GetCallList")).value(QStringLiteral("NewCallListURL"));
-    if (url.isEmpty())
-        return Fail(TBoxExit::Failed, QStringLiteral("der Router nennt keine Adresse seiner Anrufliste"));
     // the router leaves out older calls itself; the filter below holds for any router
-    if (fDays > 0)
-        url += (url.contains(u'?') ? QStringLiteral("&days=") : QStringLiteral("?days=")) + QString::number(fDays);
-    const TCallList list = router::ReadCallList(aClient.Download(url), QStringLiteral("der Anrufliste des Routers"));
+    const TCallList list = router::FetchCallList(aClient, fDays);
     for (const QString &note : list.Notes)
         Note(note);
     QList<TCall> calls = list.Calls;

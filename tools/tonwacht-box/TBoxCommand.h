@@ -14,15 +14,6 @@ class TClock;
 class TReport;
 class TTr64Client;
 
-namespace boxcmd {
-
-/// The UPnP error of a dialling action while the router's dialling help is off.
-inline constexpr int kDiallingHelpOff = 820;
-/// The UPnP error of an action the user has no right to.
-inline constexpr int kActionNotAuthorized = 606;
-
-} // namespace boxcmd
-
 /// What status reads, over UPnP or TR-064: each value with whether it came.
 struct TStatusValues
 {
