@@ -1,10 +1,12 @@
 #include "TLoopbackListener.h"
 
+#include <cerrno>
 #include <cstdint>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -67,4 +69,24 @@ void TLoopbackListener::Close()
             ::close(*socket);
         *socket = -1;
     }
+}
+
+bool TLoopbackListener::SendAll(int aSocket, const char *aData, qsizetype aSize) const
+{
+    qsizetype sent = 0;
+    while (sent < aSize) {
+        const ssize_t count = ::send(aSocket, aData + sent, size_t(aSize - sent), MSG_NOSIGNAL);
+        if (count > 0) {
+            sent += count;
+            continue;
+        }
+        if (count < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
+            return false;
+        pollfd entries[2] = {{aSocket, POLLOUT, 0}, {WakeSocket(), POLLIN, 0}};
+        if (::poll(entries, 2, -1) < 0 && errno != EINTR)
+            return false;
+        if (entries[1].revents != 0)
+            return false;
+    }
+    return true;
 }

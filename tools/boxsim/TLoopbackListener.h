@@ -26,6 +26,10 @@ public:
     /// The port listened on; 0 until opened.
     int Port() const { return fPort; }
 
+    /// Sends aSize bytes of aData on aSocket (one of this listener's connections), waiting
+    /// while the peer does not read; false when the connection fails or Wake() was called.
+    bool SendAll(int aSocket, const char *aData, qsizetype aSize) const;
+
 private:
     int fSocket = -1;
     int fWake[2] = {-1, -1};

@@ -231,26 +231,6 @@ void TTlsFront::ReapConnections(bool aAll)
     }
 }
 
-bool TTlsFront::SendAll(int aSocket, const char *aData, qsizetype aSize) const
-{
-    qsizetype sent = 0;
-    while (sent < aSize) {
-        const ssize_t count = ::send(aSocket, aData + sent, size_t(aSize - sent), MSG_NOSIGNAL);
-        if (count > 0) {
-            sent += count;
-            continue;
-        }
-        if (count < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
-            return false;
-        pollfd entries[2] = {{aSocket, POLLOUT, 0}, {fListener.WakeSocket(), POLLIN, 0}};
-        if (::poll(entries, 2, -1) < 0 && errno != EINTR)
-            return false;
-        if (entries[1].revents != 0)
-            return false;
-    }
-    return true;
-}
-
 void TTlsFront::Relay(TConnection *aConnection, std::shared_ptr<void> aContext)
 {
     // OpenSSL writes to the socket with write(2): a client gone must give EPIPE here, not
@@ -286,7 +266,7 @@ void TTlsFront::Relay(TConnection *aConnection, std::shared_ptr<void> aContext)
                     }
                 }
                 if (count > 0) {
-                    if (!SendAll(inner, buffer, count)) {
+                    if (!fListener.SendAll(inner, buffer, count)) {
                         failed = true;
                         break;
                     }

@@ -67,7 +67,6 @@ private:
 
     void Accept();
     void Relay(TConnection *aConnection, std::shared_ptr<void> aContext);
-    bool SendAll(int aSocket, const char *aData, qsizetype aSize) const;
     void ReapConnections(bool aAll);
 
     TWebSim fInner;

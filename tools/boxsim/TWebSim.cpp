@@ -10,7 +10,6 @@
 
 #include <QStringList>
 
-
 namespace {
 
 // requests are small; a longer one is not a request of the system's
@@ -485,7 +484,7 @@ bool TWebSim::Deliver(int aSocket, const TWebResponse &aResponse, bool aKeepAliv
     for (qsizetype at = 0; at < bytes.size(); at += piece) {
         if (at > 0 && delivery.PauseMs > 0 && !Pause(delivery.PauseMs))
             return false;
-        if (!SendAll(aSocket, bytes.constData() + at, qMin(piece, bytes.size() - at)))
+        if (!fListener.SendAll(aSocket, bytes.constData() + at, qMin(piece, bytes.size() - at)))
             return false;
     }
     return !cut;
@@ -498,22 +497,3 @@ bool TWebSim::Pause(int aMs) const
     return ready == 0 || (ready < 0 && errno == EINTR);
 }
 
-bool TWebSim::SendAll(int aSocket, const char *aData, qsizetype aSize) const
-{
-    qsizetype sent = 0;
-    while (sent < aSize) {
-        const ssize_t count = ::send(aSocket, aData + sent, size_t(aSize - sent), MSG_NOSIGNAL);
-        if (count > 0) {
-            sent += count;
-            continue;
-        }
-        if (count < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
-            return false;
-        pollfd entries[2] = {{aSocket, POLLOUT, 0}, {fListener.WakeSocket(), POLLIN, 0}};
-        if (::poll(entries, 2, -1) < 0 && errno != EINTR)
-            return false;
-        if (entries[1].revents != 0)
-            return false;
-    }
-    return true;
-}

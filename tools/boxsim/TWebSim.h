@@ -163,7 +163,6 @@ private:
     TWebResponse Answer(const TWebRequest &aRequest);
     bool Deliver(int aSocket, const TWebResponse &aResponse, bool aKeepAlive);
     bool Pause(int aMs) const;
-    bool SendAll(int aSocket, const char *aData, qsizetype aSize) const;
     void ReapConnections(bool aAll);
 
     TLoopbackListener fListener;
