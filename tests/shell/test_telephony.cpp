@@ -205,13 +205,20 @@ TEST_F(Telephony, ShowsTheCallListNewestFirstAndCallsBack)
 
     fWindow.Events()->CallListClicked();
     ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().join(u'\n').contains(QStringLiteral("\"calls\"")); }, 10000));
-    const QList<QJsonObject> operations = JsonOperations();
-    EXPECT_EQ(fWindow.Lines().first(), QStringLiteral("{\"op\":\"calllist\",\"loading\":true}"));
+    // the start-up's reading of the books may still add its log lines meanwhile
+    QList<QJsonObject> lists;
+    for (const QJsonObject &operation : JsonOperations()) {
+        if (operation.value(QStringLiteral("op")) == QStringLiteral("calllist"))
+            lists.append(operation);
+    }
+    ASSERT_EQ(lists.size(), 2);
+    EXPECT_TRUE(lists.first().value(QStringLiteral("loading")).toBool());
+    const QJsonArray calls = lists.last().value(QStringLiteral("calls")).toArray();
     QStringList ids;
-    for (const QJsonValue call : operations.last().value(QStringLiteral("calls")).toArray())
+    for (const QJsonValue call : calls)
         ids.append(QString::number(call.toObject().value(QStringLiteral("id")).toInt()));
     EXPECT_EQ(ids, (QStringList{"6", "5", "4", "3", "2", "1"}));
-    const QJsonObject missed = operations.last().value(QStringLiteral("calls")).toArray().at(4).toObject();
+    const QJsonObject missed = calls.at(4).toObject();
     EXPECT_EQ(missed.value(QStringLiteral("kind")).toString(), QStringLiteral("verpasst"));
     EXPECT_EQ(missed.value(QStringLiteral("date")).toString(), QStringLiteral("11.12.2026 18:40"));
 
@@ -224,7 +231,11 @@ TEST_F(Telephony, ShowsTheCallListNewestFirstAndCallsBack)
     fWindow.Clear();
     fWindow.Events()->CallBackClicked(QStringLiteral("0301234567"));
     ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().join(u'\n').contains(QStringLiteral("\"box\"")); }, 10000));
-    const QJsonObject box = JsonOperations().last();
+    QJsonObject box;
+    for (const QJsonObject &operation : JsonOperations()) {
+        if (operation.value(QStringLiteral("op")) == QStringLiteral("box"))
+            box = operation;
+    }
     EXPECT_TRUE(box.value(QStringLiteral("text")).toString().startsWith(
         QStringLiteral("Zurückrufen von 0301234567 ist nicht möglich: Die Wählhilfe des Routers ist ausgeschaltet")))
         << box.value(QStringLiteral("text")).toString().toStdString();
