@@ -284,32 +284,34 @@ TEST_F(CallsCommandTest, JsonHoldsEveryFieldOfEveryCall)
 {
     fSim.SetCallList(TTr64Sim::DefaultCallList().replace("<Duration>1:12</Duration>", "<Duration>lang</Duration>"));
     ASSERT_EQ(RunCalls(Args({"--json", "calls"})), TBoxExit::Done) << fErrors.toStdString();
-    EXPECT_TRUE(fOutput.endsWith("}]\n"));
-    const QJsonArray calls = QJsonDocument::fromJson(fOutput).array();
+    // one object like every command's, the calls under "Calls"
+    const QJsonObject document = QJsonDocument::fromJson(fOutput).object();
+    EXPECT_EQ(document.keys(), QStringList{QStringLiteral("Calls")}) << fOutput.toStdString();
+    const QJsonArray calls = document[QStringLiteral("Calls")].toArray();
     ASSERT_EQ(calls.size(), 6) << fOutput.toStdString();
     QList<int> ids;
     for (const QJsonValue &call : calls)
-        ids.append(call[QStringLiteral("id")].toInt());
+        ids.append(call[QStringLiteral("Id")].toInt());
     EXPECT_EQ(ids, (QList<int>{6, 5, 4, 3, 2, 1}));
 
     const QJsonObject missed = calls[4].toObject();
-    EXPECT_EQ(missed.keys(), (QStringList{QStringLiteral("date"), QStringLiteral("device"), QStringLiteral("duration_seconds"),
-                                          QStringLiteral("id"), QStringLiteral("kind"), QStringLiteral("name"),
-                                          QStringLiteral("number"), QStringLiteral("own_number"), QStringLiteral("type")}));
-    EXPECT_EQ(missed[QStringLiteral("type")].toInt(), 2);
-    EXPECT_EQ(missed[QStringLiteral("kind")].toString(), QStringLiteral("verpasst"));
-    EXPECT_EQ(missed[QStringLiteral("date")].toString(), QStringLiteral("2026-12-11T18:40:00"));
-    EXPECT_EQ(missed[QStringLiteral("number")].toString(), QString());
-    EXPECT_EQ(missed[QStringLiteral("own_number")].toString(), QStringLiteral("987654"));
-    EXPECT_EQ(missed[QStringLiteral("duration_seconds")].toInt(), 0);
-    EXPECT_EQ(missed[QStringLiteral("device")].toString(), QStringLiteral("Mobilteil 1"));
+    EXPECT_EQ(missed.keys(), (QStringList{QStringLiteral("Date"), QStringLiteral("Device"), QStringLiteral("DurationSeconds"),
+                                          QStringLiteral("Id"), QStringLiteral("Kind"), QStringLiteral("Name"),
+                                          QStringLiteral("Number"), QStringLiteral("OwnNumber"), QStringLiteral("Type")}));
+    EXPECT_EQ(missed[QStringLiteral("Type")].toInt(), 2);
+    EXPECT_EQ(missed[QStringLiteral("Kind")].toString(), QStringLiteral("verpasst"));
+    EXPECT_EQ(missed[QStringLiteral("Date")].toString(), QStringLiteral("2026-12-11T18:40:00"));
+    EXPECT_EQ(missed[QStringLiteral("Number")].toString(), QString());
+    EXPECT_EQ(missed[QStringLiteral("OwnNumber")].toString(), QStringLiteral("987654"));
+    EXPECT_EQ(missed[QStringLiteral("DurationSeconds")].toInt(), 0);
+    EXPECT_EQ(missed[QStringLiteral("Device")].toString(), QStringLiteral("Mobilteil 1"));
 
     const QJsonObject outgoing = calls[3].toObject();
-    EXPECT_EQ(outgoing[QStringLiteral("name")].toString(), QStringLiteral("Bäckerei Müller"));
-    EXPECT_EQ(outgoing[QStringLiteral("number")].toString(), QStringLiteral("08998765 0"));
-    EXPECT_EQ(outgoing[QStringLiteral("duration_seconds")].toInt(), 180);
+    EXPECT_EQ(outgoing[QStringLiteral("Name")].toString(), QStringLiteral("Bäckerei Müller"));
+    EXPECT_EQ(outgoing[QStringLiteral("Number")].toString(), QStringLiteral("08998765 0"));
+    EXPECT_EQ(outgoing[QStringLiteral("DurationSeconds")].toInt(), 180);
     // a length the reader did not understand is null, with its note on standard error
-    EXPECT_TRUE(calls[5][QStringLiteral("duration_seconds")].isNull());
+    EXPECT_TRUE(calls[5][QStringLiteral("DurationSeconds")].isNull());
     EXPECT_TRUE(fErrors.contains("die Dauer „lang“")) << fErrors.toStdString();
 }
 

@@ -201,18 +201,18 @@ QByteArray CallLines(const QList<TCall> &aCalls)
 TReport CallReport(const TCall &aCall)
 {
     TReport report;
-    report.Add(QStringLiteral("id"), aCall.Id)
-        .Add(QStringLiteral("type"), aCall.Type)
-        .Add(QStringLiteral("kind"), router::CallKindText(aCall.Kind))
-        .Add(QStringLiteral("date"), Came(aCall.Date.isValid(), aCall.Date.toString(Qt::ISODate)))
-        .Add(QStringLiteral("name"), aCall.Name)
-        .Add(QStringLiteral("number"), aCall.Number)
-        .Add(QStringLiteral("own_number"), aCall.OwnNumber);
+    report.Add(QStringLiteral("Id"), aCall.Id)
+        .Add(QStringLiteral("Type"), aCall.Type)
+        .Add(QStringLiteral("Kind"), router::CallKindText(aCall.Kind))
+        .Add(QStringLiteral("Date"), Came(aCall.Date.isValid(), aCall.Date.toString(Qt::ISODate)))
+        .Add(QStringLiteral("Name"), aCall.Name)
+        .Add(QStringLiteral("Number"), aCall.Number)
+        .Add(QStringLiteral("OwnNumber"), aCall.OwnNumber);
     if (aCall.DurationSeconds < 0)
-        report.AddNull(QStringLiteral("duration_seconds"));
+        report.AddNull(QStringLiteral("DurationSeconds"));
     else
-        report.Add(QStringLiteral("duration_seconds"), aCall.DurationSeconds);
-    return report.Add(QStringLiteral("device"), aCall.Device);
+        report.Add(QStringLiteral("DurationSeconds"), aCall.DurationSeconds);
+    return report.Add(QStringLiteral("Device"), aCall.Device);
 }
 
 const QString kTr64WanIp = QStringLiteral("urn:dslforum-org:service:WANIPConnection:1");
@@ -930,7 +930,7 @@ TBoxExit TBoxCommand::Calls(TTr64Client &aClient)
         QList<TReport> entries;
         for (const TCall &call : std::as_const(calls))
             entries.append(CallReport(call));
-        fOutput += TReport::Json(entries);
+        Print(TReport().Add(QStringLiteral("Calls"), entries));
     } else {
         fOutput += CallLines(calls);
     }

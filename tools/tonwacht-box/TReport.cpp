@@ -138,11 +138,6 @@ QByteArray TReport::Json() const
     return JsonObject() + '\n';
 }
 
-QByteArray TReport::Json(const QList<TReport> &aList)
-{
-    return JsonArray(aList) + '\n';
-}
-
 void TReport::Flatten(const QString &aPrefix, QList<std::pair<QString, QString>> &aLines) const
 {
     for (const auto &member : fMembers) {

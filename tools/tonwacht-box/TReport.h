@@ -31,8 +31,6 @@ public:
 
     /// The object as JSON on one line (UTF-8), followed by a line end.
     QByteArray Json() const;
-    /// aList as one JSON array of its objects on one line (UTF-8), followed by a line end.
-    static QByteArray Json(const QList<TReport> &aList);
     /// One "name: value" line per value (UTF-8), names of nested members joined by "." and
     /// list places given as "[n]", values aligned; line breaks in values become blanks.
     QByteArray Lines() const;
