@@ -97,7 +97,8 @@ void TCallListDialog::Show(const TCallListView &aList)
         return;
     }
     fCalls = aList.Calls;
-    fState->setText(QString::number(fCalls.size()) + QStringLiteral(" Anrufe, die neuesten zuerst"));
+    fState->setText(fCalls.size() == 1 ? QStringLiteral("1 Anruf")
+                                       : QString::number(fCalls.size()) + QStringLiteral(" Anrufe, die neuesten zuerst"));
     Fill();
 }
 

@@ -210,10 +210,11 @@ TForm1::TForm1(TMainView &aView, const QStringList &aArguments, const TFormLimit
     exchange.ConnectTimeoutMs = fLimits.PageConnectMs;
     exchange.ExchangeTimeoutMs = fLimits.PageTotalMs;
     exchange.Cancel = fJobs->CancelFlag();
-    fTelephony = std::make_unique<TTelephony>(*fJobs, *secrets, *fLimits.Clock, exchange, [form = QPointer<TForm1>(this)](const QString &aLine) {
+    const auto log = [form = QPointer<TForm1>(this)](const QString &aLine) {
         if (form)
             form->fView.AppendMemo(ctl::mmoLog, aLine);
-    });
+    };
+    fTelephony = std::make_unique<TTelephony>(*fJobs, *secrets, *fLimits.Clock, exchange, log);
     fView.SetEvents(fEvents.get());
 }
 

@@ -294,12 +294,6 @@ QString TTelephony::NameFor(const QString &aNumber, const QString &aAreaCode) co
     return index->NameFor(aNumber, aAreaCode);
 }
 
-int TTelephony::KnownNumbers() const
-{
-    const QMutexLocker lock(&fIndexMutex);
-    return fIndex->KeyCount();
-}
-
 void TTelephony::WithPassword(TExchange aExchange)
 {
     if (fTarget.Host.isEmpty()) {

@@ -106,8 +106,6 @@ public:
     /// The name the router's books give aNumber with the area code aAreaCode; empty when none.
     /// Safe on any thread.
     QString NameFor(const QString &aNumber, const QString &aAreaCode) const;
-    /// How many numbers the books in use hold.
-    int KnownNumbers() const;
 
     /// Reads the call list and hands aFound the missed calls not seen yet, then counts them as
     /// seen; aLiveSince as for FindMissedCalls. aFound is not called when there are none or
