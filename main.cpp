@@ -25,6 +25,7 @@
 #include "TForm1.h"
 #include "TProgramFolder.h"
 #include "TQtWindow.h"
+#include "TSecretStore.h"
 #include "TSingleInstance.h"
 #include "TWindowLayout.h"
 
@@ -167,5 +168,7 @@ int main(int argc, char *argv[])
     const int status = app->exec();
     // what is pending is cancelled; every call received still gets its journal line
     form.Finish();
+    // a keyring question still open is let end (its answer is no longer used), within a bound
+    platform::TKeychainStore::WaitForPending(TForm1::kFinishWaitMs);
     return status;
 }

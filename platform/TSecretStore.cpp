@@ -1,7 +1,10 @@
 #include "TSecretStore.h"
 
+#include <atomic>
 #include <memory>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QObject>
 #include <QTimer>
@@ -97,6 +100,9 @@ TSecretResult ResultOf(QKeychain::Job &aJob, TOperation aOperation)
     return result;
 }
 
+// jobs started and not yet finished, on any thread
+std::atomic<int> gPending{0};
+
 void Start(QKeychain::Job *aJob, TOperation aOperation, const QString &aKey, QObject *aContext,
            TSecretStore::TDone aDone)
 {
@@ -104,6 +110,9 @@ void Start(QKeychain::Job *aJob, TOperation aOperation, const QString &aKey, QOb
     aJob->setInsecureFallback(false);
     aJob->setAutoDelete(true);
     aJob->setKey(aKey);
+    // counted apart from the caller's answer, which is dropped when its context is gone
+    ++gPending;
+    QObject::connect(aJob, &QKeychain::Job::finished, aJob, [] { --gPending; });
     QObject::connect(aJob, &QKeychain::Job::finished, aContext ? aContext : aJob,
                      [aOperation, aDone = std::move(aDone)](QKeychain::Job *aFinished) {
                          aDone(ResultOf(*aFinished, aOperation));
@@ -133,6 +142,16 @@ void TKeychainStore::Write(const QString &aKey, const QString &aSecret, QObject 
 void TKeychainStore::Remove(const QString &aKey, QObject *aContext, TDone aDone)
 {
     Start(new QKeychain::DeletePasswordJob(kSecretService), TOperation::Remove, aKey, aContext, std::move(aDone));
+}
+
+bool TKeychainStore::WaitForPending(int aTimeoutMs)
+{
+    // a job deleted while it waits on the keyring's answer is not safe in QtKeychain, so the
+    // end of the program lets the keyring answer instead, within a bound
+    const QDeadlineTimer deadline(aTimeoutMs);
+    while (gPending.load() > 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return gPending.load() == 0;
 }
 
 TSecretResult TKeychainStore::ReadAndWait(const QString &aKey, int aTimeoutMs)

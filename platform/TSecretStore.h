@@ -72,6 +72,10 @@ public:
     /// Needs an application object. When the keyring does not answer in time, the result
     /// is NoKeyring.
     static TSecretResult ReadAndWait(const QString &aKey, int aTimeoutMs = kSecretWaitMs);
+    /// For the end of a program: handles the thread's events until every operation started
+    /// has been answered by the keyring, at most aTimeoutMs. Answers to contexts that are gone
+    /// are dropped. True when none is left waiting.
+    static bool WaitForPending(int aTimeoutMs);
 };
 
 } // namespace platform

@@ -925,6 +925,7 @@ void TForm1::EndCall(const TCallEventData &aCall, const QByteArray &aMsg, const 
 void TForm1::Finish()
 {
     fFinishing = true;
+    fTelephony->Stop();
     // a name lookup cannot be cancelled: a job still in one is left to the end of the process
     fJobsAbandoned = !fJobs->Cancel(kFinishWaitMs);
     // ratings that came are shown; the events behind them follow, without asking again

@@ -193,7 +193,7 @@ void TTelephony::LoadKeptBooks()
             }
         }
         return [self, index, problem] {
-            if (!self)
+            if (!self || self->fStopped)
                 return;
             if (index)
                 self->UseBooks(index);
@@ -260,7 +260,7 @@ void TTelephony::ReadBooks(const QString &aPassword, const QString &aProblem, bo
             problem = ProblemOf(std::current_exception());
         }
         return [self, index, notes, contacts, books, problem, finished] {
-            if (!self)
+            if (!self || self->fStopped)
                 return;
             for (const QString &note : notes)
                 self->fLog(QStringLiteral("Telefonbücher des Routers: ") + note);
@@ -294,8 +294,16 @@ QString TTelephony::NameFor(const QString &aNumber, const QString &aAreaCode) co
     return index->NameFor(aNumber, aAreaCode);
 }
 
+void TTelephony::Stop()
+{
+    fStopped = true;
+    fRefreshTimer.stop();
+}
+
 void TTelephony::WithPassword(TExchange aExchange)
 {
+    if (fStopped)
+        return;
     if (fTarget.Host.isEmpty()) {
         aExchange(QString(), QStringLiteral("Keine Routeradresse eingestellt."), true);
         return;
@@ -304,13 +312,13 @@ void TTelephony::WithPassword(TExchange aExchange)
     // a keyring may wait for the user to unlock it, but not for ever: what waits on it
     // would never run again
     const auto answered = std::make_shared<bool>(false);
-    QTimer::singleShot(kKeyringWaitMs, this, [answered, aExchange] {
-        if (!std::exchange(*answered, true))
+    QTimer::singleShot(kKeyringWaitMs, this, [this, answered, aExchange] {
+        if (!std::exchange(*answered, true) && !fStopped)
             aExchange(QString(), QStringLiteral("Der Schlüsselbund hat nicht geantwortet."), false);
     });
     fSecrets.Read(platform::RouterSecretKey(host), this,
-                  [host, answered, exchange = std::move(aExchange)](const platform::TSecretResult &aResult) {
-                      if (std::exchange(*answered, true))
+                  [this, host, answered, exchange = std::move(aExchange)](const platform::TSecretResult &aResult) {
+                      if (std::exchange(*answered, true) || fStopped)
                           return;
                       if (aResult.Ok() && !aResult.Secret.isEmpty())
                           exchange(aResult.Secret, QString(), false);
@@ -356,7 +364,7 @@ void TTelephony::CheckMissedCalls(const QDateTime &aLiveSince, TMissedFound aFou
                 problem = ProblemOf(std::current_exception());
             }
             return [self, missed, problem, found] {
-                if (!self)
+                if (!self || self->fStopped)
                     return;
                 self->fChecking = false;
                 if (!problem.isEmpty())
@@ -387,7 +395,7 @@ void TTelephony::FetchCallList(TListDone aDone)
                 problem = WithCapital(ProblemOf(std::current_exception()));
             }
             return [self, list, problem, done] {
-                if (self)
+                if (self && !self->fStopped)
                     done(list, problem);
             };
         });
@@ -411,7 +419,7 @@ void TTelephony::Dial(const QString &aNumber, TDialDone aDone)
                 problem = WithCapital(ProblemOf(std::current_exception()));
             }
             return [self, problem, done] {
-                if (self)
+                if (self && !self->fStopped)
                     done(problem);
             };
         });

@@ -115,6 +115,9 @@ public:
     void FetchCallList(TListDone aDone);
     /// Has the router dial aNumber; aDone gets an empty text or why not (German).
     void Dial(const QString &aNumber, TDialDone aDone);
+    /// For the end of the program: nothing more is started or reported; the keyring's late
+    /// answers and the jobs' results are dropped.
+    void Stop();
 
 private:
     struct TTarget
@@ -139,6 +142,7 @@ private:
     TLog fLog;
     TTarget fTarget;
     bool fStarted = false;
+    bool fStopped = false;
     bool fRefreshing = false;
     bool fRefreshAgain = false;
     bool fChecking = false;
