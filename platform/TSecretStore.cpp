@@ -3,7 +3,6 @@
 #include <atomic>
 #include <memory>
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QObject>
@@ -148,9 +147,17 @@ bool TKeychainStore::WaitForPending(int aTimeoutMs)
 {
     // a job deleted while it waits on the keyring's answer is not safe in QtKeychain, so the
     // end of the program lets the keyring answer instead, within a bound
+    if (gPending.load() == 0)
+        return true;
     const QDeadlineTimer deadline(aTimeoutMs);
-    while (gPending.load() > 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&loop, &deadline] {
+        if (gPending.load() == 0 || deadline.hasExpired())
+            loop.quit();
+    });
+    look.start(5);
+    loop.exec();
     return gPending.load() == 0;
 }
 
