@@ -389,30 +389,16 @@ bool TXmlReader::ReadChild()
 QString TXmlReader::ReadText()
 {
     QString text;
-    int depth = 0;
-    for (;;) {
-        switch (Next()) {
-        case QXmlStreamReader::StartElement:
-            ++depth;
-            break;
-        case QXmlStreamReader::EndElement:
-            if (depth-- == 0)
-                return text;
-            break;
-        case QXmlStreamReader::EndDocument:
-            return text;
-        case QXmlStreamReader::Characters:
-            // as the document object: blanks alone make no text node
-            if (!fReader.isWhitespace() && (fReader.isCDATA() || !fReader.text().trimmed().isEmpty()))
-                text += fReader.text();
-            break;
-        default:
-            break;
-        }
-    }
+    PassElement(&text);
+    return text;
 }
 
 void TXmlReader::Skip()
+{
+    PassElement(nullptr);
+}
+
+void TXmlReader::PassElement(QString *aText)
 {
     int depth = 0;
     for (;;) {
@@ -426,6 +412,11 @@ void TXmlReader::Skip()
             break;
         case QXmlStreamReader::EndDocument:
             return;
+        case QXmlStreamReader::Characters:
+            // as the document object: blanks alone make no text node
+            if (aText && !fReader.isWhitespace() && (fReader.isCDATA() || !fReader.text().trimmed().isEmpty()))
+                *aText += fReader.text();
+            break;
         default:
             break;
         }

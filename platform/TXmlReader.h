@@ -71,6 +71,8 @@ public:
 private:
     // the next token, with the bounds checked and errors raised
     QXmlStreamReader::TokenType Next();
+    /// Reads to the end of the element just entered, adding its texts to aText when given.
+    void PassElement(QString *aText);
 
     QXmlStreamReader fReader;
     QString fSource;
