@@ -52,7 +52,7 @@ void InstallStopSignals(QCoreApplication &aApp)
         gStopRequested = true;
         aApp.quit();
     });
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -313,7 +313,7 @@ bool WriteIniValues(const QString &aPath, const QString &aSection, const TIniVal
     const QByteArray native = QFile::encodeName(target);
     QByteArray existing;
     int mode = -1;
-    struct stat info {};
+    struct stat info = {};
     if (::stat(native.constData(), &info) == 0) {
         if (!S_ISREG(info.st_mode))
             throw TIOError(NotWrittenText(target, QStringLiteral("Das ist keine gewöhnliche Datei.")));

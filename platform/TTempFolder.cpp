@@ -61,7 +61,7 @@ void RemoveProcessFolder()
 // aPath is a real folder of this user that only this user may change
 bool IsOwnClosedFolder(const QByteArray &aPath, mode_t aForbidden)
 {
-    struct stat info {};
+    struct stat info = {};
     return ::lstat(aPath.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
         && (info.st_mode & aForbidden) == 0;
 }

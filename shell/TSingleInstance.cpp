@@ -135,7 +135,7 @@ bool MakeSocketFolder(const QString &aFolder, QString &aReason)
             + SystemReason(errno);
         return false;
     }
-    struct stat info {};
+    struct stat info = {};
     if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()
         || (info.st_mode & 077) != 0) {
         aReason = QStringLiteral("Der Ordner ") + aFolder + QStringLiteral(" gehört nicht allein diesem Benutzer");

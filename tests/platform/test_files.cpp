@@ -117,7 +117,7 @@ TEST(TempFolder, EachFolderIsNewPrivateAndNotBlockedByOthers)
     for (const QString &folder : {first, second}) {
         EXPECT_TRUE(folder.startsWith(QDir(base.path()).filePath(SharedName()) + u'-')) << folder.toStdString();
         EXPECT_TRUE(folder.endsWith(u'/'));
-        struct stat info {};
+        struct stat info = {};
         ASSERT_EQ(::lstat(QFile::encodeName(folder.chopped(1)).constData(), &info), 0);
         EXPECT_TRUE(S_ISDIR(info.st_mode));
         EXPECT_EQ(info.st_uid, ::getuid());

@@ -31,7 +31,7 @@ QStringList FolderEntries(const QString &aFolder)
 
 ino_t Inode(const QString &aPath)
 {
-    struct stat info {};
+    struct stat info = {};
     return ::lstat(QFile::encodeName(aPath).constData(), &info) == 0 ? info.st_ino : 0;
 }
 

@@ -24,7 +24,7 @@ bool WriteScript(const QString &aPath, const QByteArray &aBody)
 
 int FileMode(const QString &aPath)
 {
-    struct stat info {};
+    struct stat info = {};
     if (::stat(QFile::encodeName(aPath).constData(), &info) != 0)
         return -1;
     return int(info.st_mode & 07777);

@@ -304,7 +304,7 @@ int main(int argc, char **argv)
         }
     }
 
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
