@@ -75,8 +75,8 @@ struct TLiveSetup
         file.close();
         QFile config(fHome.filePath(QStringLiteral("fritz_config.cfg")));
         config.open(QIODevice::WriteOnly);
-        config.write("[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(fRouter.Port()) + "\r\ntellows_host=127.0.0.1:"
-                     + QByteArray::number(fService.Port()) + "\r\n");
+        config.write("[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(fRouter.Port())
+                     + "\r\ntellows_host=127.0.0.1:" + QByteArray::number(fService.Port()) + "\r\n");
         config.close();
         fForm.FormCreate();
         while (!fForm.StartupDone())
@@ -98,9 +98,9 @@ struct TLiveSetup
     QTemporaryDir fHome;
     TCallMonitorSim fRouter;
     TWebSim fService;
-    TRatingSim fRating{fService};
+    TRatingSim fRating {fService};
     TRecordingWindow fWindow;
-    TForm1 fForm{fWindow, {}, ShortSeconds()};
+    TForm1 fForm {fWindow, {}, ShortSeconds()};
 };
 
 void BM_LineToWindow(benchmark::State &aState)
@@ -109,7 +109,11 @@ void BM_LineToWindow(benchmark::State &aState)
     for (auto _ : aState)
         aState.SetIterationTime(setup.RoundTrip("12.12.26 20:36:20;DISCONNECT;0;125;"));
 }
-BENCHMARK(BM_LineToWindow)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200)->Repetitions(5)
+BENCHMARK(BM_LineToWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void BM_RingToBalloon(benchmark::State &aState)
@@ -118,7 +122,11 @@ void BM_RingToBalloon(benchmark::State &aState)
     for (auto _ : aState)
         aState.SetIterationTime(setup.RoundTrip("12.12.26 20:34:10;RING;0;0301234567;987654;SIP0;"));
 }
-BENCHMARK(BM_RingToBalloon)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)
+BENCHMARK(BM_RingToBalloon)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -59,9 +59,9 @@ struct TWorld
     TCallMonitorSim CallMonitor;
     TWebSim Web;
     TWebSim Soap;
-    TRouterPages Pages{Web, Soap};
+    TRouterPages Pages {Web, Soap};
     TWebSim RatingServer;
-    TRatingSim Rating{RatingServer};
+    TRatingSim Rating {RatingServer};
 };
 
 // handles events for aMs and returns the worst lateness of a 10 ms timer meanwhile
@@ -101,7 +101,8 @@ int main(int argc, char *argv[])
     {
         TWorld world;
         world.WriteSettings(world.CallMonitor.Port());
-        TWebResponse slow = TWebResponse::Text(TRatingSim::Xml({"0301234567", "2", "Berlin", "Deutschland", {}}), "text/xml");
+        TWebResponse slow =
+            TWebResponse::Text(TRatingSim::Xml({"0301234567", "2", "Berlin", "Deutschland", {}}), "text/xml");
         slow.Delivery.DelayMs = 4000;
         world.Rating.SetResponse("0301234567", slow);
         TRecordingWindow window;
@@ -124,7 +125,8 @@ int main(int argc, char *argv[])
         world.Soap.SetDelivery(silent);
         TRecordingWindow window;
         TForm1 form(window, {});
-        Report("SOAP port accepts and never answers (start-up, router object)", WorstLateness(13000, [&form] { form.FormCreate(); }));
+        Report("SOAP port accepts and never answers (start-up, router object)",
+               WorstLateness(13000, [&form] { form.FormCreate(); }));
         form.Finish();
     }
     {
@@ -139,9 +141,8 @@ int main(int argc, char *argv[])
         QElapsedTimer startup;
         startup.start();
         qint64 shownAfter = -1;
-        Report("web and SOAP ports never answer (start-up)", WorstLateness(13000, [&] {
-                   form.FormCreate([&] { shownAfter = startup.elapsed(); });
-               }));
+        Report("web and SOAP ports never answer (start-up)",
+               WorstLateness(13000, [&] { form.FormCreate([&] { shownAfter = startup.elapsed(); }); }));
         std::printf("%-60s window shown after %lld ms\n", "", static_cast<long long>(shownAfter));
         form.Finish();
     }
@@ -150,7 +151,7 @@ int main(int argc, char *argv[])
         // a listener whose queue is full drops every further SYN: a connect to it waits out its
         // bound, as one to a router that is switched off does
         const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
+        sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
@@ -165,7 +166,8 @@ int main(int argc, char *argv[])
         limits.MaxReconnectMs = 20;
         TRecordingWindow window;
         TForm1 form(window, {}, limits);
-        Report("router unreachable (connects wait out 5 s), reconnects", WorstLateness(13000, [&form] { form.FormCreate(); }));
+        Report("router unreachable (connects wait out 5 s), reconnects",
+               WorstLateness(13000, [&form] { form.FormCreate(); }));
         form.Finish();
         ::close(filler);
         ::close(listener);

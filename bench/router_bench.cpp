@@ -28,10 +28,9 @@ void BM_SoapExchange(benchmark::State &aState)
 {
     TWebSim sim;
     sim.RouteSoap("/upnp/control/WANIPConn1", kWanIp, "GetStatusInfo", [](const TWebRequest &) {
-        return TWebResponse::SoapAnswer(kWanIp, "GetStatusInfo",
-                                        {{"NewConnectionStatus", "Connected"},
-                                         {"NewLastConnectionError", "ERROR_NONE"},
-                                         {"NewUptime", "123456"}});
+        return TWebResponse::SoapAnswer(
+            kWanIp, "GetStatusInfo",
+            {{"NewConnectionStatus", "Connected"}, {"NewLastConnectionError", "ERROR_NONE"}, {"NewUptime", "123456"}});
     });
     if (!sim.Start(0)) {
         aState.SkipWithError("simulator did not start");
@@ -58,8 +57,8 @@ void BM_ChunkedMegabyte(benchmark::State &aState)
 {
     QByteArray body;
     for (int i = 0; body.size() < 1024 * 1024; ++i)
-        body += "<Entry><Id>" + QByteArray::number(i) + "</Id><Name>Name " + QByteArray::number(i)
-            + "</Name></Entry>\r\n";
+        body +=
+            "<Entry><Id>" + QByteArray::number(i) + "</Id><Name>Name " + QByteArray::number(i) + "</Name></Entry>\r\n";
     body.truncate(1024 * 1024 - 2);
     body += "\r\n";
     TWebSim sim;
@@ -84,21 +83,25 @@ void BM_ChunkedMegabyte(benchmark::State &aState)
     }
     aState.SetBytesProcessed(aState.iterations() * body.size());
 }
-BENCHMARK(BM_ChunkedMegabyte)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ChunkedMegabyte)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 // The simulated router with its pages, SOAP actions and logged-in web interface.
 struct TSimulatedRouter
 {
     TWebSim Web;
     TWebSim Soap;
-    TRouterPages Pages{Web, Soap};
-    TWebUiSim Ui{Web, Pages};
+    TRouterPages Pages {Web, Soap};
+    TWebUiSim Ui {Web, Pages};
 
     bool Start() { return Web.Start(0) && Soap.Start(0); }
 
     TFritzBoxAddress Address() const
     {
-        const TFritzBoxAddress address{QStringLiteral("127.0.0.1"), Web.Port(), Soap.Port()};
+        const TFritzBoxAddress address {QStringLiteral("127.0.0.1"), Web.Port(), Soap.Port()};
         return address;
     }
 
@@ -199,8 +202,8 @@ void BM_BoxStatus(benchmark::State &aState)
     QTemporaryDir home;
     QFile settings(home.filePath(QStringLiteral("fritz_config.cfg")));
     if (!home.isValid() || !settings.open(QIODevice::WriteOnly)
-        || settings.write("[MAIN]\r\nIP=127.0.0.1\r\nwebport=" + QByteArray::number(router.Web.Port()) + "\r\nsoapport="
-                          + QByteArray::number(router.Soap.Port()) + "\r\n")
+        || settings.write("[MAIN]\r\nIP=127.0.0.1\r\nwebport=" + QByteArray::number(router.Web.Port())
+                          + "\r\nsoapport=" + QByteArray::number(router.Soap.Port()) + "\r\n")
             <= 0) {
         aState.SkipWithError("settings not written");
         return;

@@ -8,8 +8,8 @@
 #include <QByteArray>
 #include <QDomDocument>
 #include <QString>
-#include <QTemporaryDir>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "TCallList.h"
 #include "TPhoneBookIndex.h"
@@ -36,7 +36,8 @@ QByteArray Digits(int aValue, int aWidth)
 // and dashes.
 QByteArray PhoneBookDocument()
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<phonebooks>\n<phonebook owner=\"0\" name=\"Telefonbuch\">\n";
+    QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<phonebooks>\n<phonebook owner=\"0\" name=\"Telefonbuch\">\n";
     for (int i = 0; i < kContacts; ++i) {
         const QByteArray n = Digits(i, 4);
         xml += "<contact><category>0</category><person><realName>Müller-Lüdenscheidt " + n
@@ -44,8 +45,8 @@ QByteArray PhoneBookDocument()
               "<number type=\"home\" prio=\"1\" id=\"0\">030 123"
             + n + "</number><number type=\"mobile\" prio=\"0\" id=\"1\">+49 171 55" + n
             + "</number><number type=\"work\" prio=\"0\" id=\"2\">(089) 98-" + n
-            + "</number></telephony><services/><setup/><mod_time>1765619000</mod_time><uniqueid>" + QByteArray::number(i)
-            + "</uniqueid></contact>\n";
+            + "</number></telephony><services/><setup/><mod_time>1765619000</mod_time><uniqueid>"
+            + QByteArray::number(i) + "</uniqueid></contact>\n";
     }
     return xml + "</phonebook>\n</phonebooks>\n";
 }
@@ -80,7 +81,11 @@ void BM_PhoneBook2000ParseAndIndex(benchmark::State &aState)
     }
     aState.counters["bytes"] = double(document.size());
 }
-BENCHMARK(BM_PhoneBook2000ParseAndIndex)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhoneBook2000ParseAndIndex)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 // the book as the program gets it: GetPhonebook over TR-064 with its digest login, over TLS on
 // the security port with the certificate checked against the trust file, the download from the
@@ -103,17 +108,23 @@ void BM_PhoneBook2000Download(benchmark::State &aState)
     for (auto _ : aState) {
         TTr64Client client(QStringLiteral("127.0.0.1"), soap.Port(), QStringLiteral("admin"), QStringLiteral("geheim"),
                            trust);
-        const QString url = client.Call(QString::fromLatin1(TTr64Sim::kOnTel), QStringLiteral("GetPhonebook"),
-                                        {{QStringLiteral("NewPhonebookID"), QStringLiteral("0")}})
+        const QString url = client
+                                .Call(QString::fromLatin1(TTr64Sim::kOnTel), QStringLiteral("GetPhonebook"),
+                                      {{QStringLiteral("NewPhonebookID"), QStringLiteral("0")}})
                                 .value(QStringLiteral("NewPhonebookURL"));
-        const TPhoneBookIndex index(router::ReadRouterPhoneBooks(client.Download(url), QStringLiteral("dem Testdokument")));
+        const TPhoneBookIndex index(
+            router::ReadRouterPhoneBooks(client.Download(url), QStringLiteral("dem Testdokument")));
         if (index.KeyCount() != 3 * kContacts) {
             aState.SkipWithError("not every number indexed");
             break;
         }
     }
 }
-BENCHMARK(BM_PhoneBook2000Download)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhoneBook2000Download)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 // the same book as a document object of platform::ReadXml, which the reader no longer builds:
 // what streaming saves
@@ -125,7 +136,11 @@ void BM_PhoneBook2000XmlAlone(benchmark::State &aState)
         benchmark::DoNotOptimize(xml);
     }
 }
-BENCHMARK(BM_PhoneBook2000XmlAlone)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhoneBook2000XmlAlone)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 // one caller named from the 2,000-contact book, in a form other than the book's; one in four
 // callers is in no book

@@ -63,7 +63,11 @@ struct TShape
 const TShape kShapes[] = {
     {"Depth256_Read", [] { return Nested(platform::kMaxXmlDepth); }},
     {"Depth257_Refused", [] { return Nested(platform::kMaxXmlDepth + 1); }},
-    {"Nested16MiB_Refused", [] { const int depth = int(kSize / 7); return Nested(depth); }},
+    {"Nested16MiB_Refused",
+     [] {
+         const int depth = int(kSize / 7);
+         return Nested(depth);
+     }},
     {"Unclosed16MiB_Refused", [] { return Fill("", "<a>", ""); }},
     {"Siblings100000_Read", [] { return "<r>" + QByteArray("<b/>").repeated(platform::kMaxXmlItems - 1) + "</r>"; }},
     {"Siblings16MiB_Refused", [] { return Fill("<r>", "<b/>", "</r>"); }},
@@ -88,7 +92,8 @@ void ReadShape(benchmark::State &aState, const TShape &aShape)
             refused = true;
         }
     }
-    aState.SetLabel(QStringLiteral("%1 bytes, %2").arg(document.size()).arg(refused ? "refused" : "read").toStdString());
+    aState.SetLabel(
+        QStringLiteral("%1 bytes, %2").arg(document.size()).arg(refused ? "refused" : "read").toStdString());
     aState.SetBytesProcessed(qint64(aState.iterations()) * document.size());
 }
 

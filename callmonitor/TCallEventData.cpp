@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kMaxFields = 6;   // fields after the sixth are never read
+constexpr int kMaxFields = 6; // fields after the sixth are never read
 
 struct TKeyword
 {
@@ -16,7 +16,7 @@ struct TKeyword
     int fMinFields;
 };
 
-constexpr std::array<TKeyword, 4> kKeywords{{
+constexpr std::array<TKeyword, 4> kKeywords {{
     {"CALL", kEventCall, 6},
     {"RING", kEventRing, 5},
     {"CONNECT", kEventConnect, 5},

@@ -6,16 +6,17 @@
 struct TCallEventData
 {
     QByteArray DateTime;
-    int EventType = 0;   ///< 1 CALL, 2 RING, 3 CONNECT, 4 DISCONNECT, 0 not recognised
+    int EventType = 0; ///< 1 CALL, 2 RING, 3 CONNECT, 4 DISCONNECT, 0 not recognised
     int ConnectionID = 0;
     QByteArray RemoteNumber;
     QByteArray LocalNumber;
     QByteArray Extension;
-    int Duration = 0;    ///< seconds, DISCONNECT only
+    int Duration = 0; ///< seconds, DISCONNECT only
 };
 
 /// Event type numbers.
-enum TCallEventType : int {
+enum TCallEventType : int
+{
     kEventUnknown = 0,
     kEventCall = 1,
     kEventRing = 2,

@@ -30,8 +30,9 @@ QByteArray DottedAddress(const sockaddr_in &aAddress)
 QByteArray ReverseLookup(const sockaddr_in &aAddress)
 {
     char name[NI_MAXHOST] = {};
-    if (getnameinfo(reinterpret_cast<const sockaddr *>(&aAddress), sizeof aAddress, name, sizeof name,
-                    nullptr, 0, NI_NAMEREQD) != 0)
+    if (getnameinfo(reinterpret_cast<const sockaddr *>(&aAddress), sizeof aAddress, name, sizeof name, nullptr, 0,
+                    NI_NAMEREQD)
+        != 0)
         return QByteArray();
     return QByteArray(name);
 }
@@ -40,7 +41,7 @@ QByteArray ReverseLookup(const sockaddr_in &aAddress)
 TConnection Endpoints(int aSocket)
 {
     TConnection endpoints;
-    sockaddr_in address{};
+    sockaddr_in address {};
     socklen_t length = sizeof address;
     if (getpeername(aSocket, reinterpret_cast<sockaddr *>(&address), &length) == 0) {
         endpoints.RemoteIP = DottedAddress(address);
@@ -56,7 +57,7 @@ TConnection Endpoints(int aSocket)
     char ownName[256] = {};
     if (gethostname(ownName, sizeof ownName - 1) != 0)
         return endpoints;
-    addrinfo hints{};
+    addrinfo hints {};
     hints.ai_family = AF_INET;
     hints.ai_flags = AI_CANONNAME;
     addrinfo *found = nullptr;

@@ -150,5 +150,5 @@ private:
     // the last Connected made a socket but no connection; it counts as one that is over
     bool fAttemptFailed = false;
     QSocketNotifier *fNotifier = nullptr;
-    TLineSplitter fSplitter{kReceiveSize};
+    TLineSplitter fSplitter {kReceiveSize};
 };

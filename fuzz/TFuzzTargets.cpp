@@ -24,10 +24,18 @@ int FuzzCallList(const uint8_t *aData, size_t aSize);
 const QList<TFuzzTarget> &FuzzTargets()
 {
     static const QList<TFuzzTarget> targets = {
-        {"callmonitor", FuzzCallMonitor},   {"framing", FuzzFraming},       {"httpanswer", FuzzHttpAnswer},
-        {"ini", FuzzIni},                   {"codepage", FuzzCodePage},     {"statuspage", FuzzStatusPage},
-        {"ipecho", FuzzIpEcho},             {"boxinfo", FuzzBoxInfo},       {"rating", FuzzRating},
-        {"traffic", FuzzTrafficFile},       {"sessionpage", FuzzSessionPage}, {"queryanswer", FuzzQueryAnswer},
+        {"callmonitor", FuzzCallMonitor},
+        {"framing", FuzzFraming},
+        {"httpanswer", FuzzHttpAnswer},
+        {"ini", FuzzIni},
+        {"codepage", FuzzCodePage},
+        {"statuspage", FuzzStatusPage},
+        {"ipecho", FuzzIpEcho},
+        {"boxinfo", FuzzBoxInfo},
+        {"rating", FuzzRating},
+        {"traffic", FuzzTrafficFile},
+        {"sessionpage", FuzzSessionPage},
+        {"queryanswer", FuzzQueryAnswer},
         {"ringblock", FuzzRingBlockPage},
         {"digest", FuzzDigest},
         {"routerphonebook", FuzzRouterPhoneBook},

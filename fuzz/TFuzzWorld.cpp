@@ -42,7 +42,8 @@ TFuzzWorld::TFuzzWorld()
     QFile settings(state.Home.filePath(QStringLiteral("fritz_config.cfg")));
     if (settings.open(QIODevice::WriteOnly))
         settings.write("[MAIN]\r\nIP=127.0.0.1\r\nport=9\r\nwebport=" + port + "\r\nsoapport=" + port
-                       + "\r\ntellows_host=127.0.0.1:" + port + "\r\nIP_EXTERN=http://127.0.0.1:" + port + "/checkip\r\n");
+                       + "\r\ntellows_host=127.0.0.1:" + port + "\r\nIP_EXTERN=http://127.0.0.1:" + port
+                       + "/checkip\r\n");
     settings.close();
     // every path answers what the target set for it last, 404 before
     for (const char *method : {"GET", "POST"}) {
@@ -53,7 +54,8 @@ TFuzzWorld::TFuzzWorld()
             const auto answers = state.Answers;
             state.Web.Route(method, key, [mutex, answers, key](const TWebRequest &) {
                 std::lock_guard<std::mutex> lock(*mutex);
-                return answers->value(key, TWebResponse::RawBytes("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"));
+                return answers->value(key,
+                                      TWebResponse::RawBytes("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"));
             });
         }
     }

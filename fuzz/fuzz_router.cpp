@@ -23,7 +23,7 @@ TFritzBox &Box(bool aNewer)
                         "<?xml version=\"1.0\"?><j:BoxInfo xmlns:j=\"http://jason.avm.de/updatecheck/\"><j:Version>"
                             + QByteArray(aNewer ? "154.07.57" : "29.04.87") + "</j:Version></j:BoxInfo>",
                         "text/xml");
-        const TFritzBoxAddress address{QStringLiteral("127.0.0.1"), world.WebPort(), world.WebPort()};
+        const TFritzBoxAddress address {QStringLiteral("127.0.0.1"), world.WebPort(), world.WebPort()};
         TFritzBoxLimits limits;
         limits.Exchange.ConnectTimeoutMs = 1000;
         limits.Exchange.ExchangeTimeoutMs = 2000;

@@ -21,7 +21,8 @@ QByteArray StringToAnsi(const QString &aText);
 bool IsAnsiText(const QString &aText);
 
 /// How a text file the user keeps (settings, phone book) is written.
-enum class TTextEncoding {
+enum class TTextEncoding
+{
     Ansi,    ///< Windows-1252: the bytes are not valid UTF-8
     Utf8,    ///< valid UTF-8 without a byte order mark (pure ASCII included)
     Utf8Bom, ///< valid UTF-8 after a UTF-8 byte order mark

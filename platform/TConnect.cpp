@@ -79,28 +79,32 @@ TConnectResult ConnectTcp(const QByteArray &aHost, int aPort, int aTimeoutMs, co
         return Failed(aError, aSystemError, aReason);
     };
     if (aSetup && !aSetup(socket))
-        return fail(TConnectError::Socket, errno, QStringLiteral("Der Socket lässt sich nicht einstellen: ") + SystemText(errno));
+        return fail(TConnectError::Socket, errno,
+                    QStringLiteral("Der Socket lässt sich nicht einstellen: ") + SystemText(errno));
     // a non-blocking socket lets the connect, and every later wait, be bounded by poll
     const int flags = ::fcntl(socket, F_GETFL, 0);
     if (flags < 0 || ::fcntl(socket, F_SETFL, flags | O_NONBLOCK) != 0)
-        return fail(TConnectError::Socket, errno, QStringLiteral("Der Socket lässt sich nicht einstellen: ") + SystemText(errno));
+        return fail(TConnectError::Socket, errno,
+                    QStringLiteral("Der Socket lässt sich nicht einstellen: ") + SystemText(errno));
 
     if (::connect(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
         const int error = errno;
         if (error != EINPROGRESS)
             return fail(TConnectError::Connect, error,
-                        QStringLiteral("Keine Verbindung zu ") + Endpoint(aHost, aPort) + QStringLiteral(": ") + SystemText(error));
+                        QStringLiteral("Keine Verbindung zu ") + Endpoint(aHost, aPort) + QStringLiteral(": ")
+                            + SystemText(error));
         if (!WaitForSocket(socket, POLLOUT, aTimeoutMs, aCancel))
             return fail(TConnectError::Timeout, 0,
-                        QStringLiteral("Keine Verbindung zu ") + Endpoint(aHost, aPort) + QStringLiteral(" innerhalb von ")
-                            + QString::number(aTimeoutMs) + QStringLiteral(" ms"));
+                        QStringLiteral("Keine Verbindung zu ") + Endpoint(aHost, aPort)
+                            + QStringLiteral(" innerhalb von ") + QString::number(aTimeoutMs) + QStringLiteral(" ms"));
         int result = 0;
         socklen_t length = sizeof result;
         if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &result, &length) != 0)
             result = errno;
         if (result != 0)
             return fail(TConnectError::Connect, result,
-                        QStringLiteral("Keine Verbindung zu ") + Endpoint(aHost, aPort) + QStringLiteral(": ") + SystemText(result));
+                        QStringLiteral("Keine Verbindung zu ") + Endpoint(aHost, aPort) + QStringLiteral(": ")
+                            + SystemText(result));
     }
     TConnectResult connected;
     connected.Socket = socket;

@@ -60,7 +60,10 @@ size_t ReceiveHeaderLine(char *aData, size_t aSize, size_t aCount, void *aState)
 class TCurlHandle
 {
 public:
-    TCurlHandle() : fHandle(curl_easy_init()) {}
+    TCurlHandle()
+        : fHandle(curl_easy_init())
+    {
+    }
     ~TCurlHandle()
     {
         if (fHandle)
@@ -106,7 +109,8 @@ QString TransferErrorText(int aCurlCode, int aSystemError, const QString &aLibra
     switch (aCurlCode) {
     case CURLE_OPERATION_TIMEDOUT:
         // libcurl's detail tells a connect that took too long from an answer that did
-        if (aDetail.startsWith(QLatin1String("Connection timed out")) || aDetail.startsWith(QLatin1String("Failed to connect")))
+        if (aDetail.startsWith(QLatin1String("Connection timed out"))
+            || aDetail.startsWith(QLatin1String("Failed to connect")))
             return QStringLiteral("Zeitüberschreitung: keine Verbindung zum Server in der vorgesehenen Zeit");
         return QStringLiteral("Zeitüberschreitung: der Server hat nicht rechtzeitig geantwortet");
     case CURLE_COULDNT_CONNECT:
@@ -262,7 +266,8 @@ THttpResult HttpSend(const QString &aUrl, const QByteArray &aMethod, const QByte
     if (code == CURLE_ABORTED_BY_CALLBACK && aOptions.fCancel && aOptions.fCancel->load()) {
         error = QStringLiteral("Die Anfrage wurde abgebrochen");
     } else if (state.fTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        error = QStringLiteral("Die Antwort ist größer als ") + QString::number(aOptions.fMaxBytes) + QStringLiteral(" Bytes");
+        error = QStringLiteral("Die Antwort ist größer als ") + QString::number(aOptions.fMaxBytes)
+            + QStringLiteral(" Bytes");
     } else {
         long systemError = 0;
         curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);

@@ -82,5 +82,6 @@ int TIniFile::ReadInteger(const QString &aSection, const QString &aKey, int aDef
 {
     // "0x" alone is no number; "0x" with digits and "$" with digits are hexadecimal
     int value = 0;
-    return platform::TryStrToInt(platform::StringToAnsi(ReadString(aSection, aKey, QString())), value) ? value : aDefault;
+    return platform::TryStrToInt(platform::StringToAnsi(ReadString(aSection, aKey, QString())), value) ? value
+                                                                                                       : aDefault;
 }

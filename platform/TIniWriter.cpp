@@ -175,7 +175,7 @@ bool SetValue(QList<TLine> &aLines, const QString &aSection, const QString &aKey
         if (SectionName(trimmed).compare(aSection, Qt::CaseInsensitive) == 0)
             header = i;
     }
-    const TLine keyLine{aKey + u'=' + aValue, aLineEnd};
+    const TLine keyLine {aKey + u'=' + aValue, aLineEnd};
 
     if (header < 0) {
         QList<TLine> added;
@@ -280,7 +280,7 @@ QByteArray SetIniValues(const QByteArray &aExisting, const QString &aSection, co
     const QString text = DecodeUserText(aExisting);
     QList<TLine> lines = SplitLines(text);
     const QString lineEnd = LineEndOf(lines);
-    QStringList written{aSection};
+    QStringList written {aSection};
     bool changed = false;
     for (const auto &[key, value] : aValues) {
         const QString trimmed = TrimSpacesAndTabs(value);

@@ -55,7 +55,8 @@ bool ParseInteger(const QByteArray &aText, std::int64_t aMin, std::int64_t aMax,
 // readable text, never as raw control characters
 QString NotAnInteger(const QByteArray &aText)
 {
-    return u'\'' + platform::ErrorExcerpt(platform::AnsiToString(aText)) + QStringLiteral("' ist keine gültige ganze Zahl");
+    return u'\'' + platform::ErrorExcerpt(platform::AnsiToString(aText))
+        + QStringLiteral("' ist keine gültige ganze Zahl");
 }
 
 } // namespace

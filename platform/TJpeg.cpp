@@ -13,7 +13,10 @@ namespace {
 class TJpegHandle
 {
 public:
-    explicit TJpegHandle(tjhandle aHandle) : fHandle(aHandle) {}
+    explicit TJpegHandle(tjhandle aHandle)
+        : fHandle(aHandle)
+    {
+    }
     ~TJpegHandle()
     {
         if (fHandle)
@@ -38,17 +41,21 @@ QByteArray ReadWholeFile(const QString &aPath)
 {
     QFile file(aPath);
     if (!file.open(QIODevice::ReadOnly))
-        throw TIOError(QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht gelesen werden: ") + file.errorString());
+        throw TIOError(QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht gelesen werden: ")
+                       + file.errorString());
     if (file.size() > platform::kJpegMaxFileBytes)
-        throw TIOError(QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht gelesen werden: sie ist größer als ")
+        throw TIOError(QStringLiteral("Die Datei ") + aPath
+                       + QStringLiteral(" kann nicht gelesen werden: sie ist größer als ")
                        + QString::number(platform::kJpegMaxFileBytes) + QStringLiteral(" Bytes"));
     // one byte past the size, so a file that grows while being read is still caught; not
     // the limit itself, since reading allocates what it is asked for
     QByteArray data = file.read(file.size() + 1);
     if (file.error() != QFileDevice::NoError)
-        throw TIOError(QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht gelesen werden: ") + file.errorString());
+        throw TIOError(QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht gelesen werden: ")
+                       + file.errorString());
     if (data.size() > platform::kJpegMaxFileBytes)
-        throw TIOError(QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht gelesen werden: sie ist größer als ")
+        throw TIOError(QStringLiteral("Die Datei ") + aPath
+                       + QStringLiteral(" kann nicht gelesen werden: sie ist größer als ")
                        + QString::number(platform::kJpegMaxFileBytes) + QStringLiteral(" Bytes"));
     return data;
 }
@@ -76,19 +83,22 @@ QImage DecodeJpegFile(const QString &aPath)
     if (tjDecompressHeader3(decoder.fHandle, source, sourceSize, &width, &height, &subsampling, &colorspace) != 0)
         throw TDecodeError(NotDecoded(aPath, DecoderText(decoder.fHandle)));
     if (width <= 0 || height <= 0 || static_cast<qint64>(width) * height > kJpegMaxPixels)
-        throw TDecodeError(NotDecoded(aPath, QString::number(width) + QStringLiteral(" × ") + QString::number(height)
-                                               + QStringLiteral(" Bildpunkte sind zu viele")));
+        throw TDecodeError(NotDecoded(aPath,
+                                      QString::number(width) + QStringLiteral(" × ") + QString::number(height)
+                                          + QStringLiteral(" Bildpunkte sind zu viele")));
 
     QImage image(width, height, QImage::Format_RGB888);
     if (image.isNull())
-        throw TDecodeError(NotDecoded(aPath, QStringLiteral("kein Speicher für ") + QString::number(width) + QStringLiteral(" × ")
-                                               + QString::number(height) + QStringLiteral(" Bildpunkte")));
+        throw TDecodeError(NotDecoded(aPath,
+                                      QStringLiteral("kein Speicher für ") + QString::number(width)
+                                          + QStringLiteral(" × ") + QString::number(height)
+                                          + QStringLiteral(" Bildpunkte")));
     // a warning ("premature end of data", "corrupt data") means a damaged picture: stop at once
     // and report it instead of showing a half-grey image; a progressive file with an absurd
     // number of scans is refused rather than decoded for minutes
-    if (tjDecompress2(decoder.fHandle, source, sourceSize, image.bits(), width,
-                      static_cast<int>(image.bytesPerLine()), height, TJPF_RGB,
-                      TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0)
+    if (tjDecompress2(decoder.fHandle, source, sourceSize, image.bits(), width, static_cast<int>(image.bytesPerLine()),
+                      height, TJPF_RGB, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS)
+        != 0)
         throw TDecodeError(NotDecoded(aPath, DecoderText(decoder.fHandle)));
     return image;
 }
@@ -106,8 +116,9 @@ QByteArray EncodeJpeg(const QImage &aImage, int aQuality)
     unsigned char *output = nullptr;
     unsigned long outputSize = 0;
     const int quality = std::clamp(aQuality, 1, 100);
-    if (tjCompress2(encoder.fHandle, rgb.constBits(), rgb.width(), static_cast<int>(rgb.bytesPerLine()),
-                    rgb.height(), TJPF_RGB, &output, &outputSize, TJSAMP_444, quality, 0) != 0) {
+    if (tjCompress2(encoder.fHandle, rgb.constBits(), rgb.width(), static_cast<int>(rgb.bytesPerLine()), rgb.height(),
+                    TJPF_RGB, &output, &outputSize, TJSAMP_444, quality, 0)
+        != 0) {
         const QString text = DecoderText(encoder.fHandle);
         tjFree(output);
         throw TDecodeError(QStringLiteral("Das Bild kann nicht als JPEG gespeichert werden: ") + text);

@@ -9,7 +9,7 @@ bool IsDigit(QChar aChar)
     return aChar >= u'0' && aChar <= u'9';
 }
 
-template <typename TChar>
+template<typename TChar>
 bool DigitOrDot(TChar aChar)
 {
     return aChar == '.' || (aChar >= '0' && aChar <= '9');

@@ -30,7 +30,7 @@ QString ExecutableFolder()
                                         : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
-std::atomic_bool gFallbackReported{false};
+std::atomic_bool gFallbackReported {false};
 
 } // namespace
 
@@ -40,7 +40,8 @@ TProgramFolderChoice ChooseProgramFolder(const TProgramFolderInputs &aInputs)
 {
     if (!aInputs.fTonwachtHome.isEmpty())
         return {WithSlash(QDir(aInputs.fTonwachtHome).absolutePath()), TProgramFolderSource::TonwachtHome};
-    const TProgramFolderChoice executable{WithSlash(aInputs.fExecutableFolder), TProgramFolderSource::ExecutableFolder};
+    const TProgramFolderChoice executable {WithSlash(aInputs.fExecutableFolder),
+                                           TProgramFolderSource::ExecutableFolder};
     if (aInputs.fExecutableHasSettings || aInputs.fExecutableFolderWritable)
         return executable;
     // the base directory rules: a relative $XDG_CONFIG_HOME does not count
@@ -101,8 +102,9 @@ QString ProgramFolder()
         return choice.fFolder;
     const QString fallback = WithSlash(inputs.fExecutableFolder);
     if (!gFallbackReported.exchange(true)) {
-        const QString text = QStringLiteral("Der Ordner ") + choice.fFolder + QStringLiteral(" kann nicht angelegt werden: ")
-            + reason + QStringLiteral("; Programmordner bleibt ") + fallback;
+        const QString text = QStringLiteral("Der Ordner ") + choice.fFolder
+            + QStringLiteral(" kann nicht angelegt werden: ") + reason + QStringLiteral("; Programmordner bleibt ")
+            + fallback;
         std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.toLocal8Bit().constData());
     }
     return fallback;

@@ -5,16 +5,21 @@
 /// What the choice of the program folder depends on: the environment and the executable's folder.
 struct TProgramFolderInputs
 {
-    QString fTonwachtHome;            ///< $TONWACHT_HOME; empty when unset
-    QString fXdgConfigHome;           ///< $XDG_CONFIG_HOME; empty when unset
-    QString fHome;                    ///< $HOME; empty when unset
-    QString fExecutableFolder;        ///< the folder of the running executable
-    bool fExecutableHasSettings = false;  ///< the executable's folder holds fritz_config.cfg
+    QString fTonwachtHome;                  ///< $TONWACHT_HOME; empty when unset
+    QString fXdgConfigHome;                 ///< $XDG_CONFIG_HOME; empty when unset
+    QString fHome;                          ///< $HOME; empty when unset
+    QString fExecutableFolder;              ///< the folder of the running executable
+    bool fExecutableHasSettings = false;    ///< the executable's folder holds fritz_config.cfg
     bool fExecutableFolderWritable = false; ///< the user may create files there (access W_OK)
 };
 
 /// Where the program folder comes from.
-enum class TProgramFolderSource { TonwachtHome, ExecutableFolder, ConfigFolder };
+enum class TProgramFolderSource
+{
+    TonwachtHome,
+    ExecutableFolder,
+    ConfigFolder
+};
 
 /// The chosen program folder, with a trailing "/".
 struct TProgramFolderChoice

@@ -16,7 +16,12 @@ namespace platform {
 
 namespace {
 
-enum class TOperation { Read, Write, Remove };
+enum class TOperation
+{
+    Read,
+    Write,
+    Remove
+};
 
 const QString kNoKeyring = QStringLiteral("Kein Schlüsselbund erreichbar: ");
 
@@ -34,9 +39,9 @@ bool NoSessionBus(const QString &aText)
 
 bool NoServiceOnTheBus(const QString &aText)
 {
-    for (const char *marker : {"org.freedesktop.DBus.Error.ServiceUnknown", "org.freedesktop.DBus.Error.NameHasNoOwner",
-                               "org.freedesktop.DBus.Error.Spawn", "not provided by any .service files",
-                               "No keychain service available"})
+    for (const char *marker :
+         {"org.freedesktop.DBus.Error.ServiceUnknown", "org.freedesktop.DBus.Error.NameHasNoOwner",
+          "org.freedesktop.DBus.Error.Spawn", "not provided by any .service files", "No keychain service available"})
         if (aText.contains(QLatin1String(marker), Qt::CaseInsensitive))
             return true;
     return false;
@@ -64,12 +69,14 @@ TSecretResult ResultOf(QKeychain::Job &aJob, TOperation aOperation)
     case QKeychain::EntryNotFound:
         if (aOperation == TOperation::Remove)
             break;
-        return Failure(TSecretError::NotFound, QStringLiteral("Im Schlüsselbund ist unter „") + aJob.key()
-                                                   + QStringLiteral("“ nichts gespeichert."));
+        return Failure(TSecretError::NotFound,
+                       QStringLiteral("Im Schlüsselbund ist unter „") + aJob.key()
+                           + QStringLiteral("“ nichts gespeichert."));
     case QKeychain::AccessDenied:
     case QKeychain::AccessDeniedByUser:
-        return Failure(TSecretError::AccessDenied,
-                       QStringLiteral("Zugriff verweigert: Der Schlüsselbund ist gesperrt oder hat den Zugriff abgelehnt."));
+        return Failure(
+            TSecretError::AccessDenied,
+            QStringLiteral("Zugriff verweigert: Der Schlüsselbund ist gesperrt oder hat den Zugriff abgelehnt."));
     case QKeychain::NoBackendAvailable:
     case QKeychain::NotImplemented:
         return NoKeyringResult(QStringLiteral("Auf diesem Desktop läuft kein Passwortdienst (Secret Service, etwa "
@@ -86,12 +93,12 @@ TSecretResult ResultOf(QKeychain::Job &aJob, TOperation aOperation)
             return Failure(TSecretError::AccessDenied,
                            QStringLiteral("Zugriff verweigert: Der Schlüsselbund ist gesperrt oder hat den Zugriff "
                                           "abgelehnt."));
-        return Failure(TSecretError::Failed,
-                       (aOperation == TOperation::Read     ? QStringLiteral("Das Passwort wurde nicht gelesen: ")
-                        : aOperation == TOperation::Write ? QStringLiteral("Das Passwort wurde nicht gespeichert: ")
-                                                           : QStringLiteral("Das Passwort wurde nicht entfernt: "))
-                           + ErrorExcerpt(text.isEmpty() ? QStringLiteral("unbekannter Fehler des Schlüsselbunds") : text,
-                                          200));
+        return Failure(
+            TSecretError::Failed,
+            (aOperation == TOperation::Read        ? QStringLiteral("Das Passwort wurde nicht gelesen: ")
+                 : aOperation == TOperation::Write ? QStringLiteral("Das Passwort wurde nicht gespeichert: ")
+                                                   : QStringLiteral("Das Passwort wurde nicht entfernt: "))
+                + ErrorExcerpt(text.isEmpty() ? QStringLiteral("unbekannter Fehler des Schlüsselbunds") : text, 200));
     }
     TSecretResult result;
     if (aOperation == TOperation::Read && aJob.error() == QKeychain::NoError)
@@ -100,7 +107,7 @@ TSecretResult ResultOf(QKeychain::Job &aJob, TOperation aOperation)
 }
 
 // jobs started and not yet finished, on any thread
-std::atomic<int> gPending{0};
+std::atomic<int> gPending {0};
 
 void Start(QKeychain::Job *aJob, TOperation aOperation, const QString &aKey, QObject *aContext,
            TSecretStore::TDone aDone)
@@ -112,10 +119,9 @@ void Start(QKeychain::Job *aJob, TOperation aOperation, const QString &aKey, QOb
     // counted apart from the caller's answer, which is dropped when its context is gone
     ++gPending;
     QObject::connect(aJob, &QKeychain::Job::finished, aJob, [] { --gPending; });
-    QObject::connect(aJob, &QKeychain::Job::finished, aContext ? aContext : aJob,
-                     [aOperation, aDone = std::move(aDone)](QKeychain::Job *aFinished) {
-                         aDone(ResultOf(*aFinished, aOperation));
-                     });
+    QObject::connect(
+        aJob, &QKeychain::Job::finished, aContext ? aContext : aJob,
+        [aOperation, aDone = std::move(aDone)](QKeychain::Job *aFinished) { aDone(ResultOf(*aFinished, aOperation)); });
     aJob->start();
 }
 
@@ -164,12 +170,12 @@ bool TKeychainStore::WaitForPending(int aTimeoutMs)
 TSecretResult TKeychainStore::ReadAndWait(const QString &aKey, int aTimeoutMs)
 {
     QEventLoop loop;
-    TSecretResult result = NoKeyringResult(
-        QStringLiteral("Er hat nicht innerhalb von ")
-        + (aTimeoutMs == 1000       ? QStringLiteral("einer Sekunde")
-           : aTimeoutMs % 1000 == 0 ? QString::number(aTimeoutMs / 1000) + QStringLiteral(" Sekunden")
-                                    : QString::number(aTimeoutMs) + QStringLiteral(" Millisekunden"))
-        + QStringLiteral(" geantwortet."));
+    TSecretResult result = NoKeyringResult(QStringLiteral("Er hat nicht innerhalb von ")
+                                           + (aTimeoutMs == 1000 ? QStringLiteral("einer Sekunde")
+                                                  : aTimeoutMs % 1000 == 0
+                                                  ? QString::number(aTimeoutMs / 1000) + QStringLiteral(" Sekunden")
+                                                  : QString::number(aTimeoutMs) + QStringLiteral(" Millisekunden"))
+                                           + QStringLiteral(" geantwortet."));
     // the loop is the context: a read that answers after the time ran out finds it gone
     TKeychainStore().Read(aKey, &loop, [&loop, &result](const TSecretResult &aResult) {
         result = aResult;

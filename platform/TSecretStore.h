@@ -9,7 +9,8 @@ class QObject;
 namespace platform {
 
 /// How one keyring operation ended.
-enum class TSecretError {
+enum class TSecretError
+{
     None,         ///< done; a read brought the secret
     NotFound,     ///< a read found no entry under the key
     NoKeyring,    ///< no Secret Service (or no D-Bus session) answered

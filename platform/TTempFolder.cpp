@@ -84,8 +84,8 @@ QString MakePrivateFolder(const QString &aBase)
     // mkdtemp makes a name no one had, with mode 0700, and never reuses what is there
     QByteArray name = QFile::encodeName(QDir(aBase).filePath(QStringLiteral("tonwacht-%1-XXXXXX").arg(::getuid())));
     if (!::mkdtemp(name.data()))
-        throw TIOError(QStringLiteral("Im Ordner ") + aBase + QStringLiteral(" kann kein temporärer Ordner angelegt werden: ")
-                       + SystemReason(errno));
+        throw TIOError(QStringLiteral("Im Ordner ") + aBase
+                       + QStringLiteral(" kann kein temporärer Ordner angelegt werden: ") + SystemReason(errno));
     return QFile::decodeName(name) + u'/';
 }
 

@@ -111,7 +111,8 @@ QString FormatOneText(const QString &aTemplate, const QString &aArgument)
         const QString text = aTemplate.mid(percent, conversion.fLength);
         const bool numbersValid = conversion.fIndex >= -1 && conversion.fWidth >= -1 && conversion.fPrecision >= -1;
         if (conversion.fType != u's' || !numbersValid)
-            throw TFormatError(QStringLiteral("Das Format '") + text + QStringLiteral("' ist ungültig oder passt nicht zum Argument"));
+            throw TFormatError(QStringLiteral("Das Format '") + text
+                               + QStringLiteral("' ist ungültig oder passt nicht zum Argument"));
         const int argument = conversion.fIndex >= 0 ? conversion.fIndex : nextArgument;
         if (argument != 0)
             throw TFormatError(QStringLiteral("Kein Argument für das Format '") + text

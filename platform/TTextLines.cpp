@@ -4,7 +4,7 @@
 
 namespace {
 
-template <typename TChar>
+template<typename TChar>
 qsizetype LineEnd(const TChar *aData, qsizetype aFrom, qsizetype aEnd, qsizetype &aNext)
 {
     const TChar *end = std::find_if(aData + aFrom, aData + aEnd,
@@ -17,7 +17,7 @@ qsizetype LineEnd(const TChar *aData, qsizetype aFrom, qsizetype aEnd, qsizetype
     return at;
 }
 
-template <typename TText, typename TLines>
+template<typename TText, typename TLines>
 TLines Lines(const TText &aText, qsizetype aEnd)
 {
     TLines lines;

@@ -42,7 +42,8 @@ QString AttributesMessage()
 
 QString DtdMessage()
 {
-    return QStringLiteral("Die Dokumenttypdeklaration hält mehr als %1 Einträge.").arg(Number(platform::kMaxXmlDtdEntries));
+    return QStringLiteral("Die Dokumenttypdeklaration hält mehr als %1 Einträge.")
+        .arg(Number(platform::kMaxXmlDtdEntries));
 }
 
 // The first pass, over the raw text in one linear sweep, stopping at the first breach: the
@@ -52,7 +53,7 @@ QString DtdMessage()
 // before it hands out anything, and its work on them grows with the square of their number,
 // so these bounds must hold before it starts. Without a document type declaration nothing
 // but what this pass sees becomes a node, so its counts bound the document.
-template <typename TChar>
+template<typename TChar>
 class TRawScan
 {
 public:
@@ -76,7 +77,8 @@ public:
                 at = Item(at, After(at + 9, "]]>"));
             } else if (Starts(at, "<?")) {
                 // the XML declaration is no node
-                const bool declaration = Starts(at, "<?xml") && at + 5 < fSize && (IsSpace(fData[at + 5]) || fData[at + 5] == TChar('?'));
+                const bool declaration =
+                    Starts(at, "<?xml") && at + 5 < fSize && (IsSpace(fData[at + 5]) || fData[at + 5] == TChar('?'));
                 const qsizetype end = After(at + 2, "?>");
                 at = declaration ? end : Item(at, end);
             } else if (Starts(at, "</")) {
@@ -238,7 +240,7 @@ struct TRawResult
     bool HasDeclaration = false;
 };
 
-template <typename TChar>
+template<typename TChar>
 TRawResult RawScan(const TChar *aData, qsizetype aSize, int aMaxItems)
 {
     TRawScan<TChar> scan(aData, aSize, aMaxItems);
@@ -270,7 +272,7 @@ TRawResult RawScan(const QByteArray &aBytes, int aMaxItems)
 // object uses, stopping at the first breach: the nesting depth and the count of elements and
 // attributes, as they are after the entities and the declared attribute defaults have been
 // put in. Errors of form are left to the document object, which reports them as it always has.
-template <typename TInput>
+template<typename TInput>
 std::optional<TBreach> StreamScan(const TInput &aInput)
 {
     QXmlStreamReader reader(aInput);
@@ -278,7 +280,7 @@ std::optional<TBreach> StreamScan(const TInput &aInput)
     int depth = 0;
     qint64 items = 0;
     const auto breach = [&reader](const QString &aMessage) {
-        return TBreach{int(reader.lineNumber()), int(reader.columnNumber()), aMessage};
+        return TBreach {int(reader.lineNumber()), int(reader.columnNumber()), aMessage};
     };
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
@@ -313,7 +315,7 @@ std::optional<TBreach> StreamScan(const TInput &aInput)
     return std::nullopt;
 }
 
-template <typename TInput>
+template<typename TInput>
 QDomDocument Read(const TInput &aInput, const QString &aSource)
 {
     const TRawResult raw = RawScan(aInput, platform::kMaxXmlItems);

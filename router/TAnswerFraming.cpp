@@ -12,8 +12,7 @@ QByteArray TrimOws(const QByteArray &aValue)
     qsizetype last = aValue.size();
     while (first < last && (aValue.at(first) == ' ' || aValue.at(first) == '\t'))
         ++first;
-    while (last > first && (aValue.at(last - 1) == ' ' || aValue.at(last - 1) == '\t'
-                            || aValue.at(last - 1) == '\r'))
+    while (last > first && (aValue.at(last - 1) == ' ' || aValue.at(last - 1) == '\t' || aValue.at(last - 1) == '\r'))
         --last;
     return aValue.mid(first, last - first);
 }

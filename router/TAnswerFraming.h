@@ -19,7 +19,14 @@ public:
     qsizetype AnswerLength() const { return fAnswerLength; }
 
 private:
-    enum class TMode { Header, Length, Chunked, UntilClose, Complete };
+    enum class TMode
+    {
+        Header,
+        Length,
+        Chunked,
+        UntilClose,
+        Complete
+    };
 
     bool FindHeaderEnd(const QByteArray &aAnswer);
     void ChooseMode(const QByteArray &aHeader);
@@ -31,5 +38,5 @@ private:
     qint64 fBodyLength = 0;
     qsizetype fFed = 0;
     qsizetype fAnswerLength = 0;
-    TChunkedDecoder fChunks{false};
+    TChunkedDecoder fChunks {false};
 };

@@ -49,10 +49,10 @@ enum TField
 };
 
 const QLatin1StringView kFieldNames[kFieldCount] = {
-    QLatin1StringView("Id"),     QLatin1StringView("Type"),         QLatin1StringView("Caller"),
-    QLatin1StringView("Called"), QLatin1StringView("CalledNumber"), QLatin1StringView("CallerNumber"),
-    QLatin1StringView("Name"),   QLatin1StringView("Device"),       QLatin1StringView("Port"),
-    QLatin1StringView("Numbertype"), QLatin1StringView("Date"),     QLatin1StringView("Duration"),
+    QLatin1StringView("Id"),         QLatin1StringView("Type"),         QLatin1StringView("Caller"),
+    QLatin1StringView("Called"),     QLatin1StringView("CalledNumber"), QLatin1StringView("CallerNumber"),
+    QLatin1StringView("Name"),       QLatin1StringView("Device"),       QLatin1StringView("Port"),
+    QLatin1StringView("Numbertype"), QLatin1StringView("Date"),         QLatin1StringView("Duration"),
 };
 
 struct TCallFields
@@ -111,20 +111,23 @@ private:
 };
 
 // The integer of a call's field aName; false with a note when it is missing or no integer.
-template <typename TValue>
+template<typename TValue>
 bool ReadInteger(const TCallFields &aCall, TField aField, const QString &aLabel, qint64 aPlace, TNotes &aNotes,
                  TValue &aValue)
 {
     const QString &text = aCall[aField];
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
-    if (ok && value >= qint64(std::numeric_limits<TValue>::min()) && value <= qint64(std::numeric_limits<TValue>::max())) {
+    if (ok && value >= qint64(std::numeric_limits<TValue>::min())
+        && value <= qint64(std::numeric_limits<TValue>::max())) {
         aValue = TValue(value);
         return true;
     }
-    const QString what = !aCall.Present[aField] ? QStringLiteral(" fehlt.") : QStringLiteral(" ") + Quoted(text)
-                                                                             + QStringLiteral(" ist keine ganze Zahl.");
-    aNotes.Add(QStringLiteral("Anruf Nr. ") + Count(aPlace) + QStringLiteral(" der Liste ausgelassen: ") + aLabel + what);
+    const QString what = !aCall.Present[aField]
+        ? QStringLiteral(" fehlt.")
+        : QStringLiteral(" ") + Quoted(text) + QStringLiteral(" ist keine ganze Zahl.");
+    aNotes.Add(QStringLiteral("Anruf Nr. ") + Count(aPlace) + QStringLiteral(" der Liste ausgelassen: ") + aLabel
+               + what);
     return false;
 }
 
@@ -153,7 +156,7 @@ bool ReadCall(const TCallFields &aElement, qint64 aPlace, TNotes &aNotes, TCall 
         aNotes.Add(call
                    + (date.isEmpty() ? QStringLiteral("das Datum fehlt")
                                      : QStringLiteral("das Datum ") + Quoted(date)
-                                           + QStringLiteral(" hat nicht die Form TT.MM.JJ hh:mm"))
+                              + QStringLiteral(" hat nicht die Form TT.MM.JJ hh:mm"))
                    + QStringLiteral("; der Anruf steht ohne Datum in der Liste."));
     const QString &duration = aElement[kDuration];
     aCall.DurationSeconds = router::ReadCallDuration(duration);
@@ -209,8 +212,8 @@ TCallList ReadCallList(const QByteArray &aXml, const QString &aSource, qint64 aM
     notes.Finish();
     if (list.Cut)
         list.Notes.append(QStringLiteral("Die Anrufliste hält ") + Count(list.CallsInDocument)
-                          + QStringLiteral(" Anrufe; gelesen wurden nur die ersten ") + Count(qMax<qint64>(aMaxCalls, 0))
-                          + u'.');
+                          + QStringLiteral(" Anrufe; gelesen wurden nur die ersten ")
+                          + Count(qMax<qint64>(aMaxCalls, 0)) + u'.');
     return list;
 }
 
@@ -258,7 +261,8 @@ bool IsIncoming(TCallKind aKind)
 
 QDateTime ReadCallDate(const QString &aText)
 {
-    static const QRegularExpression form(QStringLiteral("^([0-9]{2})\\.([0-9]{2})\\.([0-9]{2}|[0-9]{4}) ([0-9]{1,2}):([0-9]{2})$"));
+    static const QRegularExpression form(
+        QStringLiteral("^([0-9]{2})\\.([0-9]{2})\\.([0-9]{2}|[0-9]{4}) ([0-9]{1,2}):([0-9]{2})$"));
     const QRegularExpressionMatch match = form.match(aText.trimmed());
     if (!match.hasMatch())
         return QDateTime();

@@ -26,16 +26,16 @@ enum class TCallKind
 struct TCall
 {
     qint64 Id = 0; ///< the router's Id of the call
-    int Type = 0; ///< the Type number as the router sent it
+    int Type = 0;  ///< the Type number as the router sent it
     TCallKind Kind = TCallKind::Unknown;
-    QString Number; ///< the other party: Caller for incoming kinds, Called for outgoing ones; empty when withheld
+    QString Number;    ///< the other party: Caller for incoming kinds, Called for outgoing ones; empty when withheld
     QString OwnNumber; ///< the own number used: CalledNumber for incoming kinds, CallerNumber for outgoing ones
-    QString Name; ///< the other party's name as the router found it; often empty
-    QDateTime Date; ///< when the call began, local time; null when the Date text is not one
+    QString Name;      ///< the other party's name as the router found it; often empty
+    QDateTime Date;    ///< when the call began, local time; null when the Date text is not one
     int DurationSeconds = 0; ///< length of the call, from whole minutes; -1 when the Duration text is not one
-    QString Device; ///< the phone or answering machine that took or made the call
-    QString Port; ///< the router's port number of that device
-    QString NumberType; ///< the line's kind, such as "sip", "pots", "isdn"
+    QString Device;          ///< the phone or answering machine that took or made the call
+    QString Port;            ///< the router's port number of that device
+    QString NumberType;      ///< the line's kind, such as "sip", "pots", "isdn"
 };
 
 /// A call list as read: the calls in the router's order and what the reader noticed.
@@ -44,7 +44,7 @@ struct TCallList
     QString Timestamp; ///< the document's timestamp text
     QList<TCall> Calls;
     qint64 CallsInDocument = 0; ///< every Call element, read or not
-    bool Cut = false; ///< whether the reader stopped at its bound before the end of the list
+    bool Cut = false;           ///< whether the reader stopped at its bound before the end of the list
     /// German notes on calls left out or fields not understood, and on a list cut at the
     /// reader's bound; at most kMaxCallListNotes of them, then one that counts the rest.
     QStringList Notes;

@@ -31,7 +31,16 @@ public:
     const QByteArray &Data() const { return fData; }
 
 private:
-    enum class TState { SizeLine, Data, DataCR, DataLF, Trailer, Done, Failed };
+    enum class TState
+    {
+        SizeLine,
+        Data,
+        DataCR,
+        DataLF,
+        Trailer,
+        Done,
+        Failed
+    };
 
     bool TakeSizeLine();
 

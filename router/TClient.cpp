@@ -69,12 +69,13 @@ bool TClient::Connected()
     const auto start = TClock::now();
     fDeadline = start + std::chrono::milliseconds(fLimits.ExchangeTimeoutMs);
 
-    const TConnectResult connection
-        = platform::ConnectTcp(fHost.toUtf8(), fPort, qMin(fLimits.ConnectTimeoutMs, RemainingMs()), [](int aSocket) {
-              return SetOption(aSocket, SO_SNDBUF, router::kSocketBufferSize) && SetOption(aSocket, SO_RCVBUF, router::kSocketBufferSize)
-                  && SetOption(aSocket, SO_KEEPALIVE, 1);
-          },
-          fLimits.Cancel);
+    const TConnectResult connection = platform::ConnectTcp(
+        fHost.toUtf8(), fPort, qMin(fLimits.ConnectTimeoutMs, RemainingMs()),
+        [](int aSocket) {
+            return SetOption(aSocket, SO_SNDBUF, router::kSocketBufferSize)
+                && SetOption(aSocket, SO_RCVBUF, router::kSocketBufferSize) && SetOption(aSocket, SO_KEEPALIVE, 1);
+        },
+        fLimits.Cancel);
     if (!connection)
         return false;
     fSocket = connection.Socket;
@@ -108,7 +109,8 @@ int TClient::SendBuffer(const void *aBuf, int aBufSize, int aFlags)
         }
         if (result < 0 && errno == EINTR)
             continue;
-        if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && platform::WaitForSocket(fSocket, POLLOUT, RemainingMs(), fLimits.Cancel))
+        if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)
+            && platform::WaitForSocket(fSocket, POLLOUT, RemainingMs(), fLimits.Cancel))
             continue;
         break;
     }
@@ -168,7 +170,8 @@ bool TClient::SplitResponse()
     if (fBytesRcvd > 0) {
         const char *data = fBufferStr.constData();
         const qsizetype end = platform::TextLength(fBufferStr);
-        platform::WriteFileAtomic(router::GetTempDirectory() + QStringLiteral("temp.xml"), platform::CrLfLines(fBufferStr));
+        platform::WriteFileAtomic(router::GetTempDirectory() + QStringLiteral("temp.xml"),
+                                  platform::CrLfLines(fBufferStr));
 
         qsizetype pos = 0;
         QByteArray header;
@@ -211,7 +214,8 @@ QString TClient::Content()
     if (fContentPending) {
         const qsizetype start = fBodyStart < 0 ? fTextEnd : fBodyStart;
         // a view into the answer, only read while this call runs
-        fContent = platform::AnsiToString(platform::CrLfLines(QByteArray::fromRawData(fBufferStr.constData() + start, fTextEnd - start)));
+        fContent = platform::AnsiToString(
+            platform::CrLfLines(QByteArray::fromRawData(fBufferStr.constData() + start, fTextEnd - start)));
         fContentPending = false;
     }
     return fContent;

@@ -16,8 +16,21 @@ bool IsTokenChar(char aChar)
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
         return true;
     switch (aChar) {
-    case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+':
-    case '-': case '.': case '^': case '_': case '`': case '|': case '~':
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '\'':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '^':
+    case '_':
+    case '`':
+    case '|':
+    case '~':
         return true;
     default:
         return false;
@@ -27,8 +40,8 @@ bool IsTokenChar(char aChar)
 bool IsToken68Char(char aChar)
 {
     const auto c = static_cast<unsigned char>(aChar);
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || aChar == '-'
-        || aChar == '.' || aChar == '_' || aChar == '~' || aChar == '+' || aChar == '/';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || aChar == '-' || aChar == '.'
+        || aChar == '_' || aChar == '~' || aChar == '+' || aChar == '/';
 }
 
 // a character a quoted string may hold: no control character but the tab
@@ -42,7 +55,10 @@ bool IsTextChar(char aChar)
 class TChallengeReader
 {
 public:
-    explicit TChallengeReader(QByteArrayView aText) : fText(aText) {}
+    explicit TChallengeReader(QByteArrayView aText)
+        : fText(aText)
+    {
+    }
 
     std::optional<QList<TAuthChallenge>> Read()
     {
@@ -319,16 +335,15 @@ QByteArray DigestResponse(const TDigestChallenge &aChallenge, const TDigestInput
     const QByteArray ha2 = Hash(algorithm, aInput.Method + ':' + aInput.Uri);
     if (!aChallenge.QopAuth)
         return Hash(algorithm, ha1 + ':' + aChallenge.Nonce + ':' + ha2);
-    return Hash(algorithm, ha1 + ':' + aChallenge.Nonce + ':' + aInput.NonceCount + ':' + aInput.ClientNonce
-                               + ":auth:" + ha2);
+    return Hash(algorithm,
+                ha1 + ':' + aChallenge.Nonce + ':' + aInput.NonceCount + ':' + aInput.ClientNonce + ":auth:" + ha2);
 }
 
 QByteArray DigestAuthorization(const TDigestChallenge &aChallenge, const TDigestInput &aInput)
 {
     QByteArray value = "Digest username=" + Quoted(aInput.User) + ", realm=" + Quoted(aChallenge.Realm)
-        + ", nonce=" + Quoted(aChallenge.Nonce) + ", uri=" + Quoted(aInput.Uri)
-        + ", algorithm=" + AlgorithmName(aChallenge.Algorithm) + ", response=\""
-        + DigestResponse(aChallenge, aInput) + '"';
+        + ", nonce=" + Quoted(aChallenge.Nonce) + ", uri=" + Quoted(aInput.Uri) + ", algorithm="
+        + AlgorithmName(aChallenge.Algorithm) + ", response=\"" + DigestResponse(aChallenge, aInput) + '"';
     if (aChallenge.QopAuth)
         value += ", qop=auth, nc=" + aInput.NonceCount + ", cnonce=" + Quoted(aInput.ClientNonce);
     if (aChallenge.HasOpaque)
@@ -409,8 +424,9 @@ TDigestVerdict TDigestServer::Check(const QByteArray &aMethod, const QByteArray 
     challenge.Nonce = credentials.Parameter("nonce");
     challenge.Algorithm = *algorithm;
     challenge.QopAuth = credentials.Has("qop");
-    if (challenge.QopAuth && (credentials.Parameter("qop") != "auth" || credentials.Parameter("nc").size() != 8
-                              || credentials.Parameter("cnonce").isEmpty()))
+    if (challenge.QopAuth
+        && (credentials.Parameter("qop") != "auth" || credentials.Parameter("nc").size() != 8
+            || credentials.Parameter("cnonce").isEmpty()))
         return TDigestVerdict::Missing;
     TDigestInput input;
     input.User = fUser;

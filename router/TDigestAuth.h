@@ -38,7 +38,12 @@ struct TAuthChallenge
 std::optional<QList<TAuthChallenge>> ReadChallenges(QByteArrayView aValue);
 
 /// Hash functions of the digest scheme this program speaks.
-enum class TDigestAlgorithm { MD5, MD5Sess, SHA256 };
+enum class TDigestAlgorithm
+{
+    MD5,
+    MD5Sess,
+    SHA256
+};
 
 /// A usable Digest challenge.
 struct TDigestChallenge
@@ -63,7 +68,7 @@ struct TDigestInput
     QByteArray User;     ///< UTF-8
     QByteArray Password; ///< UTF-8
     QByteArray Method;
-    QByteArray Uri;      ///< the request target as sent
+    QByteArray Uri; ///< the request target as sent
     QByteArray NonceCount = "00000001";
     QByteArray ClientNonce;
 };
@@ -105,11 +110,12 @@ private:
 };
 
 /// How the server side judged an Authorization value.
-enum class TDigestVerdict {
+enum class TDigestVerdict
+{
     Accepted,
-    Missing,  ///< no Digest credentials, or credentials that do not parse
-    Refused,  ///< wrong user, realm, password or response
-    Stale,    ///< a correct response for a nonce no longer valid
+    Missing, ///< no Digest credentials, or credentials that do not parse
+    Refused, ///< wrong user, realm, password or response
+    Stale,   ///< a correct response for a nonce no longer valid
 };
 
 /// The server side of the digest login, for the simulated router: hands out nonces, checks

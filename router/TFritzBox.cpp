@@ -18,10 +18,10 @@
 #include "THTTPRequest.h"
 #include "TIntConvert.h"
 #include "TLoginResponse.h"
+#include "TPlainText.h"
 #include "TQueryAnswer.h"
 #include "TRingBlockPage.h"
 #include "TServiceDescription.h"
-#include "TPlainText.h"
 #include "TUrlEncode.h"
 #include "TXmlReader.h"
 
@@ -174,7 +174,8 @@ std::unique_ptr<QDomDocument> TFritzBox::GetXml(const QString &aUrl, int *aStatu
         // other page (an HTML error page, say) stays no session page
         const QString content = platform::TrimBlanks(request.Content());
         if (content.startsWith(QLatin1String("<SessionInfo")))
-            document = std::make_unique<QDomDocument>(platform::ReadXml(content, QStringLiteral("der Antwort von ") + aUrl.section(u'?', 0, 0)));
+            document = std::make_unique<QDomDocument>(
+                platform::ReadXml(content, QStringLiteral("der Antwort von ") + aUrl.section(u'?', 0, 0)));
     }
     return document;
 }
@@ -241,7 +242,8 @@ bool TFritzBox::Init()
         {CallSoap(kWANDSLLinkConfig, QStringLiteral("GetDSLLinkInfo"),
                   {{"NewLinkType", &fDSL.LinkType}, {"NewLinkStatus", &fDSL.LinkStatus}}),
          {QStringLiteral("LinkType"), QStringLiteral("LinkStatus")}},
-        {CallSoap(kWANDSLLinkConfig, QStringLiteral("GetModulationType"), {{"NewModulationType", &fDSL.ModulationType}}),
+        {CallSoap(kWANDSLLinkConfig, QStringLiteral("GetModulationType"),
+                  {{"NewModulationType", &fDSL.ModulationType}}),
          {QStringLiteral("ModulationType")}},
         {CallSoap(kWANDSLLinkConfig, QStringLiteral("GetATMEncapsulation"),
                   {{"NewATMEncapsulation", &fDSL.ATMEncapsulation}}),
@@ -263,10 +265,10 @@ bool TFritzBox::ReadBoxInfo()
     if (info.tagName() != QLatin1String("j:BoxInfo"))
         return false;
     const std::pair<const char *, QString *> fields[] = {
-        {"j:Name", &fBoxInfo.Name},       {"j:HW", &fBoxInfo.HW},         {"j:Version", &fBoxInfo.Version},
+        {"j:Name", &fBoxInfo.Name},         {"j:HW", &fBoxInfo.HW},         {"j:Version", &fBoxInfo.Version},
         {"j:Revision", &fBoxInfo.Revision}, {"j:Serial", &fBoxInfo.Serial}, {"j:OEM", &fBoxInfo.OEM},
-        {"j:Lang", &fBoxInfo.Lang},       {"j:Annex", &fBoxInfo.Annex},   {"j:Lab", &fBoxInfo.Lab},
-        {"j:Country", &fBoxInfo.Country}, {"j:Flag", &fBoxInfo.Flag}};
+        {"j:Lang", &fBoxInfo.Lang},         {"j:Annex", &fBoxInfo.Annex},   {"j:Lab", &fBoxInfo.Lab},
+        {"j:Country", &fBoxInfo.Country},   {"j:Flag", &fBoxInfo.Flag}};
     for (const auto &[name, target] : fields)
         *target = ChildText(info, QLatin1String(name));
     return true;
@@ -301,17 +303,16 @@ bool TFritzBox::ReadDescription()
     const QDomElement root = document->documentElement();
     const QDomElement device = root.firstChildElement(QStringLiteral("device"));
     if (!device.isNull()) {
-        const std::pair<const char *, QString *> fields[] = {
-            {"deviceType", &fDevice.deviceType},
-            {"friendlyName", &fDevice.friendlyName},
-            {"manufacturer", &fDevice.manufacturer},
-            {"manufacturerURL", &fDevice.manufacturerURL},
-            {"modelDescription", &fDevice.modelDescription},
-            {"modelName", &fDevice.modelName},
-            {"modelNumber", &fDevice.modelNumber},
-            {"modelURL", &fDevice.modelURL},
-            {"UDN", &fDevice.UDN},
-            {"presentationURL", &fDevice.presentationURL}};
+        const std::pair<const char *, QString *> fields[] = {{"deviceType", &fDevice.deviceType},
+                                                             {"friendlyName", &fDevice.friendlyName},
+                                                             {"manufacturer", &fDevice.manufacturer},
+                                                             {"manufacturerURL", &fDevice.manufacturerURL},
+                                                             {"modelDescription", &fDevice.modelDescription},
+                                                             {"modelName", &fDevice.modelName},
+                                                             {"modelNumber", &fDevice.modelNumber},
+                                                             {"modelURL", &fDevice.modelURL},
+                                                             {"UDN", &fDevice.UDN},
+                                                             {"presentationURL", &fDevice.presentationURL}};
         for (const auto &[name, target] : fields)
             *target = ChildText(device, QLatin1String(name));
     }
@@ -373,7 +374,8 @@ void TFritzBox::ReadLuaSession(const QDomElement &aInfo)
     QList<TRights> rights;
     const QDomElement list = aInfo.firstChildElement(QStringLiteral("Rights"));
     int position = 0;
-    for (QDomElement child = list.firstChildElement(); !child.isNull(); child = child.nextSiblingElement(), ++position) {
+    for (QDomElement child = list.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement(), ++position) {
         if (position % 2 == 0)
             rights.append(TRights());
         const QString name = child.tagName().section(u':', -1);
@@ -526,7 +528,8 @@ bool TFritzBox::OPB()
     fOPBCut = false;
     if (!LogIn())
         return false;
-    const QString countAnswer = QueryLua(QueryPairs({{"Count", QStringLiteral("telcfg:settings/Phonebook0/Entry/count")}}));
+    const QString countAnswer =
+        QueryLua(QueryPairs({{"Count", QStringLiteral("telcfg:settings/Phonebook0/Entry/count")}}));
     const TQueryAnswer count(countAnswer.toUtf8());
     qint64 entries = 0;
     const QString announced = count.Value(QStringLiteral("Count"));

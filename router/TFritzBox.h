@@ -40,7 +40,7 @@ inline constexpr qint64 kMaxPhoneBookEntries = 10000;
 /// network; tests shorten them and set the clock.
 struct TFritzBoxLimits
 {
-    TClientLimits Exchange; ///< every HTTP exchange
+    TClientLimits Exchange;                          ///< every HTTP exchange
     int PingTimeoutMs = platform::kConnectTimeoutMs; ///< longest wait of Ping for the connection to open
     int ReconnectPollMs = router::kReconnectPollMs;
     int ReconnectTimeoutMs = router::kReconnectTimeoutMs;
@@ -202,7 +202,11 @@ private:
 
     /// Whether a document is taken for XML by the answer's Content-Type and declaration, or
     /// also by its content (a session page served as text/html without a declaration).
-    enum class TXmlSniff { Declared, ByContent };
+    enum class TXmlSniff
+    {
+        Declared,
+        ByContent
+    };
 
     void PrepareRequest(THTTPRequest &aRequest) const;
     std::unique_ptr<QDomDocument> GetXml(const QString &aUrl, int *aStatus = nullptr,
@@ -237,7 +241,7 @@ private:
     QStringList fInitMissing;
     // the description is read once per object, by Init or by the first SOAP action
     mutable bool fDescriptionTried = false;
-    mutable int fDescriptionStatus = 0; ///< HTTP status of the description's answer; 0: none came
+    mutable int fDescriptionStatus = 0;            ///< HTTP status of the description's answer; 0: none came
     mutable QHash<QString, QString> fControlPaths; ///< service type → path without leading "/"
     bool fSessionPageRead = false;
     qint64 fOPBAnnounced = -1;

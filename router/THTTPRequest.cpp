@@ -2,8 +2,8 @@
 
 #include <QDomDocument>
 
-#include "TCodePage.h"
 #include "TChunkedDecoder.h"
+#include "TCodePage.h"
 #include "TError.h"
 #include "TIntConvert.h"
 #include "TPlainText.h"
@@ -125,9 +125,10 @@ QString THTTPRequest::BuildSOAPEnvelope() const
     return QStringLiteral("<?xml version=\"1.0\"?>") + kCrLf
         + QStringLiteral("<s:Envelope s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\" "
                          "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">")
-        + kCrLf + QStringLiteral("<s:Body>") + kCrLf
-        + QStringLiteral("<u:") + platform::AnsiToString(fHTTPSend.Soap.Request) + QStringLiteral(" xmlns:u=\"")
-        + platform::AnsiToString(fHTTPSend.Soap.Namespace) + QStringLiteral("\" />") + kCrLf + QStringLiteral("</s:Body>") + kCrLf + QStringLiteral("</s:Envelope>") + kCrLf;
+        + kCrLf + QStringLiteral("<s:Body>") + kCrLf + QStringLiteral("<u:")
+        + platform::AnsiToString(fHTTPSend.Soap.Request) + QStringLiteral(" xmlns:u=\"")
+        + platform::AnsiToString(fHTTPSend.Soap.Namespace) + QStringLiteral("\" />") + kCrLf
+        + QStringLiteral("</s:Body>") + kCrLf + QStringLiteral("</s:Envelope>") + kCrLf;
 }
 
 bool THTTPRequest::Execute()
@@ -285,8 +286,8 @@ std::unique_ptr<QDomDocument> THTTPRequest::XMLDoc()
     fContent = platform::TrimBlanks(fContent);
     // host, port and path name the document; the query may hold a session id and stays out
     const QString target = fHTTPSend.FileURL.left(fHTTPSend.FileURL.indexOf(u'?'));
-    return std::make_unique<QDomDocument>(
-        platform::ReadXml(fContent, QStringLiteral("der Antwort von ") + fHTTPSend.Hostname + u':' + QString::number(fPort) + target));
+    return std::make_unique<QDomDocument>(platform::ReadXml(
+        fContent, QStringLiteral("der Antwort von ") + fHTTPSend.Hostname + u':' + QString::number(fPort) + target));
 }
 
 QString THTTPRequest::ReadString(const QString &aValue) const

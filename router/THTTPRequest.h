@@ -20,7 +20,7 @@ struct TSoapRequest
 struct THTTPHeaderRequest
 {
     QString Method = QStringLiteral("GET");
-    QString FileURL;  ///< request target: path and query, beginning with "/"
+    QString FileURL; ///< request target: path and query, beginning with "/"
     QString Hostname;
     QString Accept = QStringLiteral("*/*");
     QString ContentType = QStringLiteral("text/html, text/xml");

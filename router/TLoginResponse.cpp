@@ -37,10 +37,9 @@ bool ReadIterations(const QString &aText, int &aIterations)
 QByteArray Pbkdf2Sha256(const QByteArray &aPassword, const QByteArray &aSalt, int aIterations)
 {
     QByteArray key(kKeyBytes, Qt::Uninitialized);
-    const int done = PKCS5_PBKDF2_HMAC(aPassword.constData(), int(aPassword.size()),
-                                       reinterpret_cast<const unsigned char *>(aSalt.constData()), int(aSalt.size()),
-                                       aIterations, EVP_sha256(), kKeyBytes,
-                                       reinterpret_cast<unsigned char *>(key.data()));
+    const int done = PKCS5_PBKDF2_HMAC(
+        aPassword.constData(), int(aPassword.size()), reinterpret_cast<const unsigned char *>(aSalt.constData()),
+        int(aSalt.size()), aIterations, EVP_sha256(), kKeyBytes, reinterpret_cast<unsigned char *>(key.data()));
     return done == 1 ? key : QByteArray();
 }
 

@@ -3,7 +3,7 @@
 namespace {
 
 // whether the hit aCandidate is to be named rather than the hit aThan (none: nullptr)
-template <typename TEntry>
+template<typename TEntry>
 bool Better(const TEntry &aCandidate, const TEntry *aThan)
 {
     if (!aThan)
@@ -52,7 +52,7 @@ void TPhoneBookIndex::Add(QHash<QString, TEntry> &aKeys, const QString &aKey, qs
     if (found != aKeys.end() && !Better(entry, &found.value()))
         return;
     entry.Match = fMatches.size();
-    fMatches.append(TPhoneBookMatch{aContact.Name, aContact.Book, aNumber.Type, aNumber.Prio});
+    fMatches.append(TPhoneBookMatch {aContact.Name, aContact.Book, aNumber.Type, aNumber.Prio});
     if (found != aKeys.end())
         found.value() = entry;
     else

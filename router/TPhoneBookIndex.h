@@ -53,8 +53,8 @@ private:
     // small, so that thousands of them are put in the tables quickly
     struct TEntry
     {
-        qsizetype Rank = 0; ///< the contact's place over all books: lower wins
-        int Prio = 0; ///< the prio of the number
+        qsizetype Rank = 0;  ///< the contact's place over all books: lower wins
+        int Prio = 0;        ///< the prio of the number
         qsizetype Match = 0; ///< index in fMatches
     };
 
@@ -62,7 +62,7 @@ private:
              const TBookNumber &aNumber);
 
     QString fCountryCode = router::kOwnCountryCode;
-    QHash<QString, TEntry> fKeys; ///< international and internal keys
+    QHash<QString, TEntry> fKeys;      ///< international and internal keys
     QHash<QString, TEntry> fLocalKeys; ///< local numbers by their digits, without an area code
-    QList<TPhoneBookMatch> fMatches; ///< what the entries name
+    QList<TPhoneBookMatch> fMatches;   ///< what the entries name
 };

@@ -2,7 +2,14 @@
 
 namespace {
 
-enum class TForm { None, Internal, International, National, Local };
+enum class TForm
+{
+    None,
+    Internal,
+    International,
+    National,
+    Local
+};
 
 bool IsAsciiDigit(QChar aChar)
 {

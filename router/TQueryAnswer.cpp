@@ -69,8 +69,9 @@ TNumbers TQueryAnswer::Numbers(const QString &aKey) const
         if (!item.isObject())
             continue;
         const QJsonObject object = item.toObject();
-        numbers.append(TNumber{MemberText(object, QStringLiteral("Number")), MemberText(object, QStringLiteral("Type")),
-                               MemberText(object, QStringLiteral("Prio"))});
+        numbers.append(TNumber {MemberText(object, QStringLiteral("Number")),
+                                MemberText(object, QStringLiteral("Type")),
+                                MemberText(object, QStringLiteral("Prio"))});
     }
     return numbers;
 }

@@ -1,8 +1,8 @@
 #include "TRingBlockPage.h"
 
 #include "TCodePage.h"
-#include "TRangeError.h"
 #include "TPlainText.h"
+#include "TRangeError.h"
 
 namespace {
 
@@ -39,8 +39,9 @@ void ReadTag(const QString &aTag, TNightServiceExtension &aResult)
 void CheckField(const char *aName, const QString &aText, int aMax)
 {
     if (!router::IsClockField(aText, aMax))
-        throw TRangeError(QStringLiteral("Sperrzeit: ") + QLatin1String(aName) + QStringLiteral(" muss eine Zahl von 0 bis ")
-                          + QString::number(aMax) + QStringLiteral(" sein, nicht \"") + aText + u'"');
+        throw TRangeError(QStringLiteral("Sperrzeit: ") + QLatin1String(aName)
+                          + QStringLiteral(" muss eine Zahl von 0 bis ") + QString::number(aMax)
+                          + QStringLiteral(" sein, nicht \"") + aText + u'"');
 }
 
 } // namespace

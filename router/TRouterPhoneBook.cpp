@@ -136,8 +136,8 @@ QList<TRouterPhoneBook> ReadRouterPhoneBooks(const QByteArray &aXml, const QStri
         const QString name = xml.Name().toString();
         xml.ReadToEnd();
         xml.Fail(line, column,
-                 QStringLiteral("Das Dokument ist kein Telefonbuch: sein Wurzelelement heißt „") + platform::ErrorExcerpt(name)
-                     + QStringLiteral("“ statt „phonebooks“."));
+                 QStringLiteral("Das Dokument ist kein Telefonbuch: sein Wurzelelement heißt „")
+                     + platform::ErrorExcerpt(name) + QStringLiteral("“ statt „phonebooks“."));
     }
     xml.ReadToEnd();
     return books;

@@ -13,27 +13,27 @@
 struct TBookNumber
 {
     QString Number; ///< as the router wrote it, e.g. "030 1234567" or "**610"
-    QString Type; ///< the type attribute: "home", "mobile", "work", "fax_work", "intern", …
-    int Prio = 0; ///< the prio attribute: 1 marks the contact's main number; 0 when absent or no number
-    QString Id; ///< the id attribute
+    QString Type;   ///< the type attribute: "home", "mobile", "work", "fax_work", "intern", …
+    int Prio = 0;   ///< the prio attribute: 1 marks the contact's main number; 0 when absent or no number
+    QString Id;     ///< the id attribute
 };
 
 /// One contact of a phone book.
 struct TBookContact
 {
-    QString Name; ///< person/realName; empty when the contact has none
-    QString Category; ///< the category text ("0", "1" for an important person)
+    QString Name;               ///< person/realName; empty when the contact has none
+    QString Category;           ///< the category text ("0", "1" for an important person)
     QList<TBookNumber> Numbers; ///< telephony/number in the router's order, without empty ones
-    QString UniqueId; ///< the uniqueid text
-    QString Book; ///< the name of the phone book that holds the contact
+    QString UniqueId;           ///< the uniqueid text
+    QString Book;               ///< the name of the phone book that holds the contact
 };
 
 /// One phone book of the router.
 struct TRouterPhoneBook
 {
-    QString Name; ///< the name attribute
-    QString Owner; ///< the owner attribute
-    QList<TBookContact> Contacts; ///< in the router's order, at most the reader's bound
+    QString Name;                  ///< the name attribute
+    QString Owner;                 ///< the owner attribute
+    QList<TBookContact> Contacts;  ///< in the router's order, at most the reader's bound
     qint64 ContactsInDocument = 0; ///< how many contacts the document holds for this book
 
     /// Whether the reader left contacts out because the book holds more than its bound.

@@ -20,18 +20,21 @@ QString OnTel()
 
 QList<TPhoneBookEntry> ListPhoneBooks(TTr64Client &aClient, QStringList &aNotes)
 {
-    const QString list = aClient.Call(OnTel(), QStringLiteral("GetPhonebookList")).value(QStringLiteral("NewPhonebookList"));
+    const QString list =
+        aClient.Call(OnTel(), QStringLiteral("GetPhonebookList")).value(QStringLiteral("NewPhonebookList"));
     QList<TPhoneBookEntry> books;
     for (const QString &item : list.split(u',', Qt::SkipEmptyParts)) {
         bool numeric = false;
         const int id = item.trimmed().toInt(&numeric);
         if (!numeric || id < 0) {
-            aNotes.append(QStringLiteral("der Router nennt eine ungültige Telefonbuchnummer: ") + platform::ErrorExcerpt(item));
+            aNotes.append(QStringLiteral("der Router nennt eine ungültige Telefonbuchnummer: ")
+                          + platform::ErrorExcerpt(item));
             continue;
         }
-        const QMap<QString, QString> answer =
-            aClient.Call(OnTel(), QStringLiteral("GetPhonebook"), {{QStringLiteral("NewPhonebookID"), QString::number(id)}});
-        books.append({id, answer.value(QStringLiteral("NewPhonebookName")), answer.value(QStringLiteral("NewPhonebookURL"))});
+        const QMap<QString, QString> answer = aClient.Call(OnTel(), QStringLiteral("GetPhonebook"),
+                                                           {{QStringLiteral("NewPhonebookID"), QString::number(id)}});
+        books.append(
+            {id, answer.value(QStringLiteral("NewPhonebookName")), answer.value(QStringLiteral("NewPhonebookURL"))});
     }
     return books;
 }
@@ -41,7 +44,8 @@ QList<TRouterPhoneBook> FetchPhoneBooks(TTr64Client &aClient, QStringList &aNote
     QList<TRouterPhoneBook> books;
     for (const TPhoneBookEntry &entry : ListPhoneBooks(aClient, aNotes)) {
         const QList<TRouterPhoneBook> read = ReadRouterPhoneBooks(
-            aClient.Download(entry.Url), QStringLiteral("dem Telefonbuch „") + platform::ErrorExcerpt(entry.Name) + QStringLiteral("“ des Routers"));
+            aClient.Download(entry.Url),
+            QStringLiteral("dem Telefonbuch „") + platform::ErrorExcerpt(entry.Name) + QStringLiteral("“ des Routers"));
         for (TRouterPhoneBook book : read) {
             if (book.Name.isEmpty()) {
                 book.Name = entry.Name;
@@ -61,7 +65,8 @@ TCallList FetchCallList(TTr64Client &aClient, int aDays)
 {
     QString url = aClient.Call(OnTel(), QStringLiteral("GetCallList")).value(QStringLiteral("NewCallListURL"));
     if (url.trimmed().isEmpty())
-        throw TTr64Error(TTr64Error::TKind::NotTr64, QStringLiteral("Der Router nennt keine Adresse seiner Anrufliste"));
+        throw TTr64Error(TTr64Error::TKind::NotTr64,
+                         QStringLiteral("Der Router nennt keine Adresse seiner Anrufliste"));
     if (aDays > 0) {
         // the router reads "days" from the list's URL; the rest of it stays as it was given
         QUrl withDays(url);
@@ -127,11 +132,13 @@ QString Tr64FailureText(const TTr64Error &aError)
 {
     if (aError.Kind() == TTr64Error::TKind::SoapFault) {
         if (aError.FaultCode() == kDiallingHelpOff)
-            return QStringLiteral("die Wählhilfe des Routers ist ausgeschaltet; schalten Sie sie in seiner Oberfläche unter "
-                                  "Telefonie > Anrufe > Wählhilfe ein (")
+            return QStringLiteral(
+                       "die Wählhilfe des Routers ist ausgeschaltet; schalten Sie sie in seiner Oberfläche unter "
+                       "Telefonie > Anrufe > Wählhilfe ein (")
                 + aError.Message() + u')';
         if (aError.FaultCode() == kActionNotAuthorized)
-            return QStringLiteral("dem Benutzer fehlt im Router das Recht für diese Aktion (") + aError.Message() + u')';
+            return QStringLiteral("dem Benutzer fehlt im Router das Recht für diese Aktion (") + aError.Message()
+                + u')';
     }
     return aError.Message();
 }

@@ -85,14 +85,16 @@ namespace router {
 QByteArray Tr64Envelope(const QString &aServiceType, const QString &aAction, const TTr64Arguments &aArguments)
 {
     if (!IsXmlName(aAction))
-        Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Ungültiger Name einer TR-064-Aktion: ") + platform::ErrorExcerpt(aAction));
+        Raise(TTr64Error::TKind::NotTr64,
+              QStringLiteral("Ungültiger Name einer TR-064-Aktion: ") + platform::ErrorExcerpt(aAction));
     QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
                       "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
                       "s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">\r\n<s:Body>\r\n";
     body += "<u:" + aAction.toUtf8() + " xmlns:u=\"" + Escaped(aServiceType) + "\">\r\n";
     for (const auto &[name, value] : aArguments) {
         if (!IsXmlName(name))
-            Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Ungültiger Name eines TR-064-Arguments: ") + platform::ErrorExcerpt(name));
+            Raise(TTr64Error::TKind::NotTr64,
+                  QStringLiteral("Ungültiger Name eines TR-064-Arguments: ") + platform::ErrorExcerpt(name));
         body += '<' + name.toUtf8() + '>' + Escaped(value) + "</" + name.toUtf8() + ">\r\n";
     }
     body += "</u:" + aAction.toUtf8() + ">\r\n</s:Body>\r\n</s:Envelope>\r\n";
@@ -101,7 +103,8 @@ QByteArray Tr64Envelope(const QString &aServiceType, const QString &aAction, con
 
 QString WithoutSessionId(const QString &aText)
 {
-    static const QRegularExpression sid(QStringLiteral("([?&;]sid=)[^&#\\s]*"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sid(QStringLiteral("([?&;]sid=)[^&#\\s]*"),
+                                        QRegularExpression::CaseInsensitiveOption);
     QString text = aText;
     return text.replace(sid, QStringLiteral("\\1…"));
 }
@@ -157,12 +160,13 @@ int TTr64Client::LearnSecurityPort()
     THttpOptions options = LimitOptions(fLimits);
     options.fExtraHeaders = {"Content-Type: text/xml; charset=\"utf-8\"",
                              "SoapAction: " + deviceInfo.toUtf8() + "#GetSecurityPort"};
-    const THttpResult result = platform::HttpSend(PlainUrl() + controlPath, "POST",
-                                                  router::Tr64Envelope(deviceInfo, QStringLiteral("GetSecurityPort"), {}),
-                                                  options);
+    const THttpResult result =
+        platform::HttpSend(PlainUrl() + controlPath, "POST",
+                           router::Tr64Envelope(deviceInfo, QStringLiteral("GetSecurityPort"), {}), options);
     if (!result.fTransferOk)
-        Raise(TTr64Error::TKind::Unreachable, QStringLiteral("Router nicht erreichbar (") + fHost + u':'
-                                                  + QString::number(fPort) + QStringLiteral("): ") + result.fError);
+        Raise(TTr64Error::TKind::Unreachable,
+              QStringLiteral("Router nicht erreichbar (") + fHost + u':' + QString::number(fPort)
+                  + QStringLiteral("): ") + result.fError);
     // older routers know no such action (a fault) or want a login for it: they stay on
     // plain HTTP, as every router did before TR-064 over TLS
     if (result.fStatus != 200)
@@ -172,8 +176,9 @@ int TTr64Client::LearnSecurityPort()
     bool numeric = false;
     const int port = text.toInt(&numeric);
     if (!numeric || port <= 0 || port > 65535)
-        Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Der Router nennt keinen gültigen Port für TR-064 über TLS: ")
-                                              + platform::ErrorExcerpt(text));
+        Raise(TTr64Error::TKind::NotTr64,
+              QStringLiteral("Der Router nennt keinen gültigen Port für TR-064 über TLS: ")
+                  + platform::ErrorExcerpt(text));
     return port;
 }
 
@@ -186,8 +191,8 @@ QString TTr64Client::FetchCertificate()
               QStringLiteral("Router nicht erreichbar (") + Peer() + QStringLiteral(", TLS): ") + error);
     fPin = router::PublicKeyPin(der);
     if (fPin.isEmpty())
-        Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Das Zertifikat des Routers ") + Peer()
-                                              + QStringLiteral(" ist nicht lesbar"));
+        Raise(TTr64Error::TKind::NotTr64,
+              QStringLiteral("Das Zertifikat des Routers ") + Peer() + QStringLiteral(" ist nicht lesbar"));
     return router::CertificateFingerprint(der);
 }
 
@@ -255,14 +260,17 @@ void TTr64Client::ReadDescription()
 {
     if (fDescriptionRead)
         return;
-    const THttpResult result = platform::HttpGet(PlainUrl() + QLatin1String(router::kTr64DescriptionPath), LimitOptions(fLimits));
+    const THttpResult result =
+        platform::HttpGet(PlainUrl() + QLatin1String(router::kTr64DescriptionPath), LimitOptions(fLimits));
     if (!result.fTransferOk)
-        Raise(TTr64Error::TKind::Unreachable, QStringLiteral("Router nicht erreichbar (") + fHost + u':'
-                                                  + QString::number(fPort) + QStringLiteral("): ") + result.fError);
+        Raise(TTr64Error::TKind::Unreachable,
+              QStringLiteral("Router nicht erreichbar (") + fHost + u':' + QString::number(fPort)
+                  + QStringLiteral("): ") + result.fError);
     if (result.fStatus != 200)
-        Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Der Router bietet keine TR-064-Beschreibung an (")
-                                              + QLatin1String(router::kTr64DescriptionPath) + QStringLiteral(": HTTP ")
-                                              + QString::number(result.fStatus) + u')');
+        Raise(TTr64Error::TKind::NotTr64,
+              QStringLiteral("Der Router bietet keine TR-064-Beschreibung an (")
+                  + QLatin1String(router::kTr64DescriptionPath) + QStringLiteral(": HTTP ")
+                  + QString::number(result.fStatus) + u')');
     fDescription = ReadAnswer(result.fBody, QLatin1String(router::kTr64DescriptionPath));
     fDescriptionRead = true;
 }
@@ -289,15 +297,17 @@ QByteArray TTr64Client::Post(const QString &aControlPath, const QByteArray &aSoa
         if (result.fPinRefused)
             RaiseRefusedPin();
         if (!result.fTransferOk)
-            Raise(TTr64Error::TKind::Unreachable, QStringLiteral("Router nicht erreichbar (")
-                                                      + BaseUrl().section(u'/', 2) + QStringLiteral("): ") + result.fError);
+            Raise(TTr64Error::TKind::Unreachable,
+                  QStringLiteral("Router nicht erreichbar (") + BaseUrl().section(u'/', 2) + QStringLiteral("): ")
+                      + result.fError);
         if (result.fStatus != 401) {
             aStatus = result.fStatus;
             return result.fBody;
         }
         if (!fAuth.TakeChallenge(result.HeaderValues("WWW-Authenticate")))
             Raise(TTr64Error::TKind::LoginRefused,
-                  QStringLiteral("Der Router verlangt eine Anmeldung, aber keine Digest-Anmeldung, die dieses Programm kennt"));
+                  QStringLiteral(
+                      "Der Router verlangt eine Anmeldung, aber keine Digest-Anmeldung, die dieses Programm kennt"));
         if (withLogin) {
             // a stale nonce is no refusal: the password was right, the nonce had run out
             if (!fAuth.Stale() || staleRetried)
@@ -326,7 +336,8 @@ QMap<QString, QString> TTr64Client::Call(const QString &aServiceType, const QStr
         const QDomDocument document = ReadAnswer(answer, source);
         const QDomElement upnpError = FindElement(document.documentElement(), QStringLiteral("UPnPError"));
         if (upnpError.isNull())
-            Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Der Router meldet einen Fehler ohne UPnP-Fehlercode (HTTP 500)"));
+            Raise(TTr64Error::TKind::NotTr64,
+                  QStringLiteral("Der Router meldet einen Fehler ohne UPnP-Fehlercode (HTTP 500)"));
         const QString codeText = FindElement(upnpError, QStringLiteral("errorCode")).text().trimmed();
         const QString description = FindElement(upnpError, QStringLiteral("errorDescription")).text().trimmed();
         bool numeric = false;
@@ -338,18 +349,20 @@ QMap<QString, QString> TTr64Client::Call(const QString &aServiceType, const QStr
         throw TTr64Error(TTr64Error::TKind::SoapFault, message, numeric ? code : 0, description);
     }
     if (status != 200)
-        Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Keine TR-064-Antwort auf ") + aAction + QStringLiteral(": HTTP ")
-                                              + QString::number(status));
+        Raise(TTr64Error::TKind::NotTr64,
+              QStringLiteral("Keine TR-064-Antwort auf ") + aAction + QStringLiteral(": HTTP ")
+                  + QString::number(status));
     const QDomDocument document = ReadAnswer(answer, source);
     const QDomElement envelope = document.documentElement();
     const QDomElement soapBody = LocalName(envelope.tagName()) == QLatin1String("Envelope")
         ? FindElement(envelope, QStringLiteral("Body"))
         : QDomElement();
-    const QDomElement response = soapBody.isNull() ? QDomElement() : FindElement(soapBody, aAction + QStringLiteral("Response"));
+    const QDomElement response =
+        soapBody.isNull() ? QDomElement() : FindElement(soapBody, aAction + QStringLiteral("Response"));
     if (response.isNull())
-        Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Keine TR-064-Antwort auf ") + aAction
-                                              + QStringLiteral(": das Element ") + aAction
-                                              + QStringLiteral("Response fehlt"));
+        Raise(TTr64Error::TKind::NotTr64,
+              QStringLiteral("Keine TR-064-Antwort auf ") + aAction + QStringLiteral(": das Element ") + aAction
+                  + QStringLiteral("Response fehlt"));
     QMap<QString, QString> values;
     for (QDomElement argument = response.firstChildElement(); !argument.isNull();
          argument = argument.nextSiblingElement())
@@ -377,9 +390,11 @@ QByteArray TTr64Client::Download(const QString &aUrl)
         RaiseRefusedPin();
     if (!result.fTransferOk)
         Raise(TTr64Error::TKind::Unreachable,
-              QStringLiteral("Die Datei des Routers kann nicht geladen werden: ") + router::WithoutSessionId(result.fError));
+              QStringLiteral("Die Datei des Routers kann nicht geladen werden: ")
+                  + router::WithoutSessionId(result.fError));
     if (result.fStatus != 200)
-        Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Die Datei des Routers kann nicht geladen werden: HTTP ")
-                                              + QString::number(result.fStatus));
+        Raise(TTr64Error::TKind::NotTr64,
+              QStringLiteral("Die Datei des Routers kann nicht geladen werden: HTTP ")
+                  + QString::number(result.fStatus));
     return result.fBody;
 }

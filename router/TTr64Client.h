@@ -30,12 +30,13 @@ inline constexpr char kTr64DeviceInfo[] = "urn:dslforum-org:service:DeviceInfo:1
 class TTr64Error : public TError
 {
 public:
-    enum class TKind {
-        Unreachable,    ///< no connection, time-out, cancelled, cut or oversized answer
-        LoginRefused,   ///< the router refused the digest login
-        SoapFault,      ///< the router answered the action with a UPnP error
-        MissingService, ///< the description does not list the service
-        NotTr64,        ///< an answer that is no TR-064 answer (bad status, bad XML, no description)
+    enum class TKind
+    {
+        Unreachable,        ///< no connection, time-out, cancelled, cut or oversized answer
+        LoginRefused,       ///< the router refused the digest login
+        SoapFault,          ///< the router answered the action with a UPnP error
+        MissingService,     ///< the description does not list the service
+        NotTr64,            ///< an answer that is no TR-064 answer (bad status, bad XML, no description)
         CertificateChanged, ///< the router's TLS certificate is not the one trusted, or a router
                             ///< trusted over TLS names no security port any more; nothing was sent
         TrustFileBroken,    ///< the file of trusted certificates cannot be read or is damaged

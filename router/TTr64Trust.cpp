@@ -12,9 +12,9 @@
 
 namespace {
 
-const QString kHeader = QStringLiteral(
-    "# Tonwacht: die SHA-256-Fingerabdrücke der TR-064-Zertifikate der Router, je Zeile\n"
-    "# \"Host:Port Fingerabdruck\". \"tonwacht-box trust\" nimmt ein neues Zertifikat an.\n");
+const QString kHeader =
+    QStringLiteral("# Tonwacht: die SHA-256-Fingerabdrücke der TR-064-Zertifikate der Router, je Zeile\n"
+                   "# \"Host:Port Fingerabdruck\". \"tonwacht-box trust\" nimmt ein neues Zertifikat an.\n");
 
 bool IsFingerprint(const QString &aText)
 {
@@ -43,8 +43,7 @@ bool SplitLine(const QString &aLine, QString &aPeer, QString &aFingerprint)
 [[noreturn]] void RaiseBroken(const QString &aPath, const QString &aWhat)
 {
     throw TTr64Error(TTr64Error::TKind::TrustFileBroken,
-                     QStringLiteral("Die Datei ") + aPath + QStringLiteral(" mit den Zertifikaten der Router ")
-                         + aWhat
+                     QStringLiteral("Die Datei ") + aPath + QStringLiteral(" mit den Zertifikaten der Router ") + aWhat
                          + QStringLiteral(". Korrigieren oder löschen Sie sie; danach nimmt „tonwacht-box trust“ das "
                                           "Zertifikat des Routers neu an."));
 }
@@ -93,8 +92,9 @@ QStringList TTr64Trust::ReadLines() const
         RaiseBroken(fPath, QStringLiteral("kann nicht gelesen werden: ") + file.errorString());
     const QByteArray bytes = file.read(router::kMaxTrustFileBytes + 1);
     if (bytes.size() > router::kMaxTrustFileBytes)
-        RaiseBroken(fPath, QStringLiteral("ist zu groß (mehr als ") + QString::number(router::kMaxTrustFileBytes)
-                               + QStringLiteral(" Bytes)"));
+        RaiseBroken(fPath,
+                    QStringLiteral("ist zu groß (mehr als ") + QString::number(router::kMaxTrustFileBytes)
+                        + QStringLiteral(" Bytes)"));
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError() || text.contains(QChar(0)))

@@ -13,7 +13,15 @@
 
 namespace {
 
-enum TColumn { Date, Kind, Name, Number, Duration, ColumnCount };
+enum TColumn
+{
+    Date,
+    Kind,
+    Name,
+    Number,
+    Duration,
+    ColumnCount
+};
 
 QTableWidgetItem *Item(const QString &aText)
 {
@@ -97,8 +105,9 @@ void TCallListDialog::Show(const TCallListView &aList)
         return;
     }
     fCalls = aList.Calls;
-    fState->setText(fCalls.size() == 1 ? QStringLiteral("1 Anruf")
-                                       : QString::number(fCalls.size()) + QStringLiteral(" Anrufe, die neuesten zuerst"));
+    fState->setText(fCalls.size() == 1
+                        ? QStringLiteral("1 Anruf")
+                        : QString::number(fCalls.size()) + QStringLiteral(" Anrufe, die neuesten zuerst"));
     Fill();
 }
 

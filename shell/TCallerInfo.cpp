@@ -38,7 +38,9 @@ QStringList CallListLines(const TCallEventData &aCall)
         return {QStringLiteral("Verbunden"), time, number, extension, QString()};
     case kEventDisconnect:
         return {QStringLiteral("Verbindung getrennt"), time,
-                QStringLiteral("Dauer:       ") + platform::FormatDuration(aCall.Duration) + QStringLiteral(" STD/MIN/SEK"), QString()};
+                QStringLiteral("Dauer:       ") + platform::FormatDuration(aCall.Duration)
+                    + QStringLiteral(" STD/MIN/SEK"),
+                QString()};
     default:
         break;
     }
@@ -78,7 +80,8 @@ TRatingFields RatingFieldsOf(const QDomDocument &aAnswer)
 {
     const QDomElement root = aAnswer.documentElement();
     const auto element = [&root](const char *aName) { return root.firstChildElement(QLatin1String(aName)).text(); };
-    const QDomElement caller = root.firstChildElement(QStringLiteral("callerTypes")).firstChildElement(QStringLiteral("caller"));
+    const QDomElement caller =
+        root.firstChildElement(QStringLiteral("callerTypes")).firstChildElement(QStringLiteral("caller"));
     TRatingFields fields;
     fields.fNormalizedNumber = element("normalizedNumber");
     fields.fScore = element("score");
@@ -96,8 +99,8 @@ QString CallerInfoText(const TRatingFields &aFields, const QString &aPhoneBookNa
     if (!score.isEmpty()) {
         int digit = 0;
         if (!platform::TryStrToInt(platform::StringToAnsi(score.left(1)), digit))
-            throw TConvertError(QStringLiteral("Ungültiger Score in ") + aSource + QStringLiteral(": '") + platform::ErrorExcerpt(score)
-                                + u'\'');
+            throw TConvertError(QStringLiteral("Ungültiger Score in ") + aSource + QStringLiteral(": '")
+                                + platform::ErrorExcerpt(score) + u'\'');
         if (digit >= 1 && digit <= 4)
             text += QStringLiteral(" SCORE: ") + score + QStringLiteral(" seriös");
         else if (digit >= 5 && digit <= 7)
@@ -114,7 +117,8 @@ QString CallerInfoText(const TRatingFields &aFields, const QString &aPhoneBookNa
     if (!aFields.fCallerName.isEmpty())
         text += QStringLiteral(" Anrufer Name: ") + aFields.fCallerName;
     if (!aFields.fCompany.isEmpty())
-        text += QStringLiteral(" Firma: ") + (aFields.fCompany.startsWith(u'0') ? QStringLiteral("Nein") : QStringLiteral("Ja"));
+        text += QStringLiteral(" Firma: ")
+            + (aFields.fCompany.startsWith(u'0') ? QStringLiteral("Nein") : QStringLiteral("Ja"));
     return text;
 }
 

@@ -45,8 +45,8 @@ struct TRatingFields
     QString fScore;
     QString fLocation;
     QString fCountry;
-    QString fCallerName;    ///< of the first caller
-    QString fCompany;       ///< of the first caller
+    QString fCallerName; ///< of the first caller
+    QString fCompany;    ///< of the first caller
 };
 
 /// The fields of a rating answer; missing elements are empty.

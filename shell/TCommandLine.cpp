@@ -61,23 +61,22 @@ bool DisplayAvailable(const QProcessEnvironment &aEnvironment, const QStringList
 
 QString Usage()
 {
-    return QStringLiteral(
-        "Aufruf: tonwacht [/tray] [--headless]\n"
-        "        tonwacht --help | --version\n"
-        "\n"
-        "Tonwacht zeigt die Anrufe, die der Anrufmonitor der FRITZ!Box meldet.\n"
-        "\n"
-        "  /tray        startet im Infobereich (nur als erstes Argument)\n"
-        "  --headless   ohne Fenster: jede Fensteroperation als eine JSON-Zeile auf der\n"
-        "               Standardausgabe; braucht keinen Bildschirm und endet mit\n"
-        "               SIGINT oder SIGTERM\n"
-        "  --help       zeigt diese Hilfe\n"
-        "  --version    zeigt die Version\n"
-        "\n"
-        "Die Einstellungen stehen in fritz_config.cfg im Programmordner (TONWACHT_HOME,\n"
-        "wenn gesetzt).\n"
-        "\n"
-        "Exit-Status: 0 beendet, 1 kein Bildschirm gefunden, 2 unbekannte Option.\n");
+    return QStringLiteral("Aufruf: tonwacht [/tray] [--headless]\n"
+                          "        tonwacht --help | --version\n"
+                          "\n"
+                          "Tonwacht zeigt die Anrufe, die der Anrufmonitor der FRITZ!Box meldet.\n"
+                          "\n"
+                          "  /tray        startet im Infobereich (nur als erstes Argument)\n"
+                          "  --headless   ohne Fenster: jede Fensteroperation als eine JSON-Zeile auf der\n"
+                          "               Standardausgabe; braucht keinen Bildschirm und endet mit\n"
+                          "               SIGINT oder SIGTERM\n"
+                          "  --help       zeigt diese Hilfe\n"
+                          "  --version    zeigt die Version\n"
+                          "\n"
+                          "Die Einstellungen stehen in fritz_config.cfg im Programmordner (TONWACHT_HOME,\n"
+                          "wenn gesetzt).\n"
+                          "\n"
+                          "Exit-Status: 0 beendet, 1 kein Bildschirm gefunden, 2 unbekannte Option.\n");
 }
 
 QString VersionLine()

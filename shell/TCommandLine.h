@@ -7,7 +7,8 @@
 namespace shell {
 
 /// What a call of tonwacht asks for.
-enum class TCommandAction {
+enum class TCommandAction
+{
     Run,        ///< the program itself, with or without a window
     Help,       ///< the usage on standard output, exit 0
     Version,    ///< the version line on standard output, exit 0
@@ -15,7 +16,8 @@ enum class TCommandAction {
 };
 
 /// Exit statuses of tonwacht.
-enum class TCommandExit {
+enum class TCommandExit
+{
     Done = 0,      ///< help, version, or the program ended normally
     NoDisplay = 1, ///< the desktop program found no display
     Running = 1,   ///< another copy runs for the program folder and took nothing from this start

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include "TCallerInfo.h"
 #include "TCodePage.h"
 #include "TCommandLine.h"
 #include "TError.h"
@@ -25,12 +26,11 @@
 #include "TIntConvert.h"
 #include "TJobs.h"
 #include "TJpeg.h"
-#include "TCallerInfo.h"
 #include "TMainView.h"
 #include "TProgramFolder.h"
+#include "TSecretStore.h"
 #include "TSettings.h"
 #include "TShellOpen.h"
-#include "TSecretStore.h"
 #include "TStatusTexts.h"
 #include "TTelephony.h"
 #include "TTempFolder.h"
@@ -38,7 +38,6 @@
 #include "TTextFormat.h"
 #include "TUrlEncode.h"
 #include "TWindowEvents.h"
-#include "TXmlReader.h"
 #include "TWindowLayout.h"
 #include "TXmlReader.h"
 
@@ -49,17 +48,15 @@ constexpr qint64 kMaxPageBytes = 4 * 1024 * 1024;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-
-const QString kConnectionFailureText = QStringLiteral(
-    "Die Verbindung konnte nicht hergestellt werden.\r\n"
-    "Bitte prüfen Sie, ob die FRITZ!Box\r\n"
-    "richtig mit dem Computer verbunden ist\r\n"
-    "und ob der Port 1012 auf der FRITZ!Box\r\n"
-    "freigeschaltet ist.\r\n"
-    "\r\n"
-    "Der Port wird freigeschaltet, indem Sie\r\n"
-    "an einem Telefon, das an der FRITZ!Box\r\n"
-    "angeschlossen ist, #96*5* wählen.");
+const QString kConnectionFailureText = QStringLiteral("Die Verbindung konnte nicht hergestellt werden.\r\n"
+                                                      "Bitte prüfen Sie, ob die FRITZ!Box\r\n"
+                                                      "richtig mit dem Computer verbunden ist\r\n"
+                                                      "und ob der Port 1012 auf der FRITZ!Box\r\n"
+                                                      "freigeschaltet ist.\r\n"
+                                                      "\r\n"
+                                                      "Der Port wird freigeschaltet, indem Sie\r\n"
+                                                      "an einem Telefon, das an der FRITZ!Box\r\n"
+                                                      "angeschlossen ist, #96*5* wählen.");
 
 const QString kAboutText = QStringLiteral("Tonwacht 1.5 Kabel/DSL - Alle Rechte bei den Tonwacht-Entwicklern.");
 
@@ -88,7 +85,6 @@ QString Cut(const QString &aText, int aMax)
     return cut;
 }
 
-
 // the whole of a router file or traffic file, which are small; aName names it in the error
 QByteArray ReadSmallFile(const QString &aPath, const QString &aName)
 {
@@ -96,8 +92,8 @@ QByteArray ReadSmallFile(const QString &aPath, const QString &aName)
     if (!file.open(QIODevice::ReadOnly))
         throw TIOError(aName + QStringLiteral(" kann nicht gelesen werden: ") + file.errorString());
     if (file.size() > kMaxPageBytes)
-        throw TIOError(aName + QStringLiteral(" kann nicht gelesen werden: größer als ") + QString::number(kMaxPageBytes)
-                       + QStringLiteral(" Bytes"));
+        throw TIOError(aName + QStringLiteral(" kann nicht gelesen werden: größer als ")
+                       + QString::number(kMaxPageBytes) + QStringLiteral(" Bytes"));
     // as much as the file holds: reading allocates what it is asked for
     return file.read(file.size());
 }
@@ -355,7 +351,8 @@ void TForm1::SettingsFileChanged()
         MoveCallMonitor();
     // a router object that could not be made is tried again for a new address
     const bool portsMoved = fFritzbox
-        && (fFritzbox->Address().WebPort != shell::ReadWebPort() || fFritzbox->Address().SoapPort != shell::ReadSoapPort());
+        && (fFritzbox->Address().WebPort != shell::ReadWebPort()
+            || fFritzbox->Address().SoapPort != shell::ReadSoapPort());
     if (fSettings.ip != before.ip || portsMoved) {
         fFritzbox.reset();
         CreateFritzbox();
@@ -585,7 +582,7 @@ void TForm1::ApplyStart(const QString &aIp, const TTrafficRead &aTraffic, const 
                              shell::AddressLogLine(fLimits.Clock->Now(), aExternalAddress));
     });
 
-    fCallMonitor = std::make_unique<TCallMonitor>(nullptr, TNetLimits{fLimits.ConnectMs});
+    fCallMonitor = std::make_unique<TCallMonitor>(nullptr, TNetLimits {fLimits.ConnectMs});
     fCallMonitor->SetHost(platform::StringToAnsi(aIp));
     fCallMonitor->SetPort(fSettings.port);
     fCallMonitor->OnCallEvent = [this](TCallMonitor *aSender, TCallEventData aCall, const QByteArray &aMsg) {
@@ -696,11 +693,13 @@ void TForm1::OpenCallList()
 
 void TForm1::CallBack(const QString &aNumber)
 {
-    fView.AppendMemo(ctl::mmoLog, QStringLiteral("Zurückrufen: der Router wählt ") + aNumber
-                                      + QStringLiteral("; heben Sie ab, sobald Ihr Telefon klingelt."));
+    fView.AppendMemo(ctl::mmoLog,
+                     QStringLiteral("Zurückrufen: der Router wählt ") + aNumber
+                         + QStringLiteral("; heben Sie ab, sobald Ihr Telefon klingelt."));
     fTelephony->Dial(aNumber, [form = QPointer<TForm1>(this), aNumber](const QString &aProblem) {
         if (form && !aProblem.isEmpty())
-            form->ShowError(QStringLiteral("Zurückrufen von ") + aNumber + QStringLiteral(" ist nicht möglich: ") + aProblem);
+            form->ShowError(QStringLiteral("Zurückrufen von ") + aNumber + QStringLiteral(" ist nicht möglich: ")
+                            + aProblem);
     });
 }
 
@@ -866,7 +865,7 @@ bool TForm1::BeginCall(TCallEventData aCall, const QByteArray &aMsg)
     }
     // the rating service may take seconds: it is asked off this thread, and what it said is
     // shown when it came; the events after this one wait for it
-    fRatingAwaited = TQueuedCall{aCall, aMsg, {}};
+    fRatingAwaited = TQueuedCall {aCall, aMsg, {}};
     const QString number = platform::AnsiToString(aCall.RemoteNumber);
     fJobs->Run([this, number, form = QPointer<TForm1>(this)]() -> TJobs::TApply {
         TRating rating;
@@ -1010,12 +1009,14 @@ void TForm1::anrufen_ausfuehren(const QString &aNummer)
     if (!aNummer.isEmpty() && !aNummer.startsWith(u'0'))
         number = action.Vorwahl + number;
     if (!platform::ShellOpen(platform::FormatOneText(action.Anrufen, number)))
-        fView.ShowBox(TBoxKind::Information, QString::fromUtf8(shell::kApplicationTitle), QStringLiteral("Es ist ein Fehler aufgetreten."));
+        fView.ShowBox(TBoxKind::Information, QString::fromUtf8(shell::kApplicationTitle),
+                      QStringLiteral("Es ist ein Fehler aufgetreten."));
 }
 
 void TForm1::Datenbank(const QString &aDatum, const QString &aMeine, const QString &aZiel)
 {
-    platform::AppendLine(platform::ProgramFile(QStringLiteral("fritzcalls.txt")), shell::JournalLine(aDatum, aMeine, aZiel));
+    platform::AppendLine(platform::ProgramFile(QStringLiteral("fritzcalls.txt")),
+                         shell::JournalLine(aDatum, aMeine, aZiel));
 }
 
 QString TForm1::RouterUrl(const QString &aHost, const QString &aPath) const
@@ -1079,7 +1080,8 @@ void TForm1::DownloadFile(const QString &aHost) const
     const QString url = RouterUrl(aHost, QStringLiteral("/jason_boxinfo.xml"));
     const THttpResult answer = platform::HttpGet(url, PageOptions());
     if (!answer.Ok())
-        throw TError(QStringLiteral("Die Datei ") + url + QStringLiteral(" kann nicht geladen werden: ") + answer.fError);
+        throw TError(QStringLiteral("Die Datei ") + url + QStringLiteral(" kann nicht geladen werden: ")
+                     + answer.fError);
     platform::WriteFileAtomic(platform::PrivateTempFolder() + QStringLiteral("tempo.xml"), answer.fBody);
 }
 
@@ -1092,8 +1094,8 @@ shell::TBoxInfoTexts TForm1::ReadBoxInfo(const QString &aHost) const
 {
     DownloadFile(aHost);
     const QString path = platform::PrivateTempFolder() + QStringLiteral("tempo.xml");
-    const shell::TBoxInfoTexts texts = shell::BoxInfoTexts(
-        platform::ReadXml(ReadSmallFile(path, QStringLiteral("tempo.xml")), QStringLiteral("jason_boxinfo.xml von ") + aHost));
+    const shell::TBoxInfoTexts texts = shell::BoxInfoTexts(platform::ReadXml(
+        ReadSmallFile(path, QStringLiteral("tempo.xml")), QStringLiteral("jason_boxinfo.xml von ") + aHost));
     QFile::remove(path);
     return texts;
 }
@@ -1103,8 +1105,9 @@ void TForm1::ShowBoxInfo(const shell::TBoxInfoTexts &aTexts)
     fView.SetLabelText(ctl::friendlyName, aTexts.fModel);
     fView.SetLabelText(ctl::modellnumber, aTexts.fFirmware);
     fView.SetLabelText(ctl::UDN, aTexts.fSerial);
-    ShowBalloon(QStringLiteral("Fritzbox Infos"), fView.LabelText(ctl::friendlyName) + kCrLf
-                    + fView.LabelText(ctl::modellnumber) + kCrLf + fView.LabelText(ctl::UDN));
+    ShowBalloon(QStringLiteral("Fritzbox Infos"),
+                fView.LabelText(ctl::friendlyName) + kCrLf + fView.LabelText(ctl::modellnumber) + kCrLf
+                    + fView.LabelText(ctl::UDN));
 }
 
 void TForm1::fritzxml1_auslesen()
@@ -1131,33 +1134,41 @@ void TForm1::ShowTraffic(const TTrafficRead &aRead)
         std::rethrow_exception(aRead.Error);
     const QString &xml = aRead.Xml;
 
-    const QString receivedText = shell::bytes_formatieren(0, shell::TrafficCounter(xml, QStringLiteral("NewTotalBytesReceived")));
+    const QString receivedText =
+        shell::bytes_formatieren(0, shell::TrafficCounter(xml, QStringLiteral("NewTotalBytesReceived")));
     fView.SetLabelText(ctl::lblLocalHostValue, receivedText);
-    const QString sentText = shell::bytes_formatieren(0, shell::TrafficCounter(xml, QStringLiteral("NewTotalBytesSent")));
+    const QString sentText =
+        shell::bytes_formatieren(0, shell::TrafficCounter(xml, QStringLiteral("NewTotalBytesSent")));
     fView.SetLabelText(ctl::lblLocalIPValue, sentText);
-    const QString sent64Text = shell::bytes_formatieren(0, shell::TrafficCounter(xml, QStringLiteral("NewX_AVM_DE_TotalBytesSent64")));
+    const QString sent64Text =
+        shell::bytes_formatieren(0, shell::TrafficCounter(xml, QStringLiteral("NewX_AVM_DE_TotalBytesSent64")));
     fView.SetLabelText(ctl::lblLocalIPValue, fView.LabelText(ctl::lblLocalIPValue) + kCrLf + sent64Text);
-    const QString received64Text = shell::bytes_formatieren(0, shell::TrafficCounter(xml, QStringLiteral("NewX_AVM_DE_TotalBytesReceived64")));
+    const QString received64Text =
+        shell::bytes_formatieren(0, shell::TrafficCounter(xml, QStringLiteral("NewX_AVM_DE_TotalBytesReceived64")));
     fView.SetLabelText(ctl::lblLocalHostValue, fView.LabelText(ctl::lblLocalHostValue) + kCrLf + received64Text);
 
     fView.SetLabelText(ctl::lblSocketIPValue, shell::tag_auslesen(xml, QStringLiteral("<NewDNSServer1>")));
     fView.SetLabelText(ctl::lblSocketPortValue, shell::tag_auslesen(xml, QStringLiteral("<NewDNSServer2>")));
-    fView.SetLabelText(ctl::lbl1, QStringLiteral("WANAccessType: ") + shell::tag_auslesen(xml, QStringLiteral("<NewX_AVM_DE_WANAccessType>")));
+    fView.SetLabelText(ctl::lbl1,
+                       QStringLiteral("WANAccessType: ")
+                           + shell::tag_auslesen(xml, QStringLiteral("<NewX_AVM_DE_WANAccessType>")));
 
-    platform::AppendLine(platform::ProgramFile(QStringLiteral("verbrauch.txt")),
-               shell::TrafficLogLine(fLimits.Clock->Now(), sentText, receivedText, received64Text, sent64Text));
+    platform::AppendLine(
+        platform::ProgramFile(QStringLiteral("verbrauch.txt")),
+        shell::TrafficLogLine(fLimits.Clock->Now(), sentText, receivedText, received64Text, sent64Text));
 }
 
 void TForm1::StartTrafficHelper(bool aAllowSibling)
 {
     const QString script = platform::ProgramFile(QStringLiteral("Fritzbox.ps1"));
     // the command text is what the helper gets; split as the shell would, it is these two
-    const QStringList arguments{QStringLiteral("-Command"), shell::TrafficHelperScript(script)};
+    const QStringList arguments {QStringLiteral("-Command"), shell::TrafficHelperScript(script)};
     if (aAllowSibling && QFileInfo::exists(platform::ProgramFile(QStringLiteral("Pegelwerk")))) {
         // a bare name: found on the PATH, or next to this program
         QString sibling = QStandardPaths::findExecutable(QStringLiteral("Pegelwerk"));
         if (sibling.isEmpty())
-            sibling = QStandardPaths::findExecutable(QStringLiteral("Pegelwerk"), {QCoreApplication::applicationDirPath()});
+            sibling =
+                QStandardPaths::findExecutable(QStringLiteral("Pegelwerk"), {QCoreApplication::applicationDirPath()});
         if (!sibling.isEmpty())
             platform::StartDetached(sibling, arguments);
         return;
@@ -1169,7 +1180,8 @@ void TForm1::StartTrafficHelper(bool aAllowSibling)
 
 void TForm1::RunScript(const QString &aScript, const QString &aSuccess)
 {
-    const bool started = platform::ShellOpen(platform::ProgramFile(QStringLiteral("scripte/") + aScript), platform::ProgramFile(QStringLiteral("logs/")));
+    const bool started = platform::ShellOpen(platform::ProgramFile(QStringLiteral("scripte/") + aScript),
+                                             platform::ProgramFile(QStringLiteral("logs/")));
     fView.ShowBox(TBoxKind::Information, QString::fromUtf8(shell::kApplicationTitle),
                   started ? aSuccess : QStringLiteral("Es ist ein Fehler aufgetreten"));
 }

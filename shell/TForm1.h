@@ -17,8 +17,8 @@
 #include "TCallMonitor.h"
 #include "TFormLimits.h"
 #include "TFormSettings.h"
-#include "TStatusTexts.h"
 #include "THttpGet.h"
+#include "TStatusTexts.h"
 
 class TFritzBox;
 class TJobs;
@@ -293,7 +293,7 @@ private:
     QTimer fReconnectTimer;
     bool fLinkShown = false;
     int fMonitorGeneration = 0; ///< counts moves to a new address; a connect made for an older one is dropped
-    int fRouterGeneration = 0; ///< counts router objects asked for; only the newest is kept
+    int fRouterGeneration = 0;  ///< counts router objects asked for; only the newest is kept
     QFileSystemWatcher fSettingsWatcher;
     QTimer fSettingsSettle;
     QByteArray fSettingsBytes; ///< fritz_config.cfg as it was read last
@@ -302,7 +302,7 @@ private:
     bool fCallRunning = false;
     std::optional<TQueuedCall> fRatingAwaited; ///< the RING whose rating is being asked for
     bool fFinishing = false;
-    bool fOpening = false; ///< a new call monitor connection is being made
+    bool fOpening = false;       ///< a new call monitor connection is being made
     bool fJobsAbandoned = false; ///< Finish found jobs that did not end in time
     std::unique_ptr<TStartup> fStartup;
     QDateTime fLostSince; ///< when the call monitor connection was lost; null while it stands

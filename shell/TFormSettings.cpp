@@ -32,10 +32,11 @@ TFormSettings ReadFormSettings(const TIniFile &aSettings)
     const int warte = aSettings.ReadInteger(TSettings::kSection, TSettings::kWarte, 0);
     result.StartPauseMs = warte > 0 ? int(qMin<qint64>(qint64(warte) * 1000, INT_MAX)) : 1000;
     result.ip_extern = aSettings.ReadString(TSettings::kSection, TSettings::kIpExtern, TSettings::kDefaultIpExtern);
-    result.benachrichtigung = aSettings.ReadInteger(TSettings::kSection, TSettings::kBenachrichtigung,
-                                                    TSettings::kDefaultBenachrichtigung)
-                              != 0;
-    result.bewertung = aSettings.ReadInteger(TSettings::kSection, TSettings::kBewertung, TSettings::kDefaultBewertung) != 0;
+    result.benachrichtigung =
+        aSettings.ReadInteger(TSettings::kSection, TSettings::kBenachrichtigung, TSettings::kDefaultBenachrichtigung)
+        != 0;
+    result.bewertung =
+        aSettings.ReadInteger(TSettings::kSection, TSettings::kBewertung, TSettings::kDefaultBewertung) != 0;
     result.benutzer = aSettings.ReadString(TSettings::kSection, TSettings::kBenutzer, QString()).trimmed();
     return result;
 }

@@ -16,7 +16,8 @@ class TInstanceMessage
 {
 public:
     /// Where the reading stands.
-    enum class TState {
+    enum class TState
+    {
         Incomplete, ///< the message so far is good, more bytes are needed
         Complete,   ///< exactly one whole message came; Arguments() holds it
         Bad,        ///< the bytes are no message; Error() says why

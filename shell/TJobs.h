@@ -46,6 +46,6 @@ private:
 
     QThreadPool fPool;
     bool fInline = false;
-    std::atomic<bool> fCancel{false};
+    std::atomic<bool> fCancel {false};
     int fPending = 0;
 };

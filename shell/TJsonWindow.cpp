@@ -133,7 +133,9 @@ void TJsonWindow::SetTaskbarVisible(bool aVisible)
 
 void TJsonWindow::SetWindowState(TWindowState aState)
 {
-    const char *name = aState == TWindowState::Normal ? "normal" : aState == TWindowState::Minimized ? "minimized" : "hidden";
+    const char *name = aState == TWindowState::Normal ? "normal"
+        : aState == TWindowState::Minimized           ? "minimized"
+                                                      : "hidden";
     WriteLine(QStringLiteral("{\"op\":\"window\",\"state\":\"%1\"}").arg(QLatin1String(name)));
 }
 

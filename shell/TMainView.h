@@ -13,10 +13,20 @@ class QImage;
 class TWindowEvents;
 
 /// Kinds of message box.
-enum class TBoxKind { Information, Warning, Error };
+enum class TBoxKind
+{
+    Information,
+    Warning,
+    Error
+};
 
 /// States of the main window.
-enum class TWindowState { Normal, Minimized, Hidden };
+enum class TWindowState
+{
+    Normal,
+    Minimized,
+    Hidden
+};
 
 /// What the call list window shows: the router's calls newest first, or why there are none.
 struct TCallListView

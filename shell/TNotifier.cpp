@@ -45,14 +45,13 @@ bool TNotifier::Available() const
     if (!fBus.isConnected())
         return false;
     const auto ask = [this](const QString &aMethod, const QVariantList &aArguments) {
-        QDBusMessage question = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), aMethod);
+        QDBusMessage question = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                               QStringLiteral("/org/freedesktop/DBus"),
+                                                               QStringLiteral("org.freedesktop.DBus"), aMethod);
         question.setArguments(aArguments);
         const QDBusMessage answer = fBus.call(question, QDBus::Block, kBusTimeoutMs);
-        return answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()
-                   ? answer.arguments().first()
-                   : QVariant();
+        return answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty() ? answer.arguments().first()
+                                                                                            : QVariant();
     };
     if (ask(QStringLiteral("NameHasOwner"), {kService}).toBool())
         return true;

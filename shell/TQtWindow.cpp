@@ -80,8 +80,9 @@ QMessageBox::Icon BoxIcon(TBoxKind aKind)
 } // namespace
 
 TQtWindow::TQtWindow()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(ctl::Form1);
     setWindowTitle(QString::fromUtf8(shell::kWindowCaption));
@@ -101,9 +102,8 @@ TQtWindow::TQtWindow()
     fTrayIcon->setObjectName(ctl::CoolTrayIcon1);
     fTrayIcon->setToolTip(QString::fromUtf8(shell::kApplicationTitle));
     BuildTrayMenu();
-    connect(fTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason aReason) {
-        TrayActivated(int(aReason));
-    });
+    connect(fTrayIcon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason aReason) { TrayActivated(int(aReason)); });
     fBoxUpdate.setSingleShot(true);
     fBoxUpdate.setInterval(kBoxUpdateMs);
     connect(&fBoxUpdate, &QTimer::timeout, this, &TQtWindow::UpdateBoxes);
@@ -226,9 +226,8 @@ void TQtWindow::BuildControls()
     }
     auto *scripts = findChild<QPushButton *>(ctl::btn2);
     scripts->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(scripts, &QPushButton::customContextMenuRequested, this, [this, scripts](const QPoint &aAt) {
-        fPopupMenu1->popup(scripts->mapToGlobal(aAt));
-    });
+    connect(scripts, &QPushButton::customContextMenuRequested, this,
+            [this, scripts](const QPoint &aAt) { fPopupMenu1->popup(scripts->mapToGlobal(aAt)); });
     connect(scripts, &QPushButton::clicked, this, [this] {
         if (fEvents)
             fEvents->ScriptsClicked(QCursor::pos());
@@ -413,7 +412,7 @@ void TQtWindow::ShowTrayBalloon(const QString &aTitle, const QString &aText, int
     // points at the screen's top-left corner: it waits for the place. Trays that never report
     // a place (status notifier hosts show balloons their own way) hold it only briefly.
     if (fTrayIcon->isVisible() && fTrayIcon->geometry().isEmpty() && !TrayPlaceWaitOver()) {
-        fWaitingBalloon = TWaitingBalloon{aTitle, aText, QDeadlineTimer(aMilliseconds)};
+        fWaitingBalloon = TWaitingBalloon {aTitle, aText, QDeadlineTimer(aMilliseconds)};
         fBalloonPlace.start();
         return;
     }
@@ -487,7 +486,8 @@ void TQtWindow::OpenOrAddToBox(TBoxKind aKind, const QString &aCaption, const QS
     }
     fBoxAdded.at(slot).clear();
     fBoxAddedCount.at(slot) = 0;
-    auto *box = new QMessageBox(BoxIcon(aKind), aCaption, ScreenText(aText), QMessageBox::Ok, isVisible() ? this : nullptr);
+    auto *box =
+        new QMessageBox(BoxIcon(aKind), aCaption, ScreenText(aText), QMessageBox::Ok, isVisible() ? this : nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     // error texts quote what the router or the rating service sent: text, never markup

@@ -6,15 +6,15 @@
 #include <vector>
 
 #include <QDeadlineTimer>
-#include <QPointer>
-#include <QStringList>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
-#include "TMainView.h"
 #include "TCallListDialog.h"
+#include "TMainView.h"
 #include "TSettingsDialog.h"
 
 class QLabel;
@@ -137,7 +137,7 @@ private:
     // one box of each kind at most; what comes while it is open is added to it
     std::array<QPointer<QMessageBox>, 3> fBoxes;
     std::array<QStringList, 3> fBoxAdded;
-    std::array<int, 3> fBoxAddedCount{};
+    std::array<int, 3> fBoxAddedCount {};
     QTimer fBoxUpdate;
     QPointer<TSettingsDialog> fSettingsDialog;
     QPointer<TCallListDialog> fCallListDialog;

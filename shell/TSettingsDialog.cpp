@@ -32,9 +32,9 @@ namespace {
 // the reader keeps no more of a value
 constexpr int kMaxValueLength = 2047;
 
-const QString kSwitchOnHint = QStringLiteral(
-    "Den Anrufmonitor der FRITZ!Box schalten Sie einmal ein, indem Sie an einem Telefon, das an der "
-    "FRITZ!Box angeschlossen ist, #96*5* wählen.");
+const QString kSwitchOnHint =
+    QStringLiteral("Den Anrufmonitor der FRITZ!Box schalten Sie einmal ein, indem Sie an einem Telefon, das an der "
+                   "FRITZ!Box angeschlossen ist, #96*5* wählen.");
 
 QString Endpoint(const QString &aHost, int aPort)
 {
@@ -82,17 +82,17 @@ QString ConnectionCheckText(const QString &aHost, int aPort, const TConnectResul
         return QStringLiteral("Der Anrufmonitor antwortet auf ") + endpoint + u'.';
     case TConnectError::Address:
         return QStringLiteral("Die Router-Adresse „") + aHost
-               + QStringLiteral("“ ist nicht bekannt. Prüfen Sie die Schreibweise, zum Beispiel fritz.box oder "
-                                "192.168.178.1.");
+            + QStringLiteral("“ ist nicht bekannt. Prüfen Sie die Schreibweise, zum Beispiel fritz.box oder "
+                             "192.168.178.1.");
     case TConnectError::Timeout:
         return QStringLiteral("Von ") + endpoint + QStringLiteral(" kam innerhalb von ") + Duration(aTimeoutMs)
-               + QStringLiteral(" keine Antwort. Stimmen Router-Adresse und Anrufmonitor-Port?");
+            + QStringLiteral(" keine Antwort. Stimmen Router-Adresse und Anrufmonitor-Port?");
     case TConnectError::Connect:
         if (aResult.SystemError == ECONNREFUSED)
             return QStringLiteral("Auf ") + endpoint
-                   + QStringLiteral(" nimmt niemand die Verbindung an. Meist ist der Anrufmonitor der FRITZ!Box "
-                                    "ausgeschaltet: Wählen Sie an einem Telefon, das an der FRITZ!Box angeschlossen "
-                                    "ist, #96*5*, um ihn einzuschalten.");
+                + QStringLiteral(" nimmt niemand die Verbindung an. Meist ist der Anrufmonitor der FRITZ!Box "
+                                 "ausgeschaltet: Wählen Sie an einem Telefon, das an der FRITZ!Box angeschlossen "
+                                 "ist, #96*5*, um ihn einzuschalten.");
         return aResult.Reason + QStringLiteral(". Stimmt die Router-Adresse?");
     case TConnectError::Socket:
         break;
@@ -107,16 +107,16 @@ QString ConnectionCheckText(const QString &aHost, int aPort, const TConnectResul
 // that comes back late finds no dialog and is dropped.
 struct TSettingsDialog::TCheck
 {
-    std::atomic<bool> fCancel{false};
+    std::atomic<bool> fCancel {false};
     TSettingsDialog *fDialog = nullptr;
 };
 
 TSettingsDialog::TSettingsDialog(QWidget *aParent, const QString &aPath, platform::TSecretStore *aSecrets)
-    : QDialog(aParent),
-      fPath(aPath.isEmpty() ? platform::ProgramFile(TSettings::kFileName) : aPath),
-      fCheckTimeoutMs(platform::kConnectTimeoutMs),
-      fOwnSecrets(aSecrets ? nullptr : std::make_unique<platform::TKeychainStore>()),
-      fSecrets(aSecrets ? aSecrets : fOwnSecrets.get())
+    : QDialog(aParent)
+    , fPath(aPath.isEmpty() ? platform::ProgramFile(TSettings::kFileName) : aPath)
+    , fCheckTimeoutMs(platform::kConnectTimeoutMs)
+    , fOwnSecrets(aSecrets ? nullptr : std::make_unique<platform::TKeychainStore>())
+    , fSecrets(aSecrets ? aSecrets : fOwnSecrets.get())
 {
     setObjectName(QStringLiteral("SettingsDialog"));
     setWindowTitle(QStringLiteral("Tonwacht – Einstellungen"));
@@ -344,7 +344,8 @@ void TSettingsDialog::CheckConnection()
     check->fDialog = this;
     fCheck = check;
     fCheckButton->setEnabled(false);
-    fCheckText->setText(QStringLiteral("Die Verbindung zu ") + Endpoint(host, port) + QStringLiteral(" wird geprüft …"));
+    fCheckText->setText(QStringLiteral("Die Verbindung zu ") + Endpoint(host, port)
+                        + QStringLiteral(" wird geprüft …"));
 
     // the name lookup and the connect may take seconds: they run on a thread of the pool, and
     // the result comes back as a queued call on the application's thread
@@ -464,7 +465,8 @@ void TSettingsDialog::Save()
         fErrorText->show();
         return;
     } catch (const std::exception &aError) {
-        fErrorText->setText(QStringLiteral("Die Einstellungen wurden nicht gespeichert: ") + QString::fromLocal8Bit(aError.what()));
+        fErrorText->setText(QStringLiteral("Die Einstellungen wurden nicht gespeichert: ")
+                            + QString::fromLocal8Bit(aError.what()));
         fErrorText->show();
         return;
     }
@@ -550,7 +552,8 @@ void TSettingsDialog::RunPasswordSteps()
 
 void TSettingsDialog::PasswordStepDone(const platform::TSecretResult &aResult, bool aAbsentIsFine)
 {
-    const bool absent = aResult.Error == platform::TSecretError::NotFound || aResult.Error == platform::TSecretError::NoKeyring;
+    const bool absent =
+        aResult.Error == platform::TSecretError::NotFound || aResult.Error == platform::TSecretError::NoKeyring;
     if (!aResult.Ok() && !(aAbsentIsFine && absent)) {
         PasswordStepsFailed(aResult.Message);
         return;

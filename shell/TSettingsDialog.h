@@ -95,7 +95,12 @@ private:
     // one keyring change of "Speichern"
     struct TPasswordStep
     {
-        enum { Write, Remove, Carry } fKind;
+        enum
+        {
+            Write,
+            Remove,
+            Carry
+        } fKind;
         QString fKey;
         QString fFrom;   ///< Carry: the key whose password goes to fKey
         QString fSecret; ///< Write: the new password

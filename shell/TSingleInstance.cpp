@@ -41,7 +41,10 @@ QString SystemReason(int aErrno)
 class TDescriptor
 {
 public:
-    explicit TDescriptor(int aFd) : fFd(aFd) {}
+    explicit TDescriptor(int aFd)
+        : fFd(aFd)
+    {
+    }
     ~TDescriptor()
     {
         if (fFd >= 0)
@@ -58,7 +61,7 @@ private:
 // the other end of a local socket runs as this process's user
 bool PeerIsSameUser(int aFd)
 {
-    ucred credentials{};
+    ucred credentials {};
     socklen_t size = sizeof credentials;
     return ::getsockopt(aFd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && size == sizeof credentials
         && credentials.uid == ::geteuid();
@@ -68,7 +71,7 @@ bool PeerIsSameUser(int aFd)
 bool WaitReady(int aFd, short aEvents, const QDeadlineTimer &aDeadline)
 {
     for (;;) {
-        pollfd entry{aFd, aEvents, 0};
+        pollfd entry {aFd, aEvents, 0};
         const int ready = ::poll(&entry, 1, int(qMax<qint64>(0, aDeadline.remainingTime())));
         if (ready > 0)
             return true;
@@ -77,7 +80,8 @@ bool WaitReady(int aFd, short aEvents, const QDeadlineTimer &aDeadline)
     }
 }
 
-enum class TSendResult {
+enum class TSendResult
+{
     NotReached,  ///< nobody listens (yet): the caller may try again
     Answered,    ///< the running copy took the message
     NotAnswered, ///< connected, but no answer came in time
@@ -88,7 +92,7 @@ enum class TSendResult {
 TSendResult SendToRunning(const QString &aPath, const QByteArray &aMessage, const QDeadlineTimer &aDeadline)
 {
     const QByteArray path = QFile::encodeName(aPath);
-    sockaddr_un address{};
+    sockaddr_un address {};
     address.sun_family = AF_UNIX;
     if (size_t(path.size()) >= sizeof address.sun_path)
         return TSendResult::NotReached;
@@ -123,7 +127,8 @@ TSendResult SendToRunning(const QString &aPath, const QByteArray &aMessage, cons
         if (got > 0)
             answer.append(buffer, got);
     }
-    return answer == QByteArray(kInstanceAnswer, kInstanceAnswerSize) ? TSendResult::Answered : TSendResult::NotAnswered;
+    return answer == QByteArray(kInstanceAnswer, kInstanceAnswerSize) ? TSendResult::Answered
+                                                                      : TSendResult::NotAnswered;
 }
 
 // aFolder is a real folder of this user that nobody else may enter; made when missing
@@ -150,7 +155,8 @@ namespace shell {
 
 QString InstanceSocketFolder(const QString &aBase)
 {
-    return QDir(aBase).filePath(QStringLiteral("tonwacht-") + QString::number(::geteuid()) + QStringLiteral("-sockets"));
+    return QDir(aBase).filePath(QStringLiteral("tonwacht-") + QString::number(::geteuid())
+                                + QStringLiteral("-sockets"));
 }
 
 QString InstanceSocketPath(const QString &aSocketFolder, const QString &aProgramFolder)
@@ -260,8 +266,8 @@ bool TSingleInstance::Listen(QString &aReason)
     server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server, &QLocalServer::newConnection, this, &TSingleInstance::OnNewConnection);
     if (!server->listen(fSocketPath)) {
-        aReason = QStringLiteral("Die Übergabestelle ") + fSocketPath + QStringLiteral(" kann nicht eingerichtet werden: ")
-            + server->errorString();
+        aReason = QStringLiteral("Die Übergabestelle ") + fSocketPath
+            + QStringLiteral(" kann nicht eingerichtet werden: ") + server->errorString();
         delete server;
         return false;
     }

@@ -11,7 +11,8 @@ class QLocalServer;
 class QLocalSocket;
 
 /// What a start of tonwacht finds for its program folder.
-enum class TInstanceClaim {
+enum class TInstanceClaim
+{
     First,      ///< no other copy runs for the folder: this one runs
     HandedOver, ///< another copy runs and has taken this start's arguments: end with status 0
     Running,    ///< another copy runs and took nothing (a headless start, or no answer in time)
@@ -76,7 +77,12 @@ signals:
     void ArgumentsReceived(const QStringList &aArguments);
 
 private:
-    enum class TLock { Taken, Busy, Unusable };
+    enum class TLock
+    {
+        Taken,
+        Busy,
+        Unusable
+    };
 
     TLock TryLock();
     void OnNewConnection();

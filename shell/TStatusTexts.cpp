@@ -65,8 +65,8 @@ int StatusNumber(const QString &aText)
 {
     int value = 0;
     if (!platform::TryStrToInt(platform::StringToAnsi(aText), value))
-        throw TConvertError(QStringLiteral("Ungültige Zahl in der Statusseite der FRITZ!Box: '") + platform::ErrorExcerpt(aText)
-                            + u'\'');
+        throw TConvertError(QStringLiteral("Ungültige Zahl in der Statusseite der FRITZ!Box: '")
+                            + platform::ErrorExcerpt(aText) + u'\'');
     return value;
 }
 
@@ -117,7 +117,8 @@ QString TrafficHelperScript(const QString &aScript)
     // PowerShell ends a single-quoted string at a lone quote; a doubled one stands for itself
     QString quoted = aScript;
     quoted.replace(u'\'', QStringLiteral("''"));
-    return QStringLiteral("if((Get-ExecutionPolicy ) -ne 'AllSigned'){ Set-ExecutionPolicy -Scope Process Bypass }; & '")
+    return QStringLiteral(
+               "if((Get-ExecutionPolicy ) -ne 'AllSigned'){ Set-ExecutionPolicy -Scope Process Bypass }; & '")
         + quoted + QStringLiteral("' >fritz_test.txt");
 }
 
@@ -142,8 +143,9 @@ TBoxInfoTexts BoxInfoTexts(const QDomDocument &aBoxInfo)
 QString TrafficLogLine(const QDateTime &aTime, const QString &aSent, const QString &aReceived,
                        const QString &aReceived64, const QString &aSent64)
 {
-    return platform::FormatLogTimestamp(aTime) + QStringLiteral(" NewTotalBytesSent: ") + aSent + QStringLiteral(" NewTotalBytesReceived: ")
-        + aReceived + QStringLiteral(" TotalBytesReceived64: ") + aReceived64 + QStringLiteral(" TotalBytesSent64: ") + aSent64;
+    return platform::FormatLogTimestamp(aTime) + QStringLiteral(" NewTotalBytesSent: ") + aSent
+        + QStringLiteral(" NewTotalBytesReceived: ") + aReceived + QStringLiteral(" TotalBytesReceived64: ")
+        + aReceived64 + QStringLiteral(" TotalBytesSent64: ") + aSent64;
 }
 
 QString AddressLogLine(const QDateTime &aTime, const QString &aAddress)
@@ -158,8 +160,8 @@ quint64 TrafficCounter(const QString &aXml, const QString &aElement)
         return 0;
     qint64 value = 0;
     if (!platform::TryStrToInt64(platform::StringToAnsi(text), value) || value < 0)
-        throw TConvertError(QStringLiteral("Ungültiger Zählerstand in ") + kTrafficFile + QStringLiteral(", ") + aElement
-                            + QStringLiteral(": '") + platform::ErrorExcerpt(text) + u'\'');
+        throw TConvertError(QStringLiteral("Ungültiger Zählerstand in ") + kTrafficFile + QStringLiteral(", ")
+                            + aElement + QStringLiteral(": '") + platform::ErrorExcerpt(text) + u'\'');
     return quint64(value);
 }
 

@@ -93,7 +93,8 @@ TMissedCalls FindMissedCalls(const TCallList &aList, const TCallsSeen &aSeen, co
 QString MissedCallsText(const TMissedCalls &aMissed)
 {
     const QString count = QLocale(QLocale::German).toString(aMissed.Count);
-    QString text = count + (aMissed.Count == 1 ? QStringLiteral(" verpasster Anruf") : QStringLiteral(" verpasste Anrufe"));
+    QString text =
+        count + (aMissed.Count == 1 ? QStringLiteral(" verpasster Anruf") : QStringLiteral(" verpasste Anrufe"));
     if (aMissed.Since.isValid())
         text += QStringLiteral(" seit ") + aMissed.Since.toString(kDateFormat);
     return text;
@@ -109,7 +110,8 @@ std::unique_ptr<TTr64Client> MakeClient(const QString &aHost, int aPort, const Q
 {
     // the router's certificate is trusted as tonwacht-box trusts it: the same file
     return std::make_unique<TTr64Client>(aHost, aPort, aUser, aPassword,
-                                         platform::ProgramFile(QString::fromLatin1(router::kTr64TrustFileName)), aLimits);
+                                         platform::ProgramFile(QString::fromLatin1(router::kTr64TrustFileName)),
+                                         aLimits);
 }
 
 QString ProblemOf(const std::exception_ptr &aError)
@@ -339,7 +341,7 @@ void TTelephony::CheckMissedCalls(const QDateTime &aLiveSince, TMissedFound aFou
         return;
     fChecking = true;
     WithPassword([this, aLiveSince, found = std::move(aFound)](const QString &aPassword, const QString &aProblem,
-                                                                bool aMissing) {
+                                                               bool aMissing) {
         if (!aProblem.isEmpty()) {
             fChecking = false;
             if (!aMissing)

@@ -4,7 +4,12 @@
 #include <QString>
 
 /// The entries of the scripts menu.
-enum class TScriptsMenuItem { Anruflistenabrufen1, Konfigurationspeichern1, Logdatei1 };
+enum class TScriptsMenuItem
+{
+    Anruflistenabrufen1,
+    Konfigurationspeichern1,
+    Logdatei1
+};
 
 /// What the user does in the main window, as the window reports it to the logic. The logic
 /// implements it; every operation returns normally, whatever went wrong inside is shown

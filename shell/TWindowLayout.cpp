@@ -5,7 +5,7 @@ namespace shell {
 const QList<TControlSpec> &WindowControls()
 {
     using K = TControlKind;
-    static const QList<TControlSpec> controls{
+    static const QList<TControlSpec> controls {
         {ctl::Bevel1, K::Bevel, 8, 13, 153, 4, QString()},
         {ctl::lblRemoteHost, K::Label, 8, 31, 0, 0, QStringLiteral("RemoteHost")},
         {ctl::lblRemoteHostValue, K::Label, 73, 31, 0, 0, QStringLiteral("lblRemoteHostValue")},
@@ -101,9 +101,9 @@ QList<TControlText> DesignLabelTexts()
 
 const QList<QString> &FocusOrder()
 {
-    static const QList<QString> order{
-        ctl::mmoCalls, ctl::mmoLog, ctl::btn1, ctl::btnEinstellungen, ctl::beenden, ctl::anruferInfo, ctl::btn2,
-        ctl::btnAnrufliste,
+    static const QList<QString> order {
+        ctl::mmoCalls, ctl::mmoLog,      ctl::btn1, ctl::btnEinstellungen,
+        ctl::beenden,  ctl::anruferInfo, ctl::btn2, ctl::btnAnrufliste,
     };
     return order;
 }

@@ -72,7 +72,15 @@ inline constexpr QLatin1String mnuTelefonbuecher("mnuTelefonbuecher");
 } // namespace ctl
 
 /// Kinds of control in the main window.
-enum class TControlKind { Bevel, Label, Memo, Picture, Button, CloseButton };
+enum class TControlKind
+{
+    Bevel,
+    Label,
+    Memo,
+    Picture,
+    Button,
+    CloseButton
+};
 
 /// One control of the main window: name, kind, position and size in client pixels (an
 /// empty size means the control sizes itself to its text) and design text.

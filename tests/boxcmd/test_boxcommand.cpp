@@ -32,8 +32,9 @@ protected:
         ASSERT_TRUE(fHome.isValid());
         ASSERT_TRUE(fWeb.Start(0));
         ASSERT_TRUE(fSoap.Start(0));
-        ASSERT_TRUE(WriteFileBytes(SettingsFile(), "[MAIN]\r\nIP=127.0.0.1\r\nwebport=" + QByteArray::number(fWeb.Port())
-                                                       + "\r\nsoapport=" + QByteArray::number(fSoap.Port()) + "\r\n"));
+        ASSERT_TRUE(WriteFileBytes(SettingsFile(),
+                                   "[MAIN]\r\nIP=127.0.0.1\r\nwebport=" + QByteArray::number(fWeb.Port())
+                                       + "\r\nsoapport=" + QByteArray::number(fSoap.Port()) + "\r\n"));
     }
 
     QString SettingsFile() const { return fHome.filePath(QStringLiteral("fritz_config.cfg")); }
@@ -64,8 +65,8 @@ protected:
     QTemporaryDir fHome;
     TWebSim fWeb;
     TWebSim fSoap;
-    TRouterPages fPages{fWeb, fSoap};
-    TWebUiSim fUi{fWeb, fPages};
+    TRouterPages fPages {fWeb, fSoap};
+    TWebUiSim fUi {fWeb, fPages};
     QByteArray fOutput;
     QByteArray fErrors;
     qint64 fMaxPhoneBookEntries = router::kMaxPhoneBookEntries;
@@ -85,8 +86,7 @@ struct TCommandRow
 };
 
 class CommandTest : public BoxCommandTest, public ::testing::WithParamInterface<TCommandRow>
-{
-};
+{};
 
 TEST_P(CommandTest, AnswersAsDocumented)
 {
@@ -116,16 +116,24 @@ TEST_P(CommandTest, AnswersAsDocumented)
 
 const TCommandRow kCommandRows[] = {
     {"SelfTest", Args({"--json", "selftest"}), TBoxExit::Done, "{\"Passtest\":true}\n", {}, {}, QString()},
-    {"Info", Args({"--json", "info"}), TBoxExit::Done, {},
+    {"Info",
+     Args({"--json", "info"}),
+     TBoxExit::Done,
+     {},
      [](const QJsonObject &aJson, const TWebUiSim &) {
          EXPECT_TRUE(aJson.value(QStringLiteral("Ping")).toBool());
          EXPECT_EQ(aJson[QStringLiteral("BoxInfo")][QStringLiteral("Version")].toString(), QStringLiteral("154.07.57"));
-         EXPECT_EQ(aJson[QStringLiteral("Device")][QStringLiteral("friendlyName")].toString(), QStringLiteral("FRITZ!Box 7590"));
+         EXPECT_EQ(aJson[QStringLiteral("Device")][QStringLiteral("friendlyName")].toString(),
+                   QStringLiteral("FRITZ!Box 7590"));
          EXPECT_EQ(aJson[QStringLiteral("UPnP")][QStringLiteral("major")].toString(), QStringLiteral("1"));
          EXPECT_EQ(aJson[QStringLiteral("DSL")][QStringLiteral("ModulationType")].toString(), QStringLiteral("VDSL"));
      },
-     {}, QString()},
-    {"Status", Args({"--json", "status"}), TBoxExit::Done, {},
+     {},
+     QString()},
+    {"Status",
+     Args({"--json", "status"}),
+     TBoxExit::Done,
+     {},
      [](const QJsonObject &aJson, const TWebUiSim &) {
          EXPECT_EQ(aJson[QStringLiteral("ConnectionStatus")][QStringLiteral("ConnectionStatus")].toString(),
                    QStringLiteral("Connected"));
@@ -134,84 +142,208 @@ const TCommandRow kCommandRows[] = {
          EXPECT_EQ(aJson[QStringLiteral("IPIntern")].toString(), QStringLiteral("127.0.0.1"));
          EXPECT_FALSE(aJson[QStringLiteral("UpDown")][QStringLiteral("TotalPacketsReceived")].toString().isEmpty());
      },
-     {}, QString()},
-    {"Login", Args({"--json", "login"}), TBoxExit::Done,
-     "{\"LogIn\":true,\"UserCount\":2,\"Rights\":[{\"Name\":\"Dial\",\"Access\":\"2\"},{\"Name\":\"BoxAdmin\",\"Access\":\"2\"}],"
+     {},
+     QString()},
+    {"Login",
+     Args({"--json", "login"}),
+     TBoxExit::Done,
+     "{\"LogIn\":true,\"UserCount\":2,\"Rights\":[{\"Name\":\"Dial\",\"Access\":\"2\"},{\"Name\":\"BoxAdmin\","
+     "\"Access\":\"2\"}],"
      "\"LoggedOut\":true}\n",
-     [](const QJsonObject &, const TWebUiSim &aUi) { EXPECT_EQ(aUi.ActiveSessions(), 0); }, {}},
-    {"LoginForAPerson", Args({"login"}), TBoxExit::Done,
-     "LogIn:            true\nUserCount:        2\nRights[0].Name:   Dial\nRights[0].Access: 2\nRights[1].Name:   BoxAdmin\n"
+     [](const QJsonObject &, const TWebUiSim &aUi) { EXPECT_EQ(aUi.ActiveSessions(), 0); },
+     {}},
+    {"LoginForAPerson",
+     Args({"login"}),
+     TBoxExit::Done,
+     "LogIn:            true\nUserCount:        2\nRights[0].Name:   Dial\nRights[0].Access: 2\nRights[1].Name:   "
+     "BoxAdmin\n"
      "Rights[1].Access: 2\nLoggedOut:        true\n",
-     {}, {}},
-    {"OlderRouterLogin", Args({"--json", "login"}), TBoxExit::Done,
-     "{\"LogIn\":true,\"UserCount\":0,\"Rights\":[],\"LoggedOut\":true}\n", {},
+     {},
+     {}},
+    {"OlderRouterLogin",
+     Args({"--json", "login"}),
+     TBoxExit::Done,
+     "{\"LogIn\":true,\"UserCount\":0,\"Rights\":[],\"LoggedOut\":true}\n",
+     {},
      [](TRouterPages &aPages, TWebUiSim &) {
          TSimBoxInfo info;
          info.Version = "29.04.87";
          aPages.SetBoxInfo(info);
      }},
     // one attempt only: the router doubles its block with each, and both texts give the same
-    {"LoginRefused", Args({"--json", "login"}), TBoxExit::LoginRefused, "{\"LogIn\":false,\"BlockTime\":\"1\"}\n",
-     [](const QJsonObject &, const TWebUiSim &aUi) { EXPECT_EQ(aUi.LoginAttempts(), 1); }, {},
-     QStringLiteral("falsch"), "Anmeldung abgelehnt: falscher Benutzername oder falsches Passwort; der Router sperrt "
-                                 "Anmeldungen f\xc3\xbcr 1 s\n"},
-    {"LoginWithoutPassword", Args({"login"}), TBoxExit::Usage, {}, {}, {}, QString(),
+    {"LoginRefused",
+     Args({"--json", "login"}),
+     TBoxExit::LoginRefused,
+     "{\"LogIn\":false,\"BlockTime\":\"1\"}\n",
+     [](const QJsonObject &, const TWebUiSim &aUi) { EXPECT_EQ(aUi.LoginAttempts(), 1); },
+     {},
+     QStringLiteral("falsch"),
+     "Anmeldung abgelehnt: falscher Benutzername oder falsches Passwort; der Router sperrt "
+     "Anmeldungen f\xc3\xbcr 1 s\n"},
+    {"LoginWithoutPassword",
+     Args({"login"}),
+     TBoxExit::Usage,
+     {},
+     {},
+     {},
+     QString(),
      "login braucht ein Passwort: setzen Sie TONWACHT_PASSWORD oder geben Sie --password-file an\n"},
-    {"PhoneBook", Args({"--json", "phonebook"}), TBoxExit::Done, {},
+    {"PhoneBook",
+     Args({"--json", "phonebook"}),
+     TBoxExit::Done,
+     {},
      [](const QJsonObject &aJson, const TWebUiSim &aUi) {
          EXPECT_TRUE(aJson[QStringLiteral("OPB")].toBool());
          EXPECT_EQ(aJson[QStringLiteral("Intern")].toArray().size(), 2);
          const QJsonArray external = aJson[QStringLiteral("Extern")].toArray();
          ASSERT_EQ(external.size(), 5);
          EXPECT_EQ(external.at(2)[QStringLiteral("Name")].toString(), QStringLiteral("Bäckerei \"Zum Korn\""));
-         EXPECT_EQ(external.at(0)[QStringLiteral("Number")][1][QStringLiteral("Type")].toString(), QStringLiteral("mobile"));
+         EXPECT_EQ(external.at(0)[QStringLiteral("Number")][1][QStringLiteral("Type")].toString(),
+                   QStringLiteral("mobile"));
          EXPECT_EQ(aUi.ActiveSessions(), 0);
      },
      {}},
-    {"EmptyPhoneBook", Args({"--json", "phonebook"}), TBoxExit::Done, "{\"OPB\":false,\"Intern\":[],\"Extern\":[]}\n", {},
+    {"EmptyPhoneBook",
+     Args({"--json", "phonebook"}),
+     TBoxExit::Done,
+     "{\"OPB\":false,\"Intern\":[],\"Extern\":[]}\n",
+     {},
      [](TRouterPages &, TWebUiSim &aUi) { aUi.SetPhoneBook({}); }},
-    {"RingBlock", Args({"--json", "ringblock"}), TBoxExit::Done,
-     "{\"Active\":true,\"StartHour\":\"22\",\"StartMinute\":\"00\",\"EndHour\":\"06\",\"EndMinute\":\"30\"}\n", {}, {}},
-    {"RingBlockOn", Args({"--json", "ringblock", "on", "21:30", "7:05"}), TBoxExit::Done,
+    {"RingBlock",
+     Args({"--json", "ringblock"}),
+     TBoxExit::Done,
+     "{\"Active\":true,\"StartHour\":\"22\",\"StartMinute\":\"00\",\"EndHour\":\"06\",\"EndMinute\":\"30\"}\n",
+     {},
+     {}},
+    {"RingBlockOn",
+     Args({"--json", "ringblock", "on", "21:30", "7:05"}),
+     TBoxExit::Done,
      "{\"Active\":true,\"StartHour\":\"21\",\"StartMinute\":\"30\",\"EndHour\":\"7\",\"EndMinute\":\"05\"}\n",
-     [](const QJsonObject &, const TWebUiSim &aUi) { EXPECT_EQ(aUi.RingBlock().StartHour, QByteArray("21")); }, {}},
-    {"RingBlockOff", Args({"--json", "ringblock", "off"}), TBoxExit::Done,
-     "{\"Active\":false,\"StartHour\":\"22\",\"StartMinute\":\"00\",\"EndHour\":\"06\",\"EndMinute\":\"30\"}\n", {}, {}},
-    {"RingBlockBadTime", Args({"ringblock", "on", "24:00", "06:30"}), TBoxExit::Usage, {},
-     [](const QJsonObject &, const TWebUiSim &aUi) { EXPECT_EQ(aUi.LoginAttempts(), 0); }, {},
-     TWebUiSim::kDefaultPassword, "ringblock erwartet \"on HH:MM HH:MM\" oder \"off\"\n"},
-    {"Reconnect", Args({"--json", "reconnect"}), TBoxExit::Done, "{\"Reconnect\":\"203.0.113.8\"}\n", {}, {}, QString()},
-    {"ReconnectWithoutNewAddress", Args({"--json", "reconnect"}), TBoxExit::Failed, "{\"Reconnect\":\"\"}\n", {},
-     [](TRouterPages &aPages, TWebUiSim &) { aPages.SetReconnectBehaviour(0, false); }, QString()},
-    {"BadDescriptionFails", Args({"--json", "info"}), TBoxExit::Failed, {}, {},
+     [](const QJsonObject &, const TWebUiSim &aUi) { EXPECT_EQ(aUi.RingBlock().StartHour, QByteArray("21")); },
+     {}},
+    {"RingBlockOff",
+     Args({"--json", "ringblock", "off"}),
+     TBoxExit::Done,
+     "{\"Active\":false,\"StartHour\":\"22\",\"StartMinute\":\"00\",\"EndHour\":\"06\",\"EndMinute\":\"30\"}\n",
+     {},
+     {}},
+    {"RingBlockBadTime",
+     Args({"ringblock", "on", "24:00", "06:30"}),
+     TBoxExit::Usage,
+     {},
+     [](const QJsonObject &, const TWebUiSim &aUi) { EXPECT_EQ(aUi.LoginAttempts(), 0); },
+     {},
+     TWebUiSim::kDefaultPassword,
+     "ringblock erwartet \"on HH:MM HH:MM\" oder \"off\"\n"},
+    {"Reconnect",
+     Args({"--json", "reconnect"}),
+     TBoxExit::Done,
+     "{\"Reconnect\":\"203.0.113.8\"}\n",
+     {},
+     {},
+     QString()},
+    {"ReconnectWithoutNewAddress",
+     Args({"--json", "reconnect"}),
+     TBoxExit::Failed,
+     "{\"Reconnect\":\"\"}\n",
+     {},
+     [](TRouterPages &aPages, TWebUiSim &) { aPages.SetReconnectBehaviour(0, false); },
+     QString()},
+    {"BadDescriptionFails",
+     Args({"--json", "info"}),
+     TBoxExit::Failed,
+     {},
+     {},
      [](TRouterPages &aPages, TWebUiSim &) { aPages.SetDescriptionText(QByteArray("<?xml version=\"1.0\"?><root>")); }},
-    {"UnknownCommand", Args({"reboot"}), TBoxExit::Usage, {}, {}, {}, TWebUiSim::kDefaultPassword,
+    {"UnknownCommand",
+     Args({"reboot"}),
+     TBoxExit::Usage,
+     {},
+     {},
+     {},
+     TWebUiSim::kDefaultPassword,
      "unbekannter Befehl reboot (tonwacht-box --help zeigt alle Befehle)\n"},
-    {"NoCommand", Args({"--json"}), TBoxExit::Usage, {}, {}, {}, TWebUiSim::kDefaultPassword,
+    {"NoCommand",
+     Args({"--json"}),
+     TBoxExit::Usage,
+     {},
+     {},
+     {},
+     TWebUiSim::kDefaultPassword,
      "kein Befehl angegeben (tonwacht-box --help zeigt alle Befehle)\n"},
-    {"UnknownOption", Args({"--passwort", "x", "login"}), TBoxExit::Usage, {}, {}, {}, TWebUiSim::kDefaultPassword,
-     "unbekannte Option --passwort\n", true},
-    {"UnknownShortOption", Args({"-x", "info"}), TBoxExit::Usage, {}, {}, {}, TWebUiSim::kDefaultPassword,
-     "unbekannte Option -x\n", true},
-    {"OptionWithoutValue", Args({"info", "--host"}), TBoxExit::Usage, {}, {}, {}, TWebUiSim::kDefaultPassword,
+    {"UnknownOption",
+     Args({"--passwort", "x", "login"}),
+     TBoxExit::Usage,
+     {},
+     {},
+     {},
+     TWebUiSim::kDefaultPassword,
+     "unbekannte Option --passwort\n",
+     true},
+    {"UnknownShortOption",
+     Args({"-x", "info"}),
+     TBoxExit::Usage,
+     {},
+     {},
+     {},
+     TWebUiSim::kDefaultPassword,
+     "unbekannte Option -x\n",
+     true},
+    {"OptionWithoutValue",
+     Args({"info", "--host"}),
+     TBoxExit::Usage,
+     {},
+     {},
+     {},
+     TWebUiSim::kDefaultPassword,
      "--host braucht einen Wert\n"},
-    {"PortOutOfRange", Args({"--web-port", "70000", "info"}), TBoxExit::Usage, {}, {}, {}, TWebUiSim::kDefaultPassword,
+    {"PortOutOfRange",
+     Args({"--web-port", "70000", "info"}),
+     TBoxExit::Usage,
+     {},
+     {},
+     {},
+     TWebUiSim::kDefaultPassword,
      "ungültiger Wert für --web-port: 70000\n"},
-    {"UnexpectedArguments", Args({"status", "now"}), TBoxExit::Usage, {}, {}, {}, TWebUiSim::kDefaultPassword,
+    {"UnexpectedArguments",
+     Args({"status", "now"}),
+     TBoxExit::Usage,
+     {},
+     {},
+     {},
+     TWebUiSim::kDefaultPassword,
      "unerwartete Argumente für status\n"},
-    {"Unreachable", Args({"--host", "kein router!", "info"}), TBoxExit::Failed, {}, {}, {}, TWebUiSim::kDefaultPassword,
+    {"Unreachable",
+     Args({"--host", "kein router!", "info"}),
+     TBoxExit::Failed,
+     {},
+     {},
+     {},
+     TWebUiSim::kDefaultPassword,
      "Router nicht erreichbar: kein router!:"},
     {"Help", Args({"--help"}), TBoxExit::Done, TBoxCommand::Usage().toUtf8(), {}, {}},
     // ---- real routers
-    {"StatusOfACurrentRouterRefusingTheOlderPaths", Args({"--json", "status"}), TBoxExit::Done, {},
+    {"StatusOfACurrentRouterRefusingTheOlderPaths",
+     Args({"--json", "status"}),
+     TBoxExit::Done,
+     {},
      [](const QJsonObject &aJson, const TWebUiSim &) {
          EXPECT_EQ(aJson[QStringLiteral("IPExtern")].toString(), QStringLiteral("203.0.113.7"));
-         EXPECT_EQ(aJson[QStringLiteral("UpDown")][QStringLiteral("TotalPacketsSent")].toString(), QStringLiteral("8153123"));
+         EXPECT_EQ(aJson[QStringLiteral("UpDown")][QStringLiteral("TotalPacketsSent")].toString(),
+                   QStringLiteral("8153123"));
      },
-     [](TRouterPages &aPages, TWebUiSim &) { aPages.SetOlderPaths(TSimOlderPaths::InvalidAction); }, QString()},
-    {"ReconnectOfACurrentRouter", Args({"--json", "reconnect"}), TBoxExit::Done, "{\"Reconnect\":\"203.0.113.8\"}\n", {},
-     [](TRouterPages &aPages, TWebUiSim &) { aPages.SetOlderPaths(TSimOlderPaths::InvalidAction); }, QString()},
-    {"StatusPartly", Args({"--json", "status"}), TBoxExit::Done,
+     [](TRouterPages &aPages, TWebUiSim &) { aPages.SetOlderPaths(TSimOlderPaths::InvalidAction); },
+     QString()},
+    {"ReconnectOfACurrentRouter",
+     Args({"--json", "reconnect"}),
+     TBoxExit::Done,
+     "{\"Reconnect\":\"203.0.113.8\"}\n",
+     {},
+     [](TRouterPages &aPages, TWebUiSim &) { aPages.SetOlderPaths(TSimOlderPaths::InvalidAction); },
+     QString()},
+    {"StatusPartly",
+     Args({"--json", "status"}),
+     TBoxExit::Done,
      "{\"ConnectionStatus\":{\"ConnectionStatus\":null,\"LastConnectionError\":null,\"Uptime\":null},"
      "\"IPExtern\":\"203.0.113.7\",\"IPIntern\":\"127.0.0.1\",\"UpDown\":{\"TotalBytesSent\":\"712266866\","
      "\"TotalBytesReceived\":\"1322372089\",\"TotalPacketsSent\":null,\"TotalPacketsReceived\":\"11987654\"}}\n",
@@ -220,45 +352,76 @@ const TCommandRow kCommandRows[] = {
          aPages.SetSoapActionResponse("GetStatusInfo", TWebResponse::SoapFault(501, "Action Failed"));
          aPages.SetSoapActionResponse("GetTotalPacketsSent", TWebResponse::SoapFault(401, "Invalid Action"));
      },
-     QString(), "nicht verf\xc3\xbcgbar: ConnectionStatus, UpDown.TotalPacketsSent\n"},
-    {"StatusPartlyForAPerson", Args({"status"}), TBoxExit::Done, {},
+     QString(),
+     "nicht verf\xc3\xbcgbar: ConnectionStatus, UpDown.TotalPacketsSent\n"},
+    {"StatusPartlyForAPerson",
+     Args({"status"}),
+     TBoxExit::Done,
+     {},
      [](const QJsonObject &, const TWebUiSim &) {},
      [](TRouterPages &aPages, TWebUiSim &) {
          aPages.SetSoapActionResponse("GetExternalIPAddress", TWebResponse::SoapFault(501, "Action Failed"));
      },
-     QString(), "nicht verf\xc3\xbcgbar: IPExtern\n"},
-    {"StatusOfARouterThatAnswersNothing", Args({"--json", "status"}), TBoxExit::Failed, "", {},
+     QString(),
+     "nicht verf\xc3\xbcgbar: IPExtern\n"},
+    {"StatusOfARouterThatAnswersNothing",
+     Args({"--json", "status"}),
+     TBoxExit::Failed,
+     "",
+     {},
      [](TRouterPages &aPages, TWebUiSim &) {
-         for (const char *action : {"GetStatusInfo", "GetExternalIPAddress", "GetTotalBytesSent", "GetTotalBytesReceived",
-                                    "GetTotalPacketsSent", "GetTotalPacketsReceived"})
+         for (const char *action : {"GetStatusInfo", "GetExternalIPAddress", "GetTotalBytesSent",
+                                    "GetTotalBytesReceived", "GetTotalPacketsSent", "GetTotalPacketsReceived"})
              aPages.SetSoapActionResponse(action, TWebResponse::SoapFault(501, "Action Failed"));
      },
-     QString(), "der Router beantwortet keine Statusabfrage auf Port "},
-    {"StatusWithUpnpSwitchedOff", Args({"--json", "status"}), TBoxExit::Failed, "", {},
-     [](TRouterPages &aPages, TWebUiSim &) { aPages.SetUpnpStatus(false); }, QString(),
-     "keine Statuswerte vom Router: der Router gibt keine Statusinformationen \xc3\xbc" "ber UPnP; schalten Sie in "
-     "seiner Oberfl\xc3\xa4" "che unter Heimnetz > Netzwerk > Netzwerkeinstellungen \xe2\x80\x9eStatusinformationen "
-     "\xc3\xbc" "ber UPnP \xc3\xbc" "bertragen\xe2\x80\x9c ein\n"},
-    {"InfoWithUpnpSwitchedOff", Args({"--json", "info"}), TBoxExit::Done, {},
+     QString(),
+     "der Router beantwortet keine Statusabfrage auf Port "},
+    {"StatusWithUpnpSwitchedOff",
+     Args({"--json", "status"}),
+     TBoxExit::Failed,
+     "",
+     {},
+     [](TRouterPages &aPages, TWebUiSim &) { aPages.SetUpnpStatus(false); },
+     QString(),
+     "keine Statuswerte vom Router: der Router gibt keine Statusinformationen \xc3\xbc"
+     "ber UPnP; schalten Sie in "
+     "seiner Oberfl\xc3\xa4"
+     "che unter Heimnetz > Netzwerk > Netzwerkeinstellungen \xe2\x80\x9eStatusinformationen "
+     "\xc3\xbc"
+     "ber UPnP \xc3\xbc"
+     "bertragen\xe2\x80\x9c ein\n"},
+    {"InfoWithUpnpSwitchedOff",
+     Args({"--json", "info"}),
+     TBoxExit::Done,
+     {},
      [](const QJsonObject &aJson, const TWebUiSim &) {
-         EXPECT_EQ(aJson[QStringLiteral("BoxInfo")][QStringLiteral("Name")].toString(), QStringLiteral("FRITZ!Box 7590"));
+         EXPECT_EQ(aJson[QStringLiteral("BoxInfo")][QStringLiteral("Name")].toString(),
+                   QStringLiteral("FRITZ!Box 7590"));
          EXPECT_TRUE(aJson[QStringLiteral("Device")].isNull());
          EXPECT_TRUE(aJson[QStringLiteral("UPnP")].isNull());
          EXPECT_TRUE(aJson[QStringLiteral("DSL")][QStringLiteral("LinkType")].isNull());
          EXPECT_TRUE(aJson[QStringLiteral("DSL")][QStringLiteral("DNSServer1")].isNull());
      },
-     [](TRouterPages &aPages, TWebUiSim &) { aPages.SetUpnpStatus(false); }, QString(),
+     [](TRouterPages &aPages, TWebUiSim &) { aPages.SetUpnpStatus(false); },
+     QString(),
      "nicht verf\xc3\xbcgbar: Device, WANAccessType, UpstreamMaxBR, DownstreamMaxBR, PhysLinkStatus, DNSServer1, "
-     "DNSServer2, VoipDNSServer1, VoipDNSServer2, LinkType, LinkStatus, ModulationType, ATMEncapsulation; der Router gibt "
-     "keine Statusinformationen \xc3\xbc" "ber UPnP"},
-    {"LoginOfA529RouterWithRevision", Args({"--json", "login"}), TBoxExit::Done,
-     "{\"LogIn\":true,\"UserCount\":0,\"Rights\":[],\"LoggedOut\":true}\n", {},
+     "DNSServer2, VoipDNSServer1, VoipDNSServer2, LinkType, LinkStatus, ModulationType, ATMEncapsulation; der Router "
+     "gibt "
+     "keine Statusinformationen \xc3\xbc"
+     "ber UPnP"},
+    {"LoginOfA529RouterWithRevision",
+     Args({"--json", "login"}),
+     TBoxExit::Done,
+     "{\"LogIn\":true,\"UserCount\":0,\"Rights\":[],\"LoggedOut\":true}\n",
+     {},
      [](TRouterPages &aPages, TWebUiSim &) {
          TSimBoxInfo info;
          info.Version = "54.05.29-24296";
          aPages.SetBoxInfo(info);
      }},
-    {"LoginOfACurrentRouterWithRevision", Args({"--json", "login"}), TBoxExit::Done,
+    {"LoginOfACurrentRouterWithRevision",
+     Args({"--json", "login"}),
+     TBoxExit::Done,
      "{\"LogIn\":true,\"UserCount\":2,\"Rights\":[{\"Name\":\"Dial\",\"Access\":\"2\"},{\"Name\":\"BoxAdmin\","
      "\"Access\":\"2\"}],\"LoggedOut\":true}\n",
      {},
@@ -268,22 +431,37 @@ const TCommandRow kCommandRows[] = {
          aPages.SetBoxInfo(info);
      }},
     // 100,000 nested elements once held the command 26 s; now the reader refuses them at once
-    {"DeeplyNestedBoxInformationIsRefused", Args({"--json", "info"}), TBoxExit::Failed, "", {},
+    {"DeeplyNestedBoxInformationIsRefused",
+     Args({"--json", "info"}),
+     TBoxExit::Failed,
+     "",
+     {},
      [](TRouterPages &aPages, TWebUiSim &) {
          aPages.SetBoxInfoText("<?xml version=\"1.0\"?>\n" + QByteArray("<j:BoxInfo>").repeated(100000));
      },
-     QString(), "XML-Fehler in der Antwort von 127.0.0.1:"},
-    {"PhoneBookThatCannotBeRead", Args({"--json", "phonebook"}), TBoxExit::Failed, "", {},
-     [](TRouterPages &, TWebUiSim &aUi) { aUi.SetQueryResponse(TWebResponse::WithStatus(500, "Internal Server Error", "")); },
-     TWebUiSim::kDefaultPassword, "das Telefonbuch des Routers konnte nicht gelesen werden\n"},
+     QString(),
+     "XML-Fehler in der Antwort von 127.0.0.1:"},
+    {"PhoneBookThatCannotBeRead",
+     Args({"--json", "phonebook"}),
+     TBoxExit::Failed,
+     "",
+     {},
+     [](TRouterPages &, TWebUiSim &aUi) {
+         aUi.SetQueryResponse(TWebResponse::WithStatus(500, "Internal Server Error", ""));
+     },
+     TWebUiSim::kDefaultPassword,
+     "das Telefonbuch des Routers konnte nicht gelesen werden\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(BoxCommand, CommandTest, ::testing::ValuesIn(kCommandRows),
-                         [](const ::testing::TestParamInfo<TCommandRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const ::testing::TestParamInfo<TCommandRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 // ---- status and info over TR-064 while the UPnP status information is off ----------------
 
-const QByteArray kUpnpOff = "der Router gibt keine Statusinformationen \xc3\xbc" "ber UPnP";
+const QByteArray kUpnpOff = "der Router gibt keine Statusinformationen \xc3\xbc"
+                            "ber UPnP";
 
 struct TUpnpOffRow
 {
@@ -305,7 +483,7 @@ protected:
         fPages.SetUpnpStatus(false);
     }
 
-    TTr64Sim fTr64{fSoap, TWebUiSim::kDefaultUserName, TWebUiSim::kDefaultPassword.toUtf8()};
+    TTr64Sim fTr64 {fSoap, TWebUiSim::kDefaultUserName, TWebUiSim::kDefaultPassword.toUtf8()};
 };
 
 TEST_P(UpnpOffTest, AsksOverTr64WithAPassword)
@@ -331,7 +509,7 @@ TEST_P(UpnpOffTest, AsksOverTr64WithAPassword)
 TEST_F(BoxCommandTest, StatusOverTr64StopsAtADamagedTrustFile)
 {
     fPages.SetUpnpStatus(false);
-    TTr64Sim tr64{fSoap, TWebUiSim::kDefaultUserName, TWebUiSim::kDefaultPassword.toUtf8()};
+    TTr64Sim tr64 {fSoap, TWebUiSim::kDefaultUserName, TWebUiSim::kDefaultPassword.toUtf8()};
     ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("tr64-trust.txt")), "kein Eintrag dieser Form\n"));
     EXPECT_EQ(Run(Args({"status"})), TBoxExit::Failed);
     EXPECT_TRUE(fOutput.isEmpty()) << fOutput.toStdString();
@@ -346,7 +524,10 @@ QString Member(const QJsonObject &aJson, const char *aObject, const char *aName)
 const QString kPassword = TWebUiSim::kDefaultPassword;
 
 const TUpnpOffRow kUpnpOffRows[] = {
-    {"StatusWithPassword", Args({"--json", "status"}), kPassword, TBoxExit::Done,
+    {"StatusWithPassword",
+     Args({"--json", "status"}),
+     kPassword,
+     TBoxExit::Done,
      [](const QJsonObject &aJson) {
          EXPECT_EQ(Member(aJson, "ConnectionStatus", "ConnectionStatus"), QStringLiteral("Connected"));
          EXPECT_EQ(Member(aJson, "ConnectionStatus", "LastConnectionError"), QStringLiteral("ERROR_NONE"));
@@ -415,16 +596,18 @@ TEST_F(UpnpOffTest, ThePasswordFileGoesBeforeTheEnvironment)
 }
 
 INSTANTIATE_TEST_SUITE_P(BoxCommand, UpnpOffTest, ::testing::ValuesIn(kUpnpOffRows),
-                         [](const ::testing::TestParamInfo<TUpnpOffRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const ::testing::TestParamInfo<TUpnpOffRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 TEST_F(BoxCommandTest, PasswordFileAndUserOptionLogIn)
 {
     const QString name = QStringLiteral("Jörg & Co");
-    fUi.SetUsers({TSimUser{name.toUtf8(), QStringLiteral("pass wört"), {{"Dial", "1"}}}});
+    fUi.SetUsers({TSimUser {name.toUtf8(), QStringLiteral("pass wört"), {{"Dial", "1"}}}});
     const QString passwordFile = fHome.filePath(QStringLiteral("pw"));
     ASSERT_TRUE(WriteFileBytes(passwordFile, "pass w\xc3\xb6rt\r\nsecond line\r\n"));
-    EXPECT_EQ(Run({QStringLiteral("--user"), name, QStringLiteral("--password-file"), passwordFile, QStringLiteral("--json"),
-                   QStringLiteral("login")},
+    EXPECT_EQ(Run({QStringLiteral("--user"), name, QStringLiteral("--password-file"), passwordFile,
+                   QStringLiteral("--json"), QStringLiteral("login")},
                   QString()),
               TBoxExit::Done)
         << fErrors.toStdString();
@@ -435,7 +618,8 @@ TEST_F(BoxCommandTest, ExportAddsTheRouterNumbersToTheLocalPhoneBook)
 {
     const QString path = fHome.filePath(QStringLiteral("fritz_telefon.cfg"));
     ASSERT_TRUE(WriteFileBytes(path, "[NUMMNERN]\r\n0891234567=Basie selbst\r\n"));
-    ASSERT_EQ(Run({QStringLiteral("--json"), QStringLiteral("phonebook"), QStringLiteral("--export"), path}), TBoxExit::Done)
+    ASSERT_EQ(Run({QStringLiteral("--json"), QStringLiteral("phonebook"), QStringLiteral("--export"), path}),
+              TBoxExit::Done)
         << fErrors.toStdString();
     EXPECT_EQ(fOutput, "{\"OPB\":true,\"Added\":6}\n");
     const QByteArray text = ReadFileBytes(path);
@@ -443,7 +627,9 @@ TEST_F(BoxCommandTest, ExportAddsTheRouterNumbersToTheLocalPhoneBook)
     // a file of plain ASCII is UTF-8 as far as anyone can tell, and stays so
     EXPECT_TRUE(text.contains("\r\n01701234567=M\xc3\xbcller, J\xc3\xbcrgen\r\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("\r\n040123456=Typenschild GmbH\r\n")) << text.toStdString();
-    EXPECT_TRUE(text.contains("\r\n030987654=B\xc3\xa4" "ckerei \"Zum Korn\"\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\r\n030987654=B\xc3\xa4"
+                              "ckerei \"Zum Korn\"\r\n"))
+        << text.toStdString();
 }
 
 TEST_F(BoxCommandTest, TheProgramReadsItsProgramFolderAndExitStatus)
@@ -457,8 +643,9 @@ TEST_F(BoxCommandTest, TheProgramReadsItsProgramFolderAndExitStatus)
     process.start(QStringLiteral(TONWACHT_BOX_EXE), {QStringLiteral("--json"), QStringLiteral("ringblock")});
     ASSERT_TRUE(process.waitForFinished(20000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(process.readAllStandardOutput(),
-              "{\"Active\":true,\"StartHour\":\"22\",\"StartMinute\":\"00\",\"EndHour\":\"06\",\"EndMinute\":\"30\"}\n");
+    EXPECT_EQ(
+        process.readAllStandardOutput(),
+        "{\"Active\":true,\"StartHour\":\"22\",\"StartMinute\":\"00\",\"EndHour\":\"06\",\"EndMinute\":\"30\"}\n");
 
     environment.insert(TBoxCommand::kPasswordVariable, QStringLiteral("falsch"));
     process.setProcessEnvironment(environment);
@@ -508,8 +695,8 @@ struct TGenerationRow
     QStringList RouterOptions;
     QStringList Command;
     int Exit;
-    QByteArray Output;   ///< a text the output holds; empty: none
-    QByteArray Reason;   ///< a text standard error holds; empty: nothing there
+    QByteArray Output; ///< a text the output holds; empty: none
+    QByteArray Reason; ///< a text standard error holds; empty: nothing there
 };
 
 class RouterGenerationTest : public ::testing::TestWithParam<TGenerationRow>
@@ -534,9 +721,10 @@ TEST_P(RouterGenerationTest, TonwachtBoxAnswersAsTheRouterAllows)
     ASSERT_TRUE(fRouter.waitForStarted(5000));
     ASSERT_TRUE(fRouter.waitForReadyRead(10000)) << fRouter.readAllStandardError().toStdString();
     const QJsonObject ready = QJsonDocument::fromJson(fRouter.readLine()).object();
-    ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_config.cfg")),
-                               "[MAIN]\r\nIP=127.0.0.1\r\nwebport=" + QByteArray::number(ready[QStringLiteral("web")].toInt())
-                                   + "\r\nsoapport=" + QByteArray::number(ready[QStringLiteral("soap")].toInt()) + "\r\n"));
+    ASSERT_TRUE(
+        WriteFileBytes(fHome.filePath(QStringLiteral("fritz_config.cfg")),
+                       "[MAIN]\r\nIP=127.0.0.1\r\nwebport=" + QByteArray::number(ready[QStringLiteral("web")].toInt())
+                           + "\r\nsoapport=" + QByteArray::number(ready[QStringLiteral("soap")].toInt()) + "\r\n"));
 
     QProcess box;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -561,24 +749,51 @@ TEST_P(RouterGenerationTest, TonwachtBoxAnswersAsTheRouterAllows)
 
 const TGenerationRow kGenerationRows[] = {
     {"CurrentRouterStatus", Args({}), Args({"--json", "status"}), 0, "\"IPExtern\":\"203.0.113.7\"", {}},
-    {"CurrentRouterWithFaultOnOlderPaths", Args({"--soap-paths", "current-fault"}), Args({"--json", "status"}), 0,
-     "\"TotalPacketsSent\":\"8153123\"", {}},
-    {"CurrentRouterReconnect", Args({"--soap-paths", "current-fault"}), Args({"--json", "reconnect"}), 0,
-     "{\"Reconnect\":\"203.0.113.8\"}", {}},
-    {"OlderRouterStatus", Args({"--soap-paths", "older"}), Args({"--json", "status"}), 0, "\"IPExtern\":\"203.0.113.7\"",
+    {"CurrentRouterWithFaultOnOlderPaths",
+     Args({"--soap-paths", "current-fault"}),
+     Args({"--json", "status"}),
+     0,
+     "\"TotalPacketsSent\":\"8153123\"",
+     {}},
+    {"CurrentRouterReconnect",
+     Args({"--soap-paths", "current-fault"}),
+     Args({"--json", "reconnect"}),
+     0,
+     "{\"Reconnect\":\"203.0.113.8\"}",
+     {}},
+    {"OlderRouterStatus",
+     Args({"--soap-paths", "older"}),
+     Args({"--json", "status"}),
+     0,
+     "\"IPExtern\":\"203.0.113.7\"",
      {}},
     // with the password, the status and the device come over TR-064
-    {"UpnpStatusOff", Args({"--upnp-status", "off"}), Args({"--json", "status"}), 0, "\"IPExtern\":\"203.0.113.7\"", {}},
+    {"UpnpStatusOff",
+     Args({"--upnp-status", "off"}),
+     Args({"--json", "status"}),
+     0,
+     "\"IPExtern\":\"203.0.113.7\"",
+     {}},
     {"UpnpStatusOffInfo", Args({"--upnp-status", "off"}), Args({"--json", "info"}), 0,
      "\"friendlyName\":\"FRITZ!Box 7590\"", "nicht verf\xc3\xbcgbar: LinkType"},
     {"FourOhEightySevenLogin", Args({"--firmware", "29.04.87"}), Args({"--json", "login"}), 0, "\"LogIn\":true", {}},
-    {"FiveTwentyNineWithRevisionLogin", Args({"--firmware", "54.05.29-24296"}), Args({"--json", "login"}), 0,
-     "\"LogIn\":true", {}},
-    {"CurrentWithRevisionPhoneBook", Args({"--firmware", "113.07.57-108512", "--phonebook", "12"}),
-     Args({"--json", "phonebook"}), 0, "\"Name\":\"Kontakt 12\"", {}},
+    {"FiveTwentyNineWithRevisionLogin",
+     Args({"--firmware", "54.05.29-24296"}),
+     Args({"--json", "login"}),
+     0,
+     "\"LogIn\":true",
+     {}},
+    {"CurrentWithRevisionPhoneBook",
+     Args({"--firmware", "113.07.57-108512", "--phonebook", "12"}),
+     Args({"--json", "phonebook"}),
+     0,
+     "\"Name\":\"Kontakt 12\"",
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(BoxCommand, RouterGenerationTest, ::testing::ValuesIn(kGenerationRows),
-                         [](const ::testing::TestParamInfo<TGenerationRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const ::testing::TestParamInfo<TGenerationRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 } // namespace

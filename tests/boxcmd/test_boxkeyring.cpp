@@ -22,7 +22,8 @@
 
 namespace {
 
-[[maybe_unused]] const testing::Environment *const kKeyring = testing::AddGlobalTestEnvironment(new TKeyringEnvironment);
+[[maybe_unused]] const testing::Environment *const kKeyring =
+    testing::AddGlobalTestEnvironment(new TKeyringEnvironment);
 
 // generous bounds so that a test cannot hang; nothing depends on them being short
 constexpr int kWaitMs = 20000;
@@ -55,19 +56,21 @@ protected:
         ASSERT_TRUE(fHome.isValid());
         ASSERT_TRUE(fWeb.Start(0));
         ASSERT_TRUE(fSoap.Start(0));
-        fUi.SetUsers({TSimUser{kUser.toUtf8(), kPassword, {{"Dial", "1"}}}});
+        fUi.SetUsers({TSimUser {kUser.toUtf8(), kPassword, {{"Dial", "1"}}}});
         // the user is a setting of the file; the password never is
         ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_config.cfg")),
                                    "[MAIN]\r\nIP=127.0.0.1\r\nwebport=" + QByteArray::number(fWeb.Port())
-                                       + "\r\nsoapport=" + QByteArray::number(fSoap.Port()) + "\r\nbenutzer="
-                                       + kUser.toUtf8() + "\r\n"));
+                                       + "\r\nsoapport=" + QByteArray::number(fSoap.Port())
+                                       + "\r\nbenutzer=" + kUser.toUtf8() + "\r\n"));
     }
     void TearDown() override
     {
         if (!TKeyringEnvironment::Keyring())
             return;
         for (const char *host : {"127.0.0.1", "fritz.box"})
-            Wait([&](auto aDone) { fStore.Remove(platform::RouterSecretKey(QString::fromLatin1(host)), &fContext, aDone); });
+            Wait([&](auto aDone) {
+                fStore.Remove(platform::RouterSecretKey(QString::fromLatin1(host)), &fContext, aDone);
+            });
     }
 
     platform::TSecretResult Wait(const std::function<void(platform::TSecretStore::TDone)> &aStart)
@@ -75,7 +78,8 @@ protected:
         std::optional<platform::TSecretResult> result;
         aStart([&result](const platform::TSecretResult &aResult) { result = aResult; });
         EXPECT_TRUE(WaitFor([&result] { return result.has_value(); }, kWaitMs)) << "the keyring did not answer";
-        return result.value_or(platform::TSecretResult{platform::TSecretError::Failed, {}, QStringLiteral("no answer")});
+        return result.value_or(
+            platform::TSecretResult {platform::TSecretError::Failed, {}, QStringLiteral("no answer")});
     }
 
     /// Runs the program with the environment aEnvironment and the program folder of the test.
@@ -95,7 +99,8 @@ protected:
     void ExpectPasswordNowhere() const
     {
         for (const QByteArray &text : {fOutput, fErrors})
-            EXPECT_FALSE(text.contains(kPassword.toUtf8()) || text.contains(kPassword.toLatin1())) << text.toStdString();
+            EXPECT_FALSE(text.contains(kPassword.toUtf8()) || text.contains(kPassword.toLatin1()))
+                << text.toStdString();
         const QByteArray settings = ReadFileBytes(fHome.filePath(QStringLiteral("fritz_config.cfg")));
         EXPECT_FALSE(settings.contains(kPassword.toUtf8())) << settings.toStdString();
     }
@@ -103,8 +108,8 @@ protected:
     QTemporaryDir fHome;
     TWebSim fWeb;
     TWebSim fSoap;
-    TRouterPages fPages{fWeb, fSoap};
-    TWebUiSim fUi{fWeb, fPages};
+    TRouterPages fPages {fWeb, fSoap};
+    TWebUiSim fUi {fWeb, fPages};
     platform::TKeychainStore fStore;
     QObject fContext;
     QByteArray fOutput;
@@ -112,8 +117,7 @@ protected:
 };
 
 class BoxCommandKeyring : public BoxKeyringTest, public testing::WithParamInterface<TKeyringRow>
-{
-};
+{};
 
 TEST_P(BoxCommandKeyring, TakesThePasswordOfItsRouterOnlyWhenNoneIsGiven)
 {
@@ -146,18 +150,21 @@ TEST_P(BoxCommandKeyring, TakesThePasswordOfItsRouterOnlyWhenNoneIsGiven)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoxCommandKeyring,
     testing::Values(
-        TKeyringRow{"StoredPasswordLogsIn", "127.0.0.1", "Schl\xc3\xbcssel 7f3q", nullptr, "login", 0, ""},
-        TKeyringRow{"StoredPasswordReadsThePhoneBook", "127.0.0.1", "Schl\xc3\xbcssel 7f3q", nullptr, "phonebook", 0, ""},
-        TKeyringRow{"NothingStored", nullptr, nullptr, nullptr, "login", 2,
-                    "tonwacht-box: login braucht ein Passwort: setzen Sie TONWACHT_PASSWORD oder geben Sie --password-file "
-                    "an. Im Schl\xc3\xbcsselbund ist unter \xe2\x80\x9erouter:127.0.0.1\xe2\x80\x9c nichts gespeichert.\n"},
-        TKeyringRow{"AnotherRoutersPasswordIsNotUsed", "fritz.box", "Schl\xc3\xbcssel 7f3q", nullptr, "login", 2,
-                    "tonwacht-box: login braucht ein Passwort"},
-        TKeyringRow{"WrongStoredPasswordSaysWhereItCameFrom", "127.0.0.1", "falsch", nullptr, "login", 3,
-                    "tonwacht-box: Anmeldung abgelehnt: falscher Benutzername oder falsches Passwort (das Passwort kam aus "
-                    "dem Schl\xc3\xbcsselbund)"},
-        TKeyringRow{"TheEnvironmentComesFirst", "127.0.0.1", "falsch", "Schl\xc3\xbcssel 7f3q", "login", 0, ""},
-        TKeyringRow{"ACommandWithoutLoginSaysNothingOfIt", nullptr, nullptr, nullptr, "info", 0, ""}),
+        TKeyringRow {"StoredPasswordLogsIn", "127.0.0.1", "Schl\xc3\xbcssel 7f3q", nullptr, "login", 0, ""},
+        TKeyringRow {"StoredPasswordReadsThePhoneBook", "127.0.0.1", "Schl\xc3\xbcssel 7f3q", nullptr, "phonebook", 0,
+                     ""},
+        TKeyringRow {
+            "NothingStored", nullptr, nullptr, nullptr, "login", 2,
+            "tonwacht-box: login braucht ein Passwort: setzen Sie TONWACHT_PASSWORD oder geben Sie --password-file "
+            "an. Im Schl\xc3\xbcsselbund ist unter \xe2\x80\x9erouter:127.0.0.1\xe2\x80\x9c nichts gespeichert.\n"},
+        TKeyringRow {"AnotherRoutersPasswordIsNotUsed", "fritz.box", "Schl\xc3\xbcssel 7f3q", nullptr, "login", 2,
+                     "tonwacht-box: login braucht ein Passwort"},
+        TKeyringRow {
+            "WrongStoredPasswordSaysWhereItCameFrom", "127.0.0.1", "falsch", nullptr, "login", 3,
+            "tonwacht-box: Anmeldung abgelehnt: falscher Benutzername oder falsches Passwort (das Passwort kam aus "
+            "dem Schl\xc3\xbcsselbund)"},
+        TKeyringRow {"TheEnvironmentComesFirst", "127.0.0.1", "falsch", "Schl\xc3\xbcssel 7f3q", "login", 0, ""},
+        TKeyringRow {"ACommandWithoutLoginSaysNothingOfIt", nullptr, nullptr, nullptr, "info", 0, ""}),
     [](const testing::TestParamInfo<TKeyringRow> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(BoxKeyringTest, WithoutAKeyringACommandThatLogsInSaysSo)
@@ -169,9 +176,10 @@ TEST_F(BoxKeyringTest, WithoutAKeyringACommandThatLogsInSaysSo)
     QProcessEnvironment environment = bus.Environment();
     environment.remove(TBoxCommand::kPasswordVariable);
     EXPECT_EQ(RunBox(environment, {QStringLiteral("ringblock")}), 2);
-    EXPECT_EQ(fErrors, "tonwacht-box: ringblock braucht ein Passwort: setzen Sie TONWACHT_PASSWORD oder geben Sie "
-                       "--password-file an. Kein Schl\xc3\xbcsselbund erreichbar: Auf diesem Desktop l\xc3\xa4uft kein "
-                       "Passwortdienst (Secret Service, etwa gnome-keyring, KeePassXC oder KWallet).\n");
+    EXPECT_EQ(fErrors,
+              "tonwacht-box: ringblock braucht ein Passwort: setzen Sie TONWACHT_PASSWORD oder geben Sie "
+              "--password-file an. Kein Schl\xc3\xbcsselbund erreichbar: Auf diesem Desktop l\xc3\xa4uft kein "
+              "Passwortdienst (Secret Service, etwa gnome-keyring, KeePassXC oder KWallet).\n");
     EXPECT_EQ(fOutput, QByteArray());
 }
 

@@ -26,8 +26,8 @@ TEST(BoxTempFolder, AFolderOthersMadeNeitherBlocksNorIsJoinedAndNothingStaysBehi
     ASSERT_TRUE(soap.Start(0));
     const TRouterPages pages(web, soap);
     ASSERT_TRUE(WriteFileBytes(home.filePath(QStringLiteral("fritz_config.cfg")),
-                               "[MAIN]\r\nIP=127.0.0.1\r\nwebport=" + QByteArray::number(web.Port()) + "\r\nsoapport="
-                                   + QByteArray::number(soap.Port()) + "\r\n"));
+                               "[MAIN]\r\nIP=127.0.0.1\r\nwebport=" + QByteArray::number(web.Port())
+                                   + "\r\nsoapport=" + QByteArray::number(soap.Port()) + "\r\n"));
 
     // another local user made the name the temporary folder once had, open to everyone
     const QString shared = temp.filePath(QStringLiteral("tonwacht-%1").arg(::getuid()));
@@ -49,7 +49,7 @@ TEST(BoxTempFolder, AFolderOthersMadeNeitherBlocksNorIsJoinedAndNothingStaysBehi
     EXPECT_TRUE(process.readAllStandardOutput().startsWith("{")) << "no box information";
     // the program's own folder, with the temp.xml of its exchanges, went with it
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-              QStringList{QFileInfo(shared).fileName()});
+              QStringList {QFileInfo(shared).fileName()});
     EXPECT_TRUE(QDir(shared).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System));
 }
 

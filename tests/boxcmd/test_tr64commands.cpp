@@ -31,8 +31,8 @@ struct TTr64Row
     const char *Name;
     QStringList Arguments;
     TBoxExit Exit;
-    QByteArray Output;  ///< the exact output
-    QByteArray Reason;  ///< a part of standard error; empty: nothing may be written there
+    QByteArray Output; ///< the exact output
+    QByteArray Reason; ///< a part of standard error; empty: nothing may be written there
     QList<QByteArray> Dialled;
     std::function<void(TTr64Sim &)> Setup;
     QString Password = TWebUiSim::kDefaultPassword;
@@ -96,14 +96,13 @@ protected:
     QTemporaryDir fHome;
     TWebSim fSoap;
     TTlsFront fTls;
-    TTr64Sim fSim{fSoap, TWebUiSim::kDefaultUserName, TWebUiSim::kDefaultPassword.toUtf8()};
+    TTr64Sim fSim {fSoap, TWebUiSim::kDefaultUserName, TWebUiSim::kDefaultPassword.toUtf8()};
     QByteArray fOutput;
     QByteArray fErrors;
 };
 
 class Tr64CommandTest : public Tr64CommandBase, public ::testing::WithParamInterface<TTr64Row>
-{
-};
+{};
 
 TEST_P(Tr64CommandTest, RunsAgainstTheRouter)
 {
@@ -127,34 +126,95 @@ TEST_P(Tr64CommandTest, RunsAgainstTheRouter)
 
 const TTr64Row kTr64Rows[] = {
     {"Dial", Args({"--json", "dial", "**610"}), TBoxExit::Done, "{\"Dial\":\"**610\"}\n", {}, {"**610"}, nullptr},
-    {"DialInternational", Args({"dial", "+4930123456#"}), TBoxExit::Done, "Dial: +4930123456#\n", {}, {"+4930123456#"},
+    {"DialInternational",
+     Args({"dial", "+4930123456#"}),
+     TBoxExit::Done,
+     "Dial: +4930123456#\n",
+     {},
+     {"+4930123456#"},
      nullptr},
     {"Hangup", Args({"--json", "hangup"}), TBoxExit::Done, "{\"Hangup\":true}\n", {}, {}, nullptr},
-    {"DiallingHelpOff", Args({"dial", "0301234567"}), TBoxExit::Failed, "",
-     "Telefonie > Anrufe > Wählhilfe", {}, [](TTr64Sim &aSim) { aSim.SetDiallingHelp(false); }},
-    {"HangupWithDiallingHelpOff", Args({"hangup"}), TBoxExit::Failed, "", "Wählhilfe", {},
+    {"DiallingHelpOff",
+     Args({"dial", "0301234567"}),
+     TBoxExit::Failed,
+     "",
+     "Telefonie > Anrufe > Wählhilfe",
+     {},
      [](TTr64Sim &aSim) { aSim.SetDiallingHelp(false); }},
-    {"WrongPassword", Args({"dial", "0301234567"}), TBoxExit::LoginRefused, "", "Anmeldung am Router abgelehnt", {},
-     nullptr, QStringLiteral("Zq9-verkehrt")},
+    {"HangupWithDiallingHelpOff",
+     Args({"hangup"}),
+     TBoxExit::Failed,
+     "",
+     "Wählhilfe",
+     {},
+     [](TTr64Sim &aSim) { aSim.SetDiallingHelp(false); }},
+    {"WrongPassword",
+     Args({"dial", "0301234567"}),
+     TBoxExit::LoginRefused,
+     "",
+     "Anmeldung am Router abgelehnt",
+     {},
+     nullptr,
+     QStringLiteral("Zq9-verkehrt")},
     {"NoPassword", Args({"hangup"}), TBoxExit::Usage, "", "TONWACHT_PASSWORD", {}, nullptr, QString()},
     {"DialWithoutNumber", Args({"dial"}), TBoxExit::Usage, "", "dial erwartet eine Nummer", {}, nullptr},
     {"DialLetters", Args({"dial", "0301234567;rm"}), TBoxExit::Usage, "", "dial erwartet eine Nummer", {}, nullptr},
     {"DialTwoNumbers", Args({"dial", "1", "2"}), TBoxExit::Usage, "", "dial erwartet eine Nummer", {}, nullptr},
     {"HangupWithArgument", Args({"hangup", "now"}), TBoxExit::Usage, "", "unerwartete Argumente", {}, nullptr},
-    {"Phonebooks", Args({"--json", "phonebooks"}), TBoxExit::Done,
-     "{\"Phonebooks\":[{\"Id\":0,\"Name\":\"Telefonbuch\"},{\"Id\":1,\"Name\":\"Firma\"}]}\n", {}, {}, nullptr},
-    {"PhonebooksAsLines", Args({"phonebooks"}), TBoxExit::Done,
-     "Phonebooks[0].Id:   0\nPhonebooks[0].Name: Telefonbuch\nPhonebooks[1].Id:   1\nPhonebooks[1].Name: Firma\n", {}, {},
+    {"Phonebooks",
+     Args({"--json", "phonebooks"}),
+     TBoxExit::Done,
+     "{\"Phonebooks\":[{\"Id\":0,\"Name\":\"Telefonbuch\"},{\"Id\":1,\"Name\":\"Firma\"}]}\n",
+     {},
+     {},
      nullptr},
-    {"PhonebooksNoneThere", Args({"--json", "phonebooks"}), TBoxExit::Done, "{\"Phonebooks\":[]}\n", {}, {},
+    {"PhonebooksAsLines",
+     Args({"phonebooks"}),
+     TBoxExit::Done,
+     "Phonebooks[0].Id:   0\nPhonebooks[0].Name: Telefonbuch\nPhonebooks[1].Id:   1\nPhonebooks[1].Name: Firma\n",
+     {},
+     {},
+     nullptr},
+    {"PhonebooksNoneThere",
+     Args({"--json", "phonebooks"}),
+     TBoxExit::Done,
+     "{\"Phonebooks\":[]}\n",
+     {},
+     {},
      [](TTr64Sim &aSim) { aSim.SetPhonebooks({}); }},
-    {"RouterUnreachable", Args({"hangup"}), TBoxExit::Failed, "", "Router nicht erreichbar", {}, nullptr,
-     TWebUiSim::kDefaultPassword, true},
-    {"RouterWithoutTls", Args({"dial", "0301234567"}), TBoxExit::Done, "Dial: 0301234567\n", {}, {"0301234567"},
+    {"RouterUnreachable",
+     Args({"hangup"}),
+     TBoxExit::Failed,
+     "",
+     "Router nicht erreichbar",
+     {},
+     nullptr,
+     TWebUiSim::kDefaultPassword,
+     true},
+    {"RouterWithoutTls",
+     Args({"dial", "0301234567"}),
+     TBoxExit::Done,
+     "Dial: 0301234567\n",
+     {},
+     {"0301234567"},
      [](TTr64Sim &aSim) { aSim.SetSecurityPort(0); }},
-    {"TrustWithoutRouter", Args({"trust"}), TBoxExit::Failed, "", "Router nicht erreichbar", {}, nullptr, QString(), true},
-    {"TrustWithoutTls", Args({"trust"}), TBoxExit::Failed, "", "keinen Port für TR-064 über TLS", {},
-     [](TTr64Sim &aSim) { aSim.SetSecurityPort(0); }, QString()},
+    {"TrustWithoutRouter",
+     Args({"trust"}),
+     TBoxExit::Failed,
+     "",
+     "Router nicht erreichbar",
+     {},
+     nullptr,
+     QString(),
+     true},
+    {"TrustWithoutTls",
+     Args({"trust"}),
+     TBoxExit::Failed,
+     "",
+     "keinen Port für TR-064 über TLS",
+     {},
+     [](TTr64Sim &aSim) { aSim.SetSecurityPort(0); },
+     QString()},
     {"TrustWithArgument", Args({"trust", "now"}), TBoxExit::Usage, "", "unerwartete Argumente", {}, nullptr},
 };
 
@@ -171,7 +231,6 @@ QDateTime At(int aDay, int aHour, int aMinute)
 }
 
 const QByteArray kOnTelPath = "/upnp/control/x_contact";
-
 
 struct TCallsRow
 {
@@ -203,7 +262,7 @@ protected:
         return Run(aArguments, aPassword, fSoap.Port(), &fClock);
     }
 
-    TTestClock fClock{At(13, 12, 0)};
+    TTestClock fClock {At(13, 12, 0)};
 };
 
 TEST_P(CallsCommandTest, ListsTheRoutersCalls)
@@ -223,35 +282,55 @@ TEST_P(CallsCommandTest, ListsTheRoutersCalls)
 }
 
 const TCallsRow kCallsRows[] = {
-    {"AllNewestFirst", Args({"calls"}), TBoxExit::Done,
+    {"AllNewestFirst",
+     Args({"calls"}),
+     TBoxExit::Done,
      "13.12.2026 11:02  aktiv ausgehend  Anna Schmidt     0301234567   0:00\n"
      "13.12.2026 10:58  aktiv eingehend  Anna Schmidt     01701234567  0:00\n"
      "12.12.2026 19:20  abgewiesen       –                0800123456   0:00\n"
      "12.12.2026 09:15  ausgehend        Bäckerei Müller  08998765 0   0:03\n"
      "11.12.2026 18:40  verpasst         –                unterdrückt  0:00\n"
      "11.12.2026 17:05  eingehend        Anna Schmidt     0301234567   1:12\n",
-     {}, nullptr},
-    // the columns are as wide as their widest entry of the lines shown
-    {"Missed", Args({"calls", "--missed"}), TBoxExit::Done, "11.12.2026 18:40  verpasst  –  unterdrückt  0:00\n", {},
+     {},
      nullptr},
-    {"LastDay", Args({"calls", "--days", "1"}), TBoxExit::Done,
+    // the columns are as wide as their widest entry of the lines shown
+    {"Missed",
+     Args({"calls", "--missed"}),
+     TBoxExit::Done,
+     "11.12.2026 18:40  verpasst  –  unterdrückt  0:00\n",
+     {},
+     nullptr},
+    {"LastDay",
+     Args({"calls", "--days", "1"}),
+     TBoxExit::Done,
      "13.12.2026 11:02  aktiv ausgehend  Anna Schmidt  0301234567   0:00\n"
      "13.12.2026 10:58  aktiv eingehend  Anna Schmidt  01701234567  0:00\n"
      "12.12.2026 19:20  abgewiesen       –             0800123456   0:00\n",
-     {}, nullptr},
-    {"LastTwoDaysMissed", Args({"--days=2", "calls", "--missed"}), TBoxExit::Done,
-     "11.12.2026 18:40  verpasst  –  unterdrückt  0:00\n", {}, nullptr},
+     {},
+     nullptr},
+    {"LastTwoDaysMissed",
+     Args({"--days=2", "calls", "--missed"}),
+     TBoxExit::Done,
+     "11.12.2026 18:40  verpasst  –  unterdrückt  0:00\n",
+     {},
+     nullptr},
     {"NoMissedOnTheLastDay", Args({"calls", "--missed", "--days", "1"}), TBoxExit::Done, "", {}, nullptr},
     // the router leaves out what it counts as older itself: its clock is later here
-    {"RouterHonoursDays", Args({"calls", "--days", "1"}), TBoxExit::Done,
+    {"RouterHonoursDays",
+     Args({"calls", "--days", "1"}),
+     TBoxExit::Done,
      "13.12.2026 11:02  aktiv ausgehend  Anna Schmidt  0301234567   0:00\n"
      "13.12.2026 10:58  aktiv eingehend  Anna Schmidt  01701234567  0:00\n",
      {},
      [](TTr64Sim &aSim, TWebSim &) { aSim.SetNow(At(13, 23, 0)); }},
-    {"EmptyList", Args({"calls"}), TBoxExit::Done, "", {},
+    {"EmptyList",
+     Args({"calls"}),
+     TBoxExit::Done,
+     "",
+     {},
      [](TTr64Sim &aSim, TWebSim &) { aSim.SetCallList("<root><timestamp>1</timestamp></root>"); }},
-    {"CallsNotUnderstoodAreNoted", Args({"calls"}), TBoxExit::Done,
-     "–                 eingehend  –  unterdrückt  –\n", "Anruf Nr. 1 der Liste ausgelassen: die Id fehlt.",
+    {"CallsNotUnderstoodAreNoted", Args({"calls"}), TBoxExit::Done, "–                 eingehend  –  unterdrückt  –\n",
+     "Anruf Nr. 1 der Liste ausgelassen: die Id fehlt.",
      [](TTr64Sim &aSim, TWebSim &) {
          aSim.SetCallList("<root><Call><Type>1</Type></Call>"
                           "<Call><Id>2</Id><Type>1</Type><Date>gestern</Date><Duration>lang</Duration></Call></root>");
@@ -286,18 +365,19 @@ TEST_F(CallsCommandTest, JsonHoldsEveryFieldOfEveryCall)
     ASSERT_EQ(RunCalls(Args({"--json", "calls"})), TBoxExit::Done) << fErrors.toStdString();
     // one object like every command's, the calls under "Calls"
     const QJsonObject document = QJsonDocument::fromJson(fOutput).object();
-    EXPECT_EQ(document.keys(), QStringList{QStringLiteral("Calls")}) << fOutput.toStdString();
+    EXPECT_EQ(document.keys(), QStringList {QStringLiteral("Calls")}) << fOutput.toStdString();
     const QJsonArray calls = document[QStringLiteral("Calls")].toArray();
     ASSERT_EQ(calls.size(), 6) << fOutput.toStdString();
     QList<int> ids;
     for (const QJsonValue &call : calls)
         ids.append(call[QStringLiteral("Id")].toInt());
-    EXPECT_EQ(ids, (QList<int>{6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(ids, (QList<int> {6, 5, 4, 3, 2, 1}));
 
     const QJsonObject missed = calls[4].toObject();
-    EXPECT_EQ(missed.keys(), (QStringList{QStringLiteral("Date"), QStringLiteral("Device"), QStringLiteral("DurationSeconds"),
-                                          QStringLiteral("Id"), QStringLiteral("Kind"), QStringLiteral("Name"),
-                                          QStringLiteral("Number"), QStringLiteral("OwnNumber"), QStringLiteral("Type")}));
+    EXPECT_EQ(missed.keys(),
+              (QStringList {QStringLiteral("Date"), QStringLiteral("Device"), QStringLiteral("DurationSeconds"),
+                            QStringLiteral("Id"), QStringLiteral("Kind"), QStringLiteral("Name"),
+                            QStringLiteral("Number"), QStringLiteral("OwnNumber"), QStringLiteral("Type")}));
     EXPECT_EQ(missed[QStringLiteral("Type")].toInt(), 2);
     EXPECT_EQ(missed[QStringLiteral("Kind")].toString(), QStringLiteral("verpasst"));
     EXPECT_EQ(missed[QStringLiteral("Date")].toString(), QStringLiteral("2026-12-11T18:40:00"));
@@ -331,18 +411,19 @@ TEST_F(Tr64CommandBase, AChangedCertificateIsRefusedUntilTrustTakesIt)
     ASSERT_TRUE(fTls.SetCertificate(NewRouterCertificate(), reason)) << reason.toStdString();
     fTls.Inner().ClearRequests();
     EXPECT_EQ(Run(Args({"dial", "2"}), password, fSoap.Port()), TBoxExit::Failed);
-    EXPECT_EQ(fErrors, ("tonwacht-box: Das Zertifikat des Routers " + peer + " hat sich geändert (SHA-256 "
-                        + NewRouterCertificate().Fingerprint()
-                        + "). Wenn der Router neu eingerichtet wurde, mit „tonwacht-box trust“ das neue Zertifikat "
-                          "annehmen.\n")
-                           .toUtf8());
+    EXPECT_EQ(fErrors,
+              ("tonwacht-box: Das Zertifikat des Routers " + peer + " hat sich geändert (SHA-256 "
+               + NewRouterCertificate().Fingerprint()
+               + "). Wenn der Router neu eingerichtet wurde, mit „tonwacht-box trust“ das neue Zertifikat "
+                 "annehmen.\n")
+                  .toUtf8());
     EXPECT_EQ(fTls.Inner().RequestCount(), 0);
 
     EXPECT_EQ(Run(Args({"trust"}), QString(), fSoap.Port()), TBoxExit::Done) << fErrors.toStdString();
     EXPECT_EQ(fOutput, ("Router: " + peer + "\nSHA256: " + NewRouterCertificate().Fingerprint() + u'\n').toUtf8());
     EXPECT_TRUE(fErrors.isEmpty()) << fErrors.toStdString();
     EXPECT_EQ(Run(Args({"dial", "3"}), password, fSoap.Port()), TBoxExit::Done) << fErrors.toStdString();
-    EXPECT_EQ(fSim.DialledNumbers(), (QList<QByteArray>{"1", "3"}));
+    EXPECT_EQ(fSim.DialledNumbers(), (QList<QByteArray> {"1", "3"}));
 }
 
 TEST_F(Tr64CommandBase, ADamagedTrustFileIsReportedAndKept)
@@ -394,8 +475,8 @@ protected:
         environment.remove(TBoxCommand::kPasswordVariable);
         box.setProcessEnvironment(environment);
         box.start(QStringLiteral(TONWACHT_BOX_EXE),
-                  QStringList{QStringLiteral("--user"), QStringLiteral("admin"), QStringLiteral("--password-file"),
-                              fHome.filePath(QStringLiteral("pw"))}
+                  QStringList {QStringLiteral("--user"), QStringLiteral("admin"), QStringLiteral("--password-file"),
+                               fHome.filePath(QStringLiteral("pw"))}
                       + aArguments);
         if (!box.waitForFinished(30000))
             return -1;
@@ -451,7 +532,8 @@ TEST_F(Tr64Programs, TrustTakesTheCertificateOfTheRouterSetUpAnew)
     ASSERT_TRUE(WriteFileBytes(trustFile, (TrustLine(before) + u'\n').toUtf8()));
 
     EXPECT_EQ(RunBox(Args({"dial", "0301234567"})), 1);
-    EXPECT_TRUE(fErrors.contains("hat sich geändert (SHA-256 " + now.Fingerprint().toUtf8() + ")")) << fErrors.toStdString();
+    EXPECT_TRUE(fErrors.contains("hat sich geändert (SHA-256 " + now.Fingerprint().toUtf8() + ")"))
+        << fErrors.toStdString();
     EXPECT_EQ(RunBox(Args({"trust"})), 0) << fErrors.toStdString();
     EXPECT_TRUE(fOutput.contains(now.Fingerprint().toUtf8())) << fOutput.toStdString();
     EXPECT_TRUE(ReadFileBytes(trustFile).contains(TrustLine(now).toUtf8()));

@@ -33,7 +33,7 @@ protected:
     }
 
     TCallMonitorSim fRouter;
-    TCallMonitor fMonitor{nullptr, TNetLimits{kShortConnectMs}};
+    TCallMonitor fMonitor {nullptr, TNetLimits {kShortConnectMs}};
     QList<TCallEventData> fCalls;
     QList<QByteArray> fMessages;
     QStringList fErrors;
@@ -93,7 +93,7 @@ TEST_F(CallMonitorConnection, RouterClosingIsNoticedWithoutAnEvent)
 TEST_F(CallMonitorConnection, HostAndPortSetters)
 {
     ASSERT_TRUE(fMonitor.Connected());
-    fMonitor.SetHost("127.0.0.1");          // the same text: nothing happens
+    fMonitor.SetHost("127.0.0.1"); // the same text: nothing happens
     EXPECT_TRUE(fMonitor.IsConnected());
     fMonitor.SetPort(fRouter.Port());
     EXPECT_TRUE(fMonitor.IsConnected());
@@ -102,7 +102,7 @@ TEST_F(CallMonitorConnection, HostAndPortSetters)
     fMonitor.SetPort(-1);
     EXPECT_EQ(fMonitor.Port(), fRouter.Port());
     EXPECT_TRUE(fMonitor.IsConnected());
-    fMonitor.SetPort(65535);               // another valid port drops the connection, no reconnect
+    fMonitor.SetPort(65535); // another valid port drops the connection, no reconnect
     EXPECT_EQ(fMonitor.Port(), 65535);
     EXPECT_FALSE(fMonitor.IsConnected());
 
@@ -110,7 +110,7 @@ TEST_F(CallMonitorConnection, HostAndPortSetters)
     ASSERT_TRUE(fMonitor.Connected());
     fMonitor.SetHost("localhost");
     EXPECT_FALSE(fMonitor.IsConnected());
-    EXPECT_TRUE(fMonitor.Connected());     // a name is looked up
+    EXPECT_TRUE(fMonitor.Connected()); // a name is looked up
 }
 
 TEST_F(CallMonitorConnection, ConversionFailureKeepsTheConnection)
@@ -123,7 +123,7 @@ TEST_F(CallMonitorConnection, ConversionFailureKeepsTheConnection)
     // the bad line costs only itself: the line after it in the same write is delivered (this
     // test pinned the old rule, under which the rest of the read was dropped)
     ASSERT_TRUE(WaitFor([this] { return fCalls.size() == 2; }));
-    EXPECT_EQ(fMessages, (QList<QByteArray>{"d;RING;0;0301;0302;", "d;DISCONNECT;1;5;"}));
+    EXPECT_EQ(fMessages, (QList<QByteArray> {"d;RING;0;0301;0302;", "d;DISCONNECT;1;5;"}));
     fRouter.Broadcast("d;DISCONNECT;2;7;");
     ASSERT_TRUE(WaitFor([this] { return fCalls.size() == 3; }));
     EXPECT_EQ(fErrors.size(), 1);
@@ -136,7 +136,7 @@ TEST_F(CallMonitorConnection, RunWithoutLineEndIsCutAt1024Bytes)
     ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
     fRouter.SendRaw(std::string(1500, 'x'));
     ASSERT_TRUE(WaitFor([this] { return !fMessages.isEmpty() && fMonitor.Pending().size() == 1500 - 1024; }));
-    ASSERT_EQ(fMessages, QList<QByteArray>{QByteArray(1024, 'x')});
+    ASSERT_EQ(fMessages, QList<QByteArray> {QByteArray(1024, 'x')});
     fRouter.SendRaw("\r\n");
     ASSERT_TRUE(WaitFor([this] { return fMessages.size() == 2; }));
     EXPECT_EQ(fMessages[1], QByteArray(1500 - 1024, 'x'));
@@ -194,7 +194,7 @@ TEST_F(CallMonitorConnection, ReconnectDeliversTheOldUnfinishedLineAndStartsEmpt
     fRouter.SendRaw("d;RING;0;0301;0302;");
     ASSERT_TRUE(WaitFor([this] { return fMonitor.Pending() == QByteArray("d;RING;0;0301;0302;"); }));
     ASSERT_TRUE(fMonitor.Connected());
-    EXPECT_EQ(fMessages, QList<QByteArray>{"d;RING;0;0301;0302;"});
+    EXPECT_EQ(fMessages, QList<QByteArray> {"d;RING;0;0301;0302;"});
     EXPECT_TRUE(fMonitor.Pending().isEmpty());
     EXPECT_EQ(fClosed, 0);
     ASSERT_TRUE(fRouter.WaitForAccepts(2, 2000));
@@ -216,9 +216,8 @@ TEST_F(CallMonitorConnection, ArbitraryBytesNeverBreakTheConnection)
     fRouter.SendRaw("\r\n");
     Pump(100);
     fRouter.Broadcast("d;DISCONNECT;9;1;");
-    ASSERT_TRUE(WaitFor([this] {
-        return !fCalls.isEmpty() && fCalls.last().EventType == 4 && fCalls.last().ConnectionID == 9;
-    }));
+    ASSERT_TRUE(WaitFor(
+        [this] { return !fCalls.isEmpty() && fCalls.last().EventType == 4 && fCalls.last().ConnectionID == 9; }));
     EXPECT_TRUE(fMonitor.IsConnected());
 }
 
@@ -229,8 +228,7 @@ struct TCutCase
 };
 
 class CallMonitorCutLine : public CallMonitorConnection, public testing::WithParamInterface<TCutCase>
-{
-};
+{};
 
 TEST_P(CallMonitorCutLine, LineWrittenInTwoPiecesGivesOneEvent)
 {
@@ -240,9 +238,8 @@ TEST_P(CallMonitorCutLine, LineWrittenInTwoPiecesGivesOneEvent)
     ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
     fRouter.SendRaw(head);
     // the head is read on its own before the rest is written
-    ASSERT_TRUE(WaitFor([this, &head] {
-        return fMonitor.Pending() == QByteArray::fromStdString(head) || !fCalls.isEmpty();
-    }));
+    ASSERT_TRUE(
+        WaitFor([this, &head] { return fMonitor.Pending() == QByteArray::fromStdString(head) || !fCalls.isEmpty(); }));
     fRouter.SendRaw(line.substr(head.size()));
     fRouter.Broadcast("12.12.26 20:36:20;DISCONNECT;0;125;");
     ASSERT_TRUE(WaitFor([this] { return !fCalls.isEmpty() && fCalls.last().EventType == kEventDisconnect; }));
@@ -253,11 +250,10 @@ TEST_P(CallMonitorCutLine, LineWrittenInTwoPiecesGivesOneEvent)
     EXPECT_TRUE(fErrors.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cuts, CallMonitorCutLine,
-    testing::Values(TCutCase{"InsideTheKeyword", 20}, TCutCase{"InsideTheCallerNumber", 29},
-                    TCutCase{"BetweenCrAndLf", 49}),
-    [](const testing::TestParamInfo<TCutCase> &aInfo) { return std::string(aInfo.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Cuts, CallMonitorCutLine,
+                         testing::Values(TCutCase {"InsideTheKeyword", 20}, TCutCase {"InsideTheCallerNumber", 29},
+                                         TCutCase {"BetweenCrAndLf", 49}),
+                         [](const testing::TestParamInfo<TCutCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 struct TFailingTarget
 {
@@ -266,14 +262,13 @@ struct TFailingTarget
 };
 
 class ConnectFailure : public testing::TestWithParam<TFailingTarget>
-{
-};
+{};
 
 TEST_P(ConnectFailure, ReturnsFalseQuickly)
 {
     const TReservedPort closed;
     ASSERT_GT(closed.Port(), 0);
-    TCallMonitor monitor(nullptr, TNetLimits{kShortConnectMs});
+    TCallMonitor monitor(nullptr, TNetLimits {kShortConnectMs});
     monitor.SetHost(GetParam().fHost);
     monitor.SetPort(closed.Port());
     QElapsedTimer clock;
@@ -285,10 +280,8 @@ TEST_P(ConnectFailure, ReturnsFalseQuickly)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConnectFailure,
-    testing::Values(TFailingTarget{"RefusedPort", "127.0.0.1"},
-                    TFailingTarget{"UnresolvableName", "kein router!"},
-                    TFailingTarget{"DigitsAndDotsThatAreNoAddress", "999.1.1.1"},
-                    TFailingTarget{"EmptyHost", ""}),
+    testing::Values(TFailingTarget {"RefusedPort", "127.0.0.1"}, TFailingTarget {"UnresolvableName", "kein router!"},
+                    TFailingTarget {"DigitsAndDotsThatAreNoAddress", "999.1.1.1"}, TFailingTarget {"EmptyHost", ""}),
     [](const testing::TestParamInfo<TFailingTarget> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST(CallMonitorConnect, ConnectToAFullListenerEndsAtTheBound)
@@ -296,7 +289,7 @@ TEST(CallMonitorConnect, ConnectToAFullListenerEndsAtTheBound)
     // a listener that never accepts, with its queue filled: further SYNs are dropped
     TReservedPort listener;
     ASSERT_TRUE(listener.ListenWithoutAccepting(0));
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(quint16(listener.Port()));
@@ -308,7 +301,7 @@ TEST(CallMonitorConnect, ConnectToAFullListenerEndsAtTheBound)
     }
     QThread::msleep(100);
 
-    TCallMonitor monitor(nullptr, TNetLimits{kShortConnectMs});
+    TCallMonitor monitor(nullptr, TNetLimits {kShortConnectMs});
     monitor.SetHost("127.0.0.1");
     monitor.SetPort(listener.Port());
     QElapsedTimer clock;

@@ -25,8 +25,7 @@ struct TReadRow
 };
 
 class ReadCommandLineTest : public ::testing::TestWithParam<TReadRow>
-{
-};
+{};
 
 TEST_P(ReadCommandLineTest, ReadsAsDocumented)
 {
@@ -56,10 +55,18 @@ const TReadRow kReadRows[] = {
     {"Version", Args({"--version"}), TCommandAction::Version, false, {}},
     {"FirstOfHelpAndVersionDecides", Args({"--version", "--help"}), TCommandAction::Version, false, {}},
     {"UnknownOption", Args({"--bogus"}), TCommandAction::UsageError, false, {}, QStringLiteral("--bogus")},
-    {"UnknownOptionBeforeHelp", Args({"--bogus", "--help"}), TCommandAction::UsageError, false, {},
+    {"UnknownOptionBeforeHelp",
+     Args({"--bogus", "--help"}),
+     TCommandAction::UsageError,
+     false,
+     {},
      QStringLiteral("--bogus")},
     {"HelpBeforeUnknownOption", Args({"--help", "--bogus"}), TCommandAction::Help, false, {}},
-    {"UnknownOptionAfterHeadless", Args({"--headless", "--tray"}), TCommandAction::UsageError, true, {},
+    {"UnknownOptionAfterHeadless",
+     Args({"--headless", "--tray"}),
+     TCommandAction::UsageError,
+     true,
+     {},
      QStringLiteral("--tray")},
     {"OptionNamesAreExact", Args({"--HEADLESS"}), TCommandAction::UsageError, false, {}, QStringLiteral("--HEADLESS")},
     {"HelpTakesNoValue", Args({"--help=all"}), TCommandAction::UsageError, false, {}, QStringLiteral("--help=all")},
@@ -78,8 +85,7 @@ struct TDisplayRow
 };
 
 class DisplayAvailableTest : public ::testing::TestWithParam<TDisplayRow>
-{
-};
+{};
 
 TEST_P(DisplayAvailableTest, DecidesFromTheEnvironment)
 {
@@ -113,7 +119,9 @@ const TDisplayRow kDisplayRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, DisplayAvailableTest, ::testing::ValuesIn(kDisplayRows),
-                         [](const ::testing::TestParamInfo<TDisplayRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const ::testing::TestParamInfo<TDisplayRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 TEST(CommandLineTexts, VersionComesFromTheBuild)
 {
@@ -125,8 +133,8 @@ TEST(CommandLineTexts, UsageNamesEveryArgumentAndExitStatus)
     const QString usage = shell::Usage();
     EXPECT_TRUE(usage.startsWith(QStringLiteral("Aufruf: tonwacht "))) << usage.toStdString();
     EXPECT_TRUE(usage.endsWith(u'\n'));
-    for (const char *word : {"/tray", "--headless", "--help", "--version", "Exit-Status: 0", "1 kein Bildschirm",
-                             "2 unbekannte Option"})
+    for (const char *word :
+         {"/tray", "--headless", "--help", "--version", "Exit-Status: 0", "1 kein Bildschirm", "2 unbekannte Option"})
         EXPECT_TRUE(usage.contains(QString::fromUtf8(word))) << word;
 }
 

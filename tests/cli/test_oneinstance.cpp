@@ -94,8 +94,8 @@ protected:
         const QByteArray port = QByteArray::number(fReady.value(QStringLiteral("callmonitor")).toInt());
         return WriteFileBytes(aHome + QStringLiteral("/fritz_config.cfg"),
                               "[MAIN]\r\nIP=127.0.0.1\r\nport=" + port + "\r\nwebport=" + web
-                                  + "\r\nIP_EXTERN=http://127.0.0.1:" + web + "/checkip\r\ntellows_host=127.0.0.1:"
-                                  + rating + "\r\n");
+                                  + "\r\nIP_EXTERN=http://127.0.0.1:" + web
+                                  + "/checkip\r\ntellows_host=127.0.0.1:" + rating + "\r\n");
     }
 
     /// No display; the desktop program draws off screen; the hand-over sockets live in a
@@ -127,8 +127,7 @@ protected:
     }
 
     /// Runs one more start of tonwacht in aHome to its end.
-    TEnded RunSecond(const QString &aHome, const QStringList &aArguments,
-                            const QProcessEnvironment &aEnvironment = {})
+    TEnded RunSecond(const QString &aHome, const QStringList &aArguments, const QProcessEnvironment &aEnvironment = {})
     {
         QProcess process;
         process.setProcessEnvironment(aEnvironment.isEmpty() ? Environment(aHome) : aEnvironment);
@@ -191,8 +190,7 @@ void PrintTo(const TSecondStartRow &aRow, std::ostream *aStream)
 }
 
 class SecondStart : public OneCopyPerFolder, public testing::WithParamInterface<TSecondStartRow>
-{
-};
+{};
 
 TEST_P(SecondStart, EndsAndLeavesTheJournalToTheFirst)
 {
@@ -221,7 +219,9 @@ const TSecondStartRow kSecondStartRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(OneFolder, SecondStart, testing::ValuesIn(kSecondStartRows),
-                         [](const testing::TestParamInfo<TSecondStartRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const testing::TestParamInfo<TSecondStartRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 TEST_F(OneCopyPerFolder, HandOverRaisesTheWindowUnlessToTheTray)
 {
@@ -236,7 +236,8 @@ TEST_F(OneCopyPerFolder, HandOverRaisesTheWindowUnlessToTheTray)
     ASSERT_TRUE(first.ReadUntil(QStringLiteral("\"op\":\"balloon\"")));
     const qsizetype shown = first.Lines.indexOf(kShow);
     for (qsizetype i = shown + 1; i < first.Lines.size(); ++i)
-        EXPECT_FALSE(first.Lines.at(i).startsWith(QStringLiteral("{\"op\":\"window\""))) << first.Lines.at(i).toStdString();
+        EXPECT_FALSE(first.Lines.at(i).startsWith(QStringLiteral("{\"op\":\"window\"")))
+            << first.Lines.at(i).toStdString();
 
     // any other first argument, or none, brings the window back
     for (const QStringList &arguments : {QStringList(), Args({"x", "/tray"}), Args({"/TRAY"})}) {

@@ -62,8 +62,8 @@ protected:
         ASSERT_GT(fClosedPort.Port(), 0);
         const QByteArray port = QByteArray::number(fClosedPort.Port());
         ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_config.cfg")),
-                                   "[MAIN]\r\nIP=127.0.0.1\r\nport=" + port + "\r\nwebport=" + port + "\r\nsoapport=" + port
-                                       + "\r\n"));
+                                   "[MAIN]\r\nIP=127.0.0.1\r\nport=" + port + "\r\nwebport=" + port
+                                       + "\r\nsoapport=" + port + "\r\n"));
     }
 
     QTemporaryDir fHome;
@@ -122,11 +122,13 @@ const TProgramRow kProgramRows[] = {
     {"TonwachtHeadlessUnknownOption", TONWACHT_EXE, Args({"--headless", "/tray", "--bogus"}), 2, Exactly({}),
      Exactly("tonwacht: unbekannte Option --bogus\n" + kUsage)},
     {"BoxHelp", TONWACHT_BOX_EXE, Args({"--help"}), 0, Exactly(kBoxUsage), Exactly({})},
-    {"BoxVersion", TONWACHT_BOX_EXE, Args({"--version"}), 0, Exactly("tonwacht-box " TONWACHT_VERSION "\n"), Exactly({})},
+    {"BoxVersion", TONWACHT_BOX_EXE, Args({"--version"}), 0, Exactly("tonwacht-box " TONWACHT_VERSION "\n"),
+     Exactly({})},
     {"BoxUnknownOption", TONWACHT_BOX_EXE, Args({"--bogus", "info"}), 2, Exactly({}),
      Exactly("tonwacht-box: unbekannte Option --bogus\n" + kBoxUsage)},
     {"PegelwerkHelp", PEGELWERK_EXE, Args({"--help"}), 0, StartingWith("Aufruf: Pegelwerk "), Exactly({})},
-    {"PegelwerkVersion", PEGELWERK_EXE, Args({"--version"}), 0, Exactly("Pegelwerk " TONWACHT_VERSION "\n"), Exactly({})},
+    {"PegelwerkVersion", PEGELWERK_EXE, Args({"--version"}), 0, Exactly("Pegelwerk " TONWACHT_VERSION "\n"),
+     Exactly({})},
     {"PegelwerkCommandTextIsNotOurs", PEGELWERK_EXE,
      Args({"-Command", "--help", "--version", "--bogus", "& {./Fritzbox.ps1}"}), 1, Exactly({}),
      StartingWith("Pegelwerk: ")},
@@ -137,7 +139,9 @@ const TProgramRow kProgramRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, ProgramTest, ::testing::ValuesIn(kProgramRows),
-                         [](const ::testing::TestParamInfo<TProgramRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const ::testing::TestParamInfo<TProgramRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 /// An option of boxsim and a value it takes (none for a switch).
 struct TSimOption
@@ -198,14 +202,13 @@ TRun RunBoxsim(const QStringList &aArguments)
 }
 
 class BoxsimOptionTest : public ::testing::TestWithParam<TSimOption>
-{
-};
+{};
 
 // the option and its value are taken, so the parser goes on to the unknown one after them
 TEST_P(BoxsimOptionTest, IsTakenByTheCommandLine)
 {
     const TSimOption &option = GetParam();
-    QStringList arguments{QString::fromUtf8(option.Name)};
+    QStringList arguments {QString::fromUtf8(option.Name)};
     if (option.Value)
         arguments.append(QString::fromUtf8(option.Value));
     arguments.append(QStringLiteral("--bogus"));
@@ -241,7 +244,7 @@ TEST(BoxsimHelpTest, ListsEveryOptionOnALineOfItsOwn)
         if (match.hasMatch())
             listed.insert(match.captured(1));
     }
-    QSet<QString> taken{QStringLiteral("--help")};
+    QSet<QString> taken {QStringLiteral("--help")};
     for (const TSimOption &option : kSimOptions)
         taken.insert(QString::fromUtf8(option.Name));
     EXPECT_EQ(listed, taken) << run.Output.toStdString();

@@ -11,8 +11,7 @@
 namespace {
 
 class FuzzInputs : public ::testing::TestWithParam<TFuzzTarget>
-{
-};
+{};
 
 TEST_P(FuzzInputs, RunClean)
 {
@@ -34,6 +33,8 @@ TEST_P(FuzzInputs, RunClean)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzInputs, ::testing::ValuesIn(FuzzTargets()),
-                         [](const ::testing::TestParamInfo<TFuzzTarget> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const ::testing::TestParamInfo<TFuzzTarget> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 } // namespace

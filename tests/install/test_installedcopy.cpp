@@ -19,16 +19,22 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-enum class TConfigHome { Fresh, FromHome, Wide, Blocked };
+enum class TConfigHome
+{
+    Fresh,
+    FromHome,
+    Wide,
+    Blocked
+};
 
 struct TCopyCase
 {
     const char *fName;
-    bool fWritable;       ///< the copy's folder may be written by the user running it
-    bool fHasSettings;    ///< fritz_config.cfg lies beside the copy
+    bool fWritable;    ///< the copy's folder may be written by the user running it
+    bool fHasSettings; ///< fritz_config.cfg lies beside the copy
     TConfigHome fConfig;
-    int fExpectMode;      ///< mode of the per-user program folder afterwards; -1: not made
-    bool fExpectReport;   ///< standard error says the folder cannot be made
+    int fExpectMode;    ///< mode of the per-user program folder afterwards; -1: not made
+    bool fExpectReport; ///< standard error says the folder cannot be made
 };
 
 bool GiveTo(const QString &aPath, uid_t aUser)
@@ -41,7 +47,8 @@ class TInstalledCopyTest : public ::testing::TestWithParam<TCopyCase>
 protected:
     TInstalledCopyTest()
         // the test program's own temporary folder is closed to other users, nobody among them
-        : fRoot((::geteuid() == 0 ? QStringLiteral("/tmp") : QDir::tempPath()) + QStringLiteral("/tonwacht-copy-XXXXXX"))
+        : fRoot((::geteuid() == 0 ? QStringLiteral("/tmp") : QDir::tempPath())
+                + QStringLiteral("/tonwacht-copy-XXXXXX"))
     {
     }
 
@@ -116,8 +123,9 @@ TEST_P(TInstalledCopyTest, ChoosesAndMakesTheProgramFolder)
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(home);
     if (asRoot)
-        process.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                QStringLiteral("--clear-groups"), QStringLiteral("--"), program, QStringLiteral("selftest")});
+        process.start(setpriv,
+                      {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                       QStringLiteral("--clear-groups"), QStringLiteral("--"), program, QStringLiteral("selftest")});
     else
         process.start(program, {QStringLiteral("selftest")});
     ASSERT_TRUE(process.waitForFinished(30000));
@@ -128,19 +136,20 @@ TEST_P(TInstalledCopyTest, ChoosesAndMakesTheProgramFolder)
     EXPECT_EQ(FileMode(expected), row.fExpectMode) << expected.toStdString();
     EXPECT_EQ(errors.count("kann nicht angelegt werden"), row.fExpectReport ? 1 : 0) << errors.toStdString();
     if (row.fExpectReport) {
-        EXPECT_TRUE(errors.startsWith("tonwacht-box: Der Ordner " + QFile::encodeName(expected) + '/')) << errors.toStdString();
+        EXPECT_TRUE(errors.startsWith("tonwacht-box: Der Ordner " + QFile::encodeName(expected) + '/'))
+            << errors.toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ProgramFolder, TInstalledCopyTest,
     ::testing::Values(
-        TCopyCase{"ReadOnlyFolderMakesTheXdgFolderPrivate", false, false, TConfigHome::Fresh, 0700, false},
-        TCopyCase{"ReadOnlyFolderWithoutXdgUsesHomeConfig", false, false, TConfigHome::FromHome, 0700, false},
-        TCopyCase{"ReadOnlyFolderWithSettingsStaysPortable", false, true, TConfigHome::Fresh, -1, false},
-        TCopyCase{"WritableFolderStaysPortable", true, false, TConfigHome::Fresh, -1, false},
-        TCopyCase{"ExistingWiderFolderKeepsItsMode", false, false, TConfigHome::Wide, 0755, false},
-        TCopyCase{"FolderThatCannotBeMadeIsReportedOnce", false, false, TConfigHome::Blocked, -1, true}),
+        TCopyCase {"ReadOnlyFolderMakesTheXdgFolderPrivate", false, false, TConfigHome::Fresh, 0700, false},
+        TCopyCase {"ReadOnlyFolderWithoutXdgUsesHomeConfig", false, false, TConfigHome::FromHome, 0700, false},
+        TCopyCase {"ReadOnlyFolderWithSettingsStaysPortable", false, true, TConfigHome::Fresh, -1, false},
+        TCopyCase {"WritableFolderStaysPortable", true, false, TConfigHome::Fresh, -1, false},
+        TCopyCase {"ExistingWiderFolderKeepsItsMode", false, false, TConfigHome::Wide, 0755, false},
+        TCopyCase {"FolderThatCannotBeMadeIsReportedOnce", false, false, TConfigHome::Blocked, -1, true}),
     [](const ::testing::TestParamInfo<TCopyCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 } // namespace

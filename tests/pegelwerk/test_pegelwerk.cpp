@@ -75,7 +75,7 @@ protected:
     QTemporaryDir fWorkFolder;
     TWebSim fWeb;
     TWebSim fSoap;
-    TRouterPages fPages{fWeb, fSoap};
+    TRouterPages fPages {fWeb, fSoap};
     TPegelwerk fPegelwerk;
 };
 
@@ -120,7 +120,7 @@ TEST_P(GenerationTest, AsksThePathTheRouterServesAndWritesTheWholeAnswer)
     ASSERT_TRUE(fPegelwerk.Run()) << fPegelwerk.Reason().toStdString();
     EXPECT_EQ(LastSoapPath(), GetParam().ExpectedPath);
     EXPECT_EQ(ReadFileBytes(OutputPath()), ExpectedAnswer());
-    EXPECT_EQ(WorkFiles(), QStringList{QStringLiteral("fritz_test.txt")});
+    EXPECT_EQ(WorkFiles(), QStringList {QStringLiteral("fritz_test.txt")});
     EXPECT_TRUE(fPegelwerk.Reason().isEmpty());
 }
 
@@ -197,7 +197,7 @@ TEST_F(PegelwerkTest, RouterDownFailsAndLeavesTheOlderFile)
     EXPECT_TRUE(fPegelwerk.Reason().startsWith(QStringLiteral("Keine Antwort von http://127.0.0.1:")))
         << fPegelwerk.Reason().toStdString();
     EXPECT_EQ(ReadFileBytes(OutputPath()), kOlderFile);
-    EXPECT_EQ(WorkFiles(), QStringList{QStringLiteral("fritz_test.txt")});
+    EXPECT_EQ(WorkFiles(), QStringList {QStringLiteral("fritz_test.txt")});
 }
 
 TEST_F(PegelwerkTest, SilentRouterEndsWithinTheLimits)
@@ -208,7 +208,8 @@ TEST_F(PegelwerkTest, SilentRouterEndsWithinTheLimits)
     fSoap.SetDelivery(silent);
     fPegelwerk.SetLimits(ShortLimits());
     EXPECT_FALSE(fPegelwerk.Run());
-    EXPECT_TRUE(fPegelwerk.Reason().startsWith(QStringLiteral("Keine Antwort von"))) << fPegelwerk.Reason().toStdString();
+    EXPECT_TRUE(fPegelwerk.Reason().startsWith(QStringLiteral("Keine Antwort von")))
+        << fPegelwerk.Reason().toStdString();
     EXPECT_EQ(ReadFileBytes(OutputPath()), kOlderFile);
 }
 
@@ -233,8 +234,7 @@ void PrintTo(const TBadAnswerCase &aRow, std::ostream *aStream)
 }
 
 class BadAnswerTest : public PegelwerkTest, public ::testing::WithParamInterface<TBadAnswerCase>
-{
-};
+{};
 
 TEST_P(BadAnswerTest, WritesNothingAndSaysWhy)
 {
@@ -245,14 +245,16 @@ TEST_P(BadAnswerTest, WritesNothingAndSaysWhy)
         << fPegelwerk.Reason().toStdString();
     EXPECT_FALSE(fPegelwerk.Reason().contains(u'\n'));
     EXPECT_EQ(ReadFileBytes(OutputPath()), kOlderFile);
-    EXPECT_EQ(WorkFiles(), QStringList{QStringLiteral("fritz_test.txt")});
+    EXPECT_EQ(WorkFiles(), QStringList {QStringLiteral("fritz_test.txt")});
 }
 
 const TBadAnswerCase kBadAnswerCases[] = {
     {"SoapFaultNamesStatusAndUpnpError", [] { return TWebResponse::SoapFault(401, "Invalid Action"); },
      "mit Status 500, UPnP-Fehler 401 (Invalid Action)"},
-    {"ServerErrorWithoutBody", [] { return TWebResponse::WithStatus(500, "Internal Server Error", QByteArray()); }, "mit Status 500"},
-    {"NotFound", [] { return TWebResponse::WithStatus(404, "Not Found", "<html><body>404</body></html>"); }, "mit Status 404"},
+    {"ServerErrorWithoutBody", [] { return TWebResponse::WithStatus(500, "Internal Server Error", QByteArray()); },
+     "mit Status 500"},
+    {"NotFound", [] { return TWebResponse::WithStatus(404, "Not Found", "<html><body>404</body></html>"); },
+     "mit Status 404"},
     {"AnswerCutInItsBody",
      [] {
          TWebResponse answer = TRouterPages::AddonInfosAnswer(TSimAddonInfos());
@@ -260,7 +262,8 @@ const TBadAnswerCase kBadAnswerCases[] = {
          return answer;
      },
      "XML-Fehler in der Antwort von"},
-    {"PlainTextAnswer", [] { return TWebResponse::Text("busy, try again later", "text/plain"); }, "XML-Fehler in der Antwort von"},
+    {"PlainTextAnswer", [] { return TWebResponse::Text("busy, try again later", "text/plain"); },
+     "XML-Fehler in der Antwort von"},
     {"EmptyAnswer", [] { return TWebResponse::Text(QByteArray(), "text/xml"); }, "ohne Inhalt"},
 };
 
@@ -273,15 +276,16 @@ TEST_F(PegelwerkTest, ReasonShowsTheRoutersTextsAsTheyAre)
     const QByteArray path = "/upnp/control/%1%0%L1x";
     fPages.SetDescriptionText("<?xml version=\"1.0\"?>\r\n<root><device><serviceList><service>"
                               "<serviceType>urn:schemas-upnp-org:service:WANCommonInterfaceConfig:1</serviceType>"
-                              "<controlURL>" + path + "</controlURL></service></serviceList></device></root>");
-    fSoap.RouteSoap(path, TRouterPages::kWANCommonInterfaceConfig, "GetAddonInfos", [](const TWebRequest &) {
-        return TWebResponse::SoapFault(714, "No such entry %1 %0 \x1b[2J");
-    });
+                              "<controlURL>"
+                              + path + "</controlURL></service></serviceList></device></root>");
+    fSoap.RouteSoap(path, TRouterPages::kWANCommonInterfaceConfig, "GetAddonInfos",
+                    [](const TWebRequest &) { return TWebResponse::SoapFault(714, "No such entry %1 %0 \x1b[2J"); });
     ASSERT_TRUE(WriteFileBytes(OutputPath(), kOlderFile));
     EXPECT_FALSE(fPegelwerk.Run());
-    EXPECT_EQ(fPegelwerk.Reason(), QStringLiteral("http://127.0.0.1:") + QString::number(fSoap.Port())
-                                       + QStringLiteral("/upnp/control/%1%0%L1x beantwortete GetAddonInfos mit Status 500, "
-                                                        "UPnP-Fehler 714 (No such entry %1 %0 \\x1B[2J)"));
+    EXPECT_EQ(fPegelwerk.Reason(),
+              QStringLiteral("http://127.0.0.1:") + QString::number(fSoap.Port())
+                  + QStringLiteral("/upnp/control/%1%0%L1x beantwortete GetAddonInfos mit Status 500, "
+                                   "UPnP-Fehler 714 (No such entry %1 %0 \\x1B[2J)"));
     EXPECT_EQ(ReadFileBytes(OutputPath()), kOlderFile);
 }
 
@@ -289,9 +293,10 @@ TEST_F(PegelwerkTest, ReasonForAnAnswerThatIsNoXmlNamesLineAndColumn)
 {
     fPages.SetAddonInfosResponse(TWebResponse::Text("<a>\r\n%1 %0</b>", "text/xml"));
     EXPECT_FALSE(fPegelwerk.Run());
-    EXPECT_EQ(fPegelwerk.Reason(), QStringLiteral("XML-Fehler in der Antwort von http://127.0.0.1:") + QString::number(fSoap.Port())
-                                       + QStringLiteral("/igdupnp/control/WANCommonIFC1, Zeile 2, Spalte 9: "
-                                                        "Opening and ending tag mismatch."));
+    EXPECT_EQ(fPegelwerk.Reason(),
+              QStringLiteral("XML-Fehler in der Antwort von http://127.0.0.1:") + QString::number(fSoap.Port())
+                  + QStringLiteral("/igdupnp/control/WANCommonIFC1, Zeile 2, Spalte 9: "
+                                   "Opening and ending tag mismatch."));
 }
 
 // ---- settings --------------------------------------------------------------------------------
@@ -310,8 +315,7 @@ void PrintTo(const TSettingsCase &aRow, std::ostream *aStream)
 }
 
 class SettingsTest : public ::testing::TestWithParam<TSettingsCase>
-{
-};
+{};
 
 TEST_P(SettingsTest, TakesHostAndSoapPortFromSectionMain)
 {

@@ -68,7 +68,7 @@ protected:
 
     TWebSim fWeb;
     TWebSim fSoap;
-    TRouterPages fPages{fWeb, fSoap};
+    TRouterPages fPages {fWeb, fSoap};
 };
 
 // ---- status page: the reader splits at "-" and reads fields 2 and 3 ----------------------
@@ -87,8 +87,7 @@ void PrintTo(const TStatusCase &aRow, std::ostream *aStream)
 }
 
 class StatusPageTest : public RouterPagesTest, public ::testing::WithParamInterface<TStatusCase>
-{
-};
+{};
 
 TEST_P(StatusPageTest, HoldsRunningTimeAndRestartsInFieldsTwoAndThree)
 {
@@ -106,7 +105,8 @@ const TStatusCase kStatusCases[] = {
     {"DemoIsFourHoursThreeDaysTwoMonthsOneYearTwelveRestarts", [](TRouterPages &) {}, QStringLiteral("040302"),
      QStringLiteral("010012")},
     {"SetUptimeWritesHoursDaysMonthsThenYearsAndRestarts",
-     [](TRouterPages &aPages) { aPages.SetUptime(23, 5, 11, 2, 345); }, QStringLiteral("230511"), QStringLiteral("020345")},
+     [](TRouterPages &aPages) { aPages.SetUptime(23, 5, 11, 2, 345); }, QStringLiteral("230511"),
+     QStringLiteral("020345")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Uptime, StatusPageTest, ::testing::ValuesIn(kStatusCases),
@@ -227,8 +227,7 @@ struct TGenerationRow
 };
 
 class RouterGenerationTest : public RouterPagesTest, public ::testing::WithParamInterface<TGenerationRow>
-{
-};
+{};
 
 TEST_P(RouterGenerationTest, AnswersAsSuchARouterDoes)
 {
@@ -248,8 +247,8 @@ TEST_P(RouterGenerationTest, AnswersAsSuchARouterDoes)
 
 const TGenerationRow kGenerationRows[] = {
     {"CurrentRouter", [](TRouterPages &) {}, 200, 200, 404, false},
-    {"CurrentRouterWithInvalidAction", [](TRouterPages &aPages) { aPages.SetOlderPaths(TSimOlderPaths::InvalidAction); },
-     200, 200, 500, true},
+    {"CurrentRouterWithInvalidAction",
+     [](TRouterPages &aPages) { aPages.SetOlderPaths(TSimOlderPaths::InvalidAction); }, 200, 200, 500, true},
     {"RouterOfBothPaths", [](TRouterPages &aPages) { aPages.SetOlderPaths(TSimOlderPaths::Served); }, 200, 200, 200,
      false},
     {"OlderRouter", [](TRouterPages &aPages) { aPages.SetNewerControlPath(false); }, 200, 404, 200, false},
@@ -257,7 +256,9 @@ const TGenerationRow kGenerationRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(RouterPages, RouterGenerationTest, ::testing::ValuesIn(kGenerationRows),
-                         [](const ::testing::TestParamInfo<TGenerationRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const ::testing::TestParamInfo<TGenerationRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 TEST(RouterPagesDemo, ThirtyTwoBitCountersAreTheWrappedSixtyFourBitTotals)
 {

@@ -21,7 +21,6 @@ int main()
         return 1;
     }
     std::string line;
-    while (std::getline(std::cin, line)) {
-    }
+    while (std::getline(std::cin, line)) {}
     return 0;
 }

@@ -48,7 +48,8 @@ TEST(ConnectTcp, PortWithoutListenerIsRefused)
     EXPECT_EQ(result.Error, TConnectError::Connect);
     EXPECT_EQ(result.SystemError, ECONNREFUSED);
     EXPECT_EQ(result.Socket, -1);
-    EXPECT_TRUE(result.Reason.startsWith(QStringLiteral("Keine Verbindung zu 127.0.0.1:") + QString::number(bound.Port())))
+    EXPECT_TRUE(
+        result.Reason.startsWith(QStringLiteral("Keine Verbindung zu 127.0.0.1:") + QString::number(bound.Port())))
         << result.Reason.toStdString();
 }
 
@@ -56,7 +57,8 @@ TEST(ConnectTcp, SetupThatFailsStopsTheAttempt)
 {
     TReservedPort listener;
     ASSERT_TRUE(listener.ListenWithoutAccepting(8));
-    const TConnectResult result = platform::ConnectTcp("127.0.0.1", listener.Port(), kTimeoutMs, [](int) { return false; });
+    const TConnectResult result =
+        platform::ConnectTcp("127.0.0.1", listener.Port(), kTimeoutMs, [](int) { return false; });
     EXPECT_FALSE(result);
     EXPECT_EQ(result.Error, TConnectError::Socket);
     EXPECT_EQ(result.Socket, -1);
@@ -69,8 +71,7 @@ struct TBadAddressCase
 };
 
 class BadAddressTest : public ::testing::TestWithParam<TBadAddressCase>
-{
-};
+{};
 
 // hosts of digits and dots are read, never looked up, so these rows ask no name server
 TEST_P(BadAddressTest, FailsWithoutAnAttempt)
@@ -83,12 +84,13 @@ TEST_P(BadAddressTest, FailsWithoutAnAttempt)
     EXPECT_FALSE(result);
     EXPECT_EQ(result.Error, TConnectError::Address);
     EXPECT_FALSE(setUp);
-    EXPECT_EQ(result.Reason, QStringLiteral("Die Adresse ") + QString::fromLatin1(GetParam().Host)
-                                 + QStringLiteral(" ist nicht bekannt"));
+    EXPECT_EQ(result.Reason,
+              QStringLiteral("Die Adresse ") + QString::fromLatin1(GetParam().Host)
+                  + QStringLiteral(" ist nicht bekannt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(ConnectTcp, BadAddressTest,
-                         ::testing::Values(TBadAddressCase{"Empty", ""}, TBadAddressCase{"FiveParts", "1.2.3.4.5"},
-                                           TBadAddressCase{"PartTooLarge", "999.0.0.1"},
-                                           TBadAddressCase{"DotsOnly", "..."}),
+                         ::testing::Values(TBadAddressCase {"Empty", ""}, TBadAddressCase {"FiveParts", "1.2.3.4.5"},
+                                           TBadAddressCase {"PartTooLarge", "999.0.0.1"},
+                                           TBadAddressCase {"DotsOnly", "..."}),
                          [](const ::testing::TestParamInfo<TBadAddressCase> &aInfo) { return aInfo.param.Name; });

@@ -51,7 +51,8 @@ TEST(ProgramFolder, FollowsTonwachtHome)
 {
     QTemporaryDir dir;
     qputenv("TONWACHT_HOME", dir.path().toUtf8());
-    EXPECT_EQ(platform::ProgramFile(QStringLiteral("fritz_config.cfg")), dir.path() + QStringLiteral("/fritz_config.cfg"));
+    EXPECT_EQ(platform::ProgramFile(QStringLiteral("fritz_config.cfg")),
+              dir.path() + QStringLiteral("/fritz_config.cfg"));
     qunsetenv("TONWACHT_HOME");
     EXPECT_TRUE(platform::ProgramFolder().endsWith(u'/'));
 }
@@ -166,8 +167,7 @@ struct TBaseRow
 };
 
 class TempBaseTest : public testing::TestWithParam<TBaseRow>
-{
-};
+{};
 
 TEST_P(TempBaseTest, IsTheRuntimeFolderOnlyWhenItIsPrivate)
 {
@@ -178,7 +178,8 @@ TEST_P(TempBaseTest, IsTheRuntimeFolderOnlyWhenItIsPrivate)
     QByteArray value;
     if (row.RuntimeMode >= 0) {
         ::chmod(QFile::encodeName(runtime.path()).constData(), mode_t(row.RuntimeMode));
-        value = row.Relative ? QFile::encodeName(QDir::current().relativeFilePath(runtime.path())) : QFile::encodeName(runtime.path());
+        value = row.Relative ? QFile::encodeName(QDir::current().relativeFilePath(runtime.path()))
+                             : QFile::encodeName(runtime.path());
     }
     const TEnvGuard xdg("XDG_RUNTIME_DIR", value);
     EXPECT_EQ(platform::TempBase(), row.RuntimeExpected ? runtime.path() : temp.path());
@@ -186,11 +187,11 @@ TEST_P(TempBaseTest, IsTheRuntimeFolderOnlyWhenItIsPrivate)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TempBaseTest,
-                         testing::Values(TBaseRow{"PrivateRuntimeFolder", 0700, false, true},
-                                         TBaseRow{"RuntimeFolderOthersMayRead", 0755, false, true},
-                                         TBaseRow{"RuntimeFolderOthersMayWrite", 0777, false, false},
-                                         TBaseRow{"RelativeRuntimePath", 0700, true, false},
-                                         TBaseRow{"NoRuntimeFolder", -1, false, false}),
+                         testing::Values(TBaseRow {"PrivateRuntimeFolder", 0700, false, true},
+                                         TBaseRow {"RuntimeFolderOthersMayRead", 0755, false, true},
+                                         TBaseRow {"RuntimeFolderOthersMayWrite", 0777, false, false},
+                                         TBaseRow {"RelativeRuntimePath", 0700, true, false},
+                                         TBaseRow {"NoRuntimeFolder", -1, false, false}),
                          [](const testing::TestParamInfo<TBaseRow> &aInfo) { return std::string(aInfo.param.Name); });
 
 namespace {
@@ -217,7 +218,8 @@ struct TProbe
     bool End()
     {
         fProcess.closeWriteChannel();
-        return fProcess.waitForFinished(10000) && fProcess.exitStatus() == QProcess::NormalExit && fProcess.exitCode() == 0;
+        return fProcess.waitForFinished(10000) && fProcess.exitStatus() == QProcess::NormalExit
+            && fProcess.exitCode() == 0;
     }
 
     QProcess fProcess;
@@ -273,7 +275,8 @@ TEST(TempFolder, AProcessUsesThePrivateRuntimeFolder)
 TEST(Formats, LogTimestampAndDurations)
 {
     QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(platform::FormatLogTimestamp(QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9))), QStringLiteral("05.03.2021, 14:07:09"));
+    EXPECT_EQ(platform::FormatLogTimestamp(QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9))),
+              QStringLiteral("05.03.2021, 14:07:09"));
     EXPECT_EQ(platform::FormatDuration(0), QStringLiteral("00:00:00"));
     EXPECT_EQ(platform::FormatDuration(59), QStringLiteral("00:00:59"));
     EXPECT_EQ(platform::FormatDuration(3661), QStringLiteral("01:01:01"));

@@ -113,7 +113,8 @@ TEST_F(THttpGetTest, AnswerSlowerThanTheTotalTimeOutFailsAndKeepsTheStatus)
     EXPECT_FALSE(result.fTransferOk);
     EXPECT_FALSE(result.Ok());
     EXPECT_EQ(result.fStatus, 200);
-    EXPECT_EQ(result.fError, QStringLiteral("Zeitüberschreitung: der Server hat nicht rechtzeitig geantwortet, HTTP 200"));
+    EXPECT_EQ(result.fError,
+              QStringLiteral("Zeitüberschreitung: der Server hat nicht rechtzeitig geantwortet, HTTP 200"));
 }
 
 TEST_F(THttpGetTest, BodyAboveTheCapFailsAnnouncedOrNot)
@@ -124,7 +125,8 @@ TEST_F(THttpGetTest, BodyAboveTheCapFailsAnnouncedOrNot)
         const THttpResult result = platform::HttpGet(Url(QString::fromLatin1(path)), options);
         EXPECT_FALSE(result.fTransferOk) << path;
         EXPECT_FALSE(result.Ok()) << path;
-        EXPECT_TRUE(result.fError.contains(QStringLiteral("größer als 1024 Bytes"))) << path << ": " << result.fError.toStdString();
+        EXPECT_TRUE(result.fError.contains(QStringLiteral("größer als 1024 Bytes")))
+            << path << ": " << result.fError.toStdString();
         EXPECT_LE(result.fBody.size(), 1024) << path;
     }
 }
@@ -178,7 +180,8 @@ TEST_F(THttpGetTest, SchemesOtherThanHttpAreRefusedWithoutARequest)
         const THttpResult result = platform::HttpGet(QString::fromLatin1(url));
         EXPECT_FALSE(result.fTransferOk) << url;
         EXPECT_TRUE(result.fBody.isEmpty()) << url;
-        EXPECT_TRUE(result.fError.startsWith(QStringLiteral("Übertragungsfehler: ") + CurlText(CURLE_UNSUPPORTED_PROTOCOL)))
+        EXPECT_TRUE(
+            result.fError.startsWith(QStringLiteral("Übertragungsfehler: ") + CurlText(CURLE_UNSUPPORTED_PROTOCOL)))
             << url << ": " << result.fError.toStdString();
     }
 }
@@ -207,7 +210,8 @@ TEST(THttpGetRefused, PortWithoutListenerIsAFailedConnection)
     ::setenv("no_proxy", "127.0.0.1", 1);
     const TReservedPort port;
     ASSERT_GT(port.Port(), 0);
-    const THttpResult result = platform::HttpGet(QStringLiteral("http://127.0.0.1:") + QString::number(port.Port()) + u'/');
+    const THttpResult result =
+        platform::HttpGet(QStringLiteral("http://127.0.0.1:") + QString::number(port.Port()) + u'/');
     EXPECT_FALSE(result.fTransferOk);
     EXPECT_EQ(result.fStatus, 0);
     EXPECT_EQ(result.fError, QStringLiteral("Der Server hat die Verbindung abgelehnt"));
@@ -236,15 +240,15 @@ struct TTransferErrorRow
 };
 
 class TransferErrorTextTest : public testing::TestWithParam<TTransferErrorRow>
-{
-};
+{};
 
 TEST_P(TransferErrorTextTest, IsGermanForTheCommonFailures)
 {
     const TTransferErrorRow &row = GetParam();
     QString expected = QString::fromUtf8(row.Expected);
     expected.replace(QStringLiteral("%LIB"), CurlText(row.Code));
-    EXPECT_EQ(platform::TransferErrorText(row.Code, row.SystemError, CurlText(row.Code), QString::fromUtf8(row.Detail)), expected);
+    EXPECT_EQ(platform::TransferErrorText(row.Code, row.SystemError, CurlText(row.Code), QString::fromUtf8(row.Detail)),
+              expected);
 }
 
 const TTransferErrorRow kTransferErrorRows[] = {
@@ -255,7 +259,8 @@ const TTransferErrorRow kTransferErrorRows[] = {
     {"ConnectTimedOutAsNewerLibrariesSayIt", CURLE_OPERATION_TIMEDOUT, 0,
      "Failed to connect to 192.0.2.1 port 80 after 500 ms: Timeout was reached",
      "Zeitüberschreitung: keine Verbindung zum Server in der vorgesehenen Zeit"},
-    {"Refused", CURLE_COULDNT_CONNECT, ECONNREFUSED, "Failed to connect to 127.0.0.1 port 9 after 0 ms: Couldn't connect to server",
+    {"Refused", CURLE_COULDNT_CONNECT, ECONNREFUSED,
+     "Failed to connect to 127.0.0.1 port 9 after 0 ms: Couldn't connect to server",
      "Der Server hat die Verbindung abgelehnt"},
     {"ConnectTimedOutInTheSystem", CURLE_COULDNT_CONNECT, ETIMEDOUT, "",
      "Zeitüberschreitung: keine Verbindung zum Server in der vorgesehenen Zeit"},
@@ -264,19 +269,23 @@ const TTransferErrorRow kTransferErrorRows[] = {
     {"UnknownHostNamed", CURLE_COULDNT_RESOLVE_HOST, 0, "Could not resolve host: fritz.box",
      "Der Rechnername fritz.box ist unbekannt"},
     {"UnknownHost", CURLE_COULDNT_RESOLVE_HOST, 0, "", "Der Rechnername ist unbekannt"},
-    {"UnknownProxy", CURLE_COULDNT_RESOLVE_PROXY, 0, "Could not resolve proxy: proxy.invalid", "Der Name des Proxys ist unbekannt"},
+    {"UnknownProxy", CURLE_COULDNT_RESOLVE_PROXY, 0, "Could not resolve proxy: proxy.invalid",
+     "Der Name des Proxys ist unbekannt"},
     {"TlsHandshake", CURLE_SSL_CONNECT_ERROR, 0, "OpenSSL SSL_connect: SSL_ERROR_SYSCALL",
      "Die verschlüsselte Verbindung (TLS) kam nicht zustande"},
     {"TlsCertificate", CURLE_PEER_FAILED_VERIFICATION, 0, "SSL certificate problem: self-signed certificate",
      "Das Zertifikat des Servers ist nicht vertrauenswürdig"},
     {"TlsCaFile", CURLE_SSL_CACERT_BADFILE, 0, "", "Die verschlüsselte Verbindung (TLS) kam nicht zustande"},
-    {"OtherKeepsTheLibraryText", CURLE_GOT_NOTHING, 0, "Empty reply from server", "Übertragungsfehler: %LIB (Empty reply from server)"},
+    {"OtherKeepsTheLibraryText", CURLE_GOT_NOTHING, 0, "Empty reply from server",
+     "Übertragungsfehler: %LIB (Empty reply from server)"},
     {"DetailLikeTheTextIsNotRepeated", CURLE_RECV_ERROR, 0, "Failure when receiving data from the peer",
      "Übertragungsfehler: %LIB"},
     {"NoDetail", CURLE_PARTIAL_FILE, 0, "", "Übertragungsfehler: %LIB"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Codes, TransferErrorTextTest, testing::ValuesIn(kTransferErrorRows),
-                         [](const testing::TestParamInfo<TTransferErrorRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const testing::TestParamInfo<TTransferErrorRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 } // namespace

@@ -44,8 +44,7 @@ struct TIniCase
 };
 
 class IniString : public testing::TestWithParam<TIniCase>
-{
-};
+{};
 
 TEST_P(IniString, ReadsLikeTheProfileFunctions)
 {
@@ -56,65 +55,67 @@ TEST_P(IniString, ReadsLikeTheProfileFunctions)
               QString::fromUtf8(GetParam().fExpected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IniString,
-    testing::Values(TIniCase{"BlanksTrimmedSectionCaseIgnored", "MAIN", "ip", "192.168.178.1"},
-                    TIniCase{"FirstKeyWins", "main", "IP", "192.168.178.1"},
-                    TIniCase{"OtherSectionKeptApart", "other", "IP", "wrong"},
-                    TIniCase{"EmptyValueIsNotTheDefault", "MAIN", "IP_EXTERN", ""},
-                    TIniCase{"NoInlineComments", "MAIN", "anrufen", "http://example.invalid/?q=%s;x # not a comment"},
-                    TIniCase{"MissingKey", "MAIN", "vorwahl", "<default>"},
-                    TIniCase{"MissingSection", "NUMMNERN", "IP", "<default>"},
-                    TIniCase{"OnlyTheFirstSectionOfAName", "MAIN", "late", "<default>"},
-                    TIniCase{"WindowsCodePage", "MAIN", "umlaut", "Müller"}),
-    [](const testing::TestParamInfo<TIniCase> &aInfo) { return std::string(aInfo.param.fName); });
+INSTANTIATE_TEST_SUITE_P(Cases, IniString,
+                         testing::Values(TIniCase {"BlanksTrimmedSectionCaseIgnored", "MAIN", "ip", "192.168.178.1"},
+                                         TIniCase {"FirstKeyWins", "main", "IP", "192.168.178.1"},
+                                         TIniCase {"OtherSectionKeptApart", "other", "IP", "wrong"},
+                                         TIniCase {"EmptyValueIsNotTheDefault", "MAIN", "IP_EXTERN", ""},
+                                         TIniCase {"NoInlineComments", "MAIN", "anrufen",
+                                                   "http://example.invalid/?q=%s;x # not a comment"},
+                                         TIniCase {"MissingKey", "MAIN", "vorwahl", "<default>"},
+                                         TIniCase {"MissingSection", "NUMMNERN", "IP", "<default>"},
+                                         TIniCase {"OnlyTheFirstSectionOfAName", "MAIN", "late", "<default>"},
+                                         TIniCase {"WindowsCodePage", "MAIN", "umlaut", "Müller"}),
+                         [](const testing::TestParamInfo<TIniCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 struct TEncodingCase
 {
     const char *fName;
     QByteArray fFile;
-    const char *fIp;   // value of IP in MAIN, UTF-8
+    const char *fIp;    // value of IP in MAIN, UTF-8
     const char *fName2; // value of name in MAIN, UTF-8
 };
 
 class IniEncoding : public testing::TestWithParam<TEncodingCase>
-{
-};
+{};
 
 TEST_P(IniEncoding, ReadsUtf8WhenValidAndWindows1252Otherwise)
 {
     QTemporaryDir dir;
     const TIniFile ini(WriteFile(dir, GetParam().fFile));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("IP"), QString()), QString::fromUtf8(GetParam().fIp));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("name"), QString()), QString::fromUtf8(GetParam().fName2));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("IP"), QString()),
+              QString::fromUtf8(GetParam().fIp));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("name"), QString()),
+              QString::fromUtf8(GetParam().fName2));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, IniEncoding,
     testing::Values(
-        TEncodingCase{"Utf8", "[MAIN]\nIP=fritz.box\nname=J\xc3\xbcrgen M\xc3\xbcller \xe2\x82\xac \xc5\x81\n", "fritz.box",
-                      "Jürgen Müller € Ł"},
+        TEncodingCase {"Utf8", "[MAIN]\nIP=fritz.box\nname=J\xc3\xbcrgen M\xc3\xbcller \xe2\x82\xac \xc5\x81\n",
+                       "fritz.box", "Jürgen Müller € Ł"},
         // the mark does not belong to the first section's name
-        TEncodingCase{"Utf8WithByteOrderMark", "\xef\xbb\xbf[MAIN]\r\nIP=fritz.box\r\nname=J\xc3\xbcrgen\r\n", "fritz.box", "Jürgen"},
-        TEncodingCase{"Windows1252WithUmlauts", "[MAIN]\r\nIP=fritz.box\r\nname=J\xfcrgen M\xfcller \x80\r\n", "fritz.box",
-                      "Jürgen Müller €"},
+        TEncodingCase {"Utf8WithByteOrderMark", "\xef\xbb\xbf[MAIN]\r\nIP=fritz.box\r\nname=J\xc3\xbcrgen\r\n",
+                       "fritz.box", "Jürgen"},
+        TEncodingCase {"Windows1252WithUmlauts", "[MAIN]\r\nIP=fritz.box\r\nname=J\xfcrgen M\xfcller \x80\r\n",
+                       "fritz.box", "Jürgen Müller €"},
         // one byte that is no UTF-8 makes the whole file Windows-1252, "Ã¼" included
-        TEncodingCase{"MixedIsWindows1252", "[MAIN]\nIP=\xc3\xbc\nname=\xfc\n", "Ã¼", "ü"},
-        TEncodingCase{"PureAscii", "[MAIN]\nIP=192.168.178.1\nname=Juergen\n", "192.168.178.1", "Juergen"},
-        TEncodingCase{"Utf8CharacterOutsideTheBasicPlane", "[MAIN]\nname=\xf0\x9f\x98\x80\n", "", "😀"},
-        TEncodingCase{"OverlongFormIsNoUtf8", "[MAIN]\nname=\xc0\xaf\n", "", "À¯"}),
+        TEncodingCase {"MixedIsWindows1252", "[MAIN]\nIP=\xc3\xbc\nname=\xfc\n", "Ã¼", "ü"},
+        TEncodingCase {"PureAscii", "[MAIN]\nIP=192.168.178.1\nname=Juergen\n", "192.168.178.1", "Juergen"},
+        TEncodingCase {"Utf8CharacterOutsideTheBasicPlane", "[MAIN]\nname=\xf0\x9f\x98\x80\n", "", "😀"},
+        TEncodingCase {"OverlongFormIsNoUtf8", "[MAIN]\nname=\xc0\xaf\n", "", "À¯"}),
     [](const testing::TestParamInfo<TEncodingCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST(IniInteger, AppliesTheIntegerRules)
 {
     QTemporaryDir dir;
     const TIniFile ini(WriteFile(dir, kSettings));
-    EXPECT_EQ(ini.ReadInteger("MAIN", "port", 1012), 1012);        // 0x3F4
-    EXPECT_EQ(ini.ReadInteger("MAIN", "bleib_online", 0), 30);     // $1E
-    EXPECT_EQ(ini.ReadInteger("MAIN", "WARTE", 0), 0);             // not a number
+    EXPECT_EQ(ini.ReadInteger("MAIN", "port", 1012), 1012);    // 0x3F4
+    EXPECT_EQ(ini.ReadInteger("MAIN", "bleib_online", 0), 30); // $1E
+    EXPECT_EQ(ini.ReadInteger("MAIN", "WARTE", 0), 0);         // not a number
     EXPECT_EQ(ini.ReadInteger("MAIN", "negative", 5), -3);
-    EXPECT_EQ(ini.ReadInteger("MAIN", "short", 7), 7);             // "0x" alone
-    EXPECT_EQ(ini.ReadInteger("MAIN", "IP_EXTERN", 9), 9);         // empty
+    EXPECT_EQ(ini.ReadInteger("MAIN", "short", 7), 7);     // "0x" alone
+    EXPECT_EQ(ini.ReadInteger("MAIN", "IP_EXTERN", 9), 9); // empty
     EXPECT_EQ(ini.ReadInteger("MAIN", "missing", 11), 11);
 }
 

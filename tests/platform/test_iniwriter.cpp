@@ -41,7 +41,10 @@ ino_t Inode(const QString &aPath)
 class TNobodyFileAccess
 {
 public:
-    TNobodyFileAccess() : fOld(::setfsuid(65534)) {}
+    TNobodyFileAccess()
+        : fOld(::setfsuid(65534))
+    {
+    }
     ~TNobodyFileAccess() { ::setfsuid(fOld); }
     Q_DISABLE_COPY_MOVE(TNobodyFileAccess)
 
@@ -54,7 +57,7 @@ private:
 struct TWriteCase
 {
     const char *fName;
-    bool fExists;          ///< false: there is no file before the write
+    bool fExists; ///< false: there is no file before the write
     QByteArray fBefore;
     platform::TIniValues fValues;
     QByteArray fAfter;
@@ -66,8 +69,7 @@ void PrintTo(const TWriteCase &aRow, std::ostream *aStream)
 }
 
 class IniWriter : public testing::TestWithParam<TWriteCase>
-{
-};
+{};
 
 TEST_P(IniWriter, ChangesOnlyWhatTheReaderFindsAndReadsBack)
 {
@@ -91,54 +93,96 @@ TEST_P(IniWriter, ChangesOnlyWhatTheReaderFindsAndReadsBack)
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniWriter,
     testing::Values(
-        TWriteCase{"CommentsUnknownKeysAndOtherSectionsStay", true,
-                   "; Tonwacht\r\n[Other]\r\nIP=elsewhere\r\n\r\n[MAIN]\r\n# Router\r\nIP=fritz.box\r\nfoo = bar ; baz\r\n\r\n"
-                   "[NUMMNERN]\r\n0301234=Anna\r\n",
-                   {{"IP", "192.168.178.1"}},
-                   "; Tonwacht\r\n[Other]\r\nIP=elsewhere\r\n\r\n[MAIN]\r\n# Router\r\nIP=192.168.178.1\r\nfoo = bar ; baz\r\n\r\n"
-                   "[NUMMNERN]\r\n0301234=Anna\r\n"},
-        TWriteCase{"CaseDifferentKeyKeepsItsSpellingAndBlanks", true, "[ main ]\n  ip   =\t fritz.box  \n",
-                   {{"IP", "10.0.0.1"}}, "[ main ]\n  ip   =\t 10.0.0.1  \n"},
-        TWriteCase{"EmptyValueGetsOne", true, "[MAIN]\nvorwahl = \n", {{"vorwahl", "030"}}, "[MAIN]\nvorwahl = 030\n"},
-        TWriteCase{"ValueEmptied", true, "[MAIN]\nvorwahl=030\n", {{"vorwahl", ""}}, "[MAIN]\nvorwahl=\n"},
-        TWriteCase{"OnlyTheFirstOfDuplicateKeys", true, "[MAIN]\nport=1012\nPORT=2000\n", {{"port", "1013"}},
-                   "[MAIN]\nport=1013\nPORT=2000\n"},
-        TWriteCase{"OnlyTheFirstOfDuplicateSections", true, "[MAIN]\nIP=a\n\n[main]\nport=5\n", {{"port", "6"}},
-                   "[MAIN]\nIP=a\nport=6\n\n[main]\nport=5\n"},
-        TWriteCase{"MissingKeyAfterTheSectionsLastLineThatIsNotBlank", true,
-                   "[MAIN]\r\nIP=a\r\n; Ende\r\n\r\n[X]\r\nk=1\r\n", {{"vorwahl", "030"}, {"webport", "8080"}},
-                   "[MAIN]\r\nIP=a\r\n; Ende\r\nvorwahl=030\r\nwebport=8080\r\n\r\n[X]\r\nk=1\r\n"},
-        TWriteCase{"CommentedKeyIsNotTheKey", true, "[MAIN]\n;IP=old\n", {{"IP", "new"}}, "[MAIN]\n;IP=old\nIP=new\n"},
-        TWriteCase{"KeyBeforeEverySectionIsNotTheKey", true, "IP=top\n[MAIN]\n", {{"IP", "b"}}, "IP=top\n[MAIN]\nIP=b\n"},
-        TWriteCase{"MissingSectionAfterABlankLine", true, "[X]\na=1\n", {{"IP", "b"}}, "[X]\na=1\n\n[MAIN]\nIP=b\n"},
-        TWriteCase{"MissingSectionAfterTheBlankLineThere", true, "[X]\na=1\n\n", {{"IP", "b"}}, "[X]\na=1\n\n[MAIN]\nIP=b\n"},
-        TWriteCase{"EmptyFile", true, "", {{"IP", "b"}}, "[MAIN]\nIP=b\n"},
-        TWriteCase{"MissingFileIsUtf8WithLf", false, "", {{"IP", "b"}, {"anrufen", "xdg-open M\u00fcller/%s"}},
-                   "[MAIN]\nIP=b\nanrufen=xdg-open M\xc3\xbcller/%s\n"},
-        TWriteCase{"LineEndsFollowTheFirstLine", true, "[MAIN]\r\nIP=a\nport=1\n", {{"vorwahl", "030"}},
-                   "[MAIN]\r\nIP=a\nport=1\nvorwahl=030\r\n"},
-        TWriteCase{"NoFinalLineEndValueChanged", true, "[MAIN]\r\nIP=a", {{"IP", "b"}}, "[MAIN]\r\nIP=b"},
-        TWriteCase{"NoFinalLineEndKeyAdded", true, "[MAIN]\r\nIP=a", {{"port", "1"}}, "[MAIN]\r\nIP=a\r\nport=1"},
-        TWriteCase{"NoFinalLineEndSectionAdded", true, "[X]\na=1", {{"IP", "b"}}, "[X]\na=1\n\n[MAIN]\nIP=b"},
+        TWriteCase {
+            "CommentsUnknownKeysAndOtherSectionsStay",
+            true,
+            "; Tonwacht\r\n[Other]\r\nIP=elsewhere\r\n\r\n[MAIN]\r\n# Router\r\nIP=fritz.box\r\nfoo = bar ; baz\r\n\r\n"
+            "[NUMMNERN]\r\n0301234=Anna\r\n",
+            {{"IP", "192.168.178.1"}},
+            "; Tonwacht\r\n[Other]\r\nIP=elsewhere\r\n\r\n[MAIN]\r\n# Router\r\nIP=192.168.178.1\r\nfoo = bar ; "
+            "baz\r\n\r\n"
+            "[NUMMNERN]\r\n0301234=Anna\r\n"},
+        TWriteCase {"CaseDifferentKeyKeepsItsSpellingAndBlanks",
+                    true,
+                    "[ main ]\n  ip   =\t fritz.box  \n",
+                    {{"IP", "10.0.0.1"}},
+                    "[ main ]\n  ip   =\t 10.0.0.1  \n"},
+        TWriteCase {"EmptyValueGetsOne", true, "[MAIN]\nvorwahl = \n", {{"vorwahl", "030"}}, "[MAIN]\nvorwahl = 030\n"},
+        TWriteCase {"ValueEmptied", true, "[MAIN]\nvorwahl=030\n", {{"vorwahl", ""}}, "[MAIN]\nvorwahl=\n"},
+        TWriteCase {"OnlyTheFirstOfDuplicateKeys",
+                    true,
+                    "[MAIN]\nport=1012\nPORT=2000\n",
+                    {{"port", "1013"}},
+                    "[MAIN]\nport=1013\nPORT=2000\n"},
+        TWriteCase {"OnlyTheFirstOfDuplicateSections",
+                    true,
+                    "[MAIN]\nIP=a\n\n[main]\nport=5\n",
+                    {{"port", "6"}},
+                    "[MAIN]\nIP=a\nport=6\n\n[main]\nport=5\n"},
+        TWriteCase {"MissingKeyAfterTheSectionsLastLineThatIsNotBlank",
+                    true,
+                    "[MAIN]\r\nIP=a\r\n; Ende\r\n\r\n[X]\r\nk=1\r\n",
+                    {{"vorwahl", "030"}, {"webport", "8080"}},
+                    "[MAIN]\r\nIP=a\r\n; Ende\r\nvorwahl=030\r\nwebport=8080\r\n\r\n[X]\r\nk=1\r\n"},
+        TWriteCase {"CommentedKeyIsNotTheKey", true, "[MAIN]\n;IP=old\n", {{"IP", "new"}}, "[MAIN]\n;IP=old\nIP=new\n"},
+        TWriteCase {
+            "KeyBeforeEverySectionIsNotTheKey", true, "IP=top\n[MAIN]\n", {{"IP", "b"}}, "IP=top\n[MAIN]\nIP=b\n"},
+        TWriteCase {"MissingSectionAfterABlankLine", true, "[X]\na=1\n", {{"IP", "b"}}, "[X]\na=1\n\n[MAIN]\nIP=b\n"},
+        TWriteCase {
+            "MissingSectionAfterTheBlankLineThere", true, "[X]\na=1\n\n", {{"IP", "b"}}, "[X]\na=1\n\n[MAIN]\nIP=b\n"},
+        TWriteCase {"EmptyFile", true, "", {{"IP", "b"}}, "[MAIN]\nIP=b\n"},
+        TWriteCase {"MissingFileIsUtf8WithLf",
+                    false,
+                    "",
+                    {{"IP", "b"}, {"anrufen", "xdg-open M\u00fcller/%s"}},
+                    "[MAIN]\nIP=b\nanrufen=xdg-open M\xc3\xbcller/%s\n"},
+        TWriteCase {"LineEndsFollowTheFirstLine",
+                    true,
+                    "[MAIN]\r\nIP=a\nport=1\n",
+                    {{"vorwahl", "030"}},
+                    "[MAIN]\r\nIP=a\nport=1\nvorwahl=030\r\n"},
+        TWriteCase {"NoFinalLineEndValueChanged", true, "[MAIN]\r\nIP=a", {{"IP", "b"}}, "[MAIN]\r\nIP=b"},
+        TWriteCase {"NoFinalLineEndKeyAdded", true, "[MAIN]\r\nIP=a", {{"port", "1"}}, "[MAIN]\r\nIP=a\r\nport=1"},
+        TWriteCase {"NoFinalLineEndSectionAdded", true, "[X]\na=1", {{"IP", "b"}}, "[X]\na=1\n\n[MAIN]\nIP=b"},
         // the reader drops a CR at the very end, so the value there is "a", not "a\r"
-        TWriteCase{"CarriageReturnAtTheVeryEnd", true, "[MAIN]\nIP=a\r", {{"IP", "b"}}, "[MAIN]\nIP=b\r"},
-        TWriteCase{"Utf8ByteOrderMarkKept", true, "\xef\xbb\xbf[MAIN]\r\nname=J\xc3\xbcrgen\r\n",
-                   {{"anrufen", "M\u00fcller \u0141"}},
-                   "\xef\xbb\xbf[MAIN]\r\nname=J\xc3\xbcrgen\r\nanrufen=M\xc3\xbcller \xc5\x81\r\n"},
-        TWriteCase{"Utf8StaysUtf8", true, "[MAIN]\nname=J\xc3\xbcrgen\n", {{"name", "M\u00fcller \u20ac"}},
-                   "[MAIN]\nname=M\xc3\xbcller \xe2\x82\xac\n"},
-        TWriteCase{"Windows1252StaysWindows1252", true, "[MAIN]\r\nname=J\xfcrgen\r\nIP=a\r\n", {{"anrufen", "M\u00fcller \u20ac"}},
-                   "[MAIN]\r\nname=J\xfcrgen\r\nIP=a\r\nanrufen=M\xfcller \x80\r\n"},
-        TWriteCase{"ValueOutsideWindows1252MakesTheFileUtf8", true, "[MAIN]\r\nname=J\xfcrgen\r\n", {{"anrufen", "\u0141ukasz"}},
-                   "[MAIN]\r\nname=J\xc3\xbcrgen\r\nanrufen=\xc5\x81ukasz\r\n"},
+        TWriteCase {"CarriageReturnAtTheVeryEnd", true, "[MAIN]\nIP=a\r", {{"IP", "b"}}, "[MAIN]\nIP=b\r"},
+        TWriteCase {"Utf8ByteOrderMarkKept",
+                    true,
+                    "\xef\xbb\xbf[MAIN]\r\nname=J\xc3\xbcrgen\r\n",
+                    {{"anrufen", "M\u00fcller \u0141"}},
+                    "\xef\xbb\xbf[MAIN]\r\nname=J\xc3\xbcrgen\r\nanrufen=M\xc3\xbcller \xc5\x81\r\n"},
+        TWriteCase {"Utf8StaysUtf8",
+                    true,
+                    "[MAIN]\nname=J\xc3\xbcrgen\n",
+                    {{"name", "M\u00fcller \u20ac"}},
+                    "[MAIN]\nname=M\xc3\xbcller \xe2\x82\xac\n"},
+        TWriteCase {"Windows1252StaysWindows1252",
+                    true,
+                    "[MAIN]\r\nname=J\xfcrgen\r\nIP=a\r\n",
+                    {{"anrufen", "M\u00fcller \u20ac"}},
+                    "[MAIN]\r\nname=J\xfcrgen\r\nIP=a\r\nanrufen=M\xfcller \x80\r\n"},
+        TWriteCase {"ValueOutsideWindows1252MakesTheFileUtf8",
+                    true,
+                    "[MAIN]\r\nname=J\xfcrgen\r\n",
+                    {{"anrufen", "\u0141ukasz"}},
+                    "[MAIN]\r\nname=J\xc3\xbcrgen\r\nanrufen=\xc5\x81ukasz\r\n"},
         // without "J\xfc" the bytes "\xc3\xbc" would be read as UTF-8 "ü" instead of "Ã¼"
-        TWriteCase{"Windows1252ThatWouldTurnIntoUtf8BecomesUtf8", true, "[MAIN]\nx=\xc3\xbc\nname=J\xfcrgen\n",
-                   {{"name", "Juergen"}}, "[MAIN]\nx=\xc3\x83\xc2\xbc\nname=Juergen\n"},
-        TWriteCase{"SameValueChangesNothing", true, "[MAIN]\r\nIP = a \r\n; M\xfcller\r\n", {{"ip", "a"}},
-                   "[MAIN]\r\nIP = a \r\n; M\xfcller\r\n"},
-        TWriteCase{"ValueBlanksTrimmedAsTheReaderDoes", true, "[MAIN]\nIP=a\n", {{"IP", "  b\t"}}, "[MAIN]\nIP=b\n"},
-        TWriteCase{"ValueWithEqualsSignsAndSemicolons", true, "[MAIN]\n", {{"anrufen", "http://x/?a=%s;b=1 # c"}},
-                   "[MAIN]\nanrufen=http://x/?a=%s;b=1 # c\n"}),
+        TWriteCase {"Windows1252ThatWouldTurnIntoUtf8BecomesUtf8",
+                    true,
+                    "[MAIN]\nx=\xc3\xbc\nname=J\xfcrgen\n",
+                    {{"name", "Juergen"}},
+                    "[MAIN]\nx=\xc3\x83\xc2\xbc\nname=Juergen\n"},
+        TWriteCase {"SameValueChangesNothing",
+                    true,
+                    "[MAIN]\r\nIP = a \r\n; M\xfcller\r\n",
+                    {{"ip", "a"}},
+                    "[MAIN]\r\nIP = a \r\n; M\xfcller\r\n"},
+        TWriteCase {"ValueBlanksTrimmedAsTheReaderDoes", true, "[MAIN]\nIP=a\n", {{"IP", "  b\t"}}, "[MAIN]\nIP=b\n"},
+        TWriteCase {"ValueWithEqualsSignsAndSemicolons",
+                    true,
+                    "[MAIN]\n",
+                    {{"anrufen", "http://x/?a=%s;b=1 # c"}},
+                    "[MAIN]\nanrufen=http://x/?a=%s;b=1 # c\n"}),
     [](const testing::TestParamInfo<TWriteCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 struct TRefusedCase
@@ -155,8 +199,7 @@ void PrintTo(const TRefusedCase &aRow, std::ostream *aStream)
 }
 
 class IniWriterRefuses : public testing::TestWithParam<TRefusedCase>
-{
-};
+{};
 
 TEST_P(IniWriterRefuses, WithAGermanMessageAndTheFileUnchanged)
 {
@@ -172,24 +215,23 @@ TEST_P(IniWriterRefuses, WithAGermanMessageAndTheFileUnchanged)
         EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Der "))) << error.Message().toStdString();
     }
     EXPECT_EQ(ReadFileBytes(path), before);
-    EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("fritz_config.cfg")});
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList {QStringLiteral("fritz_config.cfg")});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniWriterRefuses,
-    testing::Values(TRefusedCase{"ValueWithLineFeed", kMain, "anrufen", "a\nb"},
-                    TRefusedCase{"ValueWithCarriageReturn", kMain, "anrufen", "a\rb"},
-                    TRefusedCase{"ValueWithZeroCharacter", kMain, "anrufen", QStringLiteral("a") + QChar(0) + u'b'},
-                    TRefusedCase{"ValueTooLong", kMain, "anrufen", QString(2048, u'x')},
-                    TRefusedCase{"KeyWithEqualsSign", kMain, "a=b", "1"},
-                    TRefusedCase{"KeyWithBracket", kMain, "a[b", "1"},
-                    TRefusedCase{"KeyWithLineFeed", kMain, "a\nb", "1"},
-                    TRefusedCase{"KeyWithCarriageReturn", kMain, "a\rb", "1"},
-                    TRefusedCase{"KeyEmpty", kMain, "", "1"},
-                    TRefusedCase{"KeyThatIsAComment", kMain, ";a", "1"},
-                    TRefusedCase{"KeyWithBlankAtItsEnd", kMain, "a ", "1"},
-                    TRefusedCase{"SectionWithClosingBracket", "MA]IN", "port", "1"},
-                    TRefusedCase{"SectionEmpty", "", "port", "1"}),
+    testing::Values(TRefusedCase {"ValueWithLineFeed", kMain, "anrufen", "a\nb"},
+                    TRefusedCase {"ValueWithCarriageReturn", kMain, "anrufen", "a\rb"},
+                    TRefusedCase {"ValueWithZeroCharacter", kMain, "anrufen", QStringLiteral("a") + QChar(0) + u'b'},
+                    TRefusedCase {"ValueTooLong", kMain, "anrufen", QString(2048, u'x')},
+                    TRefusedCase {"KeyWithEqualsSign", kMain, "a=b", "1"},
+                    TRefusedCase {"KeyWithBracket", kMain, "a[b", "1"},
+                    TRefusedCase {"KeyWithLineFeed", kMain, "a\nb", "1"},
+                    TRefusedCase {"KeyWithCarriageReturn", kMain, "a\rb", "1"},
+                    TRefusedCase {"KeyEmpty", kMain, "", "1"}, TRefusedCase {"KeyThatIsAComment", kMain, ";a", "1"},
+                    TRefusedCase {"KeyWithBlankAtItsEnd", kMain, "a ", "1"},
+                    TRefusedCase {"SectionWithClosingBracket", "MA]IN", "port", "1"},
+                    TRefusedCase {"SectionEmpty", "", "port", "1"}),
     [](const testing::TestParamInfo<TRefusedCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST(IniWriterLimits, TheLongestValueTheReaderKeepsIsWritten)
@@ -230,7 +272,7 @@ TEST(IniWriterFile, KeepsThePermissionBitsAndLeavesNoTemporaryFile)
 
     EXPECT_EQ(FileMode(path), 0662);
     EXPECT_NE(Inode(path), before) << "replaced, not written over";
-    EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("fritz_config.cfg")});
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList {QStringLiteral("fritz_config.cfg")});
 }
 
 TEST(IniWriterFile, WritesThroughALinkAndKeepsIt)
@@ -246,7 +288,7 @@ TEST(IniWriterFile, WritesThroughALinkAndKeepsIt)
 
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ReadFileBytes(target), QByteArray("[MAIN]\nIP=b\n"));
-    EXPECT_EQ(FolderEntries(dir.filePath(QStringLiteral("dotfiles"))), QStringList{QStringLiteral("tonwacht.cfg")});
+    EXPECT_EQ(FolderEntries(dir.filePath(QStringLiteral("dotfiles"))), QStringList {QStringLiteral("tonwacht.cfg")});
 }
 
 TEST(IniWriterFile, LinkToAMissingFileMakesItsTarget)
@@ -298,7 +340,7 @@ TEST(IniWriterFile, UnwritableFolderRaisesAndKeepsTheOldFile)
     }
     ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
     EXPECT_EQ(ReadFileBytes(path), before);
-    EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("fritz_config.cfg")});
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList {QStringLiteral("fritz_config.cfg")});
     if (!modeBitsCount)
         GTEST_SKIP() << "this file system lets the folder be written whatever its mode bits";
 }

@@ -26,8 +26,7 @@ struct TFolderCase
 };
 
 class TProgramFolderRuleTest : public ::testing::TestWithParam<TFolderCase>
-{
-};
+{};
 
 TEST_P(TProgramFolderRuleTest, ChoosesTheFolder)
 {
@@ -48,23 +47,22 @@ using TSource = TProgramFolderSource;
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, TProgramFolderRuleTest,
-    ::testing::Values(
-        TFolderCase{"TonwachtHomeWinsOverEverything", "/srv/tw/", "/x/config", "/home/u", true, true, "/srv/tw/",
-                    TSource::TonwachtHome},
-        TFolderCase{"TonwachtHomeGetsItsSlash", "/srv/tw", "", "/home/u", false, false, "/srv/tw/",
-                    TSource::TonwachtHome},
-        TFolderCase{"PortableCopyWithSettings", "", "/x/config", "/home/u", true, false, "/opt/tonwacht/bin/",
-                    TSource::ExecutableFolder},
-        TFolderCase{"PortableCopyInAWritableFolder", "", "/x/config", "/home/u", false, true, "/opt/tonwacht/bin/",
-                    TSource::ExecutableFolder},
-        TFolderCase{"InstalledCopyUsesXdgConfigHome", "", "/x/config", "/home/u", false, false, "/x/config/tonwacht/",
-                    TSource::ConfigFolder},
-        TFolderCase{"InstalledCopyWithoutXdgUsesHomeConfig", "", "", "/home/u", false, false,
-                    "/home/u/.config/tonwacht/", TSource::ConfigFolder},
-        TFolderCase{"RelativeXdgConfigHomeIsIgnored", "", "relative/config", "/home/u", false, false,
-                    "/home/u/.config/tonwacht/", TSource::ConfigFolder},
-        TFolderCase{"NoUsableHomeKeepsTheExecutableFolder", "", "", "", false, false, "/opt/tonwacht/bin/",
-                    TSource::ExecutableFolder}),
+    ::testing::Values(TFolderCase {"TonwachtHomeWinsOverEverything", "/srv/tw/", "/x/config", "/home/u", true, true,
+                                   "/srv/tw/", TSource::TonwachtHome},
+                      TFolderCase {"TonwachtHomeGetsItsSlash", "/srv/tw", "", "/home/u", false, false, "/srv/tw/",
+                                   TSource::TonwachtHome},
+                      TFolderCase {"PortableCopyWithSettings", "", "/x/config", "/home/u", true, false,
+                                   "/opt/tonwacht/bin/", TSource::ExecutableFolder},
+                      TFolderCase {"PortableCopyInAWritableFolder", "", "/x/config", "/home/u", false, true,
+                                   "/opt/tonwacht/bin/", TSource::ExecutableFolder},
+                      TFolderCase {"InstalledCopyUsesXdgConfigHome", "", "/x/config", "/home/u", false, false,
+                                   "/x/config/tonwacht/", TSource::ConfigFolder},
+                      TFolderCase {"InstalledCopyWithoutXdgUsesHomeConfig", "", "", "/home/u", false, false,
+                                   "/home/u/.config/tonwacht/", TSource::ConfigFolder},
+                      TFolderCase {"RelativeXdgConfigHomeIsIgnored", "", "relative/config", "/home/u", false, false,
+                                   "/home/u/.config/tonwacht/", TSource::ConfigFolder},
+                      TFolderCase {"NoUsableHomeKeepsTheExecutableFolder", "", "", "", false, false,
+                                   "/opt/tonwacht/bin/", TSource::ExecutableFolder}),
     [](const ::testing::TestParamInfo<TFolderCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST(MakePrivateFolder, CreatesTheFolderAndItsParentsClosedToOthers)
@@ -108,8 +106,7 @@ struct TPictureCase
 };
 
 class TPictureFileTest : public ::testing::TestWithParam<TPictureCase>
-{
-};
+{};
 
 TEST_P(TPictureFileTest, ChoosesWhereThePictureIsRead)
 {
@@ -123,21 +120,26 @@ TEST_P(TPictureFileTest, ChoosesWhereThePictureIsRead)
     if (row.fInstalled) {
         ASSERT_TRUE(WriteFileBytes(installed.filePath(QStringLiteral("app_5.jpg")), "installed"));
     }
-    const QString chosen = platform::ChoosePictureFile(home.path() + u'/', installed.path() + u'/', QStringLiteral("app_5.jpg"));
-    EXPECT_EQ(chosen, row.fExpectInstalled ? installed.filePath(QStringLiteral("app_5.jpg"))
-                                           : home.filePath(QStringLiteral("pic/app_5.jpg")));
+    const QString chosen =
+        platform::ChoosePictureFile(home.path() + u'/', installed.path() + u'/', QStringLiteral("app_5.jpg"));
+    EXPECT_EQ(chosen,
+              row.fExpectInstalled ? installed.filePath(QStringLiteral("app_5.jpg"))
+                                   : home.filePath(QStringLiteral("pic/app_5.jpg")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lookup, TPictureFileTest,
-                         ::testing::Values(TPictureCase{"ProgramFolderFirst", true, true, false},
-                                           TPictureCase{"InstalledWhenMissing", false, true, true},
-                                           TPictureCase{"ProgramFolderWhenNeitherHasIt", false, false, false}),
-                         [](const ::testing::TestParamInfo<TPictureCase> &aInfo) { return std::string(aInfo.param.fName); });
+                         ::testing::Values(TPictureCase {"ProgramFolderFirst", true, true, false},
+                                           TPictureCase {"InstalledWhenMissing", false, true, true},
+                                           TPictureCase {"ProgramFolderWhenNeitherHasIt", false, false, false}),
+                         [](const ::testing::TestParamInfo<TPictureCase> &aInfo) {
+                             return std::string(aInfo.param.fName);
+                         });
 
 TEST(PictureFile, InstalledPicturesLieBesideTheExecutablesFolder)
 {
     EXPECT_EQ(platform::InstalledPictureFolder(),
-              QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tonwacht/pic")) + u'/');
+              QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tonwacht/pic"))
+                  + u'/');
 }
 
 } // namespace

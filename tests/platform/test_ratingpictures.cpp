@@ -13,8 +13,7 @@ namespace {
 
 // The pictures drawn at build time: the right size, and a badge in the colour of the score.
 class TRatingPictureTest : public ::testing::TestWithParam<int>
-{
-};
+{};
 
 TEST_P(TRatingPictureTest, DecodesWithTheSizeAndColourOfItsScore)
 {
@@ -22,8 +21,7 @@ TEST_P(TRatingPictureTest, DecodesWithTheSizeAndColourOfItsScore)
     GTEST_SKIP() << "the rating pictures are not built in this tree";
 #else
     const int score = GetParam();
-    const QImage picture
-        = platform::DecodeJpegFile(QStringLiteral(TONWACHT_RATING_PICTURES "/app_%1.jpg").arg(score));
+    const QImage picture = platform::DecodeJpegFile(QStringLiteral(TONWACHT_RATING_PICTURES "/app_%1.jpg").arg(score));
     ASSERT_EQ(picture.width(), 137);
     ASSERT_EQ(picture.height(), 129);
     // a point of the badge left of the face

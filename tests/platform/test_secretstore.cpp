@@ -19,7 +19,8 @@
 
 namespace {
 
-[[maybe_unused]] const testing::Environment *const kKeyring = testing::AddGlobalTestEnvironment(new TKeyringEnvironment);
+[[maybe_unused]] const testing::Environment *const kKeyring =
+    testing::AddGlobalTestEnvironment(new TKeyringEnvironment);
 
 // generous bounds so that a test cannot hang; nothing depends on them being short
 constexpr int kWaitMs = 20000;
@@ -33,7 +34,10 @@ class SecretStore : public testing::Test
 protected:
     void SetUp() override { REQUIRE_KEYRING(); }
 
-    TSecretResult Read(const QString &aKey) { return Wait([&](auto aDone) { fStore.Read(aKey, &fContext, aDone); }); }
+    TSecretResult Read(const QString &aKey)
+    {
+        return Wait([&](auto aDone) { fStore.Read(aKey, &fContext, aDone); });
+    }
     TSecretResult Write(const QString &aKey, const QString &aSecret)
     {
         return Wait([&](auto aDone) { fStore.Write(aKey, aSecret, &fContext, aDone); });
@@ -47,14 +51,14 @@ protected:
     QObject fContext;
 
 private:
-    template <typename TStart>
+    template<typename TStart>
     TSecretResult Wait(TStart aStart)
     {
         std::optional<TSecretResult> result;
         aStart([&result](const TSecretResult &aResult) { result = aResult; });
         EXPECT_FALSE(result) << "the result came before the call returned";
         EXPECT_TRUE(WaitFor([&result] { return result.has_value(); }, kWaitMs)) << "the keyring did not answer";
-        return result.value_or(TSecretResult{TSecretError::Failed, {}, QStringLiteral("no answer")});
+        return result.value_or(TSecretResult {TSecretError::Failed, {}, QStringLiteral("no answer")});
     }
 };
 
@@ -91,11 +95,13 @@ TEST_F(SecretStore, EachRouterHasItsOwnPassword)
     EXPECT_EQ(Read(platform::RouterSecretKey(QStringLiteral("192.168.178.1"))).Error, TSecretError::NotFound);
 
     // the waiting read of the console tool finds the same entries
-    const TSecretResult waited = platform::TKeychainStore::ReadAndWait(platform::RouterSecretKey(QStringLiteral("fritz.box")), kWaitMs);
+    const TSecretResult waited =
+        platform::TKeychainStore::ReadAndWait(platform::RouterSecretKey(QStringLiteral("fritz.box")), kWaitMs);
     EXPECT_TRUE(waited.Ok()) << waited.Message.toStdString();
     EXPECT_EQ(waited.Secret, QStringLiteral("zuhause"));
-    EXPECT_EQ(platform::TKeychainStore::ReadAndWait(platform::RouterSecretKey(QStringLiteral("10.0.0.1")), kWaitMs).Error,
-              TSecretError::NotFound);
+    EXPECT_EQ(
+        platform::TKeychainStore::ReadAndWait(platform::RouterSecretKey(QStringLiteral("10.0.0.1")), kWaitMs).Error,
+        TSecretError::NotFound);
 }
 
 TEST_F(SecretStore, AnswersOnTheCallersThreadAndNotToAContextThatIsGone)
@@ -125,9 +131,9 @@ TEST_F(SecretStore, AnswersOnTheCallersThreadAndNotToAContextThatIsGone)
 struct TNoKeyringRow
 {
     const char *fName;
-    bool fBus;             ///< a session bus without a Secret Service; else no bus at all
+    bool fBus; ///< a session bus without a Secret Service; else no bus at all
     const char *fOperation;
-    const char *fReason;   ///< what follows "Kein Schlüsselbund erreichbar: ", UTF-8
+    const char *fReason; ///< what follows "Kein Schlüsselbund erreichbar: ", UTF-8
 };
 
 void PrintTo(const TNoKeyringRow &aRow, std::ostream *aStream)
@@ -136,8 +142,7 @@ void PrintTo(const TNoKeyringRow &aRow, std::ostream *aStream)
 }
 
 class SecretStoreWithoutKeyring : public testing::TestWithParam<TNoKeyringRow>
-{
-};
+{};
 
 TEST_P(SecretStoreWithoutKeyring, SaysSoInGermanAndKeepsTheSecretToItself)
 {
@@ -158,7 +163,8 @@ TEST_P(SecretStoreWithoutKeyring, SaysSoInGermanAndKeepsTheSecretToItself)
     } else {
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                            QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("kein-bus")));
-        for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "DISPLAY", "WAYLAND_DISPLAY"})
+        for (const char *name :
+             {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "DISPLAY", "WAYLAND_DISPLAY"})
             environment.remove(QString::fromLatin1(name));
     }
     // no file may take the place of the keyring: the probe's home and data folders stay empty
@@ -168,7 +174,8 @@ TEST_P(SecretStoreWithoutKeyring, SaysSoInGermanAndKeepsTheSecretToItself)
 
     QProcess probe;
     probe.setProcessEnvironment(environment);
-    probe.start(QStringLiteral(SECRET_PROBE_EXE), {QString::fromLatin1(row.fOperation), QStringLiteral("router:fritz.box")});
+    probe.start(QStringLiteral(SECRET_PROBE_EXE),
+                {QString::fromLatin1(row.fOperation), QStringLiteral("router:fritz.box")});
     ASSERT_TRUE(probe.waitForStarted(kWaitMs));
     probe.write("geheimes-passwort\n");
     probe.closeWriteChannel();
@@ -183,14 +190,17 @@ TEST_P(SecretStoreWithoutKeyring, SaysSoInGermanAndKeepsTheSecretToItself)
 
 const char kNoService[] =
     "Auf diesem Desktop l\xc3\xa4uft kein Passwortdienst (Secret Service, etwa gnome-keyring, KeePassXC oder KWallet).";
-const char kNoSession[] = "Es l\xc3\xa4uft keine D-Bus-Sitzung, \xc3\xbc" "ber die er zu finden w\xc3\xa4re.";
+const char kNoSession[] = "Es l\xc3\xa4uft keine D-Bus-Sitzung, \xc3\xbc"
+                          "ber die er zu finden w\xc3\xa4re.";
 
 INSTANTIATE_TEST_SUITE_P(Cases, SecretStoreWithoutKeyring,
-                         testing::Values(TNoKeyringRow{"ReadOnABusWithoutService", true, "read", kNoService},
-                                         TNoKeyringRow{"WriteOnABusWithoutService", true, "write", kNoService},
-                                         TNoKeyringRow{"RemoveOnABusWithoutService", true, "remove", kNoService},
-                                         TNoKeyringRow{"ReadWithoutABus", false, "read", kNoSession},
-                                         TNoKeyringRow{"WriteWithoutABus", false, "write", kNoSession}),
-                         [](const testing::TestParamInfo<TNoKeyringRow> &aInfo) { return std::string(aInfo.param.fName); });
+                         testing::Values(TNoKeyringRow {"ReadOnABusWithoutService", true, "read", kNoService},
+                                         TNoKeyringRow {"WriteOnABusWithoutService", true, "write", kNoService},
+                                         TNoKeyringRow {"RemoveOnABusWithoutService", true, "remove", kNoService},
+                                         TNoKeyringRow {"ReadWithoutABus", false, "read", kNoSession},
+                                         TNoKeyringRow {"WriteWithoutABus", false, "write", kNoSession}),
+                         [](const testing::TestParamInfo<TNoKeyringRow> &aInfo) {
+                             return std::string(aInfo.param.fName);
+                         });
 
 } // namespace

@@ -33,11 +33,16 @@ protected:
         // the stand-in opener writes its arguments, one per line, and renames the file into
         // place, so the test never sees it half written
         ASSERT_TRUE(WriteScript(fFolder.filePath(QStringLiteral("bin/xdg-open")),
-                                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + fOpened.toUtf8() + ".part'\n"
-                                "/bin/mv '" + fOpened.toUtf8() + ".part' '" + fOpened.toUtf8() + "'\n"));
+                                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + fOpened.toUtf8()
+                                    + ".part'\n"
+                                      "/bin/mv '"
+                                    + fOpened.toUtf8() + ".part' '" + fOpened.toUtf8() + "'\n"));
     }
 
-    QByteArray StandInPath() const { return QFile::encodeName(fFolder.filePath(QStringLiteral("bin"))) + ":/usr/bin:/bin"; }
+    QByteArray StandInPath() const
+    {
+        return QFile::encodeName(fFolder.filePath(QStringLiteral("bin"))) + ":/usr/bin:/bin";
+    }
     QByteArray EmptyPath() const { return QFile::encodeName(fFolder.filePath(QStringLiteral("empty-bin"))); }
 
     QTemporaryDir fFolder;
@@ -67,7 +72,9 @@ TEST_F(TShellOpenTest, ExecutableFileIsStartedDirectlyInTheWorkingFolder)
     ASSERT_TRUE(QDir().mkpath(work));
     const QString script = fFolder.filePath(QStringLiteral("job.sh"));
     const QString marker = fFolder.filePath(QStringLiteral("ran.txt"));
-    ASSERT_TRUE(WriteScript(script, "pwd > '" + marker.toUtf8() + ".part'\n/bin/mv '" + marker.toUtf8() + ".part' '" + marker.toUtf8() + "'\n"));
+    ASSERT_TRUE(WriteScript(script,
+                            "pwd > '" + marker.toUtf8() + ".part'\n/bin/mv '" + marker.toUtf8() + ".part' '"
+                                + marker.toUtf8() + "'\n"));
     // no opener on the PATH: only a direct start can succeed
     TPathGuard path(EmptyPath());
     ASSERT_TRUE(platform::ShellOpen(script, work));
@@ -80,8 +87,9 @@ TEST_F(TShellOpenTest, ExecutableStartedWithoutWorkingFolderRuns)
     const QString marker = fFolder.filePath(QStringLiteral("ran.txt"));
     // written beside and renamed into place (PATH is empty here): the test must not read it
     // half written
-    ASSERT_TRUE(WriteScript(script, "echo ran > '" + marker.toUtf8() + ".part' && /bin/mv '" + marker.toUtf8() + ".part' '"
-                                        + marker.toUtf8() + "'\n"));
+    ASSERT_TRUE(WriteScript(script,
+                            "echo ran > '" + marker.toUtf8() + ".part' && /bin/mv '" + marker.toUtf8() + ".part' '"
+                                + marker.toUtf8() + "'\n"));
     TPathGuard path(EmptyPath());
     ASSERT_TRUE(platform::ShellOpen(script));
     EXPECT_FALSE(WrittenFile(marker).isNull());

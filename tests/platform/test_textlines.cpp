@@ -13,8 +13,7 @@ struct TLinesCase
 };
 
 class TextLinesTest : public ::testing::TestWithParam<TLinesCase>
-{
-};
+{};
 
 } // namespace
 
@@ -28,14 +27,14 @@ TEST_P(TextLinesTest, BytesAndTextSplitAlike)
     EXPECT_EQ(platform::SplitLines(QString::fromLatin1(GetParam().Text)), lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rule, TextLinesTest,
-    ::testing::Values(TLinesCase{"Empty", "", {}}, TLinesCase{"NoBreak", "a", {"a"}},
-                      TLinesCase{"BreakAtTheEndAddsNoLine", "a\r\n", {"a"}},
-                      TLinesCase{"LoneBreakIsOneEmptyLine", "\r\n", {""}},
-                      TLinesCase{"EveryBreakKind", "a\rb\nc\r\nd\n\re", {"a", "b", "c", "d", "", "e"}},
-                      TLinesCase{"ZeroEndsTheText", QByteArray("a\nb\0c\n", 6), {"a", "b"}}),
-    [](const ::testing::TestParamInfo<TLinesCase> &aInfo) { return aInfo.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Rule, TextLinesTest,
+                         ::testing::Values(TLinesCase {"Empty", "", {}}, TLinesCase {"NoBreak", "a", {"a"}},
+                                           TLinesCase {"BreakAtTheEndAddsNoLine", "a\r\n", {"a"}},
+                                           TLinesCase {"LoneBreakIsOneEmptyLine", "\r\n", {""}},
+                                           TLinesCase {
+                                               "EveryBreakKind", "a\rb\nc\r\nd\n\re", {"a", "b", "c", "d", "", "e"}},
+                                           TLinesCase {"ZeroEndsTheText", QByteArray("a\nb\0c\n", 6), {"a", "b"}}),
+                         [](const ::testing::TestParamInfo<TLinesCase> &aInfo) { return aInfo.param.Name; });
 
 TEST(PlainText, Checks)
 {

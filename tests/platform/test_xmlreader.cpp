@@ -5,10 +5,11 @@
 
 TEST(ReadXml, ReadsAWellFormedDocument)
 {
-    const QDomDocument fromBytes = platform::ReadXml(QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE4</a>"),
-                                           QStringLiteral("der Datei a.xml"));
+    const QDomDocument fromBytes = platform::ReadXml(
+        QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE4</a>"), QStringLiteral("der Datei a.xml"));
     EXPECT_EQ(fromBytes.documentElement().text(), QStringLiteral("ä"));
-    const QDomDocument fromText = platform::ReadXml(QStringLiteral("<a><b>1</b></a>"), QStringLiteral("der Datei a.xml"));
+    const QDomDocument fromText =
+        platform::ReadXml(QStringLiteral("<a><b>1</b></a>"), QStringLiteral("der Datei a.xml"));
     EXPECT_EQ(fromText.documentElement().firstChildElement(QStringLiteral("b")).text(), QStringLiteral("1"));
 }
 
@@ -23,8 +24,9 @@ TEST(ReadXml, NamesSourceLineAndColumn)
                 platform::ReadXml(bytes, QStringLiteral("der Datei %2.xml"));
             ADD_FAILURE() << "no error";
         } catch (const TXmlError &error) {
-            EXPECT_EQ(error.Message(),
-                      QStringLiteral("XML-Fehler in der Datei %2.xml, Zeile 2, Spalte 9: Opening and ending tag mismatch."));
+            EXPECT_EQ(
+                error.Message(),
+                QStringLiteral("XML-Fehler in der Datei %2.xml, Zeile 2, Spalte 9: Opening and ending tag mismatch."));
         }
     }
 }
@@ -81,8 +83,7 @@ struct TBoundCase
 };
 
 class ReadXmlBounds : public testing::TestWithParam<TBoundCase>
-{
-};
+{};
 
 namespace {
 
@@ -125,31 +126,35 @@ TEST_P(ReadXmlBounds, ReadsOrRefusesWithTheUsualError)
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ReadXmlBounds,
-    testing::Values(
-        TBoundCase{"Depth256", Nested(256), QString()},
-        TBoundCase{"Depth257", Nested(257), kDepth},
-        TBoundCase{"Unclosed257", Repeat("<a>", 257), kDepth},
-        TBoundCase{"Unclosed200000", Repeat("<a>", 200000), kDepth},
-        TBoundCase{"UnclosedWithinTheDepthIsAnErrorOfForm", Repeat("<a>", 10), QStringLiteral("Premature end of document.")},
-        TBoundCase{"Items100000", Siblings(99999), QString()},
-        TBoundCase{"Items100001", Siblings(100000), kItems},
-        TBoundCase{"AttributesCountedAsItems", Siblings(99998, " x=\"1\""), QString()},
-        TBoundCase{"OneAttributeTooMany", Siblings(99998, " x=\"1\" y=\"2\""), kItems},
-        TBoundCase{"CommentsCounted", "<r>" + Repeat("<!---->", 100000) + "</r>", kItems},
-        TBoundCase{"CdataSectionsCounted", "<r>" + Repeat("<![CDATA[x]]>", 100000) + "</r>", kItems},
-        TBoundCase{"Attributes256OnOneElement", "<r" + Attributes(256) + "/>", QString()},
-        TBoundCase{"Attributes257OnOneElement", "<r" + Attributes(257) + "/>", kAttributes},
-        TBoundCase{"QuotedEqualsSignsAreNoAttributes", "<r a=\"" + Repeat("=", 1000) + "\" b='" + Repeat("=>", 1000) + "'/>", QString()},
-        TBoundCase{"MarkupInCommentsAndCdataIsNoAttribute",
-                   "<r><!--<a" + Attributes(300) + ">--><![CDATA[<a" + Attributes(300) + ">]]><?p <a" + Attributes(300) + "?></r>",
-                   QString()},
-        TBoundCase{"DeclaredDefaults256", DeclaredDefaults(256) + "<r><b/></r>", QString()},
-        TBoundCase{"DeclaredDefaults257", DeclaredDefaults(257) + "<r><b/></r>", kDtd},
-        TBoundCase{"DeclaredDefaultsCounted", DeclaredDefaults(10) + Siblings(9091), kItems},
-        TBoundCase{"XmlDeclarationIsNoItem", "<?xml version=\"1.0\"?>" + Siblings(99999), QString()},
-        TBoundCase{"ProcessingInstructionsCounted", "<?xml version=\"1.0\"?><r>" + Repeat("<?p x?>", 100000) + "</r>", kItems},
-        TBoundCase{"UndeclaredEntityIsAnErrorOfForm", "<r>&e;</r>", QStringLiteral("Entity 'e' not declared.")},
-        TBoundCase{"EntitiesCountedAsExpanded", "<!DOCTYPE r [<!ENTITY e \"<b/><b/>\">]><r>" + Repeat("&e;", 50000) + "</r>", kItems}),
+    testing::Values(TBoundCase {"Depth256", Nested(256), QString()}, TBoundCase {"Depth257", Nested(257), kDepth},
+                    TBoundCase {"Unclosed257", Repeat("<a>", 257), kDepth},
+                    TBoundCase {"Unclosed200000", Repeat("<a>", 200000), kDepth},
+                    TBoundCase {"UnclosedWithinTheDepthIsAnErrorOfForm", Repeat("<a>", 10),
+                                QStringLiteral("Premature end of document.")},
+                    TBoundCase {"Items100000", Siblings(99999), QString()},
+                    TBoundCase {"Items100001", Siblings(100000), kItems},
+                    TBoundCase {"AttributesCountedAsItems", Siblings(99998, " x=\"1\""), QString()},
+                    TBoundCase {"OneAttributeTooMany", Siblings(99998, " x=\"1\" y=\"2\""), kItems},
+                    TBoundCase {"CommentsCounted", "<r>" + Repeat("<!---->", 100000) + "</r>", kItems},
+                    TBoundCase {"CdataSectionsCounted", "<r>" + Repeat("<![CDATA[x]]>", 100000) + "</r>", kItems},
+                    TBoundCase {"Attributes256OnOneElement", "<r" + Attributes(256) + "/>", QString()},
+                    TBoundCase {"Attributes257OnOneElement", "<r" + Attributes(257) + "/>", kAttributes},
+                    TBoundCase {"QuotedEqualsSignsAreNoAttributes",
+                                "<r a=\"" + Repeat("=", 1000) + "\" b='" + Repeat("=>", 1000) + "'/>", QString()},
+                    TBoundCase {"MarkupInCommentsAndCdataIsNoAttribute",
+                                "<r><!--<a" + Attributes(300) + ">--><![CDATA[<a" + Attributes(300) + ">]]><?p <a"
+                                    + Attributes(300) + "?></r>",
+                                QString()},
+                    TBoundCase {"DeclaredDefaults256", DeclaredDefaults(256) + "<r><b/></r>", QString()},
+                    TBoundCase {"DeclaredDefaults257", DeclaredDefaults(257) + "<r><b/></r>", kDtd},
+                    TBoundCase {"DeclaredDefaultsCounted", DeclaredDefaults(10) + Siblings(9091), kItems},
+                    TBoundCase {"XmlDeclarationIsNoItem", "<?xml version=\"1.0\"?>" + Siblings(99999), QString()},
+                    TBoundCase {"ProcessingInstructionsCounted",
+                                "<?xml version=\"1.0\"?><r>" + Repeat("<?p x?>", 100000) + "</r>", kItems},
+                    TBoundCase {"UndeclaredEntityIsAnErrorOfForm", "<r>&e;</r>",
+                                QStringLiteral("Entity 'e' not declared.")},
+                    TBoundCase {"EntitiesCountedAsExpanded",
+                                "<!DOCTYPE r [<!ENTITY e \"<b/><b/>\">]><r>" + Repeat("&e;", 50000) + "</r>", kItems}),
     [](const testing::TestParamInfo<TBoundCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST(ReadXmlBounds, NamesWhereTheBoundWasPassed)
@@ -158,13 +163,15 @@ TEST(ReadXmlBounds, NamesWhereTheBoundWasPassed)
         platform::ReadXml(QByteArray("<r>\n") + Nested(300), QStringLiteral("der Antwort von h:80/x.xml"));
         ADD_FAILURE() << "no error";
     } catch (const TXmlError &error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("XML-Fehler in der Antwort von h:80/x.xml, Zeile 2, Spalte 768: ") + kDepth);
+        EXPECT_EQ(error.Message(),
+                  QStringLiteral("XML-Fehler in der Antwort von h:80/x.xml, Zeile 2, Spalte 768: ") + kDepth);
     }
     try {
         platform::ReadXml(QByteArray("<r>\n  <b") + Attributes(300) + "/></r>", QStringLiteral("der Datei t.xml"));
         ADD_FAILURE() << "no error";
     } catch (const TXmlError &error) {
-        EXPECT_TRUE(error.Message().startsWith(QStringLiteral("XML-Fehler in der Datei t.xml, Zeile 2, Spalte "))) << error.Message().toStdString();
+        EXPECT_TRUE(error.Message().startsWith(QStringLiteral("XML-Fehler in der Datei t.xml, Zeile 2, Spalte ")))
+            << error.Message().toStdString();
         EXPECT_TRUE(error.Message().endsWith(kAttributes));
     }
 }
@@ -183,7 +190,8 @@ TEST(XmlStreamReader, RefusesPastItsOwnBoundInBothPasses)
 {
     const QString items = QStringLiteral("Das Dokument hält mehr als 5 Elemente und Attribute.");
     // without a declaration the first pass counts; with one, the entities are counted as read
-    for (const QByteArray &document : {Siblings(5), QByteArray("<!DOCTYPE r [<!ENTITY e \"<b/><b/>\">]><r>&e;&e;&e;</r>")}) {
+    for (const QByteArray &document :
+         {Siblings(5), QByteArray("<!DOCTYPE r [<!ENTITY e \"<b/><b/>\">]><r>&e;&e;&e;</r>")}) {
         try {
             TXmlReader reader(document, QStringLiteral("der Datei t.xml"), 5);
             reader.ReadRoot();
@@ -200,8 +208,9 @@ TEST(XmlStreamReader, ReadsTheTextsTheDocumentObjectGives)
 {
     // nested elements, CDATA, entities, blanks alone between elements, comments and
     // processing instructions inside
-    const QByteArray document = "<!DOCTYPE r [<!ENTITY e \"Süß\">]>"
-                                "<r a=\"1\"><x> A <y>B</y>\n <z/> <![CDATA[ <C> ]]>&amp;&e;<!-- D --><?p E?></x><w/></r>";
+    const QByteArray document =
+        "<!DOCTYPE r [<!ENTITY e \"Süß\">]>"
+        "<r a=\"1\"><x> A <y>B</y>\n <z/> <![CDATA[ <C> ]]>&amp;&e;<!-- D --><?p E?></x><w/></r>";
     const QDomDocument expected = platform::ReadXml(document, QStringLiteral("der Datei t.xml"));
     TXmlReader reader(document, QStringLiteral("der Datei t.xml"));
     reader.ReadRoot();

@@ -52,15 +52,14 @@ struct TCallRow
 };
 
 class CallListTypeTest : public ::testing::TestWithParam<TCallRow>
-{
-};
+{};
 
 TEST_P(CallListTypeTest, ReadsTheCall)
 {
     static const TCallList list = EveryType();
     const TCallRow &row = GetParam();
-    const auto found = std::find_if(list.Calls.cbegin(), list.Calls.cend(),
-                                    [&row](const TCall &aCall) { return aCall.Id == row.Id; });
+    const auto found =
+        std::find_if(list.Calls.cbegin(), list.Calls.cend(), [&row](const TCall &aCall) { return aCall.Id == row.Id; });
     ASSERT_NE(found, list.Calls.cend());
     EXPECT_EQ(found->Type, row.Type);
     EXPECT_EQ(found->Kind, row.Kind);
@@ -103,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Router, CallListTypeTest, ::testing::ValuesIn(kCallRows
 TEST(CallListTest, ReadsEveryCallInTheRoutersOrder)
 {
     const TCallList list = EveryType();
-    EXPECT_EQ(Ids(list.Calls), (QList<qint64>{107, 106, 105, 104, 103, 102, 101, 100}));
+    EXPECT_EQ(Ids(list.Calls), (QList<qint64> {107, 106, 105, 104, 103, 102, 101, 100}));
     EXPECT_EQ(list.CallsInDocument, 8);
     EXPECT_FALSE(list.Cut);
     EXPECT_TRUE(list.Notes.isEmpty()) << list.Notes.join(u'\n').toStdString();
@@ -128,7 +127,7 @@ TEST(CallListTest, LeavesOutCallsWithoutIdOrTypeAndKeepsTheOthers)
                            "<Call><Id>7</Id><Type>1</Type><Date>31.02.26 10:00</Date><Duration>0:75</Duration></Call>"
                            "</root>";
     const TCallList list = router::ReadCallList(xml, kSource);
-    EXPECT_EQ(Ids(list.Calls), (QList<qint64>{1, 5, 6, 7}));
+    EXPECT_EQ(Ids(list.Calls), (QList<qint64> {1, 5, 6, 7}));
     EXPECT_EQ(list.CallsInDocument, 8);
     EXPECT_FALSE(list.Cut);
 
@@ -141,7 +140,7 @@ TEST(CallListTest, LeavesOutCallsWithoutIdOrTypeAndKeepsTheOthers)
     EXPECT_EQ(list.Calls[2].DurationSeconds, 0);
 
     EXPECT_EQ(list.Notes,
-              (QStringList{
+              (QStringList {
                   QStringLiteral("Anruf Nr. 2 der Liste ausgelassen: die Id fehlt."),
                   QStringLiteral("Anruf Nr. 3 der Liste ausgelassen: die Id „zwei“ ist keine ganze Zahl."),
                   QStringLiteral("Anruf Nr. 4 der Liste ausgelassen: der Typ „eins“ ist keine ganze Zahl."),
@@ -165,7 +164,7 @@ TEST(CallListTest, BoundsItsNotesAndCountsTheRest)
         xml += "<Call><Type>1</Type></Call>";
     xml += "<Call><Id>31</Id><Type>1</Type><Date>01.12.26 10:00</Date></Call></root>";
     const TCallList list = router::ReadCallList(xml, kSource);
-    EXPECT_EQ(Ids(list.Calls), QList<qint64>{31});
+    EXPECT_EQ(Ids(list.Calls), QList<qint64> {31});
     ASSERT_EQ(list.Notes.size(), router::kMaxCallListNotes + 1);
     EXPECT_EQ(list.Notes.last(), QStringLiteral("… und 10 weitere Hinweise."));
 }
@@ -177,10 +176,11 @@ TEST(CallListTest, CutsTheListAtTheBoundAndSaysSo)
         xml += "<Call><Id>" + QByteArray::number(i) + "</Id><Type>1</Type><Date>01.12.26 10:00</Date></Call>";
     xml += "</root>";
     const TCallList list = router::ReadCallList(xml, kSource, 3);
-    EXPECT_EQ(Ids(list.Calls), (QList<qint64>{1, 2, 3}));
+    EXPECT_EQ(Ids(list.Calls), (QList<qint64> {1, 2, 3}));
     EXPECT_TRUE(list.Cut);
     EXPECT_EQ(list.CallsInDocument, 5);
-    EXPECT_EQ(list.Notes, QStringList{QStringLiteral("Die Anrufliste hält 5 Anrufe; gelesen wurden nur die ersten 3.")});
+    EXPECT_EQ(list.Notes,
+              QStringList {QStringLiteral("Die Anrufliste hält 5 Anrufe; gelesen wurden nur die ersten 3.")});
 }
 
 TEST(CallListTest, ReadsTheLongestListOfFullCallsWhole)
@@ -189,9 +189,10 @@ TEST(CallListTest, ReadsTheLongestListOfFullCallsWhole)
     // object would be allowed to hold
     QByteArray xml = "<root><timestamp>1</timestamp>";
     for (int i = 1; i <= int(router::kMaxCalls); ++i)
-        xml += "<Call><Id>" + QByteArray::number(i) + "</Id><Type>2</Type><Caller>0301</Caller><Called>7654321</Called>"
-               "<CallerNumber/><CalledNumber>7654321</CalledNumber><Name>N</Name><Numbertype>sip</Numbertype>"
-               "<Device/><Port>-1</Port><Date>01.12.26 10:00</Date><Duration>0:00</Duration><Count/><Path/></Call>";
+        xml += "<Call><Id>" + QByteArray::number(i)
+            + "</Id><Type>2</Type><Caller>0301</Caller><Called>7654321</Called>"
+              "<CallerNumber/><CalledNumber>7654321</CalledNumber><Name>N</Name><Numbertype>sip</Numbertype>"
+              "<Device/><Port>-1</Port><Date>01.12.26 10:00</Date><Duration>0:00</Duration><Count/><Path/></Call>";
     xml += "</root>";
     const TCallList list = router::ReadCallList(xml, kSource);
     EXPECT_EQ(list.Calls.size(), router::kMaxCalls);
@@ -207,8 +208,7 @@ struct TBadRow
 };
 
 class CallListErrorTest : public ::testing::TestWithParam<TBadRow>
-{
-};
+{};
 
 TEST_P(CallListErrorTest, RaisesAnXmlErrorThatSaysWhat)
 {
@@ -230,7 +230,8 @@ const TBadRow kBadRows[] = {
     {"LongRootNameShortened", "<" + QByteArray(100, 'a') + "/>", u'„' + QString(60, u'a') + QStringLiteral("…“")},
     {"PastTheElementBound", "<root>" + QByteArray("<x/>").repeated(200000) + "</root>",
      QStringLiteral("Das Dokument hält mehr als 200.000 Elemente und Attribute.")},
-    {"BrokenBehindAForeignRoot", "<phonebooks><a></b></phonebooks>", QStringLiteral("Opening and ending tag mismatch.")},
+    {"BrokenBehindAForeignRoot", "<phonebooks><a></b></phonebooks>",
+     QStringLiteral("Opening and ending tag mismatch.")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Router, CallListErrorTest, ::testing::ValuesIn(kBadRows),
@@ -246,8 +247,7 @@ struct TDateRow
 };
 
 class CallDateTest : public ::testing::TestWithParam<TDateRow>
-{
-};
+{};
 
 TEST_P(CallDateTest, ReadsTheRoutersDate)
 {
@@ -283,8 +283,8 @@ TEST(CallDateGapTest, ATimeTheClocksSkipIsTakenAnHourLater)
     qputenv("TZ", "Europe/Berlin");
     tzset();
     const QDateTime gap = router::ReadCallDate(QStringLiteral("29.03.26 02:30"));
-    const TCallList list = router::ReadCallList(
-        "<root><Call><Id>1</Id><Type>2</Type><Date>29.03.26 02:30</Date></Call></root>", kSource);
+    const TCallList list =
+        router::ReadCallList("<root><Call><Id>1</Id><Type>2</Type><Date>29.03.26 02:30</Date></Call></root>", kSource);
     if (had)
         qputenv("TZ", before);
     else
@@ -306,8 +306,7 @@ struct TDurationRow
 };
 
 class CallDurationTest : public ::testing::TestWithParam<TDurationRow>
-{
-};
+{};
 
 TEST_P(CallDurationTest, ReadsHoursAndMinutes)
 {
@@ -330,26 +329,28 @@ const TDurationRow kDurationRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Router, CallDurationTest, ::testing::ValuesIn(kDurationRows),
-                         [](const ::testing::TestParamInfo<TDurationRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const ::testing::TestParamInfo<TDurationRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 // ---- filters ----------------------------------------------------------------------------
 
 TEST(CallListFilterTest, MissedOnlyKeepsTheMissedInOrder)
 {
-    EXPECT_EQ(Ids(router::MissedOnly(EveryType().Calls)), (QList<qint64>{103, 101}));
+    EXPECT_EQ(Ids(router::MissedOnly(EveryType().Calls)), (QList<qint64> {103, 101}));
 }
 
 TEST(CallListFilterTest, NewerThanCountsBackFromTheGivenNow)
 {
     const QList<TCall> calls = EveryType().Calls;
     const QDateTime now = At(2026, 12, 13, 21, 0);
-    EXPECT_EQ(Ids(router::NewerThan(calls, 3, now)), (QList<qint64>{107, 106, 105, 104}));
+    EXPECT_EQ(Ids(router::NewerThan(calls, 3, now)), (QList<qint64> {107, 106, 105, 104}));
     // a call exactly N days back is still in
-    EXPECT_EQ(Ids(router::NewerThan(calls, 3, At(2026, 12, 13, 7, 15))), (QList<qint64>{107, 106, 105, 104, 103}));
+    EXPECT_EQ(Ids(router::NewerThan(calls, 3, At(2026, 12, 13, 7, 15))), (QList<qint64> {107, 106, 105, 104, 103}));
     EXPECT_TRUE(router::NewerThan(calls, 0, now).isEmpty());
     EXPECT_EQ(router::NewerThan(calls, 365, now).size(), calls.size());
     // missed calls of the last week
-    EXPECT_EQ(Ids(router::MissedOnly(router::NewerThan(calls, 7, now))), QList<qint64>{103});
+    EXPECT_EQ(Ids(router::MissedOnly(router::NewerThan(calls, 7, now))), QList<qint64> {103});
 }
 
 TEST(CallListFilterTest, NewestFirstByDateThenIdUndatedLast)
@@ -363,9 +364,9 @@ TEST(CallListFilterTest, NewestFirstByDateThenIdUndatedLast)
                            "<Call><Id>6</Id><Type>1</Type></Call>"
                            "</root>";
     const QList<TCall> calls = router::ReadCallList(xml, kSource).Calls;
-    EXPECT_EQ(Ids(router::NewestFirst(calls)), (QList<qint64>{3, 4, 1, 5, 6, 2}));
+    EXPECT_EQ(Ids(router::NewestFirst(calls)), (QList<qint64> {3, 4, 1, 5, 6, 2}));
     // the router's own order, newest first, is kept
-    EXPECT_EQ(Ids(router::NewestFirst(EveryType().Calls)), (QList<qint64>{107, 106, 105, 104, 103, 102, 101, 100}));
+    EXPECT_EQ(Ids(router::NewestFirst(EveryType().Calls)), (QList<qint64> {107, 106, 105, 104, 103, 102, 101, 100}));
 }
 
 } // namespace

@@ -20,8 +20,7 @@ void PrintTo(const TChunkCase &aRow, std::ostream *aStream)
 }
 
 class ChunkedDecoderTest : public ::testing::TestWithParam<TChunkCase>
-{
-};
+{};
 
 // the same bytes fed in blocks of several sizes must decode alike
 TEST_P(ChunkedDecoderTest, DecodesInBlocksOfAnySize)

@@ -149,8 +149,7 @@ void PrintTo(const THostCase &aRow, std::ostream *aStream)
 }
 
 class HostTest : public ClientTest, public ::testing::WithParamInterface<THostCase>
-{
-};
+{};
 
 // a host of digits and dots is read as inet_addr reads it, never looked up; a name is
 TEST_P(HostTest, ConnectsExactlyToAnAddressOrAName)
@@ -229,8 +228,7 @@ void PrintTo(const TSplitCase &aRow, std::ostream *aStream)
 }
 
 class ClientSplitTest : public ClientTest, public ::testing::WithParamInterface<TSplitCase>
-{
-};
+{};
 
 TEST_P(ClientSplitTest, SplitsAtTheFirstEmptyLineAndWritesTempXml)
 {
@@ -252,8 +250,7 @@ const TSplitCase kSplitCases[] = {
     {"LoneCrLineEnds", "HTTP/1.1 200 OK\rContent-Type: text/plain\r\rbody\r",
      QStringLiteral("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"), QStringLiteral("body\r\n"),
      "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nbody\r\n"},
-    {"FirstLineEmpty", "\r\nline1\r\nline2", QString(), QStringLiteral("line1\r\nline2\r\n"),
-     "\r\nline1\r\nline2\r\n"},
+    {"FirstLineEmpty", "\r\nline1\r\nline2", QString(), QStringLiteral("line1\r\nline2\r\n"), "\r\nline1\r\nline2\r\n"},
     {"NoEmptyLine", "HTTP/1.1 200 OK\r\nX-Note: yes", QStringLiteral("HTTP/1.1 200 OK\r\nX-Note: yes\r\n"), QString(),
      "HTTP/1.1 200 OK\r\nX-Note: yes\r\n"},
     {"SecondEmptyLineStartsTheBody", "HTTP/1.1 200 OK\r\n\r\n\r\nbody\r\n", QStringLiteral("HTTP/1.1 200 OK\r\n"),
@@ -262,9 +259,8 @@ const TSplitCase kSplitCases[] = {
      QStringLiteral("ab\r\n"), "HTTP/1.1 200 OK\r\n\r\nab\r\n"},
     {"ZeroByteInTheHeader", Bytes("HTTP/1.1 200 OK\r\nX-A: b\0c\r\n\r\nbody"),
      QStringLiteral("HTTP/1.1 200 OK\r\nX-A: b\r\n"), QString(), "HTTP/1.1 200 OK\r\nX-A: b\r\n"},
-    {"HighBytesAreWindows1252", "HTTP/1.1 200 OK\r\n\r\n\x80 \xe4\xf6\xfc \x81",
-     QStringLiteral("HTTP/1.1 200 OK\r\n"), QStringLiteral(u"\u20ac \u00e4\u00f6\u00fc \u0081\r\n"),
-     "HTTP/1.1 200 OK\r\n\r\n\x80 \xe4\xf6\xfc \x81\r\n"},
+    {"HighBytesAreWindows1252", "HTTP/1.1 200 OK\r\n\r\n\x80 \xe4\xf6\xfc \x81", QStringLiteral("HTTP/1.1 200 OK\r\n"),
+     QStringLiteral(u"\u20ac \u00e4\u00f6\u00fc \u0081\r\n"), "HTTP/1.1 200 OK\r\n\r\n\x80 \xe4\xf6\xfc \x81\r\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, ClientSplitTest, ::testing::ValuesIn(kSplitCases),
@@ -299,8 +295,7 @@ void PrintTo(const TAddressCase &aRow, std::ostream *aStream)
 }
 
 class ClientAddressTest : public ::testing::TestWithParam<TAddressCase>
-{
-};
+{};
 
 TEST_P(ClientAddressTest, TellsDottedAddressesFromNames)
 {

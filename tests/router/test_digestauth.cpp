@@ -38,8 +38,7 @@ void PrintTo(const TChallengeCase &aRow, std::ostream *aStream)
 }
 
 class DigestChallengeTest : public ::testing::TestWithParam<TChallengeCase>
-{
-};
+{};
 
 TEST_P(DigestChallengeTest, FindsTheUsableDigestChallenge)
 {
@@ -57,31 +56,107 @@ TEST_P(DigestChallengeTest, FindsTheUsableDigestChallenge)
 }
 
 const TChallengeCase kChallengeCases[] = {
-    {"RouterForm", {R"(Digest realm="F!Box SOAP-Auth", nonce="9A1B2C3D4E5F6071", algorithm=MD5, qop="auth")"},
-     true, "F!Box SOAP-Auth", "9A1B2C3D4E5F6071", "", TDigestAlgorithm::MD5, true, false},
+    {"RouterForm",
+     {R"(Digest realm="F!Box SOAP-Auth", nonce="9A1B2C3D4E5F6071", algorithm=MD5, qop="auth")"},
+     true,
+     "F!Box SOAP-Auth",
+     "9A1B2C3D4E5F6071",
+     "",
+     TDigestAlgorithm::MD5,
+     true,
+     false},
     {"AnyOrderWithOpaqueAndStale",
-     {R"(Digest stale=TRUE, opaque="5ccc069c", qop="auth,auth-int", nonce="abc", realm="r")"}, true, "r", "abc",
-     "5ccc069c", TDigestAlgorithm::MD5, true, true},
-    {"EscapesInQuotedStrings", {R"(Digest realm="a \"quoted\" \\ realm", nonce="n\,1")"}, true,
-     "a \"quoted\" \\ realm", "n,1", "", TDigestAlgorithm::MD5, false, false},
-    {"NoQopIsTheOlderForm", {R"(Digest realm="r", nonce="n")"}, true, "r", "n", "", TDigestAlgorithm::MD5, false, false},
-    {"TokensWithBlanksAroundEquals", {"Digest realm = r , nonce = n, algorithm = md5-sess"}, true, "r", "n", "",
-     TDigestAlgorithm::MD5Sess, false, false},
-    {"BasicBeforeDigestInOneValue", {R"(Basic realm="x", Digest realm="r", nonce="n", qop="auth")"}, true, "r", "n",
-     "", TDigestAlgorithm::MD5, true, false},
-    {"Token68SchemeBeforeDigest", {R"(Negotiate abc+/de==, Digest realm="r", nonce="n")"}, true, "r", "n", "",
-     TDigestAlgorithm::MD5, false, false},
-    {"SecondHeaderLine", {R"(Basic realm="x")", R"(Digest realm="r", nonce="n", algorithm=SHA-256, qop="auth")"}, true,
-     "r", "n", "", TDigestAlgorithm::SHA256, true, false},
+     {R"(Digest stale=TRUE, opaque="5ccc069c", qop="auth,auth-int", nonce="abc", realm="r")"},
+     true,
+     "r",
+     "abc",
+     "5ccc069c",
+     TDigestAlgorithm::MD5,
+     true,
+     true},
+    {"EscapesInQuotedStrings",
+     {R"(Digest realm="a \"quoted\" \\ realm", nonce="n\,1")"},
+     true,
+     "a \"quoted\" \\ realm",
+     "n,1",
+     "",
+     TDigestAlgorithm::MD5,
+     false,
+     false},
+    {"NoQopIsTheOlderForm",
+     {R"(Digest realm="r", nonce="n")"},
+     true,
+     "r",
+     "n",
+     "",
+     TDigestAlgorithm::MD5,
+     false,
+     false},
+    {"TokensWithBlanksAroundEquals",
+     {"Digest realm = r , nonce = n, algorithm = md5-sess"},
+     true,
+     "r",
+     "n",
+     "",
+     TDigestAlgorithm::MD5Sess,
+     false,
+     false},
+    {"BasicBeforeDigestInOneValue",
+     {R"(Basic realm="x", Digest realm="r", nonce="n", qop="auth")"},
+     true,
+     "r",
+     "n",
+     "",
+     TDigestAlgorithm::MD5,
+     true,
+     false},
+    {"Token68SchemeBeforeDigest",
+     {R"(Negotiate abc+/de==, Digest realm="r", nonce="n")"},
+     true,
+     "r",
+     "n",
+     "",
+     TDigestAlgorithm::MD5,
+     false,
+     false},
+    {"SecondHeaderLine",
+     {R"(Basic realm="x")", R"(Digest realm="r", nonce="n", algorithm=SHA-256, qop="auth")"},
+     true,
+     "r",
+     "n",
+     "",
+     TDigestAlgorithm::SHA256,
+     true,
+     false},
     {"UnknownAlgorithmSkipped",
-     {R"(Digest realm="r", nonce="1", algorithm=SHA-512-256, Digest realm="r", nonce="2", algorithm=MD5)"}, true, "r",
-     "2", "", TDigestAlgorithm::MD5, false, false},
-    {"OnlyAuthIntIsUnusable", {R"(Digest realm="r", nonce="n", qop="auth-int")"}, false, "", "", "",
-     TDigestAlgorithm::MD5, false, false},
+     {R"(Digest realm="r", nonce="1", algorithm=SHA-512-256, Digest realm="r", nonce="2", algorithm=MD5)"},
+     true,
+     "r",
+     "2",
+     "",
+     TDigestAlgorithm::MD5,
+     false,
+     false},
+    {"OnlyAuthIntIsUnusable",
+     {R"(Digest realm="r", nonce="n", qop="auth-int")"},
+     false,
+     "",
+     "",
+     "",
+     TDigestAlgorithm::MD5,
+     false,
+     false},
     {"NonceMissing", {R"(Digest realm="r")"}, false, "", "", "", TDigestAlgorithm::MD5, false, false},
     {"OnlyBasic", {R"(Basic realm="r")"}, false, "", "", "", TDigestAlgorithm::MD5, false, false},
     {"UnterminatedQuote", {R"(Digest realm="r, nonce="n)"}, false, "", "", "", TDigestAlgorithm::MD5, false, false},
-    {"LineBreakInValue", {"Digest realm=\"r\r\nX: y\", nonce=\"n\""}, false, "", "", "", TDigestAlgorithm::MD5, false,
+    {"LineBreakInValue",
+     {"Digest realm=\"r\r\nX: y\", nonce=\"n\""},
+     false,
+     "",
+     "",
+     "",
+     TDigestAlgorithm::MD5,
+     false,
      false},
     {"GarbageAfterValue", {R"(Digest realm="r"x, nonce="n")"}, false, "", "", "", TDigestAlgorithm::MD5, false, false},
     {"Empty", {""}, false, "", "", "", TDigestAlgorithm::MD5, false, false},
@@ -122,8 +197,7 @@ void PrintTo(const TResponseCase &aRow, std::ostream *aStream)
 }
 
 class DigestResponseTest : public ::testing::TestWithParam<TResponseCase>
-{
-};
+{};
 
 TEST_P(DigestResponseTest, MatchesTheWorkedExample)
 {
@@ -164,7 +238,8 @@ const TResponseCase kResponseCases[] = {
     {"Rfc2617", Challenge("testrealm@host.com", "dcd98b7102dd2f0e8b11d0f600bfb0c093", TDigestAlgorithm::MD5, true),
      Input("Circle Of Life", "0a4f113b"), "6629fae49393a05397450978507c4ef1"},
     // the older form: MD5(HA1:nonce:HA2), no count and no client nonce in it
-    {"Rfc2069WithoutQop", Challenge("testrealm@host.com", "dcd98b7102dd2f0e8b11d0f600bfb0c093", TDigestAlgorithm::MD5, false),
+    {"Rfc2069WithoutQop",
+     Challenge("testrealm@host.com", "dcd98b7102dd2f0e8b11d0f600bfb0c093", TDigestAlgorithm::MD5, false),
      Input("Circle Of Life", "ignored"), "670fd8c2df070c60b045671b8b24ff02"},
 };
 
@@ -228,8 +303,7 @@ void PrintTo(const TVerdictCase &aRow, std::ostream *aStream)
 }
 
 class DigestServerTest : public ::testing::TestWithParam<TVerdictCase>
-{
-};
+{};
 
 TEST_P(DigestServerTest, JudgesTheClientsAnswer)
 {
@@ -257,8 +331,9 @@ INSTANTIATE_TEST_SUITE_P(Digest, DigestServerTest, ::testing::ValuesIn(kVerdictC
 TEST(DigestServer, MissingOrForeignCredentials)
 {
     router::TDigestServer server("r", "admin", "geheim");
-    for (const QByteArray &value : {QByteArray(), QByteArray("Basic YWRtaW46Z2VoZWlt"), QByteArray("Digest realm=\"r\""),
-                                   QByteArray("Digest username=\"admin\", realm=\"r\", uri=\"/\", response=\"x\", qop=auth")})
+    for (const QByteArray &value :
+         {QByteArray(), QByteArray("Basic YWRtaW46Z2VoZWlt"), QByteArray("Digest realm=\"r\""),
+          QByteArray("Digest username=\"admin\", realm=\"r\", uri=\"/\", response=\"x\", qop=auth")})
         EXPECT_EQ(server.Check("POST", value), TDigestVerdict::Missing) << value.constData();
 }
 

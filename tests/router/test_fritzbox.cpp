@@ -33,7 +33,7 @@ protected:
 
     TFritzBoxAddress Address() const
     {
-        const TFritzBoxAddress address{QStringLiteral("127.0.0.1"), fWeb.Port(), fSoap.Port()};
+        const TFritzBoxAddress address {QStringLiteral("127.0.0.1"), fWeb.Port(), fSoap.Port()};
         return address;
     }
 
@@ -83,8 +83,8 @@ protected:
 
     TWebSim fWeb;
     TWebSim fSoap;
-    TRouterPages fPages{fWeb, fSoap};
-    TWebUiSim fUi{fWeb, fPages};
+    TRouterPages fPages {fWeb, fSoap};
+    TWebUiSim fUi {fWeb, fPages};
 };
 
 // ---- identity ---------------------------------------------------------------------------
@@ -102,9 +102,9 @@ TEST_F(FritzBoxTest, CreateReadsIdentityDescriptionAndLinkDataOnTheDescribedPath
     EXPECT_EQ(box->UPnP().major, QStringLiteral("1"));
     EXPECT_EQ(box->UPnP().minor, QStringLiteral("0"));
     const TDSL dsl = box->DSL();
-    for (const QString &field : {dsl.LinkType, dsl.LinkStatus, dsl.ModulationType, dsl.ATMEncapsulation, dsl.WANAccessType,
-                                 dsl.UpstreamMaxBR, dsl.DownstreamMaxBR, dsl.PhysLinkStatus, dsl.DNSServer1, dsl.DNSServer2,
-                                 dsl.VoipDNSServer1, dsl.VoipDNSServer2})
+    for (const QString &field : {dsl.LinkType, dsl.LinkStatus, dsl.ModulationType, dsl.ATMEncapsulation,
+                                 dsl.WANAccessType, dsl.UpstreamMaxBR, dsl.DownstreamMaxBR, dsl.PhysLinkStatus,
+                                 dsl.DNSServer1, dsl.DNSServer2, dsl.VoipDNSServer1, dsl.VoipDNSServer2})
         EXPECT_FALSE(field.isEmpty());
     EXPECT_EQ(dsl.LinkType, QStringLiteral("PPPoE"));
     EXPECT_EQ(dsl.DownstreamMaxBR, QStringLiteral("116732000"));
@@ -131,8 +131,7 @@ struct TDescriptionRow
 };
 
 class DescriptionTest : public FritzBoxTest, public ::testing::WithParamInterface<TDescriptionRow>
-{
-};
+{};
 
 TEST_P(DescriptionTest, ControlPathsComeFromTheDescriptionOrFallBack)
 {
@@ -171,7 +170,9 @@ const TDescriptionRow kDescriptionRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(FritzBox, DescriptionTest, ::testing::ValuesIn(kDescriptionRows),
-                         [](const ::testing::TestParamInfo<TDescriptionRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const ::testing::TestParamInfo<TDescriptionRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 TEST_F(FritzBoxTest, ARouterThatDoesNotResolveIsNeverContacted)
 {
@@ -217,8 +218,7 @@ struct TLoginRow
 };
 
 class LoginTest : public FritzBoxTest, public ::testing::WithParamInterface<TLoginRow>
-{
-};
+{};
 
 TEST_P(LoginTest, LogsInReadsTheSessionAndLogsOut)
 {
@@ -252,7 +252,9 @@ const TLoginRow kLoginRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(FritzBox, LoginTest, ::testing::ValuesIn(kLoginRows),
-                         [](const ::testing::TestParamInfo<TLoginRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const ::testing::TestParamInfo<TLoginRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 TEST_F(FritzBoxTest, RightsNameTheSessionsRightsInOrder)
 {
@@ -275,7 +277,7 @@ TEST_F(FritzBoxTest, AWrongPasswordReturnsAtOnceWithTheBlockTime)
 TEST_F(FritzBoxTest, AUserNameWithSpecialCharactersIsSentAsOneValue)
 {
     const QString name = QStringLiteral("Jörg & Co=#1 ü");
-    fUi.SetUsers({TSimUser{name.toUtf8(), QStringLiteral("pw"), {{"Dial", "1"}}}, TWebUiSim::DefaultUser()});
+    fUi.SetUsers({TSimUser {name.toUtf8(), QStringLiteral("pw"), {{"Dial", "1"}}}, TWebUiSim::DefaultUser()});
     auto box = MakeBox();
     box->SetUsername(name);
     box->SetPassword(QStringLiteral("pw"));
@@ -300,8 +302,7 @@ struct TSessionPageRow
 };
 
 class SessionPageTest : public FritzBoxTest, public ::testing::WithParamInterface<TSessionPageRow>
-{
-};
+{};
 
 TEST_P(SessionPageTest, ReadsOrRaises)
 {
@@ -332,7 +333,9 @@ const TSessionPageRow kSessionPageRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(FritzBox, SessionPageTest, ::testing::ValuesIn(kSessionPageRows),
-                         [](const ::testing::TestParamInfo<TSessionPageRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const ::testing::TestParamInfo<TSessionPageRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 TEST_F(FritzBoxTest, TheObjectEndsItsSessionWhenItGoes)
 {
@@ -364,9 +367,10 @@ TEST_F(FritzBoxTest, PhoneBookSortsEntriesAndKeepsNamesAndNumbers)
         QStringList names;
         for (const TPhones &phone : box->Extern())
             names.append(phone.Name);
-        EXPECT_EQ(names, QStringList({QStringLiteral("Müller, Jürgen"), QStringLiteral("Count Basie"),
-                                      QStringLiteral("Bäckerei \"Zum Korn\""), QStringLiteral("Typenschild GmbH"),
-                                      QStringLiteral("Ohne Nummer")}));
+        EXPECT_EQ(names,
+                  QStringList({QStringLiteral("Müller, Jürgen"), QStringLiteral("Count Basie"),
+                               QStringLiteral("Bäckerei \"Zum Korn\""), QStringLiteral("Typenschild GmbH"),
+                               QStringLiteral("Ohne Nummer")}));
         const TPhones &mueller = box->Extern().first();
         ASSERT_EQ(mueller.Number.size(), 2);
         EXPECT_EQ(mueller.Number.at(1).Number, QStringLiteral("+49 170 1234567"));
@@ -388,8 +392,7 @@ struct TBookRow
 };
 
 class PhoneBookSizeTest : public FritzBoxTest, public ::testing::WithParamInterface<TBookRow>
-{
-};
+{};
 
 TEST_P(PhoneBookSizeTest, ReadsWithinTheAnnouncedCount)
 {
@@ -429,7 +432,8 @@ TEST_F(FritzBoxTest, PhoneBookIsReadInOneSession)
     EXPECT_EQ(WebRequests(TWebUiSim::kQueryPath).size(), 100 + 2);
     // every pair of a query is a parameter of its own, its value encoded
     const QByteArray target = WebRequests(TWebUiSim::kQueryPath).at(1).Target;
-    EXPECT_TRUE(target.contains("&Name=telcfg%3Asettings%2FPhonebook0%2FEntry0%2FName&Category=")) << target.toStdString();
+    EXPECT_TRUE(target.contains("&Name=telcfg%3Asettings%2FPhonebook0%2FEntry0%2FName&Category="))
+        << target.toStdString();
     EXPECT_FALSE(target.contains(';')) << target.toStdString();
 }
 
@@ -486,8 +490,8 @@ TEST_F(FritzBoxTest, RingBlockIsReadWrittenAndSwitchedOff)
     EXPECT_TRUE(value.Active);
     EXPECT_EQ(value.StartHour + value.StartMinute + value.EndHour + value.EndMinute, QStringLiteral("22000630"));
 
-    box->SetNightServiceExtension(TNightServiceExtension{true, QStringLiteral("21"), QStringLiteral("30"),
-                                                         QStringLiteral("7"), QStringLiteral("05")});
+    box->SetNightServiceExtension(TNightServiceExtension {true, QStringLiteral("21"), QStringLiteral("30"),
+                                                          QStringLiteral("7"), QStringLiteral("05")});
     value = box->NightServiceExtension();
     EXPECT_TRUE(value.Active);
     EXPECT_EQ(value.StartHour + u'|' + value.StartMinute + u'|' + value.EndHour + u'|' + value.EndMinute,
@@ -505,9 +509,10 @@ TEST_F(FritzBoxTest, ABadRingBlockTimeSendsNothing)
 {
     const auto box = MakeLoggingBox();
     fWeb.ClearRequests();
-    EXPECT_THROW(box->SetNightServiceExtension(TNightServiceExtension{true, QStringLiteral("22"), QStringLiteral("00"),
-                                                                      QStringLiteral("06&apply="), QStringLiteral("30")}),
-                 TRangeError);
+    EXPECT_THROW(
+        box->SetNightServiceExtension(TNightServiceExtension {true, QStringLiteral("22"), QStringLiteral("00"),
+                                                              QStringLiteral("06&apply="), QStringLiteral("30")}),
+        TRangeError);
     EXPECT_TRUE(fWeb.Requests().isEmpty());
     EXPECT_TRUE(fUi.RingBlock().Active);
 }
@@ -545,9 +550,9 @@ TEST_F(FritzBoxTest, ConnectionStatusGivesTheMomentTheConnectionCameUp)
 TEST_F(FritzBoxTest, ConnectionStatusWithoutUptimeRaisesAndWithoutAnswerStaysEmpty)
 {
     const auto box = MakeBox();
-    fPages.SetSoapActionResponse("GetStatusInfo", TWebResponse::SoapAnswer("urn:schemas-upnp-org:service:WANIPConnection:1",
-                                                                           "GetStatusInfo",
-                                                                           {{"NewConnectionStatus", "Connected"}}));
+    fPages.SetSoapActionResponse("GetStatusInfo",
+                                 TWebResponse::SoapAnswer("urn:schemas-upnp-org:service:WANIPConnection:1",
+                                                          "GetStatusInfo", {{"NewConnectionStatus", "Connected"}}));
     EXPECT_THROW(box->ConnectionStatus(), TConvertError);
     fSoap.Stop();
     const TStatus status = box->ConnectionStatus();
@@ -585,8 +590,7 @@ struct TReconnectRow
 constexpr int kUnbounded = std::numeric_limits<int>::max();
 
 class ReconnectTest : public FritzBoxTest, public ::testing::WithParamInterface<TReconnectRow>
-{
-};
+{};
 
 TEST_P(ReconnectTest, WaitsForANewAddressWithinTheBound)
 {
@@ -605,13 +609,18 @@ const TReconnectRow kReconnectRows[] = {
     {"TwoZeroAnswersThenANewAddress", [](TRouterPages &aPages) { aPages.SetReconnectBehaviour(2, true); },
      QStringLiteral("203.0.113.8"), 1 + 3, 1 + 3},
     {"TerminationRefused",
-     [](TRouterPages &aPages) { aPages.SetSoapActionResponse("ForceTermination", TWebResponse::SoapFault(501, "Action Failed")); },
+     [](TRouterPages &aPages) {
+         aPages.SetSoapActionResponse("ForceTermination", TWebResponse::SoapFault(501, "Action Failed"));
+     },
      QStringLiteral("0.0.0.0"), 1, 1},
-    {"SameAddressGivesUpEmpty", [](TRouterPages &aPages) { aPages.SetReconnectBehaviour(1, false); }, QString(), 4, kUnbounded},
+    {"SameAddressGivesUpEmpty", [](TRouterPages &aPages) { aPages.SetReconnectBehaviour(1, false); }, QString(), 4,
+     kUnbounded},
 };
 
 INSTANTIATE_TEST_SUITE_P(FritzBox, ReconnectTest, ::testing::ValuesIn(kReconnectRows),
-                         [](const ::testing::TestParamInfo<TReconnectRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const ::testing::TestParamInfo<TReconnectRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 } // namespace
 
@@ -628,8 +637,7 @@ struct TSoapPathRow
 };
 
 class SoapPathTest : public FritzBoxTest, public ::testing::WithParamInterface<TSoapPathRow>
-{
-};
+{};
 
 TEST_P(SoapPathTest, StatusQueriesOfAnUnreadObjectReadTheDescriptionOnce)
 {
@@ -672,7 +680,9 @@ const TSoapPathRow kSoapPathRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(FritzBox, SoapPathTest, ::testing::ValuesIn(kSoapPathRows),
-                         [](const ::testing::TestParamInfo<TSoapPathRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const ::testing::TestParamInfo<TSoapPathRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 TEST_F(FritzBoxTest, InitTellsWhatDidNotCome)
 {

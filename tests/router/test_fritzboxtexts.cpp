@@ -17,7 +17,7 @@
 
 namespace {
 
-template <typename TRow>
+template<typename TRow>
 struct TNamedRow
 {
     static std::string Name(const ::testing::TestParamInfo<TRow> &aInfo) { return aInfo.param.Name; }
@@ -33,13 +33,12 @@ struct TUrlRow
 };
 
 class UrlBuilderTest : public ::testing::TestWithParam<TUrlRow>
-{
-};
+{};
 
 TEST_P(UrlBuilderTest, BuildsTheRouterUrl)
 {
     // a name that never resolves: Init empties the session without reaching anybody
-    const TFritzBoxAddress address{QStringLiteral("kein router!"), 8080, 49443};
+    const TFritzBoxAddress address {QStringLiteral("kein router!"), 8080, 49443};
     TFritzBox box(address, TFritzBoxLimits(), false);
     box.Init();
     EXPECT_EQ(GetParam().Build(box), GetParam().Expected);
@@ -51,7 +50,9 @@ const TUrlRow kUrlRows[] = {
     {"WebUrlUsesWebPort", [](const TFritzBox &aBox) { return aBox.WebURL(QStringLiteral("jason_boxinfo.xml")); },
      QStringLiteral("http://kein router!:8080/jason_boxinfo.xml")},
     {"LuaUrlWithFolder",
-     [](const TFritzBox &aBox) { return aBox.LuaURL(QStringLiteral("system"), QStringLiteral("ring_block.lua"), QString()); },
+     [](const TFritzBox &aBox) {
+         return aBox.LuaURL(QStringLiteral("system"), QStringLiteral("ring_block.lua"), QString());
+     },
      QStringLiteral("http://kein router!:8080/system/ring_block.lua?sid=0000000000000000")},
     {"LuaUrlWithoutFolderKeepsExtraUnchanged",
      [](const TFritzBox &aBox) {
@@ -64,8 +65,11 @@ const TUrlRow kUrlRows[] = {
      },
      QStringLiteral("http://kein router!:8080/cgi-bin/webcm?getpage=../html/login_sid.xml&sid=0000000000000000")},
     {"QueryUrl",
-     [](const TFritzBox &aBox) { return aBox.QueryURL(QStringLiteral("Count=telcfg:settings/Phonebook0/Entry/count")); },
-     QStringLiteral("http://kein router!:8080/query.lua?sid=0000000000000000&Count=telcfg:settings/Phonebook0/Entry/count")},
+     [](const TFritzBox &aBox) {
+         return aBox.QueryURL(QStringLiteral("Count=telcfg:settings/Phonebook0/Entry/count"));
+     },
+     QStringLiteral(
+         "http://kein router!:8080/query.lua?sid=0000000000000000&Count=telcfg:settings/Phonebook0/Entry/count")},
     {"OlderControlPathBeforeTheDescriptionNamesOne",
      [](const TFritzBox &aBox) {
          return aBox.ControlPath(QStringLiteral("urn:schemas-upnp-org:service:WANIPConnection:1"));
@@ -85,8 +89,7 @@ struct TSchemeRow
 };
 
 class LoginSchemeTest : public ::testing::TestWithParam<TSchemeRow>
-{
-};
+{};
 
 TEST_P(LoginSchemeTest, FollowsTheFirmwareVersion)
 {
@@ -94,10 +97,14 @@ TEST_P(LoginSchemeTest, FollowsTheFirmwareVersion)
 }
 
 const TSchemeRow kSchemeRows[] = {
-    {"Current", QStringLiteral("154.07.57"), true},      {"SixFifty", QStringLiteral("113.06.50"), true},
-    {"ShortSixFifty", QStringLiteral("06.50"), true},    {"FiveFifty", QStringLiteral("29.05.50"), true},
-    {"FiveFortyNine", QStringLiteral("29.05.49"), false}, {"FourEightySeven", QStringLiteral("29.04.87"), false},
-    {"Empty", QString(), false},                         {"NoDigits", QStringLiteral("abc.de"), false},
+    {"Current", QStringLiteral("154.07.57"), true},
+    {"SixFifty", QStringLiteral("113.06.50"), true},
+    {"ShortSixFifty", QStringLiteral("06.50"), true},
+    {"FiveFifty", QStringLiteral("29.05.50"), true},
+    {"FiveFortyNine", QStringLiteral("29.05.49"), false},
+    {"FourEightySeven", QStringLiteral("29.04.87"), false},
+    {"Empty", QString(), false},
+    {"NoDigits", QStringLiteral("abc.de"), false},
     {"TrailingLetters", QStringLiteral("154.07.5x"), false},
     // real box information carries the revision after a "-"
     {"OlderWithRevision", QStringLiteral("54.05.29-24296"), false},
@@ -119,8 +126,7 @@ struct TResponseRow
 };
 
 class LoginResponseTest : public ::testing::TestWithParam<TResponseRow>
-{
-};
+{};
 
 TEST_P(LoginResponseTest, ComputesTheResponse)
 {
@@ -162,7 +168,8 @@ TEST(LoginResponse, PasstestHoldsAndIsNoConstant)
     // the self-test's computation over UTF-16LE: over 8-bit bytes or in upper case it differs
     const QString digest = router::MD5Hex(QStringLiteral("4d2f1a9c-tonwacht1"));
     EXPECT_EQ(digest, QStringLiteral("1622e49fa87e8950318959a877dd6ad4"));
-    EXPECT_NE(digest, QString::fromLatin1(QCryptographicHash::hash("4d2f1a9c-tonwacht1", QCryptographicHash::Md5).toHex()));
+    EXPECT_NE(digest,
+              QString::fromLatin1(QCryptographicHash::hash("4d2f1a9c-tonwacht1", QCryptographicHash::Md5).toHex()));
 }
 
 // ---- query answers ------------------------------------------------------------------------
@@ -177,8 +184,7 @@ struct TQueryRow
 };
 
 class QueryAnswerTest : public ::testing::TestWithParam<TQueryRow>
-{
-};
+{};
 
 TEST_P(QueryAnswerTest, ReadsTheMember)
 {
@@ -191,8 +197,10 @@ const TQueryRow kQueryRows[] = {
     {"Count", R"({"Count":"3"})", QStringLiteral("Count"), QStringLiteral("3"), 0},
     {"AbsentKey", R"({"Count":"3"})", QStringLiteral("Name"), QStringLiteral("er"), 0},
     {"EmptyString", R"({"Name":""})", QStringLiteral("Name"), QString(), 0},
-    {"KeyInsideAValueIsNoKey", R"({"Name":"Count Basie","Count":"1"})", QStringLiteral("Count"), QStringLiteral("1"), 0},
-    {"KeyInsideAnotherKeyIsNoKey", R"({"Typenschild":"x","Type":"home"})", QStringLiteral("Type"), QStringLiteral("home"), 0},
+    {"KeyInsideAValueIsNoKey", R"({"Name":"Count Basie","Count":"1"})", QStringLiteral("Count"), QStringLiteral("1"),
+     0},
+    {"KeyInsideAnotherKeyIsNoKey", R"({"Typenschild":"x","Type":"home"})", QStringLiteral("Type"),
+     QStringLiteral("home"), 0},
     {"EscapedQuotesAndUnicode", R"({"Name":"B\u00e4ckerei \"Zum Korn\""})", QStringLiteral("Name"),
      QStringLiteral("Bäckerei \"Zum Korn\""), 0},
     {"RawUtf8", "{\"Name\":\"M\xc3\xbcller\"}", QStringLiteral("Name"), QStringLiteral("Müller"), 0},
@@ -243,8 +251,7 @@ struct TRingBlockRow
 };
 
 class RingBlockPageTest : public ::testing::TestWithParam<TRingBlockRow>
-{
-};
+{};
 
 TEST_P(RingBlockPageTest, ReadsTheSettings)
 {
@@ -261,21 +268,38 @@ TEST_P(RingBlockPageTest, ReadsTheSettings)
 const QString kFullPage = QString::fromUtf8(TestData(QStringLiteral("ring_block_page.html")));
 
 const TRingBlockRow kRingBlockRows[] = {
-    {"ActiveWithTimes", kFullPage, true, QStringLiteral("22"), QStringLiteral("00"), QStringLiteral("06"), QStringLiteral("30")},
+    {"ActiveWithTimes", kFullPage, true, QStringLiteral("22"), QStringLiteral("00"), QStringLiteral("06"),
+     QStringLiteral("30")},
     {"Inactive", QString(kFullPage).replace(QLatin1String(" checked"), QString()), false, QStringLiteral("22"),
      QStringLiteral("00"), QStringLiteral("06"), QStringLiteral("30")},
     {"NoInputTags", QStringLiteral("<html><body>Bitte anmelden</body></html>"), false, {}, {}, {}, {}},
     {"LastTagUnclosed",
-     QStringLiteral("<input type=\"checkbox\" name=\"uiactive\" checked><input type=\"text\" name=\"uistarthour\" value=\"22\""),
-     true, {}, {}, {}, {}},
-    {"UnquotedValueIsTakenAsItStands", QStringLiteral("<input type=\"text\" name=\"uiendhour\" value=7>"), false, {}, {},
-     QStringLiteral("=7>"), {}},
+     QStringLiteral(
+         "<input type=\"checkbox\" name=\"uiactive\" checked><input type=\"text\" name=\"uistarthour\" value=\"22\""),
+     true,
+     {},
+     {},
+     {},
+     {}},
+    {"UnquotedValueIsTakenAsItStands",
+     QStringLiteral("<input type=\"text\" name=\"uiendhour\" value=7>"),
+     false,
+     {},
+     {},
+     QStringLiteral("=7>"),
+     {}},
     {"LaterTagWins",
-     QStringLiteral("<input type=\"text\" name=\"uistarthour\" value=\"21\"><input type=\"text\" name=\"uistarthour\" value=\"23\">"),
-     false, QStringLiteral("23"), {}, {}, {}},
+     QStringLiteral("<input type=\"text\" name=\"uistarthour\" value=\"21\"><input type=\"text\" name=\"uistarthour\" "
+                    "value=\"23\">"),
+     false,
+     QStringLiteral("23"),
+     {},
+     {},
+     {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Router, RingBlockPageTest, ::testing::ValuesIn(kRingBlockRows), TNamedRow<TRingBlockRow>::Name);
+INSTANTIATE_TEST_SUITE_P(Router, RingBlockPageTest, ::testing::ValuesIn(kRingBlockRows),
+                         TNamedRow<TRingBlockRow>::Name);
 
 TEST(RingBlockPage, AMegabyteOfTagsIsReadToTheLastOne)
 {
@@ -291,13 +315,12 @@ struct TFormRow
 {
     const char *Name;
     TNightServiceExtension Value;
-    QString Form;     ///< empty: the value is refused
-    QString Field;    ///< the field the refusal names
+    QString Form;  ///< empty: the value is refused
+    QString Field; ///< the field the refusal names
 };
 
 class RingBlockFormTest : public ::testing::TestWithParam<TFormRow>
-{
-};
+{};
 
 TEST_P(RingBlockFormTest, BuildsOrRefusesTheForm)
 {
@@ -314,18 +337,23 @@ TEST_P(RingBlockFormTest, BuildsOrRefusesTheForm)
     }
 }
 
-TNightServiceExtension Times(const char *aStartHour, const char *aStartMinute, const char *aEndHour, const char *aEndMinute)
+TNightServiceExtension Times(const char *aStartHour, const char *aStartMinute, const char *aEndHour,
+                             const char *aEndMinute)
 {
-    return TNightServiceExtension{true, QString::fromUtf8(aStartHour), QString::fromUtf8(aStartMinute),
-                                  QString::fromUtf8(aEndHour), QString::fromUtf8(aEndMinute)};
+    return TNightServiceExtension {true, QString::fromUtf8(aStartHour), QString::fromUtf8(aStartMinute),
+                                   QString::fromUtf8(aEndHour), QString::fromUtf8(aEndMinute)};
 }
 
 const TFormRow kFormRows[] = {
-    {"Off", TNightServiceExtension{false, QStringLiteral("x"), {}, {}, {}}, QStringLiteral("apply="), {}},
-    {"On", Times("22", "00", "06", "30"),
-     QStringLiteral("active=on&start_hour=22&start_minute=00&end_hour=06&end_minute=30&apply="), {}},
-    {"OneDigit", Times("0", "5", "23", "59"),
-     QStringLiteral("active=on&start_hour=0&start_minute=5&end_hour=23&end_minute=59&apply="), {}},
+    {"Off", TNightServiceExtension {false, QStringLiteral("x"), {}, {}, {}}, QStringLiteral("apply="), {}},
+    {"On",
+     Times("22", "00", "06", "30"),
+     QStringLiteral("active=on&start_hour=22&start_minute=00&end_hour=06&end_minute=30&apply="),
+     {}},
+    {"OneDigit",
+     Times("0", "5", "23", "59"),
+     QStringLiteral("active=on&start_hour=0&start_minute=5&end_hour=23&end_minute=59&apply="),
+     {}},
     {"HourTooLarge", Times("24", "00", "06", "30"), {}, QStringLiteral("StartHour")},
     {"MinuteTooLarge", Times("22", "60", "06", "30"), {}, QStringLiteral("StartMinute")},
     {"EndHourNotDigits", Times("22", "00", "6&x=1", "30"), {}, QStringLiteral("EndHour")},

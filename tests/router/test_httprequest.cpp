@@ -34,8 +34,7 @@ void PrintTo(const TUrlCase &aRow, std::ostream *aStream)
 }
 
 class UrlTest : public ::testing::TestWithParam<TUrlCase>
-{
-};
+{};
 
 TEST_P(UrlTest, SplitsIntoHostPortAndTarget)
 {
@@ -119,13 +118,16 @@ TEST_F(RequestTest, SendsTheSoapActionByteForByte)
     const QByteArray envelope = TestData(QStringLiteral("soap_request_GetStatusInfo.xml"));
     ASSERT_EQ(envelope.size(), 263);
     const QByteArray expected = "POST /upnp/control/WANIPConn1 HTTP/1.1\r\n"
-                                "Host: 127.0.0.1:" + QByteArray::number(fSim.Port()) + "\r\n"
-                                "Accept: */*\r\n"
-                                "Connection: Close\r\n"
-                                "Content-Type: text/xml\r\n"
-                                "Content-Length: 263\r\n"
-                                "SoapAction: urn:schemas-upnp-org:service:WANIPConnection:1#GetStatusInfo\r\n"
-                                "\r\n" + envelope;
+                                "Host: 127.0.0.1:"
+        + QByteArray::number(fSim.Port())
+        + "\r\n"
+          "Accept: */*\r\n"
+          "Connection: Close\r\n"
+          "Content-Type: text/xml\r\n"
+          "Content-Length: 263\r\n"
+          "SoapAction: urn:schemas-upnp-org:service:WANIPConnection:1#GetStatusInfo\r\n"
+          "\r\n"
+        + envelope;
     EXPECT_EQ(LastRequest(), expected);
     EXPECT_EQ(platform::StringToAnsi(request.SOAPCommand()), expected);
     EXPECT_EQ(request.ReadString(QStringLiteral("NewConnectionStatus")), QStringLiteral("Connected"));
@@ -137,12 +139,15 @@ TEST_F(RequestTest, SendsAPlainGetWithKeepAliveLines)
     THTTPRequest request;
     request.SetAccept(QStringLiteral("text/xml"));
     EXPECT_TRUE(Fetch(request, QStringLiteral("/login_sid.lua")));
-    EXPECT_EQ(LastRequest(), "GET /login_sid.lua HTTP/1.1\r\n"
-                             "Host: 127.0.0.1:" + QByteArray::number(fSim.Port()) + "\r\n"
-                             "Accept: text/xml\r\n"
-                             "Keep-Alive: 300\r\n"
-                             "Connection: Keep-Alive\r\n"
-                             "\r\n");
+    EXPECT_EQ(LastRequest(),
+              "GET /login_sid.lua HTTP/1.1\r\n"
+              "Host: 127.0.0.1:"
+                  + QByteArray::number(fSim.Port())
+                  + "\r\n"
+                    "Accept: text/xml\r\n"
+                    "Keep-Alive: 300\r\n"
+                    "Connection: Keep-Alive\r\n"
+                    "\r\n");
 }
 
 TEST_F(RequestTest, AppendsTheSessionIdToTheTarget)
@@ -193,8 +198,7 @@ void PrintTo(const THeaderCase &aRow, std::ostream *aStream)
 }
 
 class HeaderTest : public RequestTest, public ::testing::WithParamInterface<THeaderCase>
-{
-};
+{};
 
 TEST_P(HeaderTest, ReadsTheFields)
 {
@@ -213,9 +217,10 @@ const THeaderCase kHeaderCases[] = {
     {"StatusWithoutReason", "HTTP/1.0 200\r\n\r\n", &THTTPHeaderResponse::ContentType, QString(), 200, -1},
     {"StatusNotANumber", "HTTP/1.1 OK\r\n\r\n", &THTTPHeaderResponse::ContentType, QString(), 0, -1},
     {"NoHeaderAtAll", "\r\nbody", &THTTPHeaderResponse::ContentType, QString(), 0, -1},
-    {"ContentLengthInLowerCase", "HTTP/1.1 200 OK\r\ncontent-length: 512\r\n\r\n" + QByteArray(512, 'z'), &THTTPHeaderResponse::ContentType,
-     QString(), 200, 512},
-    {"ContentLengthNotANumber", "HTTP/1.1 200 OK\r\nContent-Length: abc\r\n\r\nbody", &THTTPHeaderResponse::ContentType, QString(), 200, -1},
+    {"ContentLengthInLowerCase", "HTTP/1.1 200 OK\r\ncontent-length: 512\r\n\r\n" + QByteArray(512, 'z'),
+     &THTTPHeaderResponse::ContentType, QString(), 200, 512},
+    {"ContentLengthNotANumber", "HTTP/1.1 200 OK\r\nContent-Length: abc\r\n\r\nbody", &THTTPHeaderResponse::ContentType,
+     QString(), 200, -1},
     {"LongerNameIsAnotherField", "HTTP/1.1 200 OK\r\nX-Content-Length: 9\r\nX-Content-Type: a\r\n\r\nbody",
      &THTTPHeaderResponse::ContentType, QString(), 200, -1},
     {"FieldWithoutColon", "HTTP/1.1 200 OK\r\nContent-Type text/plain\r\n\r\n", &THTTPHeaderResponse::ContentType,
@@ -232,8 +237,7 @@ const THeaderCase kHeaderCases[] = {
      QStringLiteral("Thu, 01 Jan 2026 10:00:00 GMT"), 200, -1},
     {"ETag", "HTTP/1.1 200 OK\r\nETag: \"abc\"\r\n\r\n", &THTTPHeaderResponse::ETag, QStringLiteral("\"abc\""), 200,
      -1},
-    {"Expires", "HTTP/1.1 200 OK\r\nExpires: -1\r\n\r\n", &THTTPHeaderResponse::Expires, QStringLiteral("-1"), 200,
-     -1},
+    {"Expires", "HTTP/1.1 200 OK\r\nExpires: -1\r\n\r\n", &THTTPHeaderResponse::Expires, QStringLiteral("-1"), 200, -1},
     {"KeepAlive", "HTTP/1.1 200 OK\r\nKeep-Alive: timeout=5\r\n\r\n", &THTTPHeaderResponse::KeepAlive,
      QStringLiteral("timeout=5"), 200, -1},
     {"LastModified", "HTTP/1.1 200 OK\r\nLast-Modified: yesterday\r\n\r\n", &THTTPHeaderResponse::LastModified,
@@ -267,8 +271,7 @@ void PrintTo(const TChunkedBodyCase &aRow, std::ostream *aStream)
 }
 
 class ChunkedBodyTest : public RequestTest, public ::testing::WithParamInterface<TChunkedBodyCase>
-{
-};
+{};
 
 TEST_P(ChunkedBodyTest, DecodesTheBodyTheServerMeant)
 {
@@ -282,8 +285,7 @@ TEST_P(ChunkedBodyTest, DecodesTheBodyTheServerMeant)
 const TChunkedBodyCase kChunkedBodyCases[] = {
     {"OneChunk", "chunked", "5\r\nhello\r\n0\r\n\r\n", QStringLiteral("hello\r\n")},
     {"CrLfInsideChunkData", "chunked", "c\r\nhello\r\nworld\r\n0\r\n\r\n", QStringLiteral("hello\r\nworld\r\n")},
-    {"LfInsideChunkDataBecomesCrLf", "chunked", "b\r\nhello\nworld\r\n0\r\n\r\n",
-     QStringLiteral("hello\r\nworld\r\n")},
+    {"LfInsideChunkDataBecomesCrLf", "chunked", "b\r\nhello\nworld\r\n0\r\n\r\n", QStringLiteral("hello\r\nworld\r\n")},
     {"CrLfSplitAcrossChunks", "chunked", "6\r\nhello\r\r\n6\r\n\nworld\r\n0\r\n\r\n",
      QStringLiteral("hello\r\nworld\r\n")},
     {"LineSplitAcrossChunksJoined", "chunked", "3\r\nabc\r\n4\r\ndef\n\r\n0\r\n\r\n", QStringLiteral("abcdef\r\n")},
@@ -332,8 +334,7 @@ void PrintTo(const TDeliveryCase &aRow, std::ostream *aStream)
 }
 
 class DeliveryTest : public RequestTest, public ::testing::WithParamInterface<TDeliveryCase>
-{
-};
+{};
 
 TEST_P(DeliveryTest, GivesTheSameBody)
 {
@@ -384,8 +385,7 @@ void PrintTo(const TBadCase &aRow, std::ostream *aStream)
 }
 
 class BadAnswerTest : public RequestTest, public ::testing::WithParamInterface<TBadCase>
-{
-};
+{};
 
 TEST_P(BadAnswerTest, EndsInADefinedResult)
 {
@@ -420,13 +420,13 @@ const TBadCase kBadCases[] = {
     {"HeaderOfAMegabyte",
      [] { return Raw("HTTP/1.1 200 OK\r\n" + HeaderLines(1024 * 1024) + "Content-Length: 2\r\n\r\nok"); }, 0, true,
      QStringLiteral("ok\r\n")},
-    {"EndlessHeaderBeyondTheCap", [] { return Raw("HTTP/1.1 200 OK\r\n" + HeaderLines(3 * 1024 * 1024)); },
-     1024 * 1024, false, QString()},
+    {"EndlessHeaderBeyondTheCap", [] { return Raw("HTTP/1.1 200 OK\r\n" + HeaderLines(3 * 1024 * 1024)); }, 1024 * 1024,
+     false, QString()},
     {"HeaderWithoutEndKeptOpen", [] { return Raw("HTTP/1.1 200 OK\r\nX-A: b\r\n", true); }, 0, false, QString()},
     {"ContentLengthLargerThenClosed", [] { return Raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort"); }, 0,
      true, QStringLiteral("short\r\n")},
-    {"ContentLengthLargerKeptOpen", [] { return Raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", true); },
-     0, false, QString()},
+    {"ContentLengthLargerKeptOpen", [] { return Raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", true); }, 0,
+     false, QString()},
     {"ContentLengthSmaller", [] { return Raw("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nabcdef", true); }, 0, true,
      QStringLiteral("ab\r\n")},
     {"ContentLengthNegative", [] { return Raw("HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nbody"); }, 0, true,
@@ -440,12 +440,11 @@ const TBadCase kBadCases[] = {
      [] { return Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nxyz\r\nabc\r\n0\r\n\r\n", true); }, 0, true,
      QString()},
     {"ChunkSizeLargerKeptOpen",
-     [] { return Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nff\r\nshort", true); }, 0, false,
-     QString()},
+     [] { return Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nff\r\nshort", true); }, 0, false, QString()},
     {"ZeroByteInTheBody", [] { return Raw(Bytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nab\0cd"), true); }, 0,
      true, QStringLiteral("ab\r\n")},
-    {"ZeroByteInTheHeader", [] { return Raw(Bytes("HTTP/1.1 200 OK\r\nX-A: \0\r\nContent-Length: 2\r\n\r\nab")); },
-     0, true, QString()},
+    {"ZeroByteInTheHeader", [] { return Raw(Bytes("HTTP/1.1 200 OK\r\nX-A: \0\r\nContent-Length: 2\r\n\r\nab")); }, 0,
+     true, QString()},
     {"PeerClosesInTheBody",
      [] {
          TWebResponse response = TWebResponse::Text("0123456789");
@@ -531,8 +530,7 @@ void PrintTo(const TReadStringCase &aRow, std::ostream *aStream)
 }
 
 class ReadStringTest : public BodyTest, public ::testing::WithParamInterface<TReadStringCase>
-{
-};
+{};
 
 TEST_P(ReadStringTest, FindsTheElementAsItsLinesFirstMarkup)
 {
@@ -571,8 +569,7 @@ void PrintTo(const TTextCase &aRow, std::ostream *aStream)
 }
 
 class TextTest : public BodyTest, public ::testing::WithParamInterface<TTextCase>
-{
-};
+{};
 
 TEST_P(TextTest, StripsTheMarkup)
 {
@@ -635,8 +632,9 @@ TEST_F(BodyTest, XmlThatIsNotWellFormedIsRaisedNamingTheAnswerLineAndColumn)
         request.XMLDoc();
         ADD_FAILURE() << "no error";
     } catch (const TXmlError &error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("XML-Fehler in der Antwort von 127.0.0.1:") + QString::number(fSim.Port())
-                                       + QStringLiteral("/body, Zeile 2, Spalte 8: Opening and ending tag mismatch."));
+        EXPECT_EQ(error.Message(),
+                  QStringLiteral("XML-Fehler in der Antwort von 127.0.0.1:") + QString::number(fSim.Port())
+                      + QStringLiteral("/body, Zeile 2, Spalte 8: Opening and ending tag mismatch."));
     }
 }
 

@@ -19,8 +19,7 @@ struct TSameRow
 };
 
 class SameNumberTest : public ::testing::TestWithParam<TSameRow>
-{
-};
+{};
 
 TEST_P(SameNumberTest, MatchesAsTheRulesSay)
 {
@@ -47,8 +46,10 @@ const TSameRow kSameRows[] = {
     {"NationalWithDots", kBerlin, QStringLiteral("030.123.45.67"), k030, k49, true},
     {"LocalGetsTheAreaCode", kBerlin, QStringLiteral("1234567"), k030, k49, true},
     {"AreaCodeWithoutZero", QStringLiteral("1234567"), QStringLiteral("0301234567"), QStringLiteral("30"), k49, true},
-    {"AreaCodeInternational", QStringLiteral("1234567"), QStringLiteral("0301234567"), QStringLiteral("+49 30"), k49, true},
-    {"AreaCodeWithBlanks", QStringLiteral("1234567"), QStringLiteral("0301234567"), QStringLiteral(" 0 30 "), k49, true},
+    {"AreaCodeInternational", QStringLiteral("1234567"), QStringLiteral("0301234567"), QStringLiteral("+49 30"), k49,
+     true},
+    {"AreaCodeWithBlanks", QStringLiteral("1234567"), QStringLiteral("0301234567"), QStringLiteral(" 0 30 "), k49,
+     true},
     {"TrunkZeroInParentheses", QStringLiteral("+49 (0)30 1234567"), QStringLiteral("0301234567"), k030, k49, true},
     {"TrunkZeroAfterDoubleZero", QStringLiteral("0049 (0)30 1234567"), kBerlin, k030, k49, true},
     {"OtherBlanksIgnored", QStringLiteral("030\u00a0123\t4567 "), kBerlin, k030, k49, true},
@@ -59,10 +60,13 @@ const TSameRow kSameRows[] = {
     {"OtherLastDigit", QStringLiteral("0301234568"), kBerlin, k030, k49, false},
     {"OneDigitShort", QStringLiteral("030123456"), kBerlin, k030, k49, false},
     {"LocalInOtherAreaCode", QStringLiteral("1234567"), QStringLiteral("0891234567"), k030, k49, false},
-    {"LocalWithoutAreaCodeMatchesOnlyLocal", QStringLiteral("1234567"), QStringLiteral("0301234567"), QString(), k49, false},
+    {"LocalWithoutAreaCodeMatchesOnlyLocal", QStringLiteral("1234567"), QStringLiteral("0301234567"), QString(), k49,
+     false},
     {"LocalWithoutAreaCodeMatchesLocal", QStringLiteral("1234567"), QStringLiteral("123 45 67"), QString(), k49, true},
-    {"AreaCodeOfLettersIsNone", QStringLiteral("1234567"), QStringLiteral("0301234567"), QStringLiteral("abc"), k49, false},
-    {"InternalAreaCodeIsNone", QStringLiteral("1234567"), QStringLiteral("0301234567"), QStringLiteral("**1"), k49, false},
+    {"AreaCodeOfLettersIsNone", QStringLiteral("1234567"), QStringLiteral("0301234567"), QStringLiteral("abc"), k49,
+     false},
+    {"InternalAreaCodeIsNone", QStringLiteral("1234567"), QStringLiteral("0301234567"), QStringLiteral("**1"), k49,
+     false},
     {"ZeroInParenthesesIsTheTrunkZeroNationally", QStringLiteral("(0)301234567"), kBerlin, k030, k49, true},
 
     // foreign numbers

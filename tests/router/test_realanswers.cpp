@@ -41,8 +41,8 @@ protected:
     TFritzBoxLimits fLimits;
     TWebSim fWeb;
     TWebSim fSoap;
-    TRouterPages fPages{fWeb, fSoap};
-    TWebUiSim fUi{fWeb, fPages};
+    TRouterPages fPages {fWeb, fSoap};
+    TWebUiSim fUi {fWeb, fPages};
 };
 
 struct TBoxInfoRow
@@ -55,8 +55,7 @@ struct TBoxInfoRow
 };
 
 class BoxInfoGenerationTest : public RealAnswerTest, public ::testing::WithParamInterface<TBoxInfoRow>
-{
-};
+{};
 
 TEST_P(BoxInfoGenerationTest, ReadsTheVersionAndLogsInWithItsScheme)
 {
@@ -80,8 +79,8 @@ TEST_P(BoxInfoGenerationTest, ReadsTheVersionAndLogsInWithItsScheme)
 const TBoxInfoRow kBoxInfoRows[] = {
     {"Fon7170On0488", "boxinfo_0487.xml", QStringLiteral("29.04.88-13950"), QStringLiteral("FRITZ!Box Fon WLAN 7170"),
      TWebUiSim::kWebcmPath},
-    {"Fon7270On0529", "boxinfo_0529.xml", QStringLiteral("54.05.29-24296"), QStringLiteral("FRITZ!Box Fon WLAN 7270 v3"),
-     TWebUiSim::kWebcmPath},
+    {"Fon7270On0529", "boxinfo_0529.xml", QStringLiteral("54.05.29-24296"),
+     QStringLiteral("FRITZ!Box Fon WLAN 7270 v3"), TWebUiSim::kWebcmPath},
     {"Box7390On0650", "boxinfo_0650.xml", QStringLiteral("84.06.50-30184"), QStringLiteral("FRITZ!Box 7390"),
      TWebUiSim::kLoginPath},
     {"Box7490On0729", "boxinfo_0729.xml", QStringLiteral("113.07.29-91375"), QStringLiteral("FRITZ!Box 7490"),
@@ -91,7 +90,9 @@ const TBoxInfoRow kBoxInfoRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Routers, BoxInfoGenerationTest, ::testing::ValuesIn(kBoxInfoRows),
-                         [](const ::testing::TestParamInfo<TBoxInfoRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const ::testing::TestParamInfo<TBoxInfoRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 TEST_F(RealAnswerTest, ACurrentDescriptionSendsEveryActionToTheNewerPaths)
 {
@@ -100,7 +101,8 @@ TEST_F(RealAnswerTest, ACurrentDescriptionSendsEveryActionToTheNewerPaths)
     EXPECT_EQ(box.Device().friendlyName, QStringLiteral("FRITZ!Box 7590 AX"));
     EXPECT_EQ(box.Device().manufacturer, QStringLiteral("AVM Berlin"));
     EXPECT_TRUE(box.InitMissing().isEmpty()) << box.InitMissing().join(u',').toStdString();
-    EXPECT_EQ(box.ControlPath(QString::fromLatin1(TRouterPages::kWANIPConnection)), QStringLiteral("igdupnp/control/WANIPConn1"));
+    EXPECT_EQ(box.ControlPath(QString::fromLatin1(TRouterPages::kWANIPConnection)),
+              QStringLiteral("igdupnp/control/WANIPConn1"));
     EXPECT_EQ(box.IPExtern(), QStringLiteral("203.0.113.7"));
     for (const TWebRequest &request : fSoap.Requests()) {
         if (request.Method == "POST") {
@@ -140,8 +142,9 @@ TEST_F(RealAnswerTest, ASoapAnswerWithEnvelopeAndNamespacesIsRead)
     const QDateTime now(QDate(2026, 12, 12), QTime(12, 0));
     const TTestClock clock(now);
     fLimits.Clock = &clock;
-    fPages.SetSoapActionResponse("GetStatusInfo", TWebResponse::Text(TestData(QStringLiteral("routers/soap_GetStatusInfo_answer.xml")),
-                                                                     "text/xml; charset=\"utf-8\""));
+    fPages.SetSoapActionResponse("GetStatusInfo",
+                                 TWebResponse::Text(TestData(QStringLiteral("routers/soap_GetStatusInfo_answer.xml")),
+                                                    "text/xml; charset=\"utf-8\""));
     const TFritzBox box(Address(), fLimits, false);
     bool answered = false;
     const TStatus status = box.ConnectionStatus(&answered);
@@ -150,7 +153,8 @@ TEST_F(RealAnswerTest, ASoapAnswerWithEnvelopeAndNamespacesIsRead)
     EXPECT_EQ(status.LastConnectionError, QStringLiteral("ERROR_NONE"));
     // 258217 s before noon of the 12th: 09.12. 16:16:23
     const QDateTime up = now.addSecs(-258217);
-    EXPECT_TRUE(status.Uptime.startsWith(QLocale::system().toString(up.date(), QLocale::ShortFormat))) << status.Uptime.toStdString();
+    EXPECT_TRUE(status.Uptime.startsWith(QLocale::system().toString(up.date(), QLocale::ShortFormat)))
+        << status.Uptime.toStdString();
 }
 
 } // namespace

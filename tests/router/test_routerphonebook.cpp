@@ -72,12 +72,13 @@ TEST(RouterPhoneBookTest, ReadsBothBooksWithTheirContactsAndNumbers)
 
 TEST(RouterPhoneBookTest, ReadsALonePhoneBookAndPassesOverWhatItDoesNotKnow)
 {
-    const QByteArray xml = "<?xml version=\"1.0\"?>\n<phonebook name=\"Privat\"><timestamp>1</timestamp>"
-                           "<unbekannt><contact><person><realName>Versteckt</realName></person></contact></unbekannt>"
-                           "<contact><person><realName> Ida\n Rö </realName><nickName>I</nickName></person>"
-                           "<telephony><number prio=\"eins\" type=\"mobile\" quickdial=\"7\"> 0171 1 </number></telephony>"
-                           "<features doorphone=\"0\"/></contact>"
-                           "<contact/></phonebook>";
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?>\n<phonebook name=\"Privat\"><timestamp>1</timestamp>"
+        "<unbekannt><contact><person><realName>Versteckt</realName></person></contact></unbekannt>"
+        "<contact><person><realName> Ida\n Rö </realName><nickName>I</nickName></person>"
+        "<telephony><number prio=\"eins\" type=\"mobile\" quickdial=\"7\"> 0171 1 </number></telephony>"
+        "<features doorphone=\"0\"/></contact>"
+        "<contact/></phonebook>";
     const QList<TRouterPhoneBook> books = router::ReadRouterPhoneBooks(xml, kSource);
     ASSERT_EQ(books.size(), 1);
     EXPECT_EQ(books[0].Name, QStringLiteral("Privat"));
@@ -92,8 +93,8 @@ TEST(RouterPhoneBookTest, ReadsALonePhoneBookAndPassesOverWhatItDoesNotKnow)
 
 TEST(RouterPhoneBookTest, EmptyBooksAreBooks)
 {
-    const QList<TRouterPhoneBook> books
-        = router::ReadRouterPhoneBooks("<phonebooks><phonebook name=\"Leer\"/><phonebook/></phonebooks>", kSource);
+    const QList<TRouterPhoneBook> books =
+        router::ReadRouterPhoneBooks("<phonebooks><phonebook name=\"Leer\"/><phonebook/></phonebooks>", kSource);
     ASSERT_EQ(books.size(), 2);
     EXPECT_TRUE(books[0].Contacts.isEmpty());
     EXPECT_TRUE(router::ReadRouterPhoneBooks("<phonebooks/>", kSource).isEmpty());
@@ -107,8 +108,7 @@ struct TBadRow
 };
 
 class RouterPhoneBookErrorTest : public ::testing::TestWithParam<TBadRow>
-{
-};
+{};
 
 TEST_P(RouterPhoneBookErrorTest, RaisesAnXmlErrorThatSaysWhat)
 {
@@ -169,7 +169,8 @@ TEST(RouterPhoneBookTest, ReadsTheLargestBookWithFullContactsWhole)
             + "</realName></person><telephony nid=\"3\"><number type=\"home\" prio=\"1\" id=\"0\" quickdial=\"\">030 1"
             + n + "</number><number type=\"mobile\" prio=\"0\" id=\"1\">0171 2" + n
             + "</number><number type=\"work\" prio=\"0\" id=\"2\">089 3" + n
-            + "</number></telephony><services nid=\"1\"><email classifier=\"private\" id=\"0\">k@example.invalid</email>"
+            + "</number></telephony><services nid=\"1\"><email classifier=\"private\" "
+              "id=\"0\">k@example.invalid</email>"
               "</services><setup/><features doorphone=\"0\"/><mod_time>1</mod_time><uniqueid>"
             + n + "</uniqueid></contact>";
     }
@@ -196,8 +197,7 @@ struct TLookupRow
 };
 
 class PhoneBookIndexTest : public ::testing::TestWithParam<TLookupRow>
-{
-};
+{};
 
 TEST_P(PhoneBookIndexTest, NamesTheCaller)
 {
@@ -223,23 +223,32 @@ const TLookupRow kLookupRows[] = {
     {"LocalCallerWithoutAreaCodeIsNotNational", QStringLiteral("1234567"), QString(), QString(), QString(), QString()},
     {"MobileWrittenWithTrunkZero", QStringLiteral("01712345678"), k030, kJuergen, kFirstBook, QStringLiteral("mobile")},
     {"WorkInOtherAreaCode", QStringLiteral("0049 89 9876543"), k030, kJuergen, kFirstBook, QStringLiteral("work")},
-    {"ShopWork", QStringLiteral("0307654321"), k030, QStringLiteral("Bäckerei Süß & Söhne"), kFirstBook, QStringLiteral("work")},
-    {"ShopFax", QStringLiteral("7654329"), k030, QStringLiteral("Bäckerei Süß & Söhne"), kFirstBook, QStringLiteral("fax_work")},
+    {"ShopWork", QStringLiteral("0307654321"), k030, QStringLiteral("Bäckerei Süß & Söhne"), kFirstBook,
+     QStringLiteral("work")},
+    {"ShopFax", QStringLiteral("7654329"), k030, QStringLiteral("Bäckerei Süß & Söhne"), kFirstBook,
+     QStringLiteral("fax_work")},
     {"Internal", QStringLiteral("**610"), k030, QStringLiteral("Küche"), kFirstBook, QStringLiteral("intern")},
     {"InternalNotAsLocal", QStringLiteral("610"), k030, QString(), QString(), QString()},
-    {"BookLocalBehindAreaCode", QStringLiteral("0305550123"), k030, QStringLiteral("Nachbarin Öztürk"), kFirstBook, QStringLiteral("home")},
-    {"BookLocalBehindOtherAreaCode", QStringLiteral("+49 89 5550123"), QStringLiteral("089"), QStringLiteral("Nachbarin Öztürk"), kFirstBook, QStringLiteral("home")},
+    {"BookLocalBehindAreaCode", QStringLiteral("0305550123"), k030, QStringLiteral("Nachbarin Öztürk"), kFirstBook,
+     QStringLiteral("home")},
+    {"BookLocalBehindOtherAreaCode", QStringLiteral("+49 89 5550123"), QStringLiteral("089"),
+     QStringLiteral("Nachbarin Öztürk"), kFirstBook, QStringLiteral("home")},
     {"BookLocalNotInOtherArea", QStringLiteral("0305550123"), QStringLiteral("089"), QString(), QString(), QString()},
-    {"BookLocalWithoutAreaCode", QStringLiteral("555 01 23"), QString(), QStringLiteral("Nachbarin Öztürk"), kFirstBook, QStringLiteral("home")},
-    {"ForeignInSecondBook", QStringLiteral("00442079460958"), k030, QStringLiteral("Jürgen (Büro)"), kSecondBook, QStringLiteral("work")},
-    {"SecondBookNationalWithBlanks", QStringLiteral("+49 30 556677"), k030, QStringLiteral("Ärztehaus Straße"), kSecondBook, QStringLiteral("work")},
+    {"BookLocalWithoutAreaCode", QStringLiteral("555 01 23"), QString(), QStringLiteral("Nachbarin Öztürk"), kFirstBook,
+     QStringLiteral("home")},
+    {"ForeignInSecondBook", QStringLiteral("00442079460958"), k030, QStringLiteral("Jürgen (Büro)"), kSecondBook,
+     QStringLiteral("work")},
+    {"SecondBookNationalWithBlanks", QStringLiteral("+49 30 556677"), k030, QStringLiteral("Ärztehaus Straße"),
+     kSecondBook, QStringLiteral("work")},
     {"UnknownNumber", QStringLiteral("0301234568"), k030, QString(), QString(), QString()},
     {"Withheld", QString(), k030, QString(), QString(), QString()},
     {"Letters", QStringLiteral("unbekannt"), k030, QString(), QString(), QString()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Router, PhoneBookIndexTest, ::testing::ValuesIn(kLookupRows),
-                         [](const ::testing::TestParamInfo<TLookupRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const ::testing::TestParamInfo<TLookupRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 TEST(PhoneBookIndexOrderTest, TheFirstBookInTheGivenOrderWins)
 {

@@ -24,7 +24,7 @@ protected:
     }
 
     TWebSim fSoap;
-    TTr64Sim fSim{fSoap, "admin", "geheim"};
+    TTr64Sim fSim {fSoap, "admin", "geheim"};
     TClientLimits fLimits;
     QTemporaryDir fTrust;
 };
@@ -35,9 +35,10 @@ TEST_F(RouterTelephonyTest, FetchesEveryBookUnderItsName)
 {
     // a book whose file names no book takes the name the router lists it under
     QList<TSimPhonebook> books = TTr64Sim::DefaultPhonebooks();
-    books.append(TSimPhonebook{"Verein", "<phonebooks><phonebook><contact><person><realName>Kassenwart</realName></person>"
-                            "<telephony><number type=\"home\" prio=\"1\">0711 123</number></telephony></contact>"
-                            "</phonebook></phonebooks>"});
+    books.append(TSimPhonebook {"Verein",
+                                "<phonebooks><phonebook><contact><person><realName>Kassenwart</realName></person>"
+                                "<telephony><number type=\"home\" prio=\"1\">0711 123</number></telephony></contact>"
+                                "</phonebook></phonebooks>"});
     fSim.SetPhonebooks(books);
     TTr64Client client(QStringLiteral("127.0.0.1"), fSoap.Port(), QStringLiteral("admin"), QStringLiteral("geheim"),
                        fTrust.filePath(QStringLiteral("tr64-trust.txt")), fLimits);
@@ -68,7 +69,7 @@ TEST_F(RouterTelephonyTest, DiallingHelpSwitchedOffIsSaidInGerman)
     TTr64Client client(QStringLiteral("127.0.0.1"), fSoap.Port(), QStringLiteral("admin"), QStringLiteral("geheim"),
                        fTrust.filePath(QStringLiteral("tr64-trust.txt")), fLimits);
     router::DialNumber(client, QStringLiteral("0301234567"));
-    EXPECT_EQ(fSim.DialledNumbers(), (QList<QByteArray>{"0301234567"}));
+    EXPECT_EQ(fSim.DialledNumbers(), (QList<QByteArray> {"0301234567"}));
 
     fSim.SetDiallingHelp(false);
     try {

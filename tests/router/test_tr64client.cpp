@@ -46,16 +46,16 @@ protected:
 
     QTemporaryDir fTrustFolder;
     TWebSim fSoap;
-    TTr64Sim fSim{fSoap, "admin", "geheim"};
+    TTr64Sim fSim {fSoap, "admin", "geheim"};
 };
 
 // TTr64Client is neither copyable nor movable: tests build it in place
-#define TR64_CLIENT(aName, ...)                                                                                      \
-    TClientLimits aName##Limits;                                                                                     \
-    aName##Limits.ConnectTimeoutMs = 2000;                                                                           \
-    aName##Limits.ExchangeTimeoutMs = 5000;                                                                          \
-    aName##Limits.MaxAnswerBytes = 1 << 20;                                                                          \
-    TTr64Client aName(QStringLiteral("127.0.0.1"), fSoap.Port(), QStringLiteral("admin"), __VA_ARGS__, TrustFile(),   \
+#define TR64_CLIENT(aName, ...)                                                                                        \
+    TClientLimits aName##Limits;                                                                                       \
+    aName##Limits.ConnectTimeoutMs = 2000;                                                                             \
+    aName##Limits.ExchangeTimeoutMs = 5000;                                                                            \
+    aName##Limits.MaxAnswerBytes = 1 << 20;                                                                            \
+    TTr64Client aName(QStringLiteral("127.0.0.1"), fSoap.Port(), QStringLiteral("admin"), __VA_ARGS__, TrustFile(),    \
                       aName##Limits)
 
 TEST_F(Tr64ClientTest, LogsInWithTheDigestAndReadsOutArguments)
@@ -92,8 +92,8 @@ TEST_F(Tr64ClientTest, RetriesOnceWithTheFreshNonceOfAStaleAnswer)
     client.Call(kDeviceInfo, QStringLiteral("GetInfo"));
     fSim.ExpireNonces();
     fSoap.ClearRequests();
-    const QMap<QString, QString> values = client.Call(kOnTel, QStringLiteral("GetPhonebook"),
-                                                      {{QStringLiteral("NewPhonebookID"), QStringLiteral("1")}});
+    const QMap<QString, QString> values =
+        client.Call(kOnTel, QStringLiteral("GetPhonebook"), {{QStringLiteral("NewPhonebookID"), QStringLiteral("1")}});
     EXPECT_EQ(values.value(QStringLiteral("NewPhonebookName")), QStringLiteral("Firma"));
     EXPECT_EQ(AuthorizationsTo("/upnp/control/x_contact").size(), 2);
 }
@@ -104,7 +104,7 @@ TEST_F(Tr64ClientTest, SendsArgumentsEscapedAndTheRouterDialsThem)
     client.Call(kVoip, QStringLiteral("X_AVM-DE_DialNumber"),
                 {{QStringLiteral("NewX_AVM-DE_PhoneNumber"), QStringLiteral("**610<&>")}});
     client.Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup"));
-    EXPECT_EQ(fSim.DialledNumbers(), QList<QByteArray>{"**610<&>"});
+    EXPECT_EQ(fSim.DialledNumbers(), QList<QByteArray> {"**610<&>"});
     EXPECT_EQ(fSim.HangUps(), 1);
     bool sentEscaped = false;
     for (const TWebRequest &request : fSoap.Requests())
@@ -132,8 +132,7 @@ void PrintTo(const TFailureCase &aRow, std::ostream *aStream)
 }
 
 class Tr64FailureTest : public Tr64ClientTest, public ::testing::WithParamInterface<TFailureCase>
-{
-};
+{};
 
 TEST_P(Tr64FailureTest, RaisesTheKindOfFailure)
 {
@@ -166,7 +165,8 @@ const TFailureCase kFailureCases[] = {
      QStringLiteral("GetInfo"), TTr64Error::TKind::NotTr64, 0, QString()},
     {"DescriptionNotXml",
      [](TWebSim &aSoap, TTr64Sim &) {
-         aSoap.Route("GET", TTr64Sim::kDescriptionPath, [](const TWebRequest &) { return TWebResponse::Text("<root><x>"); });
+         aSoap.Route("GET", TTr64Sim::kDescriptionPath,
+                     [](const TWebRequest &) { return TWebResponse::Text("<root><x>"); });
      },
      QStringLiteral("geheim"), kDeviceInfo, QStringLiteral("GetInfo"), TTr64Error::TKind::NotTr64, 0, QString()},
     {"AnswerWithoutResponseElement",
@@ -217,9 +217,10 @@ TEST_F(Tr64ClientTest, DownloadsTheBooksAndTheCallListTheRouterNames)
     TR64_CLIENT(client, QStringLiteral("geheim"));
     const QList<TSimPhonebook> books = TTr64Sim::DefaultPhonebooks();
     for (int id = 0; id < books.size(); ++id) {
-        const QString url = client.Call(kOnTel, QStringLiteral("GetPhonebook"),
-                                        {{QStringLiteral("NewPhonebookID"), QString::number(id)}})
-                                .value(QStringLiteral("NewPhonebookURL"));
+        const QString url =
+            client
+                .Call(kOnTel, QStringLiteral("GetPhonebook"), {{QStringLiteral("NewPhonebookID"), QString::number(id)}})
+                .value(QStringLiteral("NewPhonebookURL"));
         EXPECT_TRUE(url.contains(QStringLiteral("sid=") + QString::fromUtf8(fSim.SessionId())));
         EXPECT_EQ(client.Download(url), books.at(id).Xml);
     }
@@ -238,7 +239,8 @@ TEST_F(Tr64ClientTest, DownloadFailuresNeverShowTheSessionId)
     const QString sid = QString::fromUtf8(fSim.SessionId());
     const QString base = client.BaseUrl();
     const std::pair<QString, TTr64Error::TKind> rows[] = {
-        {base + QStringLiteral("/phonebook.lua?sid=") + sid + QStringLiteral("&pbid=0"), TTr64Error::TKind::Unreachable},
+        {base + QStringLiteral("/phonebook.lua?sid=") + sid + QStringLiteral("&pbid=0"),
+         TTr64Error::TKind::Unreachable},
         {base + QStringLiteral("/calllist.lua?sid=0000000000000000"), TTr64Error::TKind::NotTr64},
         {QStringLiteral("ftp://127.0.0.1/phonebook.lua?sid=") + sid, TTr64Error::TKind::NotTr64},
     };

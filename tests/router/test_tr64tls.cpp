@@ -91,14 +91,15 @@ protected:
     QTemporaryDir fFolder;
     TWebSim fSoap;
     TTlsFront fTls;
-    TTr64Sim fSim{fSoap, "admin", "geheim"};
+    TTr64Sim fSim {fSoap, "admin", "geheim"};
 };
 
 TEST_F(Tr64TlsTest, FirstUseStoresTheFingerprintAndRunsActionsAndDownloadsOverTls)
 {
     const auto client = Client();
-    const QString url = client->Call(kOnTel, QStringLiteral("GetPhonebook"), {{QStringLiteral("NewPhonebookID"), QStringLiteral("1")}})
-                            .value(QStringLiteral("NewPhonebookURL"));
+    const QString url =
+        client->Call(kOnTel, QStringLiteral("GetPhonebook"), {{QStringLiteral("NewPhonebookID"), QStringLiteral("1")}})
+            .value(QStringLiteral("NewPhonebookURL"));
     EXPECT_TRUE(client->UsesTls());
     EXPECT_EQ(client->BaseUrl(), QStringLiteral("https://") + Peer());
     EXPECT_TRUE(url.startsWith(QStringLiteral("https://") + Peer())) << url.toStdString();
@@ -110,7 +111,7 @@ TEST_F(Tr64TlsTest, FirstUseStoresTheFingerprintAndRunsActionsAndDownloadsOverTl
     QList<QByteArray> secure;
     for (const TWebRequest &request : fTls.Inner().Requests())
         secure.append(request.Path);
-    ASSERT_EQ(secure, (QList<QByteArray>{"/upnp/control/x_contact", "/upnp/control/x_contact", "/phonebook.lua"}));
+    ASSERT_EQ(secure, (QList<QByteArray> {"/upnp/control/x_contact", "/upnp/control/x_contact", "/phonebook.lua"}));
     EXPECT_FALSE(fTls.Inner().Requests().at(1).Header("Authorization").isEmpty());
     EXPECT_FALSE(PlainPortSawALogin());
     EXPECT_EQ(fSoap.RequestCount(), 2);
@@ -118,10 +119,12 @@ TEST_F(Tr64TlsTest, FirstUseStoresTheFingerprintAndRunsActionsAndDownloadsOverTl
 
 TEST_F(Tr64TlsTest, TheSameCertificateAgainIsAccepted)
 {
-    Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialNumber"), {{QStringLiteral("NewX_AVM-DE_PhoneNumber"), QStringLiteral("1")}});
+    Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialNumber"),
+                   {{QStringLiteral("NewX_AVM-DE_PhoneNumber"), QStringLiteral("1")}});
     const QByteArray trusted = ReadFileBytes(TrustFile());
-    Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialNumber"), {{QStringLiteral("NewX_AVM-DE_PhoneNumber"), QStringLiteral("2")}});
-    EXPECT_EQ(fSim.DialledNumbers(), (QList<QByteArray>{"1", "2"}));
+    Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialNumber"),
+                   {{QStringLiteral("NewX_AVM-DE_PhoneNumber"), QStringLiteral("2")}});
+    EXPECT_EQ(fSim.DialledNumbers(), (QList<QByteArray> {"1", "2"}));
     EXPECT_EQ(ReadFileBytes(TrustFile()), trusted);
 }
 
@@ -134,13 +137,15 @@ TEST_F(Tr64TlsTest, AChangedCertificateIsRefusedUntilItIsTrusted)
 
     const auto refused = Client();
     const TTr64Error error = RefusalOf([&refused] {
-        refused->Call(kVoip, QStringLiteral("X_AVM-DE_DialNumber"), {{QStringLiteral("NewX_AVM-DE_PhoneNumber"), QStringLiteral("110")}});
+        refused->Call(kVoip, QStringLiteral("X_AVM-DE_DialNumber"),
+                      {{QStringLiteral("NewX_AVM-DE_PhoneNumber"), QStringLiteral("110")}});
     });
     EXPECT_EQ(error.Kind(), TTr64Error::TKind::CertificateChanged);
-    EXPECT_EQ(error.Message(), QStringLiteral("Das Zertifikat des Routers ") + Peer()
-                                   + QStringLiteral(" hat sich geändert (SHA-256 ") + Second().Fingerprint()
-                                   + QStringLiteral("). Wenn der Router neu eingerichtet wurde, mit „tonwacht-box trust“ "
-                                                    "das neue Zertifikat annehmen."));
+    EXPECT_EQ(error.Message(),
+              QStringLiteral("Das Zertifikat des Routers ") + Peer() + QStringLiteral(" hat sich geändert (SHA-256 ")
+                  + Second().Fingerprint()
+                  + QStringLiteral("). Wenn der Router neu eingerichtet wurde, mit „tonwacht-box trust“ "
+                                   "das neue Zertifikat annehmen."));
     // the router showed its certificate and heard nothing more: no login, no action
     EXPECT_EQ(fTls.Inner().RequestCount(), 0);
     EXPECT_TRUE(fSim.DialledNumbers().isEmpty());
@@ -152,8 +157,9 @@ TEST_F(Tr64TlsTest, AChangedCertificateIsRefusedUntilItIsTrusted)
     const QByteArray trusted = ReadFileBytes(TrustFile());
     EXPECT_TRUE(trusted.endsWith(TrustLine(Second())));
     EXPECT_FALSE(trusted.contains(First().Fingerprint().toUtf8())) << "the old certificate is replaced";
-    Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialNumber"), {{QStringLiteral("NewX_AVM-DE_PhoneNumber"), QStringLiteral("112")}});
-    EXPECT_EQ(fSim.DialledNumbers(), QList<QByteArray>{"112"});
+    Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialNumber"),
+                   {{QStringLiteral("NewX_AVM-DE_PhoneNumber"), QStringLiteral("112")}});
+    EXPECT_EQ(fSim.DialledNumbers(), QList<QByteArray> {"112"});
 }
 
 // the key is pinned for the client's life: a certificate swapped after the check is
@@ -192,7 +198,8 @@ TEST_F(Tr64TlsTest, ATrustedRouterThatDropsTlsGetsNoPlainLogin)
     fSim.SetSecurityPort(0);
     const TTr64Error error = RefusalOf([this] { Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup")); });
     EXPECT_EQ(error.Kind(), TTr64Error::TKind::CertificateChanged);
-    EXPECT_TRUE(error.Message().contains(Peer() + QStringLiteral(" aus ") + TrustFile())) << error.Message().toStdString();
+    EXPECT_TRUE(error.Message().contains(Peer() + QStringLiteral(" aus ") + TrustFile()))
+        << error.Message().toStdString();
     EXPECT_FALSE(PlainPortSawALogin());
     EXPECT_EQ(fSim.HangUps(), 1);
 }
@@ -216,8 +223,9 @@ TEST_F(Tr64TlsTest, ASecurityPortThatDoesNotWorkIsNoReasonForPlainHttp)
 
 TEST_F(Tr64TlsTest, TrustingKeepsTheOtherLinesOfTheFile)
 {
-    const QByteArray other = "# eigene Notiz\n192.0.2.1:49443 "
-                             "00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF\n";
+    const QByteArray other =
+        "# eigene Notiz\n192.0.2.1:49443 "
+        "00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF\n";
     ASSERT_TRUE(WriteFileBytes(TrustFile(), other + TrustLine(Second())));
     EXPECT_EQ(Client()->TrustCurrentCertificate(), First().Fingerprint());
     EXPECT_EQ(ReadFileBytes(TrustFile()), other + TrustLine(First()));
@@ -238,8 +246,7 @@ void PrintTo(const TDamagedRow &aRow, std::ostream *aStream)
 }
 
 class Tr64DamagedTrustTest : public Tr64TlsTest, public ::testing::WithParamInterface<TDamagedRow>
-{
-};
+{};
 
 // reported with the file's name, left as it is, and nothing reaches the router over TLS
 TEST_P(Tr64DamagedTrustTest, IsReportedAndLeftAlone)
@@ -254,7 +261,8 @@ TEST_P(Tr64DamagedTrustTest, IsReportedAndLeftAlone)
                 Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup"));
         });
         EXPECT_EQ(error.Kind(), TTr64Error::TKind::TrustFileBroken);
-        EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Die Datei ") + TrustFile())) << error.Message().toStdString();
+        EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Die Datei ") + TrustFile()))
+            << error.Message().toStdString();
         EXPECT_TRUE(error.Message().contains(row.Detail)) << error.Message().toStdString();
     }
     EXPECT_EQ(ReadFileBytes(TrustFile()), row.Content);

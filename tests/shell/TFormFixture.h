@@ -9,16 +9,16 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "TCallEventData.h"
 #include "TCallMonitorSim.h"
 #include "TClock.h"
-#include "TWebSim.h"
 #include "TForm1.h"
 #include "TJsonWindow.h"
-#include "TRecordingWindow.h"
 #include "TMemorySecrets.h"
+#include "TRecordingWindow.h"
 #include "TTestFiles.h"
 #include "TWaitFor.h"
-#include "TCallEventData.h"
+#include "TWebSim.h"
 
 /// A program folder in a temporary directory, a simulated router and the window logic
 /// behind a recording window, with every wait shortened.
@@ -51,8 +51,8 @@ protected:
     {
         const QByteArray web = QByteArray::number(fWeb.Port());
         return "IP=127.0.0.1\r\nport=" + QByteArray::number(aPort < 0 ? fRouter.Port() : aPort) + "\r\nwebport=" + web
-            + "\r\nIP_EXTERN=http://127.0.0.1:" + web + "/checkip\r\ntellows_host="
-            + (aRatingHost.isEmpty() ? "127.0.0.1:" + web : aRatingHost) + "\r\n";
+            + "\r\nIP_EXTERN=http://127.0.0.1:" + web
+            + "/checkip\r\ntellows_host=" + (aRatingHost.isEmpty() ? "127.0.0.1:" + web : aRatingHost) + "\r\n";
     }
 
     /// Routes the router's status page, box information and IP-echo page on fWeb.
@@ -61,9 +61,8 @@ protected:
         fWeb.Route("GET", "/cgi-bin/system_status", [](const TWebRequest &) {
             return TWebResponse::Text("FRITZ!Box 7590-B-040302-010012-450715-630306-787902-1540750-101716-avm-de");
         });
-        fWeb.Route("GET", "/jason_boxinfo.xml", [](const TWebRequest &) {
-            return TWebResponse::Text(kBoxInfo, "text/xml");
-        });
+        fWeb.Route("GET", "/jason_boxinfo.xml",
+                   [](const TWebRequest &) { return TWebResponse::Text(kBoxInfo, "text/xml"); });
         fWeb.Route("GET", "/checkip", [](const TWebRequest &) {
             return TWebResponse::Text("<html><body>Current IP Address: 203.0.113.7</body></html>");
         });
@@ -75,8 +74,9 @@ protected:
     {
         const QString path = aFolder + u'/' + aName;
         const QByteArray out = QFile::encodeName(path + QStringLiteral(".out"));
-        ASSERT_TRUE(WriteScript(path, "{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" + out + ".part'\nmv '" + out
-                                          + ".part' '" + out + "'\n"));
+        ASSERT_TRUE(WriteScript(path,
+                                "{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" + out + ".part'\nmv '"
+                                    + out + ".part' '" + out + "'\n"));
     }
 
     static constexpr const char *kBoxInfo =
@@ -129,18 +129,17 @@ protected:
 
     static QString Label(const char *aName, const QString &aText)
     {
-        return QStringLiteral("{\"op\":\"label\",\"name\":\"%1\",\"text\":%2}").arg(QLatin1String(aName), TJsonWindow::Quote(aText));
+        return QStringLiteral("{\"op\":\"label\",\"name\":\"%1\",\"text\":%2}")
+            .arg(QLatin1String(aName), TJsonWindow::Quote(aText));
     }
 
     static QString Append(const char *aName, const QString &aText)
     {
-        return QStringLiteral("{\"op\":\"append\",\"name\":\"%1\",\"text\":%2}").arg(QLatin1String(aName), TJsonWindow::Quote(aText));
+        return QStringLiteral("{\"op\":\"append\",\"name\":\"%1\",\"text\":%2}")
+            .arg(QLatin1String(aName), TJsonWindow::Quote(aText));
     }
 
-    static QString Balloon(const QString &aText)
-    {
-        return Balloon(QStringLiteral("Telefon Info"), aText);
-    }
+    static QString Balloon(const QString &aText) { return Balloon(QStringLiteral("Telefon Info"), aText); }
 
     static QString Balloon(const QString &aTitle, const QString &aText)
     {
@@ -183,7 +182,7 @@ protected:
     TCallMonitorSim fRouter;
     TWebSim fWeb;
     /// The time of the journal and log lines: 5 March 2021, 14:07:09.
-    TTestClock fClock{QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9))};
+    TTestClock fClock {QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9))};
     /// The keyring of the logic: empty unless a test stores the router password.
     mutable TMemorySecrets fSecrets;
     TRecordingWindow fWindow;

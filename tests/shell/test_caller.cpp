@@ -53,7 +53,10 @@ protected:
 
     void Ring(TForm1 &aForm, const QByteArray &aLine) { Present(aForm, aLine); }
 
-    QString Journal() const { return QString::fromLatin1(ReadFileBytes(fHome.filePath(QStringLiteral("fritzcalls.txt")))); }
+    QString Journal() const
+    {
+        return QString::fromLatin1(ReadFileBytes(fHome.filePath(QStringLiteral("fritzcalls.txt"))));
+    }
 
     QStringList Ops(const char *aOp) const
     {
@@ -66,7 +69,7 @@ protected:
     }
 
     TWebSim fService;
-    TRatingSim fRating{fService};
+    TRatingSim fRating {fService};
 };
 
 } // namespace
@@ -80,8 +83,7 @@ struct TRatingCase
 };
 
 class RatingAnswer : public CallerFixture, public testing::WithParamInterface<TRatingCase>
-{
-};
+{};
 
 TEST_P(RatingAnswer, BecomesTheCallerInformation)
 {
@@ -94,29 +96,31 @@ TEST_P(RatingAnswer, BecomesTheCallerInformation)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RatingAnswer,
     testing::Values(
-        TRatingCase{"Complete", "0301234567",
-                    TRatingSim::Xml({"+49 30 1234567", "2", "Berlin", "Deutschland", {{"Privat", "0"}}}),
-                    "Telefonummer: +49 30 1234567 SCORE: 2 seriös\r\nTelefonbuch: Tante Erna\r\n Ort: Berlin "
-                    "Land: Deutschland Anrufer Name: Privat Firma: Nein"},
-        TRatingCase{"NeutralCompany", "0891", TRatingSim::Xml({"089 1", "6", "München", "", {{"Firma X", "1"}}}),
-                    "Telefonummer: 089 1 SCORE: 6 neutral\r\n Ort: München Anrufer Name: Firma X Firma: Ja"},
-        TRatingCase{"Dubious", "0170", TRatingSim::Xml({"0170", "9", "", "Deutschland", {}}),
-                    "Telefonummer: 0170 SCORE: 9 unseriös Land: Deutschland"},
-        TRatingCase{"TenCountsAsOne", "0170", TRatingSim::Xml({"0170", "10", "", "", {}}),
-                    "Telefonummer: 0170 SCORE: 10 seriös"},
-        TRatingCase{"ScoreZeroHasNoWord", "0170", TRatingSim::Xml({"0170", "0", "", "", {}}), "Telefonummer: 0170"},
-        TRatingCase{"NoScoreElement", "0170", "<r><normalizedNumber>0170</normalizedNumber></r>", "Telefonummer: 0170"},
-        TRatingCase{"EmptyAnswerElement", "0170", "<r/>", "Telefonummer: "},
-        TRatingCase{"AnyOtherCompanyTextIsYes", "0170", TRatingSim::Xml({"0170", "", "", "", {{"", "false"}}}),
-                    "Telefonummer: 0170 Firma: Ja"},
-        TRatingCase{"OnlyTheFirstCaller", "0170",
-                    TRatingSim::Xml({"0170", "", "", "", {{"Erster", "0"}, {"Zweiter", "1"}}}),
-                    "Telefonummer: 0170 Anrufer Name: Erster Firma: Nein"},
-        TRatingCase{"InternationalFormIsNotInThePhoneBook", "+4930999", TRatingSim::Xml({"x", "", "", "", {}}),
-                    "Telefonummer: x"},
-        TRatingCase{"RootNameDoesNotMatter", "0170",
-                    "<?xml version=\"1.0\"?><anything><score>3</score><location>Ulm &amp; Neu-Ulm</location></anything>",
-                    "Telefonummer:  SCORE: 3 seriös\r\n Ort: Ulm & Neu-Ulm"}),
+        TRatingCase {"Complete", "0301234567",
+                     TRatingSim::Xml({"+49 30 1234567", "2", "Berlin", "Deutschland", {{"Privat", "0"}}}),
+                     "Telefonummer: +49 30 1234567 SCORE: 2 seriös\r\nTelefonbuch: Tante Erna\r\n Ort: Berlin "
+                     "Land: Deutschland Anrufer Name: Privat Firma: Nein"},
+        TRatingCase {"NeutralCompany", "0891", TRatingSim::Xml({"089 1", "6", "München", "", {{"Firma X", "1"}}}),
+                     "Telefonummer: 089 1 SCORE: 6 neutral\r\n Ort: München Anrufer Name: Firma X Firma: Ja"},
+        TRatingCase {"Dubious", "0170", TRatingSim::Xml({"0170", "9", "", "Deutschland", {}}),
+                     "Telefonummer: 0170 SCORE: 9 unseriös Land: Deutschland"},
+        TRatingCase {"TenCountsAsOne", "0170", TRatingSim::Xml({"0170", "10", "", "", {}}),
+                     "Telefonummer: 0170 SCORE: 10 seriös"},
+        TRatingCase {"ScoreZeroHasNoWord", "0170", TRatingSim::Xml({"0170", "0", "", "", {}}), "Telefonummer: 0170"},
+        TRatingCase {"NoScoreElement", "0170", "<r><normalizedNumber>0170</normalizedNumber></r>",
+                     "Telefonummer: 0170"},
+        TRatingCase {"EmptyAnswerElement", "0170", "<r/>", "Telefonummer: "},
+        TRatingCase {"AnyOtherCompanyTextIsYes", "0170", TRatingSim::Xml({"0170", "", "", "", {{"", "false"}}}),
+                     "Telefonummer: 0170 Firma: Ja"},
+        TRatingCase {"OnlyTheFirstCaller", "0170",
+                     TRatingSim::Xml({"0170", "", "", "", {{"Erster", "0"}, {"Zweiter", "1"}}}),
+                     "Telefonummer: 0170 Anrufer Name: Erster Firma: Nein"},
+        TRatingCase {"InternationalFormIsNotInThePhoneBook", "+4930999", TRatingSim::Xml({"x", "", "", "", {}}),
+                     "Telefonummer: x"},
+        TRatingCase {
+            "RootNameDoesNotMatter", "0170",
+            "<?xml version=\"1.0\"?><anything><score>3</score><location>Ulm &amp; Neu-Ulm</location></anything>",
+            "Telefonummer:  SCORE: 3 seriös\r\n Ort: Ulm & Neu-Ulm"}),
     [](const testing::TestParamInfo<TRatingCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(CallerFixture, RequestCarriesTheNumberAsOneEncodedPathPiece)
@@ -127,12 +131,13 @@ TEST_F(CallerFixture, RequestCarriesTheNumberAsOneEncodedPathPiece)
     QStringList targets;
     for (const TWebRequest &request : fService.Requests())
         targets << QString::fromLatin1(request.Target);
-    EXPECT_EQ(targets, (QStringList{
-                           QStringLiteral("/basic/num/0301234567?xml=1&partner=morva&apikey=wq7mzt2pxb"),
-                           QStringLiteral("/basic/num/?xml=1&partner=morva&apikey=wq7mzt2pxb"),
-                           QStringLiteral("/basic/num/0301%2F..%2Fx%3Fy%3D1%26z%23w?xml=1&partner=morva&apikey=wq7mzt2pxb"),
-                           QStringLiteral("/basic/num/%2B49%2030%0D%0A1?xml=1&partner=morva&apikey=wq7mzt2pxb"),
-                       }));
+    EXPECT_EQ(targets,
+              (QStringList {
+                  QStringLiteral("/basic/num/0301234567?xml=1&partner=morva&apikey=wq7mzt2pxb"),
+                  QStringLiteral("/basic/num/?xml=1&partner=morva&apikey=wq7mzt2pxb"),
+                  QStringLiteral("/basic/num/0301%2F..%2Fx%3Fy%3D1%26z%23w?xml=1&partner=morva&apikey=wq7mzt2pxb"),
+                  QStringLiteral("/basic/num/%2B49%2030%0D%0A1?xml=1&partner=morva&apikey=wq7mzt2pxb"),
+              }));
 }
 
 TEST_F(CallerFixture, PartnerAndKeyComeFromTheSettings)
@@ -196,32 +201,35 @@ TEST_P(RatingServiceFailure, ShowsThePhoneBookNameAloneAndNoPicture)
     EXPECT_TRUE(Ops("picture").isEmpty());
     EXPECT_EQ(Ops("box").size(), boxes) << Ops("box").join(u'\n').toStdString();
     EXPECT_EQ(Ops("append").filter(QStringLiteral("anruferInfo")),
-              QStringList{Append("anruferInfo", QStringLiteral("Telefonbuch: Tante Erna\r\n"))});
-    EXPECT_EQ(Ops("balloon"), QStringList{Balloon(QStringLiteral("Telefonbuch: Tante Erna\r\nd;RING;0;0301234567;0302;"))});
+              QStringList {Append("anruferInfo", QStringLiteral("Telefonbuch: Tante Erna\r\n"))});
+    EXPECT_EQ(Ops("balloon"),
+              QStringList {Balloon(QStringLiteral("Telefonbuch: Tante Erna\r\nd;RING;0;0301234567;0302;"))});
 
     // not in it: the empty information of before
     RingFailing(form, "0309");
     EXPECT_TRUE(Ops("picture").isEmpty());
     EXPECT_EQ(Ops("box").size(), boxes);
-    EXPECT_EQ(Ops("append").filter(QStringLiteral("anruferInfo")), QStringList{Append("anruferInfo", QStringLiteral("\r\n\r\n"))});
-    EXPECT_EQ(Ops("balloon"), QStringList{Balloon(QStringLiteral("\r\n\r\nd;RING;0;0309;0302;"))});
+    EXPECT_EQ(Ops("append").filter(QStringLiteral("anruferInfo")),
+              QStringList {Append("anruferInfo", QStringLiteral("\r\n\r\n"))});
+    EXPECT_EQ(Ops("balloon"), QStringList {Balloon(QStringLiteral("\r\n\r\nd;RING;0;0309;0302;"))});
 
     EXPECT_EQ(Journal(), QStringLiteral("d  Anruf von: 0301234567 an: 0302\r\nd  Anruf von: 0309 an: 0302\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RatingServiceFailure,
-    testing::Values(TServiceFailure{"ServiceDown", std::nullopt, false},
-                    TServiceFailure{"ServerError", TWebResponse::WithStatus(500, "Error", KnownNumberAnswer()), false},
-                    TServiceFailure{"RequestRefused", TWebResponse::WithStatus(403, "Forbidden", KnownNumberAnswer()), false},
-                    TServiceFailure{"ServiceUnavailable", TWebResponse::WithStatus(503, "Service Unavailable", "down"), false},
-                    TServiceFailure{"ClosedWithoutAnswer", TWebResponse::CloseWithoutAnswer(), false},
-                    TServiceFailure{"ClosedBeforeTheBody", Delivered("cut=0"), false},
-                    TServiceFailure{"ClosedMidway", Delivered("cut=60"), false},
-                    TServiceFailure{"TooSlow", Delivered("delay=2000"), false},
-                    TServiceFailure{"AnswerNotXml", TWebResponse::Text("Service down, come back later"), true},
-                    TServiceFailure{"AnswerCut", TWebResponse::Text("<tellows>\n<score>2</tellows>"), true},
-                    TServiceFailure{"ScoreNotADigit", TWebResponse::Text("<r><score>x</score></r>"), true}),
+    testing::Values(
+        TServiceFailure {"ServiceDown", std::nullopt, false},
+        TServiceFailure {"ServerError", TWebResponse::WithStatus(500, "Error", KnownNumberAnswer()), false},
+        TServiceFailure {"RequestRefused", TWebResponse::WithStatus(403, "Forbidden", KnownNumberAnswer()), false},
+        TServiceFailure {"ServiceUnavailable", TWebResponse::WithStatus(503, "Service Unavailable", "down"), false},
+        TServiceFailure {"ClosedWithoutAnswer", TWebResponse::CloseWithoutAnswer(), false},
+        TServiceFailure {"ClosedBeforeTheBody", Delivered("cut=0"), false},
+        TServiceFailure {"ClosedMidway", Delivered("cut=60"), false},
+        TServiceFailure {"TooSlow", Delivered("delay=2000"), false},
+        TServiceFailure {"AnswerNotXml", TWebResponse::Text("Service down, come back later"), true},
+        TServiceFailure {"AnswerCut", TWebResponse::Text("<tellows>\n<score>2</tellows>"), true},
+        TServiceFailure {"ScoreNotADigit", TWebResponse::Text("<r><score>x</score></r>"), true}),
     [](const testing::TestParamInfo<TServiceFailure> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(CallerFixture, PhoneBookNameComesWithTheRatingAsBefore)
@@ -230,8 +238,9 @@ TEST_F(CallerFixture, PhoneBookNameComesWithTheRatingAsBefore)
     TForm1 &form = Form();
     Ring(form, "d;RING;0;0301234567;0302;");
     EXPECT_EQ(Ops("append").filter(QStringLiteral("anruferInfo")),
-              QStringList{Append("anruferInfo",
-                                 QStringLiteral("Telefonummer: +49 30 1234567 SCORE: 2 seriös\r\nTelefonbuch: Tante Erna\r\n"))});
+              QStringList {Append(
+                  "anruferInfo",
+                  QStringLiteral("Telefonummer: +49 30 1234567 SCORE: 2 seriös\r\nTelefonbuch: Tante Erna\r\n"))});
 }
 
 TEST_F(CallerFixture, RatingSwitchedOffAsksNoServiceAndTheBookStillNames)
@@ -245,8 +254,8 @@ TEST_F(CallerFixture, RatingSwitchedOffAsksNoServiceAndTheBookStillNames)
     EXPECT_EQ(fService.RequestCount(), 0);
     EXPECT_TRUE(Ops("picture").isEmpty());
     EXPECT_EQ(Ops("append").filter(QStringLiteral("anruferInfo")),
-              (QStringList{Append("anruferInfo", QStringLiteral("Telefonbuch: Tante Erna\r\n")),
-                           Append("anruferInfo", QStringLiteral("\r\n\r\n"))}));
+              (QStringList {Append("anruferInfo", QStringLiteral("Telefonbuch: Tante Erna\r\n")),
+                            Append("anruferInfo", QStringLiteral("\r\n\r\n"))}));
     EXPECT_EQ(Journal(), QStringLiteral("d  Anruf von: 0301234567 an: 0302\r\nd  Anruf von: 0309 an: 0302\r\n"));
 }
 
@@ -257,8 +266,7 @@ struct TPhoneBookFile
 };
 
 class PhoneBookEncoding : public CallerFixture, public testing::WithParamInterface<TPhoneBookFile>
-{
-};
+{};
 
 TEST_P(PhoneBookEncoding, NamesTheCallerWithItsUmlauts)
 {
@@ -267,14 +275,15 @@ TEST_P(PhoneBookEncoding, NamesTheCallerWithItsUmlauts)
     TForm1 &form = Form();
     Ring(form, "d;RING;0;0301234567;0302;");
     EXPECT_EQ(Ops("append").filter(QStringLiteral("anruferInfo")),
-              QStringList{Append("anruferInfo", QStringLiteral("Telefonbuch: Jürgen Müller\r\n"))});
+              QStringList {Append("anruferInfo", QStringLiteral("Telefonbuch: Jürgen Müller\r\n"))});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PhoneBookEncoding,
-    testing::Values(TPhoneBookFile{"WrittenOnLinux", "[NUMMNERN]\n0301234567=J\xc3\xbcrgen M\xc3\xbcller\n"},
-                    TPhoneBookFile{"WrittenOnLinuxWithByteOrderMark", "\xef\xbb\xbf[NUMMNERN]\n0301234567=J\xc3\xbcrgen M\xc3\xbcller\n"},
-                    TPhoneBookFile{"WrittenOnWindows", "[NUMMNERN]\r\n0301234567=J\xfcrgen M\xfcller\r\n"}),
+    testing::Values(TPhoneBookFile {"WrittenOnLinux", "[NUMMNERN]\n0301234567=J\xc3\xbcrgen M\xc3\xbcller\n"},
+                    TPhoneBookFile {"WrittenOnLinuxWithByteOrderMark",
+                                    "\xef\xbb\xbf[NUMMNERN]\n0301234567=J\xc3\xbcrgen M\xc3\xbcller\n"},
+                    TPhoneBookFile {"WrittenOnWindows", "[NUMMNERN]\r\n0301234567=J\xfcrgen M\xfcller\r\n"}),
     [](const testing::TestParamInfo<TPhoneBookFile> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(CallerFixture, CallerInformationIsCutAt4096Characters)
@@ -292,7 +301,8 @@ TEST_F(CallerFixture, CallerInformationIsCutAt4096Characters)
     }
     ASSERT_EQ(info.size(), 1);
     EXPECT_EQ(info.first().size(), TForm1::kCallerInfoMax + 2);
-    EXPECT_TRUE(info.first().startsWith(QStringLiteral("Telefonummer: 0301234567\r\nTelefonbuch: Tante Erna\r\n Ort: Berlin Anrufer Name: nnn")));
+    EXPECT_TRUE(info.first().startsWith(
+        QStringLiteral("Telefonummer: 0301234567\r\nTelefonbuch: Tante Erna\r\n Ort: Berlin Anrufer Name: nnn")));
     EXPECT_TRUE(info.first().endsWith(QStringLiteral("nnn\r\n")));
     const QList<QJsonObject> balloons = JsonOperations("balloon");
     ASSERT_EQ(balloons.size(), 1);
@@ -315,8 +325,7 @@ struct TBadAnswer
 };
 
 class RatingBadAnswer : public CallerFixture, public testing::WithParamInterface<TBadAnswer>
-{
-};
+{};
 
 TEST_P(RatingBadAnswer, ShowsTheErrorBoxAndTheCallIsStillRecorded)
 {
@@ -344,15 +353,17 @@ TEST_P(RatingBadAnswer, ShowsTheErrorBoxAndTheCallIsStillRecorded)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RatingBadAnswer,
-    testing::Values(TBadAnswer{"NotWellFormed", "<tellows>\n<score>2</tellows>",
-                               "XML-Fehler in der Antwort von 127.0.0.1:%PORT, Zeile 2, Spalte 18: "
-                               "Opening and ending tag mismatch."},
-                    TBadAnswer{"NotXmlAtAll", "Service down, come back later",
-                               "XML-Fehler in der Antwort von 127.0.0.1:%PORT, Zeile 1, Spalte 1: Start tag expected."},
+    testing::Values(TBadAnswer {"NotWellFormed", "<tellows>\n<score>2</tellows>",
+                                "XML-Fehler in der Antwort von 127.0.0.1:%PORT, Zeile 2, Spalte 18: "
+                                "Opening and ending tag mismatch."},
+                    TBadAnswer {
+                        "NotXmlAtAll", "Service down, come back later",
+                        "XML-Fehler in der Antwort von 127.0.0.1:%PORT, Zeile 1, Spalte 1: Start tag expected."},
                     // the score's invisible mark that turns the writing direction is shown as its code
-                    TBadAnswer{"ScoreNotADigit", "<r><score>x5\xE2\x80\xAE</score></r>",
-                               "Ungültiger Score in der Antwort von 127.0.0.1:%PORT: 'x5\\u202E'"},
-                    TBadAnswer{"PictureNotAJpeg", "<r><score>7</score></r>", "Das Bild %HOME/pic/app_7.jpg kann nicht gelesen werden: "}),
+                    TBadAnswer {"ScoreNotADigit", "<r><score>x5\xE2\x80\xAE</score></r>",
+                                "Ungültiger Score in der Antwort von 127.0.0.1:%PORT: 'x5\\u202E'"},
+                    TBadAnswer {"PictureNotAJpeg", "<r><score>7</score></r>",
+                                "Das Bild %HOME/pic/app_7.jpg kann nicht gelesen werden: "}),
     [](const testing::TestParamInfo<TBadAnswer> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(CallerFixture, PictureStaysWhenTheNextScoreHasNone)
@@ -427,11 +438,11 @@ protected:
         limits.RatingTotalMs = 10000;
         TForm1 &form = MakeForm(limits);
         fWindow.Clear();
-        for (const QByteArray &line : {QByteArray("d;RING;0;0301234567;0302;SIP0;"), QByteArray("d;CONNECT;0;1;0301234567;"),
-                                      QByteArray("d;DISCONNECT;0;42;")})
+        for (const QByteArray &line : {QByteArray("d;RING;0;0301234567;0302;SIP0;"),
+                                       QByteArray("d;CONNECT;0;1;0301234567;"), QByteArray("d;DISCONNECT;0;42;")})
             form.CallEvent(nullptr, callmonitor::ParseCallLine(line), line);
         EXPECT_TRUE(WaitFor([&form] { return form.CallsPending() == 0; }, 10000));
-        const std::pair<QStringList, QString> seen{fWindow.Lines(), Journal()};
+        const std::pair<QStringList, QString> seen {fWindow.Lines(), Journal()};
         fForm.reset();
         QFile::remove(fHome.filePath(QStringLiteral("fritzcalls.txt")));
         return seen;

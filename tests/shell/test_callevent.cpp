@@ -19,15 +19,14 @@ struct TEventCase
 {
     const char *fName;
     QByteArray fLine;
-    QStringList fCalls;      // lines appended to mmoCalls
-    QString fInfo;           // entry of anruferInfo; null: none
-    QString fLog;            // line appended to mmoLog
+    QStringList fCalls; // lines appended to mmoCalls
+    QString fInfo;      // entry of anruferInfo; null: none
+    QString fLog;       // line appended to mmoLog
     QString fBalloon;
 };
 
 class CallEventPresentation : public TFormFixture, public testing::WithParamInterface<TEventCase>
-{
-};
+{};
 
 TEST_P(CallEventPresentation, WritesCallListLogAndBalloon)
 {
@@ -47,46 +46,81 @@ TEST_P(CallEventPresentation, WritesCallListLogAndBalloon)
 INSTANTIATE_TEST_SUITE_P(
     Cases, CallEventPresentation,
     testing::Values(
-        TEventCase{"Outgoing", "05.03.21 14:07:09;CALL;0;4;0123456;0987654321;",
-                   {"Ausgehender Anruf", "Zeit:        05.03.21 14:07:09", "Rufnummer:   0987654321",
-                    "Anschluss:   0123456", "Nebenstelle: 4", ""},
-                   QString(), "05.03.21 14:07:09;CALL;0;4;0123456;0987654321;",
-                   "\r\n\r\n05.03.21 14:07:09;CALL;0;4;0123456;0987654321;"},
-        TEventCase{"Incoming", "05.03.21 14:07:09;RING;0;0987654321;0123456;",
-                   {"Eingehender Anruf", "Zeit:        05.03.21 14:07:09", "Rufnummer:   0987654321",
-                    "Anschluss:   0123456", ""},
-                   "\r\n\r\n", "05.03.21 14:07:09;RING;0;0987654321;0123456;",
-                   "\r\n\r\n05.03.21 14:07:09;RING;0;0987654321;0123456;"},
-        TEventCase{"IncomingWithoutNumber", "d;RING;1;;49123456;SIP0;",
-                   {"Eingehender Anruf", "Zeit:        d", "Rufnummer: Ohne Nummer", "Anschluss:   0123456", ""},
-                   "\r\n\r\n", "Ohne Nummer: d;RING;1;;0123456;SIP0;", "OHNE NUMMER\r\n\r\n\r\nd;RING;1;;0123456;SIP0;"},
-        TEventCase{"Connected", "05.03.21 14:07:15;CONNECT;0;4;0987654321;",
-                   {"Verbunden", "Zeit:        05.03.21 14:07:15", "Rufnummer:   0987654321", "Nebenstelle: 4", ""},
-                   QString(), "05.03.21 14:07:15;CONNECT;0;4;0987654321;",
-                   "\r\n\r\n05.03.21 14:07:15;CONNECT;0;4;0987654321;"},
-        TEventCase{"DisconnectNeverWithoutNumber", "05.03.21 14:09:20;DISCONNECT;0;3661;",
-                   {"Verbindung getrennt", "Zeit:        05.03.21 14:09:20", "Dauer:       01:01:01 STD/MIN/SEK", ""},
-                   QString(), "05.03.21 14:09:20;DISCONNECT;0;3661;",
-                   "Verbindung getrennt: Dauer: 01:01:01\r\n05.03.21 14:09:20;DISCONNECT;0;3661;"},
-        TEventCase{"DisconnectOfAWholeDay", "d;DISCONNECT;0;86400;",
-                   {"Verbindung getrennt", "Zeit:        d", "Dauer:       00:00:00 STD/MIN/SEK", ""}, QString(),
-                   "d;DISCONNECT;0;86400;", "Verbindung getrennt: Dauer: 00:00:00\r\nd;DISCONNECT;0;86400;"},
-        TEventCase{"Unrecognised", "d;HELLO;0;", {}, QString(), "Ohne Nummer: d;HELLO;0;",
-                   "OHNE NUMMER\r\n\r\n\r\nd;HELLO;0;"},
-        TEventCase{"LocalNumberExactly49", "d;RING;0;0301;49;", {"Eingehender Anruf", "Zeit:        d",
-                   "Rufnummer:   0301", "Anschluss:   0", ""}, "\r\n\r\n", "d;RING;0;0301;0;", "\r\n\r\nd;RING;0;0301;0;"},
-        TEventCase{"LocalNumberWithDoubleZeroKept", "d;CALL;0;4;0049301;0301;", {"Ausgehender Anruf",
-                   "Zeit:        d", "Rufnummer:   0301", "Anschluss:   0049301", "Nebenstelle: 4", ""},
-                   QString(), "d;CALL;0;4;0049301;0301;", "\r\n\r\nd;CALL;0;4;0049301;0301;"},
-        TEventCase{"OnlyTheFirst49OfTheLineRewritten", "d;RING;0;49301;49302;", {"Eingehender Anruf",
-                   "Zeit:        d", "Rufnummer:   49301", "Anschluss:   0302", ""}, "\r\n\r\n",
-                   "d;RING;0;0301;49302;", "\r\n\r\nd;RING;0;0301;49302;"},
-        TEventCase{"LogKeepsTheLinesBlanks", "  d;CONNECT;0;4;0301;", {"Verbunden", "Zeit:        d",
-                   "Rufnummer:   0301", "Nebenstelle: 4", ""}, QString(), "  d;CONNECT;0;4;0301;",
-                   "\r\n\r\n  d;CONNECT;0;4;0301;"},
-        TEventCase{"WindowsBytesShownAsText", "d\xe4;CONNECT;0;4;0301;", {"Verbunden", "Zeit:        dä",
-                   "Rufnummer:   0301", "Nebenstelle: 4", ""}, QString(), "dä;CONNECT;0;4;0301;",
-                   "\r\n\r\ndä;CONNECT;0;4;0301;"}),
+        TEventCase {"Outgoing",
+                    "05.03.21 14:07:09;CALL;0;4;0123456;0987654321;",
+                    {"Ausgehender Anruf", "Zeit:        05.03.21 14:07:09", "Rufnummer:   0987654321",
+                     "Anschluss:   0123456", "Nebenstelle: 4", ""},
+                    QString(),
+                    "05.03.21 14:07:09;CALL;0;4;0123456;0987654321;",
+                    "\r\n\r\n05.03.21 14:07:09;CALL;0;4;0123456;0987654321;"},
+        TEventCase {"Incoming",
+                    "05.03.21 14:07:09;RING;0;0987654321;0123456;",
+                    {"Eingehender Anruf", "Zeit:        05.03.21 14:07:09", "Rufnummer:   0987654321",
+                     "Anschluss:   0123456", ""},
+                    "\r\n\r\n",
+                    "05.03.21 14:07:09;RING;0;0987654321;0123456;",
+                    "\r\n\r\n05.03.21 14:07:09;RING;0;0987654321;0123456;"},
+        TEventCase {"IncomingWithoutNumber",
+                    "d;RING;1;;49123456;SIP0;",
+                    {"Eingehender Anruf", "Zeit:        d", "Rufnummer: Ohne Nummer", "Anschluss:   0123456", ""},
+                    "\r\n\r\n",
+                    "Ohne Nummer: d;RING;1;;0123456;SIP0;",
+                    "OHNE NUMMER\r\n\r\n\r\nd;RING;1;;0123456;SIP0;"},
+        TEventCase {"Connected",
+                    "05.03.21 14:07:15;CONNECT;0;4;0987654321;",
+                    {"Verbunden", "Zeit:        05.03.21 14:07:15", "Rufnummer:   0987654321", "Nebenstelle: 4", ""},
+                    QString(),
+                    "05.03.21 14:07:15;CONNECT;0;4;0987654321;",
+                    "\r\n\r\n05.03.21 14:07:15;CONNECT;0;4;0987654321;"},
+        TEventCase {"DisconnectNeverWithoutNumber",
+                    "05.03.21 14:09:20;DISCONNECT;0;3661;",
+                    {"Verbindung getrennt", "Zeit:        05.03.21 14:09:20", "Dauer:       01:01:01 STD/MIN/SEK", ""},
+                    QString(),
+                    "05.03.21 14:09:20;DISCONNECT;0;3661;",
+                    "Verbindung getrennt: Dauer: 01:01:01\r\n05.03.21 14:09:20;DISCONNECT;0;3661;"},
+        TEventCase {"DisconnectOfAWholeDay",
+                    "d;DISCONNECT;0;86400;",
+                    {"Verbindung getrennt", "Zeit:        d", "Dauer:       00:00:00 STD/MIN/SEK", ""},
+                    QString(),
+                    "d;DISCONNECT;0;86400;",
+                    "Verbindung getrennt: Dauer: 00:00:00\r\nd;DISCONNECT;0;86400;"},
+        TEventCase {"Unrecognised",
+                    "d;HELLO;0;",
+                    {},
+                    QString(),
+                    "Ohne Nummer: d;HELLO;0;",
+                    "OHNE NUMMER\r\n\r\n\r\nd;HELLO;0;"},
+        TEventCase {"LocalNumberExactly49",
+                    "d;RING;0;0301;49;",
+                    {"Eingehender Anruf", "Zeit:        d", "Rufnummer:   0301", "Anschluss:   0", ""},
+                    "\r\n\r\n",
+                    "d;RING;0;0301;0;",
+                    "\r\n\r\nd;RING;0;0301;0;"},
+        TEventCase {
+            "LocalNumberWithDoubleZeroKept",
+            "d;CALL;0;4;0049301;0301;",
+            {"Ausgehender Anruf", "Zeit:        d", "Rufnummer:   0301", "Anschluss:   0049301", "Nebenstelle: 4", ""},
+            QString(),
+            "d;CALL;0;4;0049301;0301;",
+            "\r\n\r\nd;CALL;0;4;0049301;0301;"},
+        TEventCase {"OnlyTheFirst49OfTheLineRewritten",
+                    "d;RING;0;49301;49302;",
+                    {"Eingehender Anruf", "Zeit:        d", "Rufnummer:   49301", "Anschluss:   0302", ""},
+                    "\r\n\r\n",
+                    "d;RING;0;0301;49302;",
+                    "\r\n\r\nd;RING;0;0301;49302;"},
+        TEventCase {"LogKeepsTheLinesBlanks",
+                    "  d;CONNECT;0;4;0301;",
+                    {"Verbunden", "Zeit:        d", "Rufnummer:   0301", "Nebenstelle: 4", ""},
+                    QString(),
+                    "  d;CONNECT;0;4;0301;",
+                    "\r\n\r\n  d;CONNECT;0;4;0301;"},
+        TEventCase {"WindowsBytesShownAsText",
+                    "d\xe4;CONNECT;0;4;0301;",
+                    {"Verbunden", "Zeit:        dä", "Rufnummer:   0301", "Nebenstelle: 4", ""},
+                    QString(),
+                    "dä;CONNECT;0;4;0301;",
+                    "\r\n\r\ndä;CONNECT;0;4;0301;"}),
     [](const testing::TestParamInfo<TEventCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 using CallEventBalloon = TFormFixture;
@@ -108,19 +142,20 @@ TEST_F(CallEventBalloon, TrayHandlers)
     fWindow.SetTrayVisible(true);
     fWindow.Clear();
     form.CoolTrayIcon1DblClick();
-    EXPECT_EQ(fWindow.Lines(), QStringList{QStringLiteral("{\"op\":\"window\",\"state\":\"normal\"}")});
+    EXPECT_EQ(fWindow.Lines(), QStringList {QStringLiteral("{\"op\":\"window\",\"state\":\"normal\"}")});
     fWindow.Clear();
     form.CoolTrayIcon1Click();
-    EXPECT_EQ(fWindow.Lines(), (QStringList{QStringLiteral("{\"op\":\"window\",\"state\":\"normal\"}"),
-                                            QStringLiteral("{\"op\":\"tray\",\"visible\":false}")}));
+    EXPECT_EQ(fWindow.Lines(),
+              (QStringList {QStringLiteral("{\"op\":\"window\",\"state\":\"normal\"}"),
+                            QStringLiteral("{\"op\":\"tray\",\"visible\":false}")}));
 }
 
 TEST_F(CallEventBalloon, AboutBoxCarriesTheApplicationTitle)
 {
     MakeForm().btn1Click();
     ASSERT_EQ(fWindow.Lines().size(), 1);
-    EXPECT_TRUE(fWindow.Lines().first().startsWith(
-        QStringLiteral("{\"op\":\"box\",\"kind\":\"information\",\"caption\":\"Tonwacht\",\"text\":\"Tonwacht 1.5 Kabel/DSL")));
+    EXPECT_TRUE(fWindow.Lines().first().startsWith(QStringLiteral(
+        "{\"op\":\"box\",\"kind\":\"information\",\"caption\":\"Tonwacht\",\"text\":\"Tonwacht 1.5 Kabel/DSL")));
 }
 
 namespace {
@@ -156,20 +191,20 @@ TEST_F(WindowEvents, ReachTheirHandlers)
     EXPECT_TRUE(fWindow.Lines().first().startsWith(InformationBox("Tonwacht 1.5 Kabel/DSL").chopped(2)));
 
     // no scripts folder: each entry says that its script could not be started
-    for (const TScriptsMenuItem item : {TScriptsMenuItem::Anruflistenabrufen1, TScriptsMenuItem::Konfigurationspeichern1,
-                                        TScriptsMenuItem::Logdatei1}) {
+    for (const TScriptsMenuItem item : {TScriptsMenuItem::Anruflistenabrufen1,
+                                        TScriptsMenuItem::Konfigurationspeichern1, TScriptsMenuItem::Logdatei1}) {
         fWindow.Clear();
         events->MenuChosen(item);
-        EXPECT_EQ(fWindow.Lines(), QStringList{InformationBox("Es ist ein Fehler aufgetreten")});
+        EXPECT_EQ(fWindow.Lines(), QStringList {InformationBox("Es ist ein Fehler aufgetreten")});
     }
 
     fWindow.SetTrayVisible(true);
     fWindow.Clear();
     events->TrayDoubleClicked();
-    EXPECT_EQ(fWindow.Lines(), QStringList{kNormal});
+    EXPECT_EQ(fWindow.Lines(), QStringList {kNormal});
     fWindow.Clear();
     events->TrayClicked();
-    EXPECT_EQ(fWindow.Lines(), (QStringList{kNormal, QStringLiteral("{\"op\":\"tray\",\"visible\":false}")}));
+    EXPECT_EQ(fWindow.Lines(), (QStringList {kNormal, QStringLiteral("{\"op\":\"tray\",\"visible\":false}")}));
     fWindow.Clear();
     events->MinimizedToTray();
     events->ScriptsClicked(QPoint(3, 4));
@@ -186,9 +221,9 @@ TEST_F(WindowEvents, ErrorInAHandlerShowsTheErrorBox)
     ASSERT_NE(window.Events(), nullptr);
     window.Events()->TrayDoubleClicked();
     window.Events()->TrayClicked();
-    const QString box = QStringLiteral(
-        "{\"op\":\"box\",\"kind\":\"error\",\"caption\":\"Tonwacht\",\"text\":\"Das Fenster kann nicht wiederhergestellt werden\"}");
-    EXPECT_EQ(window.Lines(), (QStringList{box, box}));
+    const QString box = QStringLiteral("{\"op\":\"box\",\"kind\":\"error\",\"caption\":\"Tonwacht\",\"text\":\"Das "
+                                       "Fenster kann nicht wiederhergestellt werden\"}");
+    EXPECT_EQ(window.Lines(), (QStringList {box, box}));
 }
 
 using PlaceholdersInCallLines = TFormFixture;
@@ -205,11 +240,13 @@ TEST_F(PlaceholdersInCallLines, CallersNumberIsShownAsItIs)
     EXPECT_TRUE(fWindow.Lines().contains(Append("mmoCalls", QStringLiteral("Rufnummer:   ") + number)));
     const QList<QJsonObject> balloons = JsonOperations("balloon");
     ASSERT_EQ(balloons.size(), 1);
-    EXPECT_EQ(balloons.first().value(QStringLiteral("text")).toString(), QStringLiteral("\r\n\r\n") + QString::fromLatin1(line));
+    EXPECT_EQ(balloons.first().value(QStringLiteral("text")).toString(),
+              QStringLiteral("\r\n\r\n") + QString::fromLatin1(line));
     EXPECT_EQ(balloons.first().value(QStringLiteral("seconds")).toInt(), 10);
     EXPECT_EQ(balloons.first().value(QStringLiteral("icon")).toString(), QStringLiteral("info"));
 
-    EXPECT_EQ(ReadFileBytes(fHome.filePath(QStringLiteral("fritzcalls.txt"))), "d  Anruf von: " + kPlaceholders + " an: 0302\r\n");
+    EXPECT_EQ(ReadFileBytes(fHome.filePath(QStringLiteral("fritzcalls.txt"))),
+              "d  Anruf von: " + kPlaceholders + " an: 0302\r\n");
 }
 
 TEST_F(PlaceholdersInCallLines, UnrecognisedLineIsShownAsItIs)
@@ -220,7 +257,8 @@ TEST_F(PlaceholdersInCallLines, UnrecognisedLineIsShownAsItIs)
 
     const QList<QJsonObject> operations = JsonOperations();
     ASSERT_EQ(operations.size(), 2);
-    EXPECT_EQ(operations.at(0).value(QStringLiteral("text")).toString(), QStringLiteral("Ohne Nummer: ") + QString::fromLatin1(line));
+    EXPECT_EQ(operations.at(0).value(QStringLiteral("text")).toString(),
+              QStringLiteral("Ohne Nummer: ") + QString::fromLatin1(line));
     EXPECT_EQ(operations.at(1).value(QStringLiteral("op")).toString(), QStringLiteral("balloon"));
     EXPECT_EQ(operations.at(1).value(QStringLiteral("text")).toString(),
               QStringLiteral("OHNE NUMMER\r\n\r\n\r\n") + QString::fromLatin1(line));
@@ -231,8 +269,9 @@ TEST_F(PlaceholdersInCallLines, RoutersModelNameIsShownAsItIs)
 {
     const QByteArray name = "FRITZ!Box " + kPlaceholders;
     fWeb.Route("GET", "/jason_boxinfo.xml", [name](const TWebRequest &) {
-        return TWebResponse::Text("<j:BoxInfo xmlns:j=\"urn:j\"><j:Name>" + name + "</j:Name><j:Version>%1.%0</j:Version>"
-                                  "<j:Serial>%99</j:Serial></j:BoxInfo>",
+        return TWebResponse::Text("<j:BoxInfo xmlns:j=\"urn:j\"><j:Name>" + name
+                                      + "</j:Name><j:Version>%1.%0</j:Version>"
+                                        "<j:Serial>%99</j:Serial></j:BoxInfo>",
                                   "text/xml");
     });
     TForm1 &form = MakeForm();
@@ -240,7 +279,8 @@ TEST_F(PlaceholdersInCallLines, RoutersModelNameIsShownAsItIs)
     form.fritzxml_auslesen();
 
     JsonOperations();
-    EXPECT_EQ(fWindow.LabelText(QStringLiteral("friendlyName")), QStringLiteral("Modell: ") + QString::fromLatin1(name));
+    EXPECT_EQ(fWindow.LabelText(QStringLiteral("friendlyName")),
+              QStringLiteral("Modell: ") + QString::fromLatin1(name));
     const QList<QJsonObject> balloons = JsonOperations("balloon");
     ASSERT_EQ(balloons.size(), 1);
     EXPECT_EQ(balloons.first().value(QStringLiteral("title")).toString(), QStringLiteral("Fritzbox Infos"));

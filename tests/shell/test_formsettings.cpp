@@ -19,8 +19,7 @@ void PrintTo(const TRatingSwitchCase &aRow, std::ostream *aStream)
 }
 
 class RatingSwitch : public testing::TestWithParam<TRatingSwitchCase>
-{
-};
+{};
 
 TEST_P(RatingSwitch, IsOnUnlessTheSettingIsZero)
 {
@@ -34,12 +33,12 @@ TEST_P(RatingSwitch, IsOnUnlessTheSettingIsZero)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RatingSwitch,
-    testing::Values(TRatingSwitchCase{"NoFile", QByteArray(), true},
-                    TRatingSwitchCase{"NoKey", "[MAIN]\r\nIP=fritz.box\r\n", true},
-                    TRatingSwitchCase{"Off", "[MAIN]\r\nbewertung=0\r\n", false},
-                    TRatingSwitchCase{"OffInHexadecimalAndOtherCase", "[main]\r\nBEWERTUNG = 0x0\r\n", false},
-                    TRatingSwitchCase{"On", "[MAIN]\r\nbewertung=1\r\n", true},
-                    TRatingSwitchCase{"AnyOtherNumberIsOn", "[MAIN]\r\nbewertung=2\r\n", true},
+    testing::Values(TRatingSwitchCase {"NoFile", QByteArray(), true},
+                    TRatingSwitchCase {"NoKey", "[MAIN]\r\nIP=fritz.box\r\n", true},
+                    TRatingSwitchCase {"Off", "[MAIN]\r\nbewertung=0\r\n", false},
+                    TRatingSwitchCase {"OffInHexadecimalAndOtherCase", "[main]\r\nBEWERTUNG = 0x0\r\n", false},
+                    TRatingSwitchCase {"On", "[MAIN]\r\nbewertung=1\r\n", true},
+                    TRatingSwitchCase {"AnyOtherNumberIsOn", "[MAIN]\r\nbewertung=2\r\n", true},
                     // not a number: the default, as for every integer setting
-                    TRatingSwitchCase{"NotANumberIsTheDefault", "[MAIN]\r\nbewertung=nein\r\n", true}),
+                    TRatingSwitchCase {"NotANumberIsTheDefault", "[MAIN]\r\nbewertung=nein\r\n", true}),
     [](const testing::TestParamInfo<TRatingSwitchCase> &aInfo) { return std::string(aInfo.param.fName); });

@@ -27,8 +27,8 @@ protected:
         const QByteArray rating = QByteArray::number(ready.value(QStringLiteral("rating")).toInt());
         ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_config.cfg")),
                                    "[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(fPort) + "\r\nwebport=" + web
-                                       + "\r\nIP_EXTERN=http://127.0.0.1:" + web + "/checkip\r\ntellows_host=127.0.0.1:"
-                                       + rating + "\r\n"));
+                                       + "\r\nIP_EXTERN=http://127.0.0.1:" + web
+                                       + "/checkip\r\ntellows_host=127.0.0.1:" + rating + "\r\n"));
     }
 
     void TearDown() override
@@ -85,14 +85,16 @@ TEST_F(HeadlessProgram, ShowsCallsAndEndsCleanlyOnSigterm)
 {
     StartProgram({QStringLiteral("--headless")});
     ASSERT_TRUE(ReadUntil(QStringLiteral("{\"op\":\"show\"}")));
-    EXPECT_TRUE(fLines.contains(QStringLiteral("{\"op\":\"label\",\"name\":\"lblRemoteIPValue\",\"text\":\"127.0.0.1\"}")));
+    EXPECT_TRUE(
+        fLines.contains(QStringLiteral("{\"op\":\"label\",\"name\":\"lblRemoteIPValue\",\"text\":\"127.0.0.1\"}")));
 
     fRouter.write("05.03.21 14:07:09;RING;0;0987654321;4930123456;SIP0;\n");
     ASSERT_TRUE(ReadUntil(QStringLiteral("\"op\":\"balloon\"")));
     EXPECT_EQ(fLines.last(),
               QStringLiteral("{\"op\":\"balloon\",\"title\":\"Telefon Info\",\"text\":\"\\r\\n\\r\\n05.03.21 "
                              "14:07:09;RING;0;0987654321;030123456;SIP0;\",\"icon\":\"info\",\"seconds\":10}"));
-    EXPECT_TRUE(fLines.contains(QStringLiteral("{\"op\":\"append\",\"name\":\"mmoCalls\",\"text\":\"Anschluss:   030123456\"}")));
+    EXPECT_TRUE(fLines.contains(
+        QStringLiteral("{\"op\":\"append\",\"name\":\"mmoCalls\",\"text\":\"Anschluss:   030123456\"}")));
 
     fProgram.terminate();
     ASSERT_TRUE(fProgram.waitForFinished(5000));
@@ -130,9 +132,10 @@ TEST_F(HeadlessProgram, HeadlessSwitchMayStandAnywhere)
     ASSERT_TRUE(ReadUntil(QStringLiteral("{\"op\":\"show\"}")));
     const int tray = fLines.indexOf(QStringLiteral("{\"op\":\"window\",\"state\":\"minimized\"}"));
     ASSERT_GE(tray, 0);
-    EXPECT_EQ(fLines.mid(tray, 3), (QStringList{QStringLiteral("{\"op\":\"window\",\"state\":\"minimized\"}"),
-                                                     QStringLiteral("{\"op\":\"taskbar\",\"visible\":true}"),
-                                                     QStringLiteral("{\"op\":\"tray\",\"visible\":true}")}));
+    EXPECT_EQ(fLines.mid(tray, 3),
+              (QStringList {QStringLiteral("{\"op\":\"window\",\"state\":\"minimized\"}"),
+                            QStringLiteral("{\"op\":\"taskbar\",\"visible\":true}"),
+                            QStringLiteral("{\"op\":\"tray\",\"visible\":true}")}));
     fProgram.terminate();
     ASSERT_TRUE(fProgram.waitForFinished(5000));
     EXPECT_EQ(fProgram.exitCode(), 0);

@@ -36,8 +36,7 @@ void PrintTo(const TMessageRow &aRow, std::ostream *aStream)
 }
 
 class InstanceMessage : public testing::TestWithParam<TMessageRow>
-{
-};
+{};
 
 TEST_P(InstanceMessage, ReadsTheSameInBlocksOfEverySize)
 {
@@ -58,11 +57,18 @@ const QString kLongest(TInstanceMessage::kMaxPayload - 1, u'a');
 const TMessageRow kMessageRows[] = {
     {"NoArguments", TInstanceMessage::Encode({}), TState::Complete, TState::Complete, {}},
     {"OneEmptyArgument", TInstanceMessage::Encode({QString()}), TState::Complete, TState::Complete, {QString()}},
-    {"TrayAndUmlauts", TInstanceMessage::Encode({QStringLiteral("/tray"), QStringLiteral("Grüße")}), TState::Complete,
-     TState::Complete, {QStringLiteral("/tray"), QStringLiteral("Grüße")}},
+    {"TrayAndUmlauts",
+     TInstanceMessage::Encode({QStringLiteral("/tray"), QStringLiteral("Grüße")}),
+     TState::Complete,
+     TState::Complete,
+     {QStringLiteral("/tray"), QStringLiteral("Grüße")}},
     {"LongestPayload", TInstanceMessage::Encode({kLongest}), TState::Complete, TState::Complete, {kLongest}},
     {"CutInTheHeader", Header(6).left(5), TState::Incomplete, TState::Bad, {}},
-    {"CutInThePayload", TInstanceMessage::Encode({QStringLiteral("/tray")}).chopped(2), TState::Incomplete, TState::Bad, {}},
+    {"CutInThePayload",
+     TInstanceMessage::Encode({QStringLiteral("/tray")}).chopped(2),
+     TState::Incomplete,
+     TState::Bad,
+     {}},
     // refused from the header alone, without waiting for the bytes it announces
     {"LengthAboveTheBound", Header(TInstanceMessage::kMaxPayload + 1), TState::Bad, TState::Bad, {}},
     {"LengthOfFourGigabytes", Header(0xFFFFFFFF) + "x", TState::Bad, TState::Bad, {}},
@@ -73,7 +79,9 @@ const TMessageRow kMessageRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, InstanceMessage, testing::ValuesIn(kMessageRows),
-                         [](const testing::TestParamInfo<TMessageRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const testing::TestParamInfo<TMessageRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 TEST(InstanceMessageEncode, LeavesOutWhatTheReaderWouldRefuse)
 {
@@ -82,7 +90,7 @@ TEST(InstanceMessageEncode, LeavesOutWhatTheReaderWouldRefuse)
     TInstanceMessage message;
     EXPECT_EQ(message.Add(TInstanceMessage::Encode({QStringLiteral("/tray"), huge, QStringLiteral("z")})),
               TState::Complete);
-    EXPECT_EQ(message.Arguments(), QStringList{QStringLiteral("/tray")});
+    EXPECT_EQ(message.Arguments(), QStringList {QStringLiteral("/tray")});
 }
 
 } // namespace

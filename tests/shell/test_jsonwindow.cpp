@@ -82,8 +82,7 @@ struct TUnknownName
 };
 
 class JsonWindowControlNames : public testing::TestWithParam<TUnknownName>
-{
-};
+{};
 
 TEST_P(JsonWindowControlNames, NameThatIsNoSuchControlIsRefusedAndWritesNothing)
 {
@@ -95,14 +94,20 @@ TEST_P(JsonWindowControlNames, NameThatIsNoSuchControlIsRefusedAndWritesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Cases, JsonWindowControlNames,
     testing::Values(
-        TUnknownName{"HostileLabel", [](TRecordingWindow &aWindow) { aWindow.SetLabelText(kHostile, QStringLiteral("x")); }},
-        TUnknownName{"LabelNameWithOtherCase", [](TRecordingWindow &aWindow) { aWindow.SetLabelText(QStringLiteral("LBL1"), QString()); }},
-        TUnknownName{"MemoAsLabel", [](TRecordingWindow &aWindow) { aWindow.SetLabelText(ctl::mmoLog, QString()); }},
-        TUnknownName{"ReadingAnUnknownLabel", [](TRecordingWindow &aWindow) { aWindow.LabelText(QStringLiteral("lblNone")); }},
-        TUnknownName{"LabelAsMemo", [](TRecordingWindow &aWindow) { aWindow.AppendMemo(ctl::lbl1, QStringLiteral("x")); }},
-        TUnknownName{"ClearingAButton", [](TRecordingWindow &aWindow) { aWindow.ClearMemo(ctl::btn1); }},
-        TUnknownName{"PictureInALabel",
-                     [](TRecordingWindow &aWindow) { aWindow.ShowPicture(ctl::UDN, QString(), QImage(1, 1, QImage::Format_RGB888)); }}),
+        TUnknownName {"HostileLabel",
+                      [](TRecordingWindow &aWindow) { aWindow.SetLabelText(kHostile, QStringLiteral("x")); }},
+        TUnknownName {"LabelNameWithOtherCase",
+                      [](TRecordingWindow &aWindow) { aWindow.SetLabelText(QStringLiteral("LBL1"), QString()); }},
+        TUnknownName {"MemoAsLabel", [](TRecordingWindow &aWindow) { aWindow.SetLabelText(ctl::mmoLog, QString()); }},
+        TUnknownName {"ReadingAnUnknownLabel",
+                      [](TRecordingWindow &aWindow) { aWindow.LabelText(QStringLiteral("lblNone")); }},
+        TUnknownName {"LabelAsMemo",
+                      [](TRecordingWindow &aWindow) { aWindow.AppendMemo(ctl::lbl1, QStringLiteral("x")); }},
+        TUnknownName {"ClearingAButton", [](TRecordingWindow &aWindow) { aWindow.ClearMemo(ctl::btn1); }},
+        TUnknownName {"PictureInALabel",
+                      [](TRecordingWindow &aWindow) {
+                          aWindow.ShowPicture(ctl::UDN, QString(), QImage(1, 1, QImage::Format_RGB888));
+                      }}),
     [](const testing::TestParamInfo<TUnknownName> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST(JsonWindowControlNames, EveryLabelOfTheLayoutIsAccepted)

@@ -14,10 +14,10 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 
-#include "TPrivateBus.h"
 #include "TCallMonitorSim.h"
 #include "TForm1.h"
 #include "TNotifier.h"
+#include "TPrivateBus.h"
 #include "TQtWindow.h"
 #include "TWaitFor.h"
 
@@ -71,8 +71,9 @@ protected:
         file.write(PrivateSessionBusConfig(fDir.path()));
         file.close();
 
-        fDaemon.start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--print-address"),
-                               QStringLiteral("--nofork")});
+        fDaemon.start(
+            daemon,
+            {QStringLiteral("--config-file=") + config, QStringLiteral("--print-address"), QStringLiteral("--nofork")});
         ASSERT_TRUE(fDaemon.waitForStarted(5000));
         ASSERT_TRUE(WaitFor([this] { return fDaemon.canReadLine(); }, 10000)) << "dbus-daemon printed no address";
         fAddress = QString::fromUtf8(fDaemon.readLine().trimmed());
@@ -104,7 +105,8 @@ protected:
     /// Puts the server on the bus under the service name; at aPath, or nowhere when empty.
     void StartServer(const QString &aPath = TNotifier::kPath)
     {
-        fServerBus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(fAddress, QStringLiteral("server")));
+        fServerBus =
+            std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(fAddress, QStringLiteral("server")));
         ASSERT_TRUE(fServerBus->isConnected());
         if (!aPath.isEmpty()) {
             ASSERT_TRUE(fServerBus->registerObject(aPath, &fServer, QDBusConnection::ExportAllSlots));
@@ -128,7 +130,8 @@ TEST_F(NotifierBus, NotifyCarriesNameIconTitleEscapedTextAndTime)
     ASSERT_TRUE(notifier.Available());
     QSignalSpy delivered(&notifier, &TNotifier::Delivered);
 
-    notifier.Notify(QStringLiteral("Telefon Info"), QStringLiteral("Anruf von <b>Müller</b> & Co\r\n0301234567"), 10000);
+    notifier.Notify(QStringLiteral("Telefon Info"), QStringLiteral("Anruf von <b>Müller</b> & Co\r\n0301234567"),
+                    10000);
     ASSERT_TRUE(WaitFor([&delivered] { return delivered.count() == 1; }));
     ASSERT_EQ(fServer.fCalls.size(), 1);
     const TNotifyCall &call = fServer.fCalls.first();
@@ -161,8 +164,9 @@ TEST_F(NotifierBus, CallReplacesThePreviousCallNotOtherTitles)
     QStringList bodies;
     for (const TNotifyCall &call : fServer.fCalls)
         bodies << call.fBody;
-    EXPECT_EQ(bodies, (QStringList{QStringLiteral("FRITZ!Box 7590"), QStringLiteral("erster Anruf"),
-                                   QStringLiteral("zweiter Anruf"), QStringLiteral("dritter Anruf")}));
+    EXPECT_EQ(bodies,
+              (QStringList {QStringLiteral("FRITZ!Box 7590"), QStringLiteral("erster Anruf"),
+                            QStringLiteral("zweiter Anruf"), QStringLiteral("dritter Anruf")}));
     EXPECT_EQ(fServer.fCalls.at(0).fReplacesId, 0U);
     EXPECT_EQ(fServer.fCalls.at(1).fReplacesId, 0U);
     EXPECT_EQ(fServer.fCalls.at(2).fReplacesId, fServer.fIds.at(1));
@@ -173,16 +177,15 @@ TEST_F(NotifierBus, CallReplacesThePreviousCallNotOtherTitles)
 struct TFallbackCase
 {
     const char *fName;
-    QByteArray fSettings;   // fritz_config.cfg, read by the window's logic
-    bool fServer;           // a notification server owns the name
-    bool fServerAnswers;    // it has the notification object
-    bool fBus;              // the window reaches the bus at all
-    bool fStartable;        // the bus knows a program for the service, which fails to start
+    QByteArray fSettings; // fritz_config.cfg, read by the window's logic
+    bool fServer;         // a notification server owns the name
+    bool fServerAnswers;  // it has the notification object
+    bool fBus;            // the window reaches the bus at all
+    bool fStartable;      // the bus knows a program for the service, which fails to start
 };
 
 class NotifierFallback : public NotifierBus, public testing::WithParamInterface<TFallbackCase>
-{
-};
+{};
 
 TEST_P(NotifierFallback, TrayBalloonIsShownInstead)
 {
@@ -194,10 +197,9 @@ TEST_P(NotifierFallback, TrayBalloonIsShownInstead)
         ASSERT_TRUE(service.open(QIODevice::WriteOnly));
         service.write("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/false\n");
         service.close();
-        QDBusMessage reload = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                             QStringLiteral("/org/freedesktop/DBus"),
-                                                             QStringLiteral("org.freedesktop.DBus"),
-                                                             QStringLiteral("ReloadConfig"));
+        QDBusMessage reload = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReloadConfig"));
         ASSERT_EQ(fClient->call(reload).type(), QDBusMessage::ReplyMessage);
         ASSERT_TRUE(TNotifier(*fClient).Available());
     }
@@ -225,18 +227,18 @@ TEST_P(NotifierFallback, TrayBalloonIsShownInstead)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NotifierFallback,
-    testing::Values(TFallbackCase{"SettingOff", "[MAIN]\r\nbenachrichtigung=0\r\n", true, true, true, false},
-                    TFallbackCase{"NoServiceOnTheBus", "[MAIN]\r\n", false, false, true, false},
-                    TFallbackCase{"ServiceRefusesTheCall", "[MAIN]\r\nbenachrichtigung=1\r\n", true, false, true, false},
-                    TFallbackCase{"ServiceDoesNotStart", "[MAIN]\r\n", false, false, true, true},
-                    TFallbackCase{"NoSessionBus", "[MAIN]\r\n", false, false, false, false}),
+    testing::Values(TFallbackCase {"SettingOff", "[MAIN]\r\nbenachrichtigung=0\r\n", true, true, true, false},
+                    TFallbackCase {"NoServiceOnTheBus", "[MAIN]\r\n", false, false, true, false},
+                    TFallbackCase {"ServiceRefusesTheCall", "[MAIN]\r\nbenachrichtigung=1\r\n", true, false, true,
+                                   false},
+                    TFallbackCase {"ServiceDoesNotStart", "[MAIN]\r\n", false, false, true, true},
+                    TFallbackCase {"NoSessionBus", "[MAIN]\r\n", false, false, false, false}),
     [](const testing::TestParamInfo<TFallbackCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 // the call monitor's connection lost and back, as the desktop hears of it: once each, however
 // many attempts it took; with notifications off the same two as tray balloons
 class ConnectionAnnouncements : public NotifierBus, public testing::WithParamInterface<bool>
-{
-};
+{};
 
 TEST_P(ConnectionAnnouncements, OnceWhenLostAndOnceWhenBack)
 {
@@ -250,7 +252,8 @@ TEST_P(ConnectionAnnouncements, OnceWhenLostAndOnceWhenBack)
     QFile settings(home.filePath(QStringLiteral("fritz_config.cfg")));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
     // the web port is a closed one: only the call monitor matters here
-    settings.write("[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(port) + "\r\nwebport=9\r\nIP_EXTERN=http://127.0.0.1:9/\r\n"
+    settings.write("[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(port)
+                   + "\r\nwebport=9\r\nIP_EXTERN=http://127.0.0.1:9/\r\n"
                    + (notifications ? "" : "benachrichtigung=0\r\n"));
     settings.close();
     qputenv("TONWACHT_HOME", home.path().toUtf8());
@@ -289,9 +292,9 @@ TEST_P(ConnectionAnnouncements, OnceWhenLostAndOnceWhenBack)
     ASSERT_TRUE(WaitFor([&announced] { return announced().size() == 2; }, 5000));
     Pump(300);
     EXPECT_EQ(announced(),
-              (QStringList{QStringLiteral("Anrufmonitor: Verbindung getrennt|Keine Verbindung zu 127.0.0.1. Tonwacht "
-                                          "verbindet sich wieder, sobald die FRITZ!Box antwortet."),
-                           QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt|Verbunden mit 127.0.0.1.")}));
+              (QStringList {QStringLiteral("Anrufmonitor: Verbindung getrennt|Keine Verbindung zu 127.0.0.1. Tonwacht "
+                                           "verbindet sich wieder, sobald die FRITZ!Box antwortet."),
+                            QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt|Verbunden mit 127.0.0.1.")}));
     if (!notifications) {
         EXPECT_TRUE(fServer.fCalls.isEmpty());
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QIcon>
@@ -11,26 +12,25 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSystemTrayIcon>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTableWidget>
-#include <QCheckBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "TCallEventData.h"
+#include "TCallMonitorSim.h"
 #include "TError.h"
 #include "TForm1.h"
+#include "TMemorySecrets.h"
 #include "TQtWindow.h"
-#include "TCallMonitorSim.h"
 #include "TRatingSim.h"
 #include "TSettingsDialog.h"
-#include "TMemorySecrets.h"
 #include "TTestFiles.h"
-#include "TWindowEvents.h"
-#include "TWebSim.h"
 #include "TWaitFor.h"
+#include "TWebSim.h"
+#include "TWindowEvents.h"
 #include "TWindowLayout.h"
 
 TEST(QtWindow, ControlsStandAtTheirDesignPlaces)
@@ -60,7 +60,8 @@ TEST(QtWindow, ControlsStandAtTheirDesignPlaces)
     EXPECT_TRUE(window.findChild<QPlainTextEdit *>(QStringLiteral("mmoCalls"))->isReadOnly());
     EXPECT_TRUE(window.findChild<QPlainTextEdit *>(QStringLiteral("mmoLog"))->isReadOnly());
     EXPECT_TRUE(window.findChild<QPlainTextEdit *>(QStringLiteral("anruferInfo"))->isReadOnly());
-    EXPECT_EQ(window.findChild<QPlainTextEdit *>(QStringLiteral("mmoCalls"))->font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(window.findChild<QPlainTextEdit *>(QStringLiteral("mmoCalls"))->font().family(),
+              QStringLiteral("Courier New"));
     EXPECT_EQ(window.findChild<QPlainTextEdit *>(QStringLiteral("anruferInfo"))->verticalScrollBarPolicy(),
               Qt::ScrollBarAlwaysOff);
 
@@ -70,9 +71,10 @@ TEST(QtWindow, ControlsStandAtTheirDesignPlaces)
     QStringList items;
     for (const QAction *action : window.PopupMenu1()->actions())
         items << action->objectName() + u'=' + action->text();
-    EXPECT_EQ(items, (QStringList{QStringLiteral("Anruflistenabrufen1=&Anruflisten abrufen"),
-                                  QStringLiteral("Konfigurationspeichern1=&Konfiguration speichern"),
-                                  QStringLiteral("Logdatei1=&Logdatei")}));
+    EXPECT_EQ(items,
+              (QStringList {QStringLiteral("Anruflistenabrufen1=&Anruflisten abrufen"),
+                            QStringLiteral("Konfigurationspeichern1=&Konfiguration speichern"),
+                            QStringLiteral("Logdatei1=&Logdatei")}));
 }
 
 TEST(QtWindow, FocusOrder)
@@ -113,19 +115,19 @@ TEST(QtWindow, TabAndShiftTabFollowTheFocusOrder)
     QWidget *first = window.findChild<QWidget *>(reachable.first());
     first->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(WaitFor([first] { return first->hasFocus(); }));
-    QStringList forward{QApplication::focusWidget()->objectName()};
+    QStringList forward {QApplication::focusWidget()->objectName()};
     for (int i = 1; i <= reachable.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         forward << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(forward, reachable + QStringList{reachable.first()});
+    EXPECT_EQ(forward, reachable + QStringList {reachable.first()});
 
-    QStringList backward{QApplication::focusWidget()->objectName()};
+    QStringList backward {QApplication::focusWidget()->objectName()};
     for (int i = 1; i <= reachable.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         backward << QApplication::focusWidget()->objectName();
     }
-    QStringList expectedBackward{reachable.first()};
+    QStringList expectedBackward {reachable.first()};
     for (auto it = reachable.crbegin(); it != reachable.crend(); ++it)
         expectedBackward << *it;
     EXPECT_EQ(backward, expectedBackward);
@@ -151,7 +153,7 @@ protected:
     }
 
     TQtWindow fWindow;
-    QSignalSpy fShown{&fWindow, &TQtWindow::TrayBalloonShown};
+    QSignalSpy fShown {&fWindow, &TQtWindow::TrayBalloonShown};
 };
 
 TEST_F(TrayBalloonTest, WaitsUntilTheIconHasItsPlace)
@@ -204,7 +206,8 @@ TEST(QtWindow, MemoAppendsLines)
     window.ClearMemo(QStringLiteral("anruferInfo"));
     window.AppendMemo(QStringLiteral("anruferInfo"), QStringLiteral("a\r\nb"));
     window.AppendMemo(QStringLiteral("anruferInfo"), QStringLiteral("c"));
-    EXPECT_EQ(window.findChild<QPlainTextEdit *>(QStringLiteral("anruferInfo"))->toPlainText(), QStringLiteral("a\nb\nc"));
+    EXPECT_EQ(window.findChild<QPlainTextEdit *>(QStringLiteral("anruferInfo"))->toPlainText(),
+              QStringLiteral("a\nb\nc"));
 }
 
 TEST(QtWindow, PositionedBoxOpensWhereAsked)
@@ -236,7 +239,8 @@ TEST(QtWindow, ErrorsWhileTheBoxIsOpenJoinItAndTheLog)
 {
     TQtWindow window;
     for (int i = 1; i <= 100; ++i)
-        window.ShowBox(TBoxKind::Error, QStringLiteral("Tonwacht"), QStringLiteral("Fehler Nummer ") + QString::number(i));
+        window.ShowBox(TBoxKind::Error, QStringLiteral("Tonwacht"),
+                       QStringLiteral("Fehler Nummer ") + QString::number(i));
     int open = 0;
     for (QWidget *widget : QApplication::topLevelWidgets())
         open += qobject_cast<QMessageBox *>(widget) && widget->isVisible() ? 1 : 0;
@@ -270,7 +274,8 @@ TEST(QtWindow, PanesKeepTheirLatestLines)
     const auto *calls = window.findChild<QPlainTextEdit *>(ctl::mmoCalls);
     EXPECT_EQ(calls->blockCount(), TQtWindow::kMaxMemoLines);
     EXPECT_TRUE(calls->toPlainText().startsWith(QStringLiteral("Zeile 101\n")));
-    EXPECT_TRUE(calls->toPlainText().endsWith(QStringLiteral("\nZeile ") + QString::number(TQtWindow::kMaxMemoLines + 100)));
+    EXPECT_TRUE(
+        calls->toPlainText().endsWith(QStringLiteral("\nZeile ") + QString::number(TQtWindow::kMaxMemoLines + 100)));
 }
 
 TEST(QtWindow, TraySingleClickWaitsForTheDoubleClickTime)
@@ -367,10 +372,11 @@ TEST(QtWindow, TrayMenuReachesTheLogic)
         if (!action->isSeparator())
             items << action->objectName() + u'=' + action->text();
     }
-    EXPECT_EQ(items, (QStringList{QStringLiteral("mnuAnzeigen=Anzeigen"), QStringLiteral("mnuAnrufliste=Anrufliste"),
-                                  QStringLiteral("mnuTelefonbuecher=Telefonbücher aktualisieren"),
-                                  QStringLiteral("mnuEinstellungen=Einstellungen…"), QStringLiteral("mnuInfo=Info"),
-                                  QStringLiteral("mnuBeenden=Beenden")}));
+    EXPECT_EQ(items,
+              (QStringList {QStringLiteral("mnuAnzeigen=Anzeigen"), QStringLiteral("mnuAnrufliste=Anrufliste"),
+                            QStringLiteral("mnuTelefonbuecher=Telefonbücher aktualisieren"),
+                            QStringLiteral("mnuEinstellungen=Einstellungen…"), QStringLiteral("mnuInfo=Info"),
+                            QStringLiteral("mnuBeenden=Beenden")}));
     const auto choose = [&window](QLatin1String aName) { window.TrayMenu()->findChild<QAction *>(aName)->trigger(); };
 
     choose(ctl::mnuAnzeigen);
@@ -386,8 +392,9 @@ TEST(QtWindow, TrayMenuReachesTheLogic)
     ASSERT_NE(window.CallListDialog(), nullptr);
     EXPECT_TRUE(window.CallListDialog()->isVisible());
     const auto *state = window.CallListDialog()->findChild<QLabel *>(ctl::lblAnrufliste);
-    EXPECT_TRUE(WaitFor([state] { return state->text().endsWith(QStringLiteral(": Keine Routeradresse eingestellt.")); }))
-        << state->text().toStdString();
+    EXPECT_TRUE(WaitFor([state] {
+        return state->text().endsWith(QStringLiteral(": Keine Routeradresse eingestellt."));
+    })) << state->text().toStdString();
 
     choose(ctl::mnuBeenden);
     EXPECT_FALSE(window.isVisible());
@@ -447,7 +454,7 @@ TEST(QtWindow, CallListWindowFiltersAndCallsBack)
     TEventRecord events;
     window.SetEvents(&events);
     window.findChild<QPushButton *>(ctl::btnAnrufliste)->click();
-    EXPECT_EQ(events.fEvents, QStringList{QStringLiteral("list")});
+    EXPECT_EQ(events.fEvents, QStringList {QStringLiteral("list")});
 
     // a list that comes while no window is open is not shown
     TCallListView list;
@@ -464,9 +471,10 @@ TEST(QtWindow, CallListWindowFiltersAndCallsBack)
     ASSERT_NE(dialog, nullptr);
     window.ShowCallList(list);
     auto *table = dialog->findChild<QTableWidget *>(ctl::tblAnrufe);
-    EXPECT_EQ(Rows(*table), (QStringList{QStringLiteral("13.12.2026 10:03|verpasst|<b>Anna</b>|0301234567|1:05"),
-                                         QStringLiteral("13.12.2026 10:02|ausgehend||089123|1:05"),
-                                         QStringLiteral("13.12.2026 10:01|verpasst||unterdrückt|1:05")}));
+    EXPECT_EQ(Rows(*table),
+              (QStringList {QStringLiteral("13.12.2026 10:03|verpasst|<b>Anna</b>|0301234567|1:05"),
+                            QStringLiteral("13.12.2026 10:02|ausgehend||089123|1:05"),
+                            QStringLiteral("13.12.2026 10:01|verpasst||unterdrückt|1:05")}));
 
     dialog->findChild<QCheckBox *>(ctl::chkVerpasst)->setChecked(true);
     EXPECT_EQ(table->rowCount(), 2);
@@ -478,7 +486,8 @@ TEST(QtWindow, CallListWindowFiltersAndCallsBack)
     ASSERT_TRUE(callBack->isEnabled());
     callBack->click();
     dialog->findChild<QPushButton *>(ctl::btnAktualisieren)->click();
-    EXPECT_EQ(events.fEvents, (QStringList{QStringLiteral("list"), QStringLiteral("call 0301234567"), QStringLiteral("list")}));
+    EXPECT_EQ(events.fEvents,
+              (QStringList {QStringLiteral("list"), QStringLiteral("call 0301234567"), QStringLiteral("list")}));
 
     // a failed reading keeps the rows shown and says why
     TCallListView failed;
@@ -582,13 +591,14 @@ TEST(QtWindow, SettingsDialogSavesAndTheCallMonitorMovesToTheNewPort)
     port->setText(QString::number(second.Port()));
     dialog->findChild<QPushButton *>(QStringLiteral("btnSave"))->click();
     ASSERT_TRUE(WaitFor([&window] { return window.SettingsDialog() == nullptr; }));
-    ASSERT_TRUE(WaitFor([&form, &second] {
-        return form.CallMonitor()->IsConnected() && form.CallMonitor()->Port() == second.Port();
-    }, 10000));
+    ASSERT_TRUE(WaitFor(
+        [&form, &second] { return form.CallMonitor()->IsConnected() && form.CallMonitor()->Port() == second.Port(); },
+        10000));
     EXPECT_GE(second.AcceptCount(), 1);
     // the hand-written lines stay; the port is the new one
     const QByteArray file = ReadFileBytes(home->filePath(QStringLiteral("fritz_config.cfg")));
-    EXPECT_TRUE(file.startsWith("; von Hand\r\n[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(second.Port()) + "\r\n"));
+    EXPECT_TRUE(
+        file.startsWith("; von Hand\r\n[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(second.Port()) + "\r\n"));
     EXPECT_TRUE(file.contains("farbe=blau\r\n"));
     form.Finish();
     qunsetenv("TONWACHT_HOME");

@@ -25,7 +25,7 @@ protected:
     }
 
     TWebSim fSoap;
-    TRouterPages fPages{fWeb, fSoap};
+    TRouterPages fPages {fWeb, fSoap};
 };
 
 TEST_F(StartupRouterObject, IsMadeAfterTheStartForTheConfiguredRouter)
@@ -59,10 +59,11 @@ TEST_F(StartupRouterObject, ANewSoapPortInTheSettingsMakesANewRouterObject)
     TWebSim soap;
     ASSERT_TRUE(web.Start(0));
     ASSERT_TRUE(soap.Start(0));
-    TRouterPages pages{web, soap};
+    TRouterPages pages {web, soap};
 
     WriteConfig(RouterSettings() + "soapport=" + QByteArray::number(soap.Port()) + "\r\n");
-    ASSERT_TRUE(WaitFor([&form, &soap] { return form.Fritzbox() && form.Fritzbox()->Address().SoapPort == soap.Port(); }, 10000));
+    ASSERT_TRUE(WaitFor(
+        [&form, &soap] { return form.Fritzbox() && form.Fritzbox()->Address().SoapPort == soap.Port(); }, 10000));
     EXPECT_EQ(form.Fritzbox()->Device().friendlyName, QStringLiteral("FRITZ!Box 7590"));
     EXPECT_FALSE(soap.Requests().isEmpty());
 }
@@ -77,7 +78,8 @@ TEST_F(StartupRouterObject, UpnpStatusSwitchedOffLeavesTheFieldsEmptyWithoutABox
     EXPECT_TRUE(form.Fritzbox()->Device().friendlyName.isEmpty());
     EXPECT_TRUE(form.Fritzbox()->DSL().LinkType.isEmpty());
     EXPECT_TRUE(form.Fritzbox()->DescriptionNotFound());
-    EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("\"op\":\"box\"")).isEmpty()) << fWindow.Lines().join(u'\n').toStdString();
+    EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("\"op\":\"box\"")).isEmpty())
+        << fWindow.Lines().join(u'\n').toStdString();
 }
 
 TEST_F(StartupRouterObject, ABadDescriptionShowsTheErrorBoxAndTheWindowGoesOn)
@@ -103,8 +105,7 @@ struct TDeepAnswerCase
 };
 
 class StartupRouterObjectDeepAnswer : public StartupRouterObject, public testing::WithParamInterface<TDeepAnswerCase>
-{
-};
+{};
 
 TEST_P(StartupRouterObjectDeepAnswer, IsRefusedWithTheUsualErrorBox)
 {
@@ -117,7 +118,8 @@ TEST_P(StartupRouterObjectDeepAnswer, IsRefusedWithTheUsualErrorBox)
         for (const QJsonObject &box : JsonOperations("box")) {
             const QString text = box.value(QStringLiteral("text")).toString();
             const qsizetype line = text.indexOf(QStringLiteral(", Zeile 1, Spalte "));
-            if (line > 0 && text.left(line).remove(QRegularExpression(QStringLiteral("\\d+"))) == source && text.endsWith(bound))
+            if (line > 0 && text.left(line).remove(QRegularExpression(QStringLiteral("\\d+"))) == source
+                && text.endsWith(bound))
                 return box;
         }
         return QJsonObject();
@@ -134,17 +136,19 @@ TEST_P(StartupRouterObjectDeepAnswer, IsRefusedWithTheUsualErrorBox)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, StartupRouterObjectDeepAnswer,
-    testing::Values(TDeepAnswerCase{"NestedBoxInformation",
-                                    [](TRouterPages &aPages) {
-                                        aPages.SetBoxInfoText("<?xml version=\"1.0\"?>" + QByteArray("<j:BoxInfo>").repeated(100000)
-                                                              + QByteArray("</j:BoxInfo>").repeated(100000));
-                                    },
-                                    "XML-Fehler in jason_boxinfo.xml von ..."},
-                    TDeepAnswerCase{"UnclosedDescription",
-                                    [](TRouterPages &aPages) {
-                                        aPages.SetDescriptionText("<root>" + QByteArray("<device a=\"1\">").repeated(200000));
-                                    },
-                                    "XML-Fehler in der Antwort von ...:/igddesc.xml"}),
+    testing::Values(TDeepAnswerCase {"NestedBoxInformation",
+                                     [](TRouterPages &aPages) {
+                                         aPages.SetBoxInfoText("<?xml version=\"1.0\"?>"
+                                                               + QByteArray("<j:BoxInfo>").repeated(100000)
+                                                               + QByteArray("</j:BoxInfo>").repeated(100000));
+                                     },
+                                     "XML-Fehler in jason_boxinfo.xml von ..."},
+                    TDeepAnswerCase {"UnclosedDescription",
+                                     [](TRouterPages &aPages) {
+                                         aPages.SetDescriptionText("<root>"
+                                                                   + QByteArray("<device a=\"1\">").repeated(200000));
+                                     },
+                                     "XML-Fehler in der Antwort von ...:/igddesc.xml"}),
     [](const testing::TestParamInfo<TDeepAnswerCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 } // namespace

@@ -45,7 +45,8 @@ public:
     void SetUp() override
     {
         fOld = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(fDir.filePath(QStringLiteral("kein-bus"))));
+        qputenv("DBUS_SESSION_BUS_ADDRESS",
+                "unix:path=" + QFile::encodeName(fDir.filePath(QStringLiteral("kein-bus"))));
     }
     void TearDown() override
     {
@@ -62,7 +63,7 @@ private:
 
 [[maybe_unused]] const testing::Environment *const kNoSessionBus = testing::AddGlobalTestEnvironment(new TNoSessionBus);
 
-template <typename T>
+template<typename T>
 T *Find(const QWidget &aDialog, const char *aName)
 {
     T *widget = aDialog.findChild<T *>(QString::fromLatin1(aName));
@@ -87,7 +88,7 @@ public:
     {
         if (!fListener.ListenWithoutAccepting(0))
             return;
-        sockaddr_in address{};
+        sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = htons(quint16(fListener.Port()));
@@ -155,9 +156,10 @@ public:
 
 TEST_F(SettingsDialog, ShowsTheFileWithTheReadersRules)
 {
-    ASSERT_TRUE(WriteFileBytes(Path(), "[main]\r\nip = 192.168.178.1\r\nPORT=0x3F4\r\nwebport=8080\r\nsoapport=$C351\r\n"
-                                       "vorwahl=030\r\nbewertung=0\r\nanrufen=xdg-open https://x.invalid/?n=%s\r\n"
-                                       "benachrichtigung=0\r\nbenutzer=J\xc3\xb6rg\r\n"));
+    ASSERT_TRUE(WriteFileBytes(Path(),
+                               "[main]\r\nip = 192.168.178.1\r\nPORT=0x3F4\r\nwebport=8080\r\nsoapport=$C351\r\n"
+                               "vorwahl=030\r\nbewertung=0\r\nanrufen=xdg-open https://x.invalid/?n=%s\r\n"
+                               "benachrichtigung=0\r\nbenutzer=J\xc3\xb6rg\r\n"));
     const TSettingsDialog dialog(nullptr, Path());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Tonwacht – Einstellungen"));
     EXPECT_FALSE(dialog.isModal());
@@ -191,9 +193,9 @@ TEST_F(SettingsDialog, ShowsTheDefaultsWithoutAFile)
 TEST_F(SettingsDialog, IsUsableWithTheKeyboard)
 {
     TSettingsDialog dialog(nullptr, Path());
-    const QStringList order{"edtIP",        "edtPort",     "btnCheck",   "edtWebPort",          "edtSoapPort",
-                            "edtBenutzer",  "edtPassword", "edtVorwahl", "chkBewertung",        "edtAnrufen",
-                            "chkBenachrichtigung", "btnSave", "btnCancel"};
+    const QStringList order {
+        "edtIP",      "edtPort",      "btnCheck",   "edtWebPort",          "edtSoapPort", "edtBenutzer", "edtPassword",
+        "edtVorwahl", "chkBewertung", "edtAnrufen", "chkBenachrichtigung", "btnSave",     "btnCancel"};
     QStringList chain;
     QWidget *widget = Find<QWidget>(dialog, "edtIP");
     for (int i = 0; i < order.size() && widget; ++i) {
@@ -247,10 +249,12 @@ TEST_F(SettingsDialog, SavesOnlyWhatWasChangedAndKeepsTheRest)
     EXPECT_EQ(saved.count(), 1);
     // with the address changed the dialog first asks the keyring for a password to take along
     EXPECT_TRUE(WaitFor([&dialog] { return !dialog.isVisible(); }, kWaitMs));
-    EXPECT_EQ(ReadFileBytes(Path()),
-              QByteArray("; Tonwacht\r\n[MAIN]\r\nIP=10.0.0.1\r\nport=0x3F4\r\nunbekannt=bleibt\r\nbenutzer=admin\r\nvorwahl=030\r\n"
-                         "bewertung=0\r\n"
-                         "anrufen=xdg-open https://x.invalid/?name=M\xc3\xbcller&n=%s\r\n\r\n[NUMMNERN]\r\n0301234=Anna\r\n"));
+    EXPECT_EQ(
+        ReadFileBytes(Path()),
+        QByteArray(
+            "; Tonwacht\r\n[MAIN]\r\nIP=10.0.0.1\r\nport=0x3F4\r\nunbekannt=bleibt\r\nbenutzer=admin\r\nvorwahl=030\r\n"
+            "bewertung=0\r\n"
+            "anrufen=xdg-open https://x.invalid/?name=M\xc3\xbcller&n=%s\r\n\r\n[NUMMNERN]\r\n0301234=Anna\r\n"));
     const TIniFile settings(Path());
     EXPECT_EQ(shell::ReadFormSettings(settings).ip, QStringLiteral("10.0.0.1"));
     EXPECT_EQ(shell::ReadFormSettings(settings).port, 1012);
@@ -283,8 +287,7 @@ void PrintTo(const TRefusedInput &aRow, std::ostream *aStream)
 }
 
 class SettingsDialogRefuses : public SettingsDialog, public testing::WithParamInterface<TRefusedInput>
-{
-};
+{};
 
 TEST_P(SettingsDialogRefuses, InTheDialogAndLeavesTheFileUnchanged)
 {
@@ -308,13 +311,16 @@ TEST_P(SettingsDialogRefuses, InTheDialogAndLeavesTheFileUnchanged)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsDialogRefuses,
     testing::Values(
-        TRefusedInput{"EmptyAddress", "edtIP", "  ", "Bitte geben Sie die Router-Adresse ein."},
-        TRefusedInput{"PortZero", "edtPort", "0", "Der Anrufmonitor-Port muss eine Zahl von 1 bis 65535 sein."},
-        TRefusedInput{"PortTooLarge", "edtPort", "65536", "Der Anrufmonitor-Port muss eine Zahl von 1 bis 65535 sein."},
-        TRefusedInput{"PortNotANumber", "edtPort", "zwölf", "Der Anrufmonitor-Port muss eine Zahl von 1 bis 65535 sein."},
-        TRefusedInput{"PortEmpty", "edtPort", "", "Der Anrufmonitor-Port muss eine Zahl von 1 bis 65535 sein."},
-        TRefusedInput{"WebPortNegative", "edtWebPort", "-80", "Der Web-Port muss eine Zahl von 1 bis 65535 sein."},
-        TRefusedInput{"SoapPortHexadecimal", "edtSoapPort", "0xC350", "Der SOAP-Port muss eine Zahl von 1 bis 65535 sein."}),
+        TRefusedInput {"EmptyAddress", "edtIP", "  ", "Bitte geben Sie die Router-Adresse ein."},
+        TRefusedInput {"PortZero", "edtPort", "0", "Der Anrufmonitor-Port muss eine Zahl von 1 bis 65535 sein."},
+        TRefusedInput {"PortTooLarge", "edtPort", "65536",
+                       "Der Anrufmonitor-Port muss eine Zahl von 1 bis 65535 sein."},
+        TRefusedInput {"PortNotANumber", "edtPort", "zwölf",
+                       "Der Anrufmonitor-Port muss eine Zahl von 1 bis 65535 sein."},
+        TRefusedInput {"PortEmpty", "edtPort", "", "Der Anrufmonitor-Port muss eine Zahl von 1 bis 65535 sein."},
+        TRefusedInput {"WebPortNegative", "edtWebPort", "-80", "Der Web-Port muss eine Zahl von 1 bis 65535 sein."},
+        TRefusedInput {"SoapPortHexadecimal", "edtSoapPort", "0xC350",
+                       "Der SOAP-Port muss eine Zahl von 1 bis 65535 sein."}),
     [](const testing::TestParamInfo<TRefusedInput> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(SettingsDialog, WriteErrorIsShownAndTheDialogStaysOpen)
@@ -344,8 +350,9 @@ TEST_F(SettingsDialog, WithoutAKeyringThePasswordStaysInTheFieldAndTheReasonIsSh
     TSettingsDialog dialog(nullptr, Path());
     QSignalSpy saved(&dialog, &TSettingsDialog::Saved);
     dialog.show();
-    const QString noKeyring = QStringLiteral("Kein Schlüsselbund erreichbar: Es läuft keine D-Bus-Sitzung, über die er zu "
-                                             "finden wäre.");
+    const QString noKeyring =
+        QStringLiteral("Kein Schlüsselbund erreichbar: Es läuft keine D-Bus-Sitzung, über die er zu "
+                       "finden wäre.");
     // the question whether a password is stored gets the same answer
     EXPECT_TRUE(WaitFor([&] { return Find<QLabel>(dialog, "lblPassword")->text() == noKeyring; }, kWaitMs))
         << Find<QLabel>(dialog, "lblPassword")->text().toStdString();
@@ -433,7 +440,12 @@ TEST_F(SettingsDialog, StaysUsableWhileTheKeyringThinksAndKeepsThePasswordWhenIt
 struct TCheckCase
 {
     const char *fName;
-    enum { Listening, Closed, NoAddress } fTarget;
+    enum
+    {
+        Listening,
+        Closed,
+        NoAddress
+    } fTarget;
     const char *fStart; ///< how the answer begins, UTF-8; "<endpoint>" stands for host:port
     const char *fAlso;  ///< what it also holds
 };
@@ -444,8 +456,7 @@ void PrintTo(const TCheckCase &aRow, std::ostream *aStream)
 }
 
 class SettingsDialogCheck : public SettingsDialog, public testing::WithParamInterface<TCheckCase>
-{
-};
+{};
 
 TEST_P(SettingsDialogCheck, SaysWhatTheConnectionFound)
 {
@@ -454,7 +465,8 @@ TEST_P(SettingsDialogCheck, SaysWhatTheConnectionFound)
     if (GetParam().fTarget == TCheckCase::Listening) {
         ASSERT_TRUE(port.ListenWithoutAccepting(8));
     }
-    const QString host = GetParam().fTarget == TCheckCase::NoAddress ? QStringLiteral("999.1.1.1") : QStringLiteral("127.0.0.1");
+    const QString host =
+        GetParam().fTarget == TCheckCase::NoAddress ? QStringLiteral("999.1.1.1") : QStringLiteral("127.0.0.1");
     const QString endpoint = host + u':' + QString::number(port.Port());
 
     TSettingsDialog dialog(nullptr, Path());
@@ -477,11 +489,10 @@ TEST_P(SettingsDialogCheck, SaysWhatTheConnectionFound)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsDialogCheck,
-    testing::Values(TCheckCase{"Listening", TCheckCase::Listening, "Der Anrufmonitor antwortet auf <endpoint>.", ""},
-                    TCheckCase{"ClosedPortNamesTheSwitchOnCode", TCheckCase::Closed, "Auf <endpoint> nimmt niemand",
-                               "#96*5*"},
-                    TCheckCase{"UnknownAddress", TCheckCase::NoAddress, "Die Router-Adresse „999.1.1.1“ ist nicht bekannt",
-                               ""}),
+    testing::Values(
+        TCheckCase {"Listening", TCheckCase::Listening, "Der Anrufmonitor antwortet auf <endpoint>.", ""},
+        TCheckCase {"ClosedPortNamesTheSwitchOnCode", TCheckCase::Closed, "Auf <endpoint> nimmt niemand", "#96*5*"},
+        TCheckCase {"UnknownAddress", TCheckCase::NoAddress, "Die Router-Adresse „999.1.1.1“ ist nicht bekannt", ""}),
     [](const testing::TestParamInfo<TCheckCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(SettingsDialog, CheckRefusesAPortThatIsNone)
@@ -489,7 +500,8 @@ TEST_F(SettingsDialog, CheckRefusesAPortThatIsNone)
     TSettingsDialog dialog(nullptr, Path());
     Find<QLineEdit>(dialog, "edtPort")->setText(QStringLiteral("99999"));
     QTest::mouseClick(Find<QPushButton>(dialog, "btnCheck"), Qt::LeftButton);
-    EXPECT_EQ(Find<QLabel>(dialog, "lblCheck")->text(), QStringLiteral("Der Anrufmonitor-Port muss eine Zahl von 1 bis 65535 sein."));
+    EXPECT_EQ(Find<QLabel>(dialog, "lblCheck")->text(),
+              QStringLiteral("Der Anrufmonitor-Port muss eine Zahl von 1 bis 65535 sein."));
     EXPECT_TRUE(Find<QPushButton>(dialog, "btnCheck")->isEnabled());
 }
 
@@ -532,9 +544,10 @@ TEST(ConnectionCheckText, SaysWhyInGerman)
 {
     TConnectResult timeout;
     timeout.Error = TConnectError::Timeout;
-    EXPECT_EQ(shell::ConnectionCheckText(QStringLiteral("fritz.box"), 1012, timeout, 5000),
-              QStringLiteral("Von fritz.box:1012 kam innerhalb von 5 Sekunden keine Antwort. Stimmen Router-Adresse und "
-                             "Anrufmonitor-Port?"));
+    EXPECT_EQ(
+        shell::ConnectionCheckText(QStringLiteral("fritz.box"), 1012, timeout, 5000),
+        QStringLiteral("Von fritz.box:1012 kam innerhalb von 5 Sekunden keine Antwort. Stimmen Router-Adresse und "
+                       "Anrufmonitor-Port?"));
     TConnectResult unreachable;
     unreachable.Error = TConnectError::Connect;
     unreachable.SystemError = EHOSTUNREACH;

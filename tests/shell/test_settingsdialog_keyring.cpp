@@ -22,12 +22,13 @@
 
 namespace {
 
-[[maybe_unused]] const testing::Environment *const kKeyring = testing::AddGlobalTestEnvironment(new TKeyringEnvironment);
+[[maybe_unused]] const testing::Environment *const kKeyring =
+    testing::AddGlobalTestEnvironment(new TKeyringEnvironment);
 
 // generous bounds so that a test cannot hang; nothing depends on them being short
 constexpr int kWaitMs = 20000;
 
-template <typename T>
+template<typename T>
 T *Find(const QWidget &aDialog, const char *aName)
 {
     T *widget = aDialog.findChild<T *>(QString::fromLatin1(aName));
@@ -48,7 +49,9 @@ protected:
         if (!TKeyringEnvironment::Keyring())
             return;
         for (const char *host : {"fritz.box", "192.168.178.1", "10.0.0.1"})
-            Wait([&](auto aDone) { fStore.Remove(platform::RouterSecretKey(QString::fromLatin1(host)), &fContext, aDone); });
+            Wait([&](auto aDone) {
+                fStore.Remove(platform::RouterSecretKey(QString::fromLatin1(host)), &fContext, aDone);
+            });
     }
 
     QString Path() const { return fDir.filePath(QStringLiteral("fritz_config.cfg")); }
@@ -113,13 +116,14 @@ protected:
     QObject fContext;
 
 private:
-    template <typename TStart>
+    template<typename TStart>
     static platform::TSecretResult Wait(TStart aStart)
     {
         std::optional<platform::TSecretResult> result;
         aStart([&result](const platform::TSecretResult &aResult) { result = aResult; });
         EXPECT_TRUE(WaitFor([&result] { return result.has_value(); }, kWaitMs)) << "the keyring did not answer";
-        return result.value_or(platform::TSecretResult{platform::TSecretError::Failed, {}, QStringLiteral("no answer")});
+        return result.value_or(
+            platform::TSecretResult {platform::TSecretError::Failed, {}, QStringLiteral("no answer")});
     }
 };
 

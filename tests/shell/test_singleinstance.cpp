@@ -52,7 +52,7 @@ protected:
     TInstanceClaim ClaimFromSecond(const QStringList &aArguments, int aTimeoutMs = 20000)
     {
         TSingleInstance second(fFolder.path());
-        std::atomic<bool> done{false};
+        std::atomic<bool> done {false};
         TInstanceClaim claim = TInstanceClaim::First;
         std::thread thread([&] {
             claim = second.Claim(aArguments, true, aTimeoutMs);
@@ -104,9 +104,9 @@ TEST_F(SingleInstanceTest, HandsArgumentsOverToTheListeningCopy)
     ASSERT_TRUE(fFirst->Listen(reason)) << reason.toStdString();
     EXPECT_EQ(FileMode(QFileInfo(fFirst->SocketPath()).path()), 0700);
 
-    const QStringList arguments{QStringLiteral("/tray"), QStringLiteral("Grüße"), QString()};
+    const QStringList arguments {QStringLiteral("/tray"), QStringLiteral("Grüße"), QString()};
     EXPECT_EQ(ClaimFromSecond(arguments), TInstanceClaim::HandedOver);
-    EXPECT_EQ(fReceived, QList<QStringList>{arguments});
+    EXPECT_EQ(fReceived, QList<QStringList> {arguments});
 }
 
 TEST_F(SingleInstanceTest, StaleSocketFileIsReplaced)
@@ -126,8 +126,8 @@ TEST_F(SingleInstanceTest, SocketFolderOthersMayEnterIsNotUsed)
 {
     const QString folder = QFileInfo(fFirst->SocketPath()).path();
     ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                                  | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(
+        folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
     QString reason;
     EXPECT_FALSE(fFirst->Listen(reason));
     EXPECT_FALSE(reason.isEmpty());
@@ -147,8 +147,7 @@ void PrintTo(const TBadSenderRow &aRow, std::ostream *aStream)
 }
 
 class BadSender : public SingleInstanceTest, public testing::WithParamInterface<TBadSenderRow>
-{
-};
+{};
 
 TEST_P(BadSender, GetsNoAnswerAndChangesNothing)
 {
@@ -175,7 +174,7 @@ TEST_P(BadSender, GetsNoAnswerAndChangesNothing)
 
     // the copy still takes a good hand-over, and acts on that one only
     EXPECT_EQ(ClaimFromSecond({QStringLiteral("ok")}), TInstanceClaim::HandedOver);
-    EXPECT_EQ(fReceived, QList<QStringList>{{QStringLiteral("ok")}});
+    EXPECT_EQ(fReceived, QList<QStringList> {{QStringLiteral("ok")}});
 }
 
 const TBadSenderRow kBadSenderRows[] = {
@@ -187,6 +186,8 @@ const TBadSenderRow kBadSenderRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadSender, testing::ValuesIn(kBadSenderRows),
-                         [](const testing::TestParamInfo<TBadSenderRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const testing::TestParamInfo<TBadSenderRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 } // namespace

@@ -26,18 +26,17 @@ const QString kCleared[] = {
 struct TSettingsCase
 {
     const char *fName;
-    QByteArray fFile;       // section MAIN; null: no settings file at all
+    QByteArray fFile; // section MAIN; null: no settings file at all
     const char *fIp;
     int fPort;
-    int fWatchdogMs;        // 0: no watchdog
+    int fWatchdogMs; // 0: no watchdog
     int fPauseMs;
     const char *fIpExtern;
     bool fNotifications = true;
 };
 
 class StartupSettings : public TFormFixture, public testing::WithParamInterface<TSettingsCase>
-{
-};
+{};
 
 TEST_P(StartupSettings, AreReadWithTheirRules)
 {
@@ -64,24 +63,27 @@ TEST_P(StartupSettings, AreReadWithTheirRules)
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartupSettings,
     testing::Values(
-        TSettingsCase{"NoSettingsFile", QByteArray(), "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
-        TSettingsCase{"WatchdogRaisedTo30", "IP=192.0.2.1\r\nbleib_online=10\r\n", "192.0.2.1", 1012, 30000, 1000,
-                      "http://checkip.dyndns.org/"},
-        TSettingsCase{"Watchdog45", "bleib_online=45\r\n", "fritz.box", 1012, 45000, 1000, "http://checkip.dyndns.org/"},
-        TSettingsCase{"NegativeWatchdogIsOff", "bleib_online=-5\r\n", "fritz.box", 1012, 0, 1000,
-                      "http://checkip.dyndns.org/"},
-        TSettingsCase{"HexadecimalPort", "port=0x3F4\r\n", "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
-        TSettingsCase{"PortNotANumber", "port=zwölf\r\n", "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
-        TSettingsCase{"Pause5", "WARTE=5\r\n", "fritz.box", 1012, 0, 5000, "http://checkip.dyndns.org/"},
-        TSettingsCase{"PauseNegative", "WARTE=-3\r\n", "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
-        TSettingsCase{"PauseNotANumber", "WARTE=lang\r\n", "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
-        TSettingsCase{"EmptyIpEchoStaysEmptyUntilTheStart", "IP_EXTERN=\r\n", "fritz.box", 1012, 0, 1000, ""},
-        TSettingsCase{"OwnIpEcho", "ip_extern=http://echo.example/\r\n", "fritz.box", 1012, 0, 1000, "http://echo.example/"},
-        TSettingsCase{"KeyInOtherCase", QByteArray("PORT=77\r\n"), "fritz.box", 77, 0, 1000, "http://checkip.dyndns.org/"},
-        TSettingsCase{"NotificationsOff", "benachrichtigung=0\r\n", "fritz.box", 1012, 0, 1000,
-                      "http://checkip.dyndns.org/", false},
-        TSettingsCase{"NotificationsOn", "Benachrichtigung=1\r\n", "fritz.box", 1012, 0, 1000,
-                      "http://checkip.dyndns.org/", true}),
+        TSettingsCase {"NoSettingsFile", QByteArray(), "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
+        TSettingsCase {"WatchdogRaisedTo30", "IP=192.0.2.1\r\nbleib_online=10\r\n", "192.0.2.1", 1012, 30000, 1000,
+                       "http://checkip.dyndns.org/"},
+        TSettingsCase {"Watchdog45", "bleib_online=45\r\n", "fritz.box", 1012, 45000, 1000,
+                       "http://checkip.dyndns.org/"},
+        TSettingsCase {"NegativeWatchdogIsOff", "bleib_online=-5\r\n", "fritz.box", 1012, 0, 1000,
+                       "http://checkip.dyndns.org/"},
+        TSettingsCase {"HexadecimalPort", "port=0x3F4\r\n", "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
+        TSettingsCase {"PortNotANumber", "port=zwölf\r\n", "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
+        TSettingsCase {"Pause5", "WARTE=5\r\n", "fritz.box", 1012, 0, 5000, "http://checkip.dyndns.org/"},
+        TSettingsCase {"PauseNegative", "WARTE=-3\r\n", "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
+        TSettingsCase {"PauseNotANumber", "WARTE=lang\r\n", "fritz.box", 1012, 0, 1000, "http://checkip.dyndns.org/"},
+        TSettingsCase {"EmptyIpEchoStaysEmptyUntilTheStart", "IP_EXTERN=\r\n", "fritz.box", 1012, 0, 1000, ""},
+        TSettingsCase {"OwnIpEcho", "ip_extern=http://echo.example/\r\n", "fritz.box", 1012, 0, 1000,
+                       "http://echo.example/"},
+        TSettingsCase {"KeyInOtherCase", QByteArray("PORT=77\r\n"), "fritz.box", 77, 0, 1000,
+                       "http://checkip.dyndns.org/"},
+        TSettingsCase {"NotificationsOff", "benachrichtigung=0\r\n", "fritz.box", 1012, 0, 1000,
+                       "http://checkip.dyndns.org/", false},
+        TSettingsCase {"NotificationsOn", "Benachrichtigung=1\r\n", "fritz.box", 1012, 0, 1000,
+                       "http://checkip.dyndns.org/", true}),
     [](const testing::TestParamInfo<TSettingsCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 struct TTrayCase
@@ -92,8 +94,7 @@ struct TTrayCase
 };
 
 class StartupOrder : public TFormFixture, public testing::WithParamInterface<TTrayCase>
-{
-};
+{};
 
 TEST_P(StartupOrder, ShowsStatusConnectsAndHonoursTheTraySwitch)
 {
@@ -114,20 +115,23 @@ TEST_P(StartupOrder, ShowsStatusConnectsAndHonoursTheTraySwitch)
                  << QStringLiteral("{\"op\":\"tray\",\"visible\":true}");
     }
     const QString model = QStringLiteral("Modell: FRITZ!Box 7590");
-    const QString firmware = QStringLiteral("Firmware: 154.07.57 OEM: avm LANG: de Annex: B Country: 049 Flag: mesh_master");
+    const QString firmware =
+        QStringLiteral("Firmware: 154.07.57 OEM: avm LANG: de Annex: B Country: 049 Flag: mesh_master");
     const QString serial = QStringLiteral("Seriennummer: 989BCB123456");
     expected << Label("friendlyName", model) << Label("modellnumber", firmware) << Label("UDN", serial)
-             << QStringLiteral("{\"op\":\"balloon\",\"title\":\"Fritzbox Infos\",\"text\":%1,\"icon\":\"info\",\"seconds\":10}")
-                    .arg(TJsonWindow::Quote(model + QStringLiteral("\r\n") + firmware + QStringLiteral("\r\n") + serial));
+             << QStringLiteral(
+                    "{\"op\":\"balloon\",\"title\":\"Fritzbox Infos\",\"text\":%1,\"icon\":\"info\",\"seconds\":10}")
+                    .arg(TJsonWindow::Quote(model + QStringLiteral("\r\n") + firmware + QStringLiteral("\r\n")
+                                            + serial));
     EXPECT_EQ(fWindow.Lines(), expected);
     EXPECT_TRUE(fRouter.WaitForAccepts(1, 2000));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartupOrder,
-    testing::Values(TTrayCase{"Normal", {}, false}, TTrayCase{"Tray", {QStringLiteral("/tray")}, true},
-                    TTrayCase{"TrayInCapitals", {QStringLiteral("/TRAY")}, false},
-                    TTrayCase{"TrayAsSecondArgument", {QStringLiteral("x"), QStringLiteral("/tray")}, false}),
+    testing::Values(TTrayCase {"Normal", {}, false}, TTrayCase {"Tray", {QStringLiteral("/tray")}, true},
+                    TTrayCase {"TrayInCapitals", {QStringLiteral("/TRAY")}, false},
+                    TTrayCase {"TrayAsSecondArgument", {QStringLiteral("x"), QStringLiteral("/tray")}, false}),
     [](const testing::TestParamInfo<TTrayCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 using StartupConnection = TFormFixture;
@@ -144,10 +148,10 @@ TEST_F(StartupConnection, FailureBoxThenReconnectsOnItsOwn)
     const QStringList warnings = fWindow.Lines().filter(QStringLiteral("\"kind\":\"warning\""));
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_EQ(fWindow.Lines().filter(QStringLiteral("\"tooltip\"")),
-              QStringList{Tooltip(QStringLiteral("Tonwacht – keine Verbindung zu 127.0.0.1"))});
+              QStringList {Tooltip(QStringLiteral("Tonwacht – keine Verbindung zu 127.0.0.1"))});
     const QString box = warnings.first();
-    EXPECT_TRUE(box.startsWith(QStringLiteral(
-        "{\"op\":\"box\",\"kind\":\"warning\",\"caption\":\"Warnung\",\"text\":\"Die Verbindung konnte nicht hergestellt werden.\\r\\n")));
+    EXPECT_TRUE(box.startsWith(QStringLiteral("{\"op\":\"box\",\"kind\":\"warning\",\"caption\":\"Warnung\",\"text\":"
+                                              "\"Die Verbindung konnte nicht hergestellt werden.\\r\\n")));
     EXPECT_TRUE(box.contains(QStringLiteral("Port 1012")));
     EXPECT_TRUE(box.contains(QStringLiteral("\\r\\n\\r\\n")));
     EXPECT_TRUE(box.endsWith(QStringLiteral(",\"x\":115,\"y\":90}")));
@@ -162,10 +166,10 @@ TEST_F(StartupConnection, FailureBoxThenReconnectsOnItsOwn)
     EXPECT_TRUE(fWindow.Lines().contains(Label("lblRemoteIPValue", QStringLiteral("127.0.0.1"))));
     // the warning box said it was away; its return is announced once
     EXPECT_EQ(fWindow.Lines().mid(fWindow.Lines().size() - 3),
-              (QStringList{Tooltip(QStringLiteral("Tonwacht – verbunden mit 127.0.0.1")),
-                           Append("mmoLog", QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt")),
-                           Balloon(QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt"),
-                                   QStringLiteral("Verbunden mit 127.0.0.1."))}));
+              (QStringList {Tooltip(QStringLiteral("Tonwacht – verbunden mit 127.0.0.1")),
+                            Append("mmoLog", QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt")),
+                            Balloon(QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt"),
+                                    QStringLiteral("Verbunden mit 127.0.0.1."))}));
     EXPECT_EQ(fWindow.Lines().filter(QStringLiteral("\"balloon\"")).size(), 1);
 }
 
@@ -189,21 +193,21 @@ TEST_F(StartupConnection, RouterRestartIsShownAndHealed)
     fRouter.CloseClients();
     ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().size() >= 6; }));
     EXPECT_EQ(fWindow.Lines().mid(0, 6),
-              (QStringList{Append("mmoLog", QStringLiteral("Anrufmonitor: Verbindung getrennt")),
-                           Label("lblRemoteIPValue", QString()), Label("lblRemotePortValue", QString()),
-                           Label("lblRemoteHostValue", QString()),
-                           Tooltip(QStringLiteral("Tonwacht – keine Verbindung zu 127.0.0.1")),
-                           Balloon(QStringLiteral("Anrufmonitor: Verbindung getrennt"),
-                                   QStringLiteral("Keine Verbindung zu 127.0.0.1. Tonwacht verbindet sich wieder, "
-                                                  "sobald die FRITZ!Box antwortet."))}));
+              (QStringList {Append("mmoLog", QStringLiteral("Anrufmonitor: Verbindung getrennt")),
+                            Label("lblRemoteIPValue", QString()), Label("lblRemotePortValue", QString()),
+                            Label("lblRemoteHostValue", QString()),
+                            Tooltip(QStringLiteral("Tonwacht – keine Verbindung zu 127.0.0.1")),
+                            Balloon(QStringLiteral("Anrufmonitor: Verbindung getrennt"),
+                                    QStringLiteral("Keine Verbindung zu 127.0.0.1. Tonwacht verbindet sich wieder, "
+                                                   "sobald die FRITZ!Box antwortet."))}));
 
     ASSERT_TRUE(WaitFor([&form] { return form.CallMonitor()->IsConnected(); }, 3000));
     EXPECT_TRUE(fRouter.WaitForAccepts(2, 2000));
     ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().last().contains(QStringLiteral("\"balloon\"")); }));
     EXPECT_EQ(fWindow.Lines().mid(fWindow.Lines().size() - 2),
-              (QStringList{Append("mmoLog", QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt")),
-                           Balloon(QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt"),
-                                   QStringLiteral("Verbunden mit 127.0.0.1."))}));
+              (QStringList {Append("mmoLog", QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt")),
+                            Balloon(QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt"),
+                                    QStringLiteral("Verbunden mit 127.0.0.1."))}));
     EXPECT_TRUE(fWindow.Lines().contains(Label("lblRemotePortValue", QString::number(fRouter.Port()))));
 
     // calls arrive over the new connection
@@ -223,10 +227,11 @@ TEST_F(StartupConnection, WatchdogForcesAFreshConnection)
     EXPECT_TRUE(fRouter.WaitForAccepts(2, 2000));
     ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().size() >= 4; }));
     // a fresh connection in place of a working one is nothing to announce
-    EXPECT_EQ(fWindow.Lines(), (QStringList{Label("lblRemoteIPValue", QStringLiteral("127.0.0.1")),
-                                            Label("lblRemotePortValue", QString::number(fRouter.Port())),
-                                            Label("lblRemoteHostValue", QStringLiteral("localhost")),
-                                            Tooltip(QStringLiteral("Tonwacht – verbunden mit 127.0.0.1"))}));
+    EXPECT_EQ(fWindow.Lines(),
+              (QStringList {Label("lblRemoteIPValue", QStringLiteral("127.0.0.1")),
+                            Label("lblRemotePortValue", QString::number(fRouter.Port())),
+                            Label("lblRemoteHostValue", QStringLiteral("localhost")),
+                            Tooltip(QStringLiteral("Tonwacht – verbunden mit 127.0.0.1"))}));
 
     // a tick that cannot reach the router any more says so and keeps trying
     fRouter.Stop();
@@ -246,7 +251,8 @@ TEST_F(StartupConnection, ConversionErrorOnTheSocketShowsTheErrorBox)
     fRouter.Broadcast("d;DISCONNECT;0;abc;");
     ASSERT_TRUE(WaitFor([this] { return !fWindow.Lines().isEmpty(); }));
     EXPECT_EQ(fWindow.Lines().first(),
-              QStringLiteral("{\"op\":\"box\",\"kind\":\"error\",\"caption\":\"Tonwacht\",\"text\":\"'abc' ist keine gültige ganze Zahl\"}"));
+              QStringLiteral("{\"op\":\"box\",\"kind\":\"error\",\"caption\":\"Tonwacht\",\"text\":\"'abc' ist keine "
+                             "gültige ganze Zahl\"}"));
     fRouter.Broadcast("d;DISCONNECT;0;1;");
     EXPECT_TRUE(WaitFor([this] { return fWindow.Lines().last().contains(QStringLiteral("\"balloon\"")); }));
 }
@@ -261,7 +267,8 @@ TEST_F(StartupConnection, RingRightAfterABadLineInTheSameReadIsShownAndJournaled
     fRouter.SendRaw("d;DISCONNECT;0;abc;\r\nd;RING;1;0301;0302;SIP0;\r\n");
     ASSERT_TRUE(WaitFor([this] { return !JsonOperations("balloon").isEmpty(); }));
     EXPECT_EQ(fWindow.Lines().first(),
-              QStringLiteral("{\"op\":\"box\",\"kind\":\"error\",\"caption\":\"Tonwacht\",\"text\":\"'abc' ist keine gültige ganze Zahl\"}"));
+              QStringLiteral("{\"op\":\"box\",\"kind\":\"error\",\"caption\":\"Tonwacht\",\"text\":\"'abc' ist keine "
+                             "gültige ganze Zahl\"}"));
     EXPECT_TRUE(fWindow.Lines().contains(Append("mmoCalls", QStringLiteral("Eingehender Anruf"))));
     EXPECT_TRUE(fWindow.Lines().contains(Balloon(QStringLiteral("\r\n\r\nd;RING;1;0301;0302;SIP0;"))));
     EXPECT_EQ(ReadFileBytes(fHome.filePath(QStringLiteral("fritzcalls.txt"))), "d  Anruf von: 0301 an: 0302\r\n");
@@ -273,7 +280,8 @@ TEST_F(StartupConnection, StartUpKeepsEventsFlowing)
     WriteConfig(RouterSettings() + "WARTE=1\r\n");
     ServeRouterPages();
     fWeb.Route("GET", "/cgi-bin/system_status", [](const TWebRequest &) {
-        TWebResponse page = TWebResponse::Text("FRITZ!Box 7590-B-040302-010012-450715-630306-787902-1540750-101716-avm-de");
+        TWebResponse page =
+            TWebResponse::Text("FRITZ!Box 7590-B-040302-010012-450715-630306-787902-1540750-101716-avm-de");
         page.Delivery.DelayMs = 300;
         return page;
     });
@@ -306,16 +314,19 @@ TEST_F(SettingsChange, NewPortMovesTheCallMonitorWithoutARestart)
 
     // a comment and an unknown key changed as well: only the port matters here
     WriteConfig("; mein Router\r\n" + RouterSettings(secondRouter.Port()) + "farbe=blau\r\n");
-    ASSERT_TRUE(WaitFor([&form, &secondRouter] {
-        return form.CallMonitor()->IsConnected() && form.CallMonitor()->Port() == secondRouter.Port();
-    }, 5000));
+    ASSERT_TRUE(WaitFor(
+        [&form, &secondRouter] {
+            return form.CallMonitor()->IsConnected() && form.CallMonitor()->Port() == secondRouter.Port();
+        },
+        5000));
     EXPECT_EQ(form.Settings().port, secondRouter.Port());
     const QString address = QStringLiteral("127.0.0.1:") + QString::number(secondRouter.Port());
-    ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().filter(QStringLiteral("verbunden mit 127.0.0.1:")).size() == 1; }));
+    ASSERT_TRUE(
+        WaitFor([this] { return fWindow.Lines().filter(QStringLiteral("verbunden mit 127.0.0.1:")).size() == 1; }));
     EXPECT_EQ(fWindow.Lines().filter(QStringLiteral("mmoLog")),
-              (QStringList{Append("mmoLog", QStringLiteral("Einstellungen übernommen")),
-                           Append("mmoLog", QStringLiteral("Anrufmonitor: neue Adresse ") + address),
-                           Append("mmoLog", QStringLiteral("Anrufmonitor: verbunden mit ") + address)}));
+              (QStringList {Append("mmoLog", QStringLiteral("Einstellungen übernommen")),
+                            Append("mmoLog", QStringLiteral("Anrufmonitor: neue Adresse ") + address),
+                            Append("mmoLog", QStringLiteral("Anrufmonitor: verbunden mit ") + address)}));
     EXPECT_TRUE(fWindow.Lines().contains(Label("lblRemotePortValue", QString::number(secondRouter.Port()))));
     // a move is no loss of the connection
     EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("\"balloon\"")).isEmpty());
@@ -326,7 +337,8 @@ TEST_F(SettingsChange, NewPortMovesTheCallMonitorWithoutARestart)
     ASSERT_TRUE(WaitFor([this] { return !fWindow.Lines().filter(QStringLiteral("\"balloon\"")).isEmpty(); }));
     Pump(200);
     EXPECT_EQ(fWindow.Lines().filter(QStringLiteral("\"balloon\"")).size(), 1);
-    EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("\"balloon\"")).first().contains(QStringLiteral("d;DISCONNECT;0;5;")));
+    EXPECT_TRUE(
+        fWindow.Lines().filter(QStringLiteral("\"balloon\"")).first().contains(QStringLiteral("d;DISCONNECT;0;5;")));
 }
 
 TEST_F(SettingsChange, SameBytesWrittenAgainChangeNothing)
@@ -346,8 +358,9 @@ TEST_F(SettingsChange, FirstStartAsksForTheSettingsBeforeTheRouter)
     TForm1 &form = MakeForm();
     form.FormCreate();
     ASSERT_FALSE(fWindow.Lines().isEmpty());
-    EXPECT_EQ(fWindow.Lines().first(), QStringLiteral("{\"op\":\"settings\",\"file\":%1}")
-                                           .arg(TJsonWindow::Quote(fHome.filePath(QStringLiteral("fritz_config.cfg")))));
+    EXPECT_EQ(fWindow.Lines().first(),
+              QStringLiteral("{\"op\":\"settings\",\"file\":%1}")
+                  .arg(TJsonWindow::Quote(fHome.filePath(QStringLiteral("fritz_config.cfg")))));
     // the console window has no dialog: the start-up goes on with the defaults
     EXPECT_TRUE(WaitFor([&form] { return form.StartupDone(); }, 30000));
     EXPECT_EQ(form.Settings().ip, QStringLiteral("fritz.box"));

@@ -81,9 +81,9 @@ TEST_F(StatusFixture, TrafficFileFillsTheLabelsAndTheLog)
     // whichever it is
     EXPECT_TRUE(lines[0].startsWith("05.03.2021, 14:07:09 ")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith("05.03.2021, 14:08:10 ")) << lines[1].toStdString();
-    const QRegularExpression line(QStringLiteral(
-        "^05\\.03\\.2021, 14:0\\d:\\d\\d NewTotalBytesSent: 1[.,]5 KB NewTotalBytesReceived: "
-        "1[.,]024[.,]0 KB TotalBytesReceived64: 1023 bytes TotalBytesSent64: 5[.,]0 GB\\r$"));
+    const QRegularExpression line(
+        QStringLiteral("^05\\.03\\.2021, 14:0\\d:\\d\\d NewTotalBytesSent: 1[.,]5 KB NewTotalBytesReceived: "
+                       "1[.,]024[.,]0 KB TotalBytesReceived64: 1023 bytes TotalBytesSent64: 5[.,]0 GB\\r$"));
     EXPECT_TRUE(line.match(QString::fromLatin1(lines[0])).hasMatch()) << lines[0].toStdString();
     EXPECT_TRUE(line.match(QString::fromLatin1(lines[1])).hasMatch()) << lines[1].toStdString();
 }
@@ -110,13 +110,12 @@ struct TBadTraffic
 {
     const char *fName;
     QByteArray fContent;
-    int fLabelsBefore;   // label operations done before the error
+    int fLabelsBefore; // label operations done before the error
     const char *fMessage;
 };
 
 class TrafficFileFailure : public StatusFixture, public testing::WithParamInterface<TBadTraffic>
-{
-};
+{};
 
 TEST_P(TrafficFileFailure, RaisesAndKeepsTheLog)
 {
@@ -136,22 +135,22 @@ TEST_P(TrafficFileFailure, RaisesAndKeepsTheLog)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrafficFileFailure,
     testing::Values(
-        TBadTraffic{"Empty", "", 0, "XML-Fehler in fritz_test.txt, Zeile 1, Spalte 1: Premature end of document."},
-        TBadTraffic{"HalfWritten", "<r><NewTotalBytesSent>12", 0,
-                    "XML-Fehler in fritz_test.txt, Zeile 1, Spalte 24: Premature end of document."},
-        TBadTraffic{"NotXml", "PowerShell is not installed", 0,
-                    "XML-Fehler in fritz_test.txt, Zeile 1, Spalte 1: Start tag expected."},
-        TBadTraffic{"WrongEndTagOnTheThirdLine", "<r>\r\n<a>1\r\n</b>\r\n</r>\r\n", 0,
-                    "XML-Fehler in fritz_test.txt, Zeile 3, Spalte 4: Opening and ending tag mismatch."},
-        TBadTraffic{"NegativeCounter", "<r><NewTotalBytesReceived>-1</NewTotalBytesReceived></r>", 0,
-                    "Ungültiger Zählerstand in fritz_test.txt, NewTotalBytesReceived: '-1'"},
-        TBadTraffic{"LettersInSent", "<r><NewTotalBytesSent>viel</NewTotalBytesSent></r>", 1,
-                    "Ungültiger Zählerstand in fritz_test.txt, NewTotalBytesSent: 'viel'"},
-        TBadTraffic{"Above64Bits",
-                    "<r><NewX_AVM_DE_TotalBytesSent64>18446744073709551616</NewX_AVM_DE_TotalBytesSent64></r>", 2,
-                    "Ungültiger Zählerstand in fritz_test.txt, NewX_AVM_DE_TotalBytesSent64: '18446744073709551616'"},
-        TBadTraffic{"PlaceholdersInACounter", "<r><NewTotalBytesSent>%1 %0 %%</NewTotalBytesSent></r>", 1,
-                    "Ungültiger Zählerstand in fritz_test.txt, NewTotalBytesSent: '%1 %0 %%'"}),
+        TBadTraffic {"Empty", "", 0, "XML-Fehler in fritz_test.txt, Zeile 1, Spalte 1: Premature end of document."},
+        TBadTraffic {"HalfWritten", "<r><NewTotalBytesSent>12", 0,
+                     "XML-Fehler in fritz_test.txt, Zeile 1, Spalte 24: Premature end of document."},
+        TBadTraffic {"NotXml", "PowerShell is not installed", 0,
+                     "XML-Fehler in fritz_test.txt, Zeile 1, Spalte 1: Start tag expected."},
+        TBadTraffic {"WrongEndTagOnTheThirdLine", "<r>\r\n<a>1\r\n</b>\r\n</r>\r\n", 0,
+                     "XML-Fehler in fritz_test.txt, Zeile 3, Spalte 4: Opening and ending tag mismatch."},
+        TBadTraffic {"NegativeCounter", "<r><NewTotalBytesReceived>-1</NewTotalBytesReceived></r>", 0,
+                     "Ungültiger Zählerstand in fritz_test.txt, NewTotalBytesReceived: '-1'"},
+        TBadTraffic {"LettersInSent", "<r><NewTotalBytesSent>viel</NewTotalBytesSent></r>", 1,
+                     "Ungültiger Zählerstand in fritz_test.txt, NewTotalBytesSent: 'viel'"},
+        TBadTraffic {"Above64Bits",
+                     "<r><NewX_AVM_DE_TotalBytesSent64>18446744073709551616</NewX_AVM_DE_TotalBytesSent64></r>", 2,
+                     "Ungültiger Zählerstand in fritz_test.txt, NewX_AVM_DE_TotalBytesSent64: '18446744073709551616'"},
+        TBadTraffic {"PlaceholdersInACounter", "<r><NewTotalBytesSent>%1 %0 %%</NewTotalBytesSent></r>", 1,
+                     "Ungültiger Zählerstand in fritz_test.txt, NewTotalBytesSent: '%1 %0 %%'"}),
     [](const testing::TestParamInfo<TBadTraffic> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(StatusFixture, BoxInformationWithOtherPrefixShowsOnlyTheCaptions)
@@ -170,7 +169,8 @@ TEST_F(StatusFixture, BoxInformationWithOtherPrefixShowsOnlyTheCaptions)
 
 TEST_F(StatusFixture, BoxInformationThatIsNoXmlRaisesBeforeAnyLabel)
 {
-    fWeb.Route("GET", "/jason_boxinfo.xml", [](const TWebRequest &) { return TWebResponse::Text("<j:BoxInfo>\n<j:Name>"); });
+    fWeb.Route("GET", "/jason_boxinfo.xml",
+               [](const TWebRequest &) { return TWebResponse::Text("<j:BoxInfo>\n<j:Name>"); });
     TForm1 &form = MakeForm();
     form.ReadSettings();
     try {
@@ -178,8 +178,9 @@ TEST_F(StatusFixture, BoxInformationThatIsNoXmlRaisesBeforeAnyLabel)
         ADD_FAILURE() << "no error";
     } catch (const TXmlError &error) {
         // the router's document and where in it, not the temporary file it passed through
-        EXPECT_EQ(error.Message(), QStringLiteral("XML-Fehler in jason_boxinfo.xml von 127.0.0.1, Zeile 2, Spalte 8: "
-                                                  "Premature end of document."))
+        EXPECT_EQ(error.Message(),
+                  QStringLiteral("XML-Fehler in jason_boxinfo.xml von 127.0.0.1, Zeile 2, Spalte 8: "
+                                 "Premature end of document."))
             << error.Message().toStdString();
     }
     EXPECT_TRUE(fWindow.Lines().isEmpty());
@@ -190,10 +191,10 @@ TEST_F(StatusFixture, StatusPageRequestCarriesCharsetAndProgramName)
     ServeRouterPages();
     TForm1 &form = MakeForm();
     form.ReadSettings();
-    EXPECT_TRUE(form.seite_laden(QStringLiteral("127.0.0.1:%1/cgi-bin/system_status").arg(fWeb.Port())).startsWith(
-        QStringLiteral("FRITZ!Box 7590-B")));
-    EXPECT_TRUE(form.seite_laden(QStringLiteral("HTTP://127.0.0.1:%1/cgi-bin/system_status").arg(fWeb.Port())).startsWith(
-        QStringLiteral("FRITZ!Box 7590-B")));
+    EXPECT_TRUE(form.seite_laden(QStringLiteral("127.0.0.1:%1/cgi-bin/system_status").arg(fWeb.Port()))
+                    .startsWith(QStringLiteral("FRITZ!Box 7590-B")));
+    EXPECT_TRUE(form.seite_laden(QStringLiteral("HTTP://127.0.0.1:%1/cgi-bin/system_status").arg(fWeb.Port()))
+                    .startsWith(QStringLiteral("FRITZ!Box 7590-B")));
     ASSERT_EQ(fWeb.Requests().size(), 2);
     EXPECT_EQ(fWeb.Requests().first().Header("Accept-Charset"), QByteArray("utf-8"));
     EXPECT_EQ(fWeb.Requests().first().Header("User-Agent"), QByteArray("shell_tests"));
@@ -225,16 +226,16 @@ class StartDisplayFailure;
 struct TStartFailure
 {
     const char *fName;
-    std::function<void(StartDisplayFailure &)> fSetUp;   // what goes wrong, on top of the router pages
-    const char *fMessagePart;                            // part of the one error box's text
+    std::function<void(StartDisplayFailure &)> fSetUp; // what goes wrong, on top of the router pages
+    const char *fMessagePart;                          // part of the one error box's text
 };
 
 class StartDisplayFailure : public StatusFixture, public testing::WithParamInterface<TStartFailure>
 {
 public:
-    using StatusFixture::WriteTraffic;
     using StatusFixture::fHome;
     using StatusFixture::fWeb;
+    using StatusFixture::WriteTraffic;
 };
 
 TEST_P(StartDisplayFailure, ShowsTheErrorAndStillConnects)
@@ -251,19 +252,20 @@ TEST_P(StartDisplayFailure, ShowsTheErrorAndStillConnects)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartDisplayFailure,
-    testing::Values(
-        TStartFailure{"StatusPageWithLetters",
-                      [](StartDisplayFailure &aTest) {
-                          aTest.fWeb.Route("GET", "/cgi-bin/system_status",
-                                           [](const TWebRequest &) { return TWebResponse::Text("a-b-04xx02-010012"); });
-                      },
-                      "Ungültige Zahl in der Statusseite der FRITZ!Box: 'xx'"},
-        TStartFailure{"HalfWrittenTrafficFile",
-                      [](StartDisplayFailure &aTest) { aTest.WriteTraffic("<r><NewTotalBytesSent>"); },
-                      "XML-Fehler in fritz_test.txt, Zeile 1, Spalte "},
-        TStartFailure{"AddressLogIsAFolder",
-                      [](StartDisplayFailure &aTest) { QDir(aTest.fHome.path()).mkdir(QStringLiteral("ips.txt")); },
-                      "Is a directory"}),
+    testing::Values(TStartFailure {"StatusPageWithLetters",
+                                   [](StartDisplayFailure &aTest) {
+                                       aTest.fWeb.Route("GET", "/cgi-bin/system_status", [](const TWebRequest &) {
+                                           return TWebResponse::Text("a-b-04xx02-010012");
+                                       });
+                                   },
+                                   "Ungültige Zahl in der Statusseite der FRITZ!Box: 'xx'"},
+                    TStartFailure {"HalfWrittenTrafficFile",
+                                   [](StartDisplayFailure &aTest) { aTest.WriteTraffic("<r><NewTotalBytesSent>"); },
+                                   "XML-Fehler in fritz_test.txt, Zeile 1, Spalte "},
+                    TStartFailure {
+                        "AddressLogIsAFolder",
+                        [](StartDisplayFailure &aTest) { QDir(aTest.fHome.path()).mkdir(QStringLiteral("ips.txt")); },
+                        "Is a directory"}),
     [](const testing::TestParamInfo<TStartFailure> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(StatusFixture, SilentRouterDelaysButNeverStopsTheStart)
@@ -285,8 +287,9 @@ TEST_F(HelperFixture, SiblingProgramRunsWhenPresentPowerShellOtherwise)
     MakeStandIn(tools.path(), QStringLiteral("pwsh"));
     const TPathGuard path(TPathGuard::WithFolderFirst(tools.path()));
     const QString script = fHome.filePath(QStringLiteral("Fritzbox.ps1"));
-    const QString expected = fWork.path() + QStringLiteral("\n-Command\nif((Get-ExecutionPolicy ) -ne 'AllSigned'){ "
-                                                           "Set-ExecutionPolicy -Scope Process Bypass }; & '")
+    const QString expected = fWork.path()
+        + QStringLiteral("\n-Command\nif((Get-ExecutionPolicy ) -ne 'AllSigned'){ "
+                         "Set-ExecutionPolicy -Scope Process Bypass }; & '")
         + script + QStringLiteral("' >fritz_test.txt\n");
     const auto ran = [&tools](const char *aName) {
         const QString out = tools.filePath(QString::fromLatin1(aName) + QStringLiteral(".out"));
@@ -298,13 +301,13 @@ TEST_F(HelperFixture, SiblingProgramRunsWhenPresentPowerShellOtherwise)
     };
 
     TForm1 &form = MakeForm();
-    form.StartTrafficHelper(true);          // no Pegelwerk in the program folder
+    form.StartTrafficHelper(true); // no Pegelwerk in the program folder
     EXPECT_EQ(ran("pwsh"), expected);
 
     ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("Pegelwerk")), QByteArray()));
     form.StartTrafficHelper(true);
     EXPECT_EQ(ran("Pegelwerk"), expected);
-    form.StartTrafficHelper(false);         // the refresh timer always asks PowerShell
+    form.StartTrafficHelper(false); // the refresh timer always asks PowerShell
     EXPECT_EQ(ran("pwsh"), expected);
 }
 
@@ -319,23 +322,26 @@ TEST_F(HelperFixture, RefreshTickRunsPowerShellThenReadsTheFile)
     }
     EXPECT_TRUE(WaitForFile(tools.filePath(QStringLiteral("pwsh.out"))));
     // the file is read a second later, off the window's thread
-    EXPECT_TRUE(WaitFor([this] { return fWindow.LabelText(QStringLiteral("lbl1")) == QStringLiteral("WANAccessType: DSL"); }));
+    EXPECT_TRUE(
+        WaitFor([this] { return fWindow.LabelText(QStringLiteral("lbl1")) == QStringLiteral("WANAccessType: DSL"); }));
 }
 
 TEST_F(HelperFixture, ScriptsMenu)
 {
     TForm1 &form = MakeForm();
     form.Anruflistenabrufen1Click();
-    EXPECT_EQ(Ops("box"), QStringList{QStringLiteral(
-                              "{\"op\":\"box\",\"kind\":\"information\",\"caption\":\"Tonwacht\",\"text\":\"Es ist ein Fehler aufgetreten\"}")});
+    EXPECT_EQ(Ops("box"),
+              QStringList {QStringLiteral("{\"op\":\"box\",\"kind\":\"information\",\"caption\":\"Tonwacht\",\"text\":"
+                                          "\"Es ist ein Fehler aufgetreten\"}")});
 
     QDir(fHome.path()).mkdir(QStringLiteral("scripte"));
     QDir(fHome.path()).mkdir(QStringLiteral("logs"));
     MakeStandIn(fHome.filePath(QStringLiteral("scripte")), QStringLiteral("fb_get_log.vbs"));
     fWindow.Clear();
     form.Logdatei1Click();
-    EXPECT_EQ(Ops("box"), QStringList{QStringLiteral(
-                              "{\"op\":\"box\",\"kind\":\"information\",\"caption\":\"Tonwacht\",\"text\":\"Logdatei ist im Verzeichnis logs zu finden\"}")});
+    EXPECT_EQ(Ops("box"),
+              QStringList {QStringLiteral("{\"op\":\"box\",\"kind\":\"information\",\"caption\":\"Tonwacht\",\"text\":"
+                                          "\"Logdatei ist im Verzeichnis logs zu finden\"}")});
     const QString out = fHome.filePath(QStringLiteral("scripte/fb_get_log.vbs.out"));
     ASSERT_TRUE(WaitForFile(out));
     EXPECT_EQ(QString::fromUtf8(ReadFileBytes(out)), fHome.filePath(QStringLiteral("logs")) + u'\n');

@@ -20,7 +20,8 @@ const QByteArray kPassword = "Geheim-2026";
 
 QByteArray CallList(const QByteArray &aCalls)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root><timestamp>1614949629</timestamp>" + aCalls + "</root>\r\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root><timestamp>1614949629</timestamp>" + aCalls
+        + "</root>\r\n";
 }
 
 QByteArray CallEntry(int aId, int aType, const QByteArray &aNumber, const QByteArray &aDate)
@@ -103,10 +104,10 @@ TEST_F(Telephony, NamesCallersFromTheRouterBooksInEveryForm)
         QByteArray Number;
         QString Info;
     } rows[] = {
-        {"0301234567", QStringLiteral("Telefonbuch: Anna Schmidt")},   // as the book writes it, without blanks
-        {"01701234567", QStringLiteral("Telefonbuch: Anna Schmidt")},  // "+49 170 …" in the book
-        {"004940555123", QStringLiteral("Telefonbuch: Oma & Opa")},    // "0049 40 …" in both
-        {"2214711", QString()},                                         // "+49 (0)221 4711-0" is another number
+        {"0301234567", QStringLiteral("Telefonbuch: Anna Schmidt")},  // as the book writes it, without blanks
+        {"01701234567", QStringLiteral("Telefonbuch: Anna Schmidt")}, // "+49 170 …" in the book
+        {"004940555123", QStringLiteral("Telefonbuch: Oma & Opa")},   // "0049 40 …" in both
+        {"2214711", QString()},                                       // "+49 (0)221 4711-0" is another number
         {"022147110", QStringLiteral("Telefonbuch: Zentrale")},
     };
     for (const auto &row : rows) {
@@ -165,17 +166,20 @@ TEST_F(Telephony, StaysQuietWithoutAPasswordAndSaysWhyWhenAsked)
 TEST_F(Telephony, AnnouncesMissedCallsOnceAndAfterAReconnect)
 {
     // the clock says 05.03.2021 14:07:09; the first look covers the last seven days
-    fTr64->SetCallList(CallList(CallEntry(8, 1, "0301234567", "05.03.21 11:00") + CallEntry(7, 2, "0891111", "05.03.21 09:00")
-                                + CallEntry(5, 2, "0892222", "04.03.21 20:00") + CallEntry(4, 3, "0893333", "03.03.21 08:00")
-                                + CallEntry(1, 2, "0894444", "20.02.21 10:00")));
+    fTr64->SetCallList(
+        CallList(CallEntry(8, 1, "0301234567", "05.03.21 11:00") + CallEntry(7, 2, "0891111", "05.03.21 09:00")
+                 + CallEntry(5, 2, "0892222", "04.03.21 20:00") + CallEntry(4, 3, "0893333", "03.03.21 08:00")
+                 + CallEntry(1, 2, "0894444", "20.02.21 10:00")));
     StorePassword();
     const QString title = QStringLiteral("Verpasste Anrufe");
     {
         TForm1 &form = MakeForm();
         StartUp(form);
         ASSERT_TRUE(WaitFor([this, &title] { return fWindow.Lines().join(u'\n').contains(title); }, 10000));
-        EXPECT_TRUE(fWindow.Lines().contains(Balloon(title, QStringLiteral("2 verpasste Anrufe seit 04.03.2021 20:00"))));
-        EXPECT_TRUE(fWindow.Lines().contains(Append("mmoLog", QStringLiteral("2 verpasste Anrufe seit 04.03.2021 20:00"))));
+        EXPECT_TRUE(
+            fWindow.Lines().contains(Balloon(title, QStringLiteral("2 verpasste Anrufe seit 04.03.2021 20:00"))));
+        EXPECT_TRUE(
+            fWindow.Lines().contains(Append("mmoLog", QStringLiteral("2 verpasste Anrufe seit 04.03.2021 20:00"))));
         fForm.reset();
     }
     EXPECT_EQ(ReadFileBytes(fHome.filePath(shell::kCallsSeenFile)), QByteArray("8 2021-03-05T11:00:00\n"));
@@ -190,7 +194,8 @@ TEST_F(Telephony, AnnouncesMissedCallsOnceAndAfterAReconnect)
     EXPECT_FALSE(fWindow.Lines().join(u'\n').contains(title));
 
     // a call missed while the connection was away is announced when it is back
-    fTr64->SetCallList(CallList(CallEntry(9, 2, "0895555", "05.03.21 14:07") + CallEntry(8, 1, "0301234567", "05.03.21 11:00")));
+    fTr64->SetCallList(
+        CallList(CallEntry(9, 2, "0895555", "05.03.21 14:07") + CallEntry(8, 1, "0301234567", "05.03.21 11:00")));
     fRouter.CloseClients();
     ASSERT_TRUE(WaitFor([this, &title] { return fWindow.Lines().join(u'\n').contains(title); }, 10000));
     EXPECT_TRUE(fWindow.Lines().contains(Balloon(title, QStringLiteral("1 verpasster Anruf seit 05.03.2021 14:07"))));
@@ -217,14 +222,14 @@ TEST_F(Telephony, ShowsTheCallListNewestFirstAndCallsBack)
     QStringList ids;
     for (const QJsonValue call : calls)
         ids.append(QString::number(call.toObject().value(QStringLiteral("id")).toInt()));
-    EXPECT_EQ(ids, (QStringList{"6", "5", "4", "3", "2", "1"}));
+    EXPECT_EQ(ids, (QStringList {"6", "5", "4", "3", "2", "1"}));
     const QJsonObject missed = calls.at(4).toObject();
     EXPECT_EQ(missed.value(QStringLiteral("kind")).toString(), QStringLiteral("verpasst"));
     EXPECT_EQ(missed.value(QStringLiteral("date")).toString(), QStringLiteral("11.12.2026 18:40"));
 
     fWindow.Events()->CallBackClicked(QStringLiteral("0301234567"));
     ASSERT_TRUE(WaitFor([this] { return !fTr64->DialledNumbers().isEmpty(); }, 10000));
-    EXPECT_EQ(fTr64->DialledNumbers(), (QList<QByteArray>{"0301234567"}));
+    EXPECT_EQ(fTr64->DialledNumbers(), (QList<QByteArray> {"0301234567"}));
 
     // the router's dialling help switched off: the user learns where to switch it on
     fTr64->SetDiallingHelp(false);
@@ -236,8 +241,10 @@ TEST_F(Telephony, ShowsTheCallListNewestFirstAndCallsBack)
         if (operation.value(QStringLiteral("op")) == QStringLiteral("box"))
             box = operation;
     }
-    EXPECT_TRUE(box.value(QStringLiteral("text")).toString().startsWith(
-        QStringLiteral("Zurückrufen von 0301234567 ist nicht möglich: Die Wählhilfe des Routers ist ausgeschaltet")))
+    EXPECT_TRUE(box.value(QStringLiteral("text"))
+                    .toString()
+                    .startsWith(QStringLiteral(
+                        "Zurückrufen von 0301234567 ist nicht möglich: Die Wählhilfe des Routers ist ausgeschaltet")))
         << box.value(QStringLiteral("text")).toString().toStdString();
 }
 
@@ -291,7 +298,11 @@ TEST(MissedCalls, CountsWhatWasNotSeen)
         {"seen up to 10", {10, now.addDays(-2), true}, {}, 1, now.addSecs(-600)},
         {"all seen", {12, now.addSecs(-600), true}, {}, 0, {}},
         {"list cleared: dates count", {40, now.addDays(-1), true}, {}, 1, now.addSecs(-600)},
-        {"live since an hour: older ones were shown", {3, now.addDays(-20), true}, now.addSecs(-3600), 1, now.addSecs(-600)},
+        {"live since an hour: older ones were shown",
+         {3, now.addDays(-20), true},
+         now.addSecs(-3600),
+         1,
+         now.addSecs(-600)},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.Case);

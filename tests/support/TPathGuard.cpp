@@ -2,7 +2,8 @@
 
 #include <QFile>
 
-TPathGuard::TPathGuard(const QByteArray &aPath) : fOld(qgetenv("PATH"))
+TPathGuard::TPathGuard(const QByteArray &aPath)
+    : fOld(qgetenv("PATH"))
 {
     qputenv("PATH", aPath);
 }

@@ -52,8 +52,9 @@ bool TPrivateKeyring::Start(TKind aKind, QString &aWhyNot, bool &aMissing)
     const QString keyringProgram = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
     if (busProgram.isEmpty() || (aKind == TKind::WithKeyring && keyringProgram.isEmpty())) {
         aMissing = true;
-        aWhyNot = busProgram.isEmpty() ? QStringLiteral("dbus-daemon is not installed (Debian package dbus-daemon)")
-                                       : QStringLiteral("gnome-keyring-daemon is not installed (Debian package gnome-keyring)");
+        aWhyNot = busProgram.isEmpty()
+            ? QStringLiteral("dbus-daemon is not installed (Debian package dbus-daemon)")
+            : QStringLiteral("gnome-keyring-daemon is not installed (Debian package gnome-keyring)");
         return false;
     }
     if (!fDir.isValid()) {
@@ -63,21 +64,23 @@ bool TPrivateKeyring::Start(TKind aKind, QString &aWhyNot, bool &aMissing)
     const QDir dir(fDir.path());
     for (const char *folder : {"services", "home", "data", "config", "cache", "runtime"})
         dir.mkdir(QString::fromLatin1(folder));
-    QFile::setPermissions(dir.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     const QString config = dir.filePath(QStringLiteral("bus.conf"));
     QFile file(config);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(PrivateSessionBusConfig(fDir.path())) < 0) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(PrivateSessionBusConfig(fDir.path())) < 0) {
         aWhyNot = QStringLiteral("cannot write ") + config;
         return false;
     }
     file.close();
 
-    fBus.start(busProgram,
-               {QStringLiteral("--config-file=") + config, QStringLiteral("--print-address"), QStringLiteral("--nofork")});
+    fBus.start(
+        busProgram,
+        {QStringLiteral("--config-file=") + config, QStringLiteral("--print-address"), QStringLiteral("--nofork")});
     if (!fBus.waitForStarted(kStartMs) || !WaitFor([this] { return fBus.canReadLine(); }, kStartMs)) {
-        aWhyNot = QStringLiteral("dbus-daemon printed no address: ") + QString::fromLocal8Bit(fBus.readAllStandardError());
+        aWhyNot =
+            QStringLiteral("dbus-daemon printed no address: ") + QString::fromLocal8Bit(fBus.readAllStandardError());
         return false;
     }
     fAddress = QString::fromUtf8(fBus.readLine().trimmed());
@@ -93,8 +96,9 @@ bool TPrivateKeyring::Start(TKind aKind, QString &aWhyNot, bool &aMissing)
     fKeyring.setProcessEnvironment(environment);
     // --unlock reads the login keyring's password from standard input and creates the
     // keyring with it: unlocked, and the default collection
-    fKeyring.start(keyringProgram, {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
-                                    QStringLiteral("--components=secrets")});
+    fKeyring.start(
+        keyringProgram,
+        {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
     if (!fKeyring.waitForStarted(kStartMs)) {
         aWhyNot = QStringLiteral("gnome-keyring-daemon did not start: ") + fKeyring.errorString();
         return false;
@@ -105,14 +109,14 @@ bool TPrivateKeyring::Start(TKind aKind, QString &aWhyNot, bool &aMissing)
     bool owned = false;
     {
         QDBusConnection probe = QDBusConnection::connectToBus(fAddress, kProbeConnection);
-        owned = probe.isConnected() && WaitFor([&probe] {
-                    return probe.interface()->isServiceRegistered(kSecretServiceName).value();
-                }, kStartMs);
+        owned = probe.isConnected()
+            && WaitFor([&probe] { return probe.interface()->isServiceRegistered(kSecretServiceName).value(); },
+                       kStartMs);
     }
     QDBusConnection::disconnectFromBus(kProbeConnection);
     if (!owned) {
         aWhyNot = QStringLiteral("gnome-keyring-daemon did not take the name org.freedesktop.secrets: ")
-                  + QString::fromLocal8Bit(fKeyring.readAllStandardError());
+            + QString::fromLocal8Bit(fKeyring.readAllStandardError());
         return false;
     }
     return true;

@@ -17,7 +17,11 @@
 class TPrivateKeyring
 {
 public:
-    enum class TKind { BusOnly, WithKeyring };
+    enum class TKind
+    {
+        BusOnly,
+        WithKeyring
+    };
 
     TPrivateKeyring() = default;
     /// Stops what was started.
@@ -67,11 +71,11 @@ public:
 
 /// Skips the test when the keyring's programs are not installed; fails it when they are but
 /// the keyring would not start.
-#define REQUIRE_KEYRING()                                                                                          \
-    do {                                                                                                           \
-        if (!TKeyringEnvironment::Keyring()) {                                                                     \
-            if (TKeyringEnvironment::Missing())                                                                    \
-                GTEST_SKIP() << TKeyringEnvironment::Problem().toStdString();                                      \
-            FAIL() << TKeyringEnvironment::Problem().toStdString();                                                \
-        }                                                                                                          \
+#define REQUIRE_KEYRING()                                                                                              \
+    do {                                                                                                               \
+        if (!TKeyringEnvironment::Keyring()) {                                                                         \
+            if (TKeyringEnvironment::Missing())                                                                        \
+                GTEST_SKIP() << TKeyringEnvironment::Problem().toStdString();                                          \
+            FAIL() << TKeyringEnvironment::Problem().toStdString();                                                    \
+        }                                                                                                              \
     } while (false)

@@ -23,7 +23,8 @@ int main(int argc, char **argv)
     if (temporary.isValid())
         qputenv("TMPDIR", QFile::encodeName(temporary.path()));
 #ifdef TONWACHT_WIDGET_TESTS
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);

@@ -1,6 +1,5 @@
 #include "TCallMonitorSim.h"
 
-
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -37,7 +36,7 @@ void TCallMonitorSim::Stop()
 void TCallMonitorSim::Serve()
 {
     while (fRunning) {
-        std::vector<pollfd> watched{{fListener.WakeSocket(), POLLIN, 0}, {fListener.Socket(), POLLIN, 0}};
+        std::vector<pollfd> watched {{fListener.WakeSocket(), POLLIN, 0}, {fListener.Socket(), POLLIN, 0}};
         {
             std::lock_guard<std::mutex> lock(fMutex);
             for (const int client : fClients)

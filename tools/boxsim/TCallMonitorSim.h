@@ -42,8 +42,8 @@ private:
     void Serve();
 
     TLoopbackListener fListener;
-    std::atomic<bool> fRunning{false};
-    std::atomic<int> fAccepted{0};
+    std::atomic<bool> fRunning {false};
+    std::atomic<int> fAccepted {0};
     mutable std::mutex fMutex;
     std::vector<int> fClients;
     std::thread fThread;

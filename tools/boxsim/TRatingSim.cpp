@@ -38,7 +38,8 @@ QByteArray TRatingSim::Xml(const TRatingAnswer &aAnswer)
     xml += Element("country", aAnswer.Country);
     xml += "  <callerTypes>\n";
     for (const auto &[name, company] : aAnswer.Callers)
-        xml += "    <caller>\n" + Element("name", name, "      ") + Element("isCompany", company, "      ") + "    </caller>\n";
+        xml += "    <caller>\n" + Element("name", name, "      ") + Element("isCompany", company, "      ")
+            + "    </caller>\n";
     xml += "  </callerTypes>\n</tellows>\n";
     return xml;
 }

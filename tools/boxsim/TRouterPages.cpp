@@ -22,9 +22,9 @@ QByteArray Flag(bool aValue)
 QByteArray Service(const QByteArray &aType, const QByteArray &aId, const QByteArray &aControlPath,
                    const QByteArray &aScpd)
 {
-    return "<service>\r\n<serviceType>" + aType + "</serviceType>\r\n<serviceId>" + aId
-        + "</serviceId>\r\n<controlURL>" + aControlPath + "</controlURL>\r\n<eventSubURL>" + aControlPath
-        + "</eventSubURL>\r\n<SCPDURL>" + aScpd + "</SCPDURL>\r\n</service>\r\n";
+    return "<service>\r\n<serviceType>" + aType + "</serviceType>\r\n<serviceId>" + aId + "</serviceId>\r\n<controlURL>"
+        + aControlPath + "</controlURL>\r\n<eventSubURL>" + aControlPath + "</eventSubURL>\r\n<SCPDURL>" + aScpd
+        + "</SCPDURL>\r\n</service>\r\n";
 }
 
 QByteArray Device(const QByteArray &aType, const QByteArray &aName, const QByteArray &aUuid,
@@ -120,51 +120,59 @@ const QList<TRouterPages::TState::TAction> &TRouterPages::TState::Actions()
     static const QByteArray common = "WANCommonIFC1";
     static const QByteArray dsl = "WANDSLLinkC1";
     static const QByteArray ip = "WANIPConn1";
-    static const QList<TAction> actions{
+    static const QList<TAction> actions {
         {kWANCommonInterfaceConfig, common, kGetAddonInfos,
          [](TState &aState) { return AddonInfosArguments(aState.AddonInfos); }},
         {kWANCommonInterfaceConfig, common, "GetCommonLinkProperties",
          [](TState &aState) {
              const TSimConnection &c = aState.Connection;
-             return TArguments{{"NewWANAccessType", c.WANAccessType},
-                               {"NewLayer1UpstreamMaxBitRate", c.UpstreamMaxBitRate},
-                               {"NewLayer1DownstreamMaxBitRate", c.DownstreamMaxBitRate},
-                               {"NewPhysicalLinkStatus", c.PhysicalLinkStatus}};
+             return TArguments {{"NewWANAccessType", c.WANAccessType},
+                                {"NewLayer1UpstreamMaxBitRate", c.UpstreamMaxBitRate},
+                                {"NewLayer1DownstreamMaxBitRate", c.DownstreamMaxBitRate},
+                                {"NewPhysicalLinkStatus", c.PhysicalLinkStatus}};
          }},
         {kWANCommonInterfaceConfig, common, "GetTotalBytesSent",
-         [](TState &aState) { return TArguments{{"NewTotalBytesSent", QByteArray::number(aState.AddonInfos.TotalBytesSent)}}; }},
+         [](TState &aState) {
+             return TArguments {{"NewTotalBytesSent", QByteArray::number(aState.AddonInfos.TotalBytesSent)}};
+         }},
         {kWANCommonInterfaceConfig, common, "GetTotalBytesReceived",
          [](TState &aState) {
-             return TArguments{{"NewTotalBytesReceived", QByteArray::number(aState.AddonInfos.TotalBytesReceived)}};
+             return TArguments {{"NewTotalBytesReceived", QByteArray::number(aState.AddonInfos.TotalBytesReceived)}};
          }},
         {kWANCommonInterfaceConfig, common, "GetTotalPacketsSent",
          [](TState &aState) {
-             return TArguments{{"NewTotalPacketsSent", QByteArray::number(aState.AddonInfos.TotalPacketsSent)}};
+             return TArguments {{"NewTotalPacketsSent", QByteArray::number(aState.AddonInfos.TotalPacketsSent)}};
          }},
         {kWANCommonInterfaceConfig, common, "GetTotalPacketsReceived",
          [](TState &aState) {
-             return TArguments{{"NewTotalPacketsReceived", QByteArray::number(aState.AddonInfos.TotalPacketsReceived)}};
+             return TArguments {
+                 {"NewTotalPacketsReceived", QByteArray::number(aState.AddonInfos.TotalPacketsReceived)}};
          }},
         {kWANDSLLinkConfig, dsl, "GetDSLLinkInfo",
          [](TState &aState) {
-             return TArguments{{"NewLinkType", aState.Connection.LinkType}, {"NewLinkStatus", aState.Connection.LinkStatus}};
+             return TArguments {{"NewLinkType", aState.Connection.LinkType},
+                                {"NewLinkStatus", aState.Connection.LinkStatus}};
          }},
         {kWANDSLLinkConfig, dsl, "GetModulationType",
-         [](TState &aState) { return TArguments{{"NewModulationType", aState.Connection.ModulationType}}; }},
+         [](TState &aState) {
+             return TArguments {{"NewModulationType", aState.Connection.ModulationType}};
+         }},
         {kWANDSLLinkConfig, dsl, "GetATMEncapsulation",
-         [](TState &aState) { return TArguments{{"NewATMEncapsulation", aState.Connection.ATMEncapsulation}}; }},
+         [](TState &aState) {
+             return TArguments {{"NewATMEncapsulation", aState.Connection.ATMEncapsulation}};
+         }},
         {kWANIPConnection, ip, "GetStatusInfo",
          [](TState &aState) {
-             return TArguments{{"NewConnectionStatus", aState.Connection.ConnectionStatus},
-                               {"NewLastConnectionError", aState.Connection.LastConnectionError},
-                               {"NewUptime", QByteArray::number(aState.Connection.Uptime)}};
+             return TArguments {{"NewConnectionStatus", aState.Connection.ConnectionStatus},
+                                {"NewLastConnectionError", aState.Connection.LastConnectionError},
+                                {"NewUptime", QByteArray::number(aState.Connection.Uptime)}};
          }},
         {kWANIPConnection, ip, "GetExternalIPAddress",
          [](TState &aState) {
              if (aState.ZeroAnswersLeft <= 0)
-                 return TArguments{{"NewExternalIPAddress", aState.ExternalAddress}};
+                 return TArguments {{"NewExternalIPAddress", aState.ExternalAddress}};
              --aState.ZeroAnswersLeft;
-             return TArguments{{"NewExternalIPAddress", kNoAddress}};
+             return TArguments {{"NewExternalIPAddress", kNoAddress}};
          }},
         {kWANIPConnection, ip, "ForceTermination",
          [](TState &aState) {
@@ -186,10 +194,8 @@ QByteArray TRouterPages::TState::Description() const
         wanServices += Service(kWANCommonInterfaceConfig, "urn:upnp-org:serviceId:WANCommonIFC1",
                                NewerControlPath ? kNewerControlPath : kOlderControlPath, "/igdicfgSCPD.xml");
     const QByteArray connectionServices =
-        Service(kWANDSLLinkConfig, "urn:upnp-org:serviceId:WANDSLLinkC1",
-                prefix + "WANDSLLinkC1", "/igddslSCPD.xml")
-        + Service(kWANIPConnection, "urn:upnp-org:serviceId:WANIPConn1",
-                  prefix + "WANIPConn1", "/igdconnSCPD.xml");
+        Service(kWANDSLLinkConfig, "urn:upnp-org:serviceId:WANDSLLinkC1", prefix + "WANDSLLinkC1", "/igddslSCPD.xml")
+        + Service(kWANIPConnection, "urn:upnp-org:serviceId:WANIPConn1", prefix + "WANIPConn1", "/igdconnSCPD.xml");
     const QByteArray connectionDevice =
         Device("urn:schemas-upnp-org:device:WANConnectionDevice:1", "WANConnectionDevice - " + name,
                "76802409-bccb-40e7-8e6b-989bcb2d4f30", connectionServices, QByteArray())
@@ -197,8 +203,8 @@ QByteArray TRouterPages::TState::Description() const
     const QByteArray wanDevice = Device("urn:schemas-upnp-org:device:WANDevice:1", "WANDevice - " + name,
                                         "76802409-bccb-40e7-8e6a-989bcb2d4f30", wanServices, connectionDevice)
         + "</device>\r\n";
-    const QByteArray rootServices = Service("urn:schemas-any-com:service:Any:1", "urn:any-com:serviceId:any1",
-                                            prefix + "any", "/any.xml");
+    const QByteArray rootServices =
+        Service("urn:schemas-any-com:service:Any:1", "urn:any-com:serviceId:any1", prefix + "any", "/any.xml");
 
     return "<?xml version=\"1.0\"?>\r\n<root xmlns=\"urn:schemas-upnp-org:device-1-0\">\r\n"
            "<specVersion>\r\n<major>1</major>\r\n<minor>0</minor>\r\n</specVersion>\r\n"
@@ -445,10 +451,10 @@ void TRouterPages::SetReconnectBehaviour(int aZeroAnswers, bool aNewAddress)
 QByteArray TRouterPages::BoxInfoXml(const TSimBoxInfo &aInfo)
 {
     const std::pair<const char *, const QByteArray *> fields[] = {
-        {"Name", &aInfo.Name},       {"HW", &aInfo.HW},       {"Version", &aInfo.Version},
+        {"Name", &aInfo.Name},         {"HW", &aInfo.HW},         {"Version", &aInfo.Version},
         {"Revision", &aInfo.Revision}, {"Serial", &aInfo.Serial}, {"OEM", &aInfo.OEM},
-        {"Lang", &aInfo.Lang},       {"Annex", &aInfo.Annex}, {"Lab", &aInfo.Lab},
-        {"Country", &aInfo.Country}, {"Flag", &aInfo.Flag},   {"UpdateConfig", &aInfo.UpdateConfig}};
+        {"Lang", &aInfo.Lang},         {"Annex", &aInfo.Annex},   {"Lab", &aInfo.Lab},
+        {"Country", &aInfo.Country},   {"Flag", &aInfo.Flag},     {"UpdateConfig", &aInfo.UpdateConfig}};
     QByteArray xml = "<j:BoxInfo xmlns:j=\"http://jason.avm.de/updatecheck/\">\n";
     for (const auto &[name, value] : fields) {
         if (value->isEmpty())

@@ -33,8 +33,8 @@ struct TSimAddonInfos
     quint32 ByteReceiveRate = 67649;
     quint32 PacketSendRate = 0;
     quint32 PacketReceiveRate = 0;
-    quint32 TotalBytesSent = 712266866;       ///< the 64-bit count wrapped at 2^32
-    quint32 TotalBytesReceived = 1322372089;  ///< the 64-bit count wrapped at 2^32
+    quint32 TotalBytesSent = 712266866;      ///< the 64-bit count wrapped at 2^32
+    quint32 TotalBytesReceived = 1322372089; ///< the 64-bit count wrapped at 2^32
     quint32 AutoDisconnectTime = 0;
     quint32 IdleDisconnectTime = 0;
     QByteArray DNSServer1 = "198.51.100.53";
@@ -46,28 +46,29 @@ struct TSimAddonInfos
     quint64 TotalBytesSent64 = 9302201458ULL;      ///< about 8.7 GB
     quint64 TotalBytesReceived64 = 48567012345ULL; ///< about 45.2 GB
     QByteArray WANAccessType = "DSL";
-    quint32 TotalPacketsSent = 8153123;       ///< GetTotalPacketsSent
-    quint32 TotalPacketsReceived = 11987654;  ///< GetTotalPacketsReceived
+    quint32 TotalPacketsSent = 8153123;      ///< GetTotalPacketsSent
+    quint32 TotalPacketsReceived = 11987654; ///< GetTotalPacketsReceived
 };
 
 /// The fixed texts and the running time the router gives for its line and its connection.
 struct TSimConnection
 {
-    QByteArray WANAccessType = "DSL";               ///< GetCommonLinkProperties
-    QByteArray UpstreamMaxBitRate = "46720000";     ///< GetCommonLinkProperties
-    QByteArray DownstreamMaxBitRate = "116732000";  ///< GetCommonLinkProperties
-    QByteArray PhysicalLinkStatus = "Up";           ///< GetCommonLinkProperties
-    QByteArray LinkType = "PPPoE";                  ///< GetDSLLinkInfo
-    QByteArray LinkStatus = "Up";                   ///< GetDSLLinkInfo
-    QByteArray ModulationType = "VDSL";             ///< GetModulationType
-    QByteArray ATMEncapsulation = "LLC";            ///< GetATMEncapsulation
-    QByteArray ConnectionStatus = "Connected";      ///< GetStatusInfo
-    QByteArray LastConnectionError = "ERROR_NONE";  ///< GetStatusInfo
-    qint64 Uptime = 86400;                          ///< GetStatusInfo, in seconds
+    QByteArray WANAccessType = "DSL";              ///< GetCommonLinkProperties
+    QByteArray UpstreamMaxBitRate = "46720000";    ///< GetCommonLinkProperties
+    QByteArray DownstreamMaxBitRate = "116732000"; ///< GetCommonLinkProperties
+    QByteArray PhysicalLinkStatus = "Up";          ///< GetCommonLinkProperties
+    QByteArray LinkType = "PPPoE";                 ///< GetDSLLinkInfo
+    QByteArray LinkStatus = "Up";                  ///< GetDSLLinkInfo
+    QByteArray ModulationType = "VDSL";            ///< GetModulationType
+    QByteArray ATMEncapsulation = "LLC";           ///< GetATMEncapsulation
+    QByteArray ConnectionStatus = "Connected";     ///< GetStatusInfo
+    QByteArray LastConnectionError = "ERROR_NONE"; ///< GetStatusInfo
+    qint64 Uptime = 86400;                         ///< GetStatusInfo, in seconds
 };
 
 /// What a current router answers on the older routers' control paths /upnp/control/…
-enum class TSimOlderPaths {
+enum class TSimOlderPaths
+{
     NotFound,      ///< 404, as most current routers do
     InvalidAction, ///< HTTP 500 with the UPnP fault 401 "Invalid Action"
     Served,        ///< answered like the current paths
@@ -103,7 +104,8 @@ class TRouterPages
 
 public:
     /// The service type of the traffic counters.
-    static inline const QByteArray kWANCommonInterfaceConfig = "urn:schemas-upnp-org:service:WANCommonInterfaceConfig:1";
+    static inline const QByteArray kWANCommonInterfaceConfig =
+        "urn:schemas-upnp-org:service:WANCommonInterfaceConfig:1";
     static inline const QByteArray kGetAddonInfos = "GetAddonInfos";
     static inline const QByteArray kWANDSLLinkConfig = "urn:schemas-upnp-org:service:WANDSLLinkConfig:1";
     static inline const QByteArray kWANIPConnection = "urn:schemas-upnp-org:service:WANIPConnection:1";

@@ -62,7 +62,7 @@ private:
     {
         int Socket = -1;
         std::thread Thread;
-        std::atomic<bool> Done{false};
+        std::atomic<bool> Done {false};
     };
 
     void Accept();
@@ -71,8 +71,8 @@ private:
 
     TWebSim fInner;
     TLoopbackListener fListener;
-    std::atomic<bool> fRunning{false};
-    std::atomic<int> fHandshakes{0};
+    std::atomic<bool> fRunning {false};
+    std::atomic<int> fHandshakes {0};
     std::thread fThread;
     std::mutex fMutex;
     std::shared_ptr<void> fContext; ///< the SSL_CTX of new connections

@@ -21,9 +21,9 @@ const QByteArray kWanCommonPath = "/upnp/control/wancommonifconfig1";
 QByteArray Service(const QByteArray &aType, const QByteArray &aId, const QByteArray &aControlPath,
                    const QByteArray &aScpd)
 {
-    return "<service>\r\n<serviceType>" + aType + "</serviceType>\r\n<serviceId>" + aId
-        + "</serviceId>\r\n<controlURL>" + aControlPath + "</controlURL>\r\n<eventSubURL>" + aControlPath
-        + "</eventSubURL>\r\n<SCPDURL>" + aScpd + "</SCPDURL>\r\n</service>\r\n";
+    return "<service>\r\n<serviceType>" + aType + "</serviceType>\r\n<serviceId>" + aId + "</serviceId>\r\n<controlURL>"
+        + aControlPath + "</controlURL>\r\n<eventSubURL>" + aControlPath + "</eventSubURL>\r\n<SCPDURL>" + aScpd
+        + "</SCPDURL>\r\n</service>\r\n";
 }
 
 QByteArray Description()
@@ -33,11 +33,14 @@ QByteArray Description()
            "<device>\r\n<deviceType>urn:dslforum-org:device:InternetGatewayDevice:1</deviceType>\r\n"
            "<friendlyName>FRITZ!Box 7590</friendlyName>\r\n<manufacturer>AVM</manufacturer>\r\n"
            "<modelName>FRITZ!Box 7590</modelName>\r\n<serviceList>\r\n"
-        + Service(TTr64Sim::kDeviceInfo, "urn:DeviceInfo-com:serviceId:DeviceInfo1", kDeviceInfoPath, "/deviceinfoSCPD.xml")
-        + Service(TTr64Sim::kOnTel, "urn:X_AVM-DE_OnTel-com:serviceId:X_AVM-DE_OnTel1", kOnTelPath, "/x_contactSCPD.xml")
+        + Service(TTr64Sim::kDeviceInfo, "urn:DeviceInfo-com:serviceId:DeviceInfo1", kDeviceInfoPath,
+                  "/deviceinfoSCPD.xml")
+        + Service(TTr64Sim::kOnTel, "urn:X_AVM-DE_OnTel-com:serviceId:X_AVM-DE_OnTel1", kOnTelPath,
+                  "/x_contactSCPD.xml")
         + Service(TTr64Sim::kVoip, "urn:X_VoIP-com:serviceId:X_VoIP1", kVoipPath, "/x_voipSCPD.xml")
         + "</serviceList>\r\n<deviceList>\r\n<device>\r\n"
-          "<deviceType>urn:dslforum-org:device:WANDevice:1</deviceType>\r\n<friendlyName>WANDevice - FRITZ!Box 7590</friendlyName>\r\n"
+          "<deviceType>urn:dslforum-org:device:WANDevice:1</deviceType>\r\n<friendlyName>WANDevice - FRITZ!Box "
+          "7590</friendlyName>\r\n"
           "<serviceList>\r\n"
         + Service(TTr64Sim::kWanCommonInterface, "urn:WANCIfConfig-com:serviceId:WANCommonInterfaceConfig1",
                   kWanCommonPath, "/wancommonifconfigSCPD.xml")
@@ -90,8 +93,9 @@ QByteArray Call(int aId, int aType, const QByteArray &aCaller, const QByteArray 
                 const QByteArray &aDate, const QByteArray &aDuration)
 {
     return "<Call>\r\n<Id>" + QByteArray::number(aId) + "</Id>\r\n<Type>" + QByteArray::number(aType)
-        + "</Type>\r\n<Caller>" + aCaller + "</Caller>\r\n<Called>" + aCalled + "</Called>\r\n<CalledNumber>"
-        + aCalled + "</CalledNumber>\r\n<Name>" + aName + "</Name>\r\n<Numbertype>sip</Numbertype>\r\n"
+        + "</Type>\r\n<Caller>" + aCaller + "</Caller>\r\n<Called>" + aCalled + "</Called>\r\n<CalledNumber>" + aCalled
+        + "</CalledNumber>\r\n<Name>" + aName
+        + "</Name>\r\n<Numbertype>sip</Numbertype>\r\n"
           "<Device>Mobilteil 1</Device>\r\n<Port>10</Port>\r\n<Date>"
         + aDate + "</Date>\r\n<Duration>" + aDuration + "</Duration>\r\n<Count></Count>\r\n<Path />\r\n</Call>\r\n";
 }
@@ -122,7 +126,8 @@ QByteArray CallsOfLastDays(const QByteArray &aXml, int aDays, const QDateTime &a
 
 TWebResponse Unauthorized(const QByteArray &aChallenge)
 {
-    TWebResponse response = TWebResponse::WithStatus(401, "Unauthorized", "<html><body>401 Unauthorized</body></html>\r\n");
+    TWebResponse response =
+        TWebResponse::WithStatus(401, "Unauthorized", "<html><body>401 Unauthorized</body></html>\r\n");
     response.Headers.append({"WWW-Authenticate", aChallenge});
     return response;
 }
@@ -132,7 +137,7 @@ TWebResponse Unauthorized(const QByteArray &aChallenge)
 struct TTr64Sim::TState
 {
     std::mutex Mutex;
-    router::TDigestServer Digest{kRealm, QByteArray(), QByteArray()};
+    router::TDigestServer Digest {kRealm, QByteArray(), QByteArray()};
     QList<TSimPhonebook> Books = DefaultPhonebooks();
     QByteArray CallList = DefaultCallList();
     QDateTime Now; ///< null: the system's clock
@@ -193,7 +198,8 @@ void TTr64Sim::AddRoutes(TWebSim &aSoap, const QByteArray &aScheme)
 {
     const std::shared_ptr<TState> state = fState;
 
-    aSoap.Route("GET", kDescriptionPath, [](const TWebRequest &) { return TWebResponse::Text(Description(), "text/xml"); });
+    aSoap.Route("GET", kDescriptionPath,
+                [](const TWebRequest &) { return TWebResponse::Text(Description(), "text/xml"); });
     for (const QByteArray &path : {kDeviceInfoPath, kOnTelPath, kVoipPath, kWanIpPath, kWanCommonPath}) {
         aSoap.GuardPath(path, [state](const TWebRequest &aRequest) -> std::optional<TWebResponse> {
             // routers answer the question for their TLS port to anybody
@@ -208,11 +214,18 @@ void TTr64Sim::AddRoutes(TWebSim &aSoap, const QByteArray &aScheme)
     };
     aSoap.RouteSoap(kDeviceInfoPath, kDeviceInfo, "GetInfo", [answer](const TWebRequest &) {
         return answer(kDeviceInfo, "GetInfo",
-                      {{"NewManufacturerName", "AVM"}, {"NewManufacturerOUI", "00040E"}, {"NewModelName", "FRITZ!Box 7590"},
-                       {"NewDescription", "FRITZ!Box 7590 154.07.57"}, {"NewProductClass", "AVMFB"},
-                       {"NewSerialNumber", "C80E77A1B2C3"}, {"NewSoftwareVersion", "154.07.57"},
-                       {"NewHardwareVersion", "FRITZ!Box 7590"}, {"NewSpecVersion", "1.0"}, {"NewProvisioningCode", ""},
-                       {"NewUpTime", "86400"}, {"NewDeviceLog", ""}});
+                      {{"NewManufacturerName", "AVM"},
+                       {"NewManufacturerOUI", "00040E"},
+                       {"NewModelName", "FRITZ!Box 7590"},
+                       {"NewDescription", "FRITZ!Box 7590 154.07.57"},
+                       {"NewProductClass", "AVMFB"},
+                       {"NewSerialNumber", "C80E77A1B2C3"},
+                       {"NewSoftwareVersion", "154.07.57"},
+                       {"NewHardwareVersion", "FRITZ!Box 7590"},
+                       {"NewSpecVersion", "1.0"},
+                       {"NewProvisioningCode", ""},
+                       {"NewUpTime", "86400"},
+                       {"NewDeviceLog", ""}});
     });
     aSoap.RouteSoap(kDeviceInfoPath, kDeviceInfo, "GetSecurityPort", [state, answer](const TWebRequest &) {
         std::lock_guard<std::mutex> lock(state->Mutex);
@@ -277,16 +290,22 @@ void TTr64Sim::AddRoutes(TWebSim &aSoap, const QByteArray &aScheme)
 
     aSoap.RouteSoap(kWanIpPath, kWanIpConnection, "GetInfo", [answer](const TWebRequest &) {
         return answer(kWanIpConnection, "GetInfo",
-                      {{"NewEnable", "1"}, {"NewConnectionStatus", "Connected"}, {"NewConnectionType", "IP_Routed"},
-                       {"NewName", "mstv"}, {"NewUptime", "86400"}, {"NewLastConnectionError", "ERROR_NONE"},
-                       {"NewExternalIPAddress", "203.0.113.7"}, {"NewDNSServers", "198.51.100.53, 198.51.100.54"}});
+                      {{"NewEnable", "1"},
+                       {"NewConnectionStatus", "Connected"},
+                       {"NewConnectionType", "IP_Routed"},
+                       {"NewName", "mstv"},
+                       {"NewUptime", "86400"},
+                       {"NewLastConnectionError", "ERROR_NONE"},
+                       {"NewExternalIPAddress", "203.0.113.7"},
+                       {"NewDNSServers", "198.51.100.53, 198.51.100.54"}});
     });
     aSoap.RouteSoap(kWanIpPath, kWanIpConnection, "GetExternalIPAddress", [answer](const TWebRequest &) {
         return answer(kWanIpConnection, "GetExternalIPAddress", {{"NewExternalIPAddress", "203.0.113.7"}});
     });
     aSoap.RouteSoap(kWanIpPath, kWanIpConnection, "GetStatusInfo", [answer](const TWebRequest &) {
-        return answer(kWanIpConnection, "GetStatusInfo",
-                      {{"NewConnectionStatus", "Connected"}, {"NewLastConnectionError", "ERROR_NONE"}, {"NewUptime", "86400"}});
+        return answer(
+            kWanIpConnection, "GetStatusInfo",
+            {{"NewConnectionStatus", "Connected"}, {"NewLastConnectionError", "ERROR_NONE"}, {"NewUptime", "86400"}});
     });
     const std::pair<const char *, const char *> totals[] = {{"GetTotalBytesSent", "NewTotalBytesSent"},
                                                             {"GetTotalBytesReceived", "NewTotalBytesReceived"},
@@ -297,20 +316,26 @@ void TTr64Sim::AddRoutes(TWebSim &aSoap, const QByteArray &aScheme)
         const QByteArray action = totals[i].first;
         const QByteArray name = totals[i].second;
         const QByteArray value = totalValues[i];
-        aSoap.RouteSoap(kWanCommonPath, kWanCommonInterface, action, [answer, action, name, value](const TWebRequest &) {
-            return answer(kWanCommonInterface, action, {{name, value}});
-        });
+        aSoap.RouteSoap(kWanCommonPath, kWanCommonInterface, action,
+                        [answer, action, name, value](const TWebRequest &) {
+                            return answer(kWanCommonInterface, action, {{name, value}});
+                        });
     }
     aSoap.RouteSoap(kWanCommonPath, kWanCommonInterface, "GetAddonInfos", [answer](const TWebRequest &) {
         return answer(kWanCommonInterface, "GetAddonInfos",
-                      {{"NewByteSendRate", "1200"}, {"NewByteReceiveRate", "34000"}, {"NewDNSServer1", "198.51.100.53"},
-                       {"NewDNSServer2", "198.51.100.54"}, {"NewVoipDNSServer1", "198.51.100.53"},
+                      {{"NewByteSendRate", "1200"},
+                       {"NewByteReceiveRate", "34000"},
+                       {"NewDNSServer1", "198.51.100.53"},
+                       {"NewDNSServer2", "198.51.100.54"},
+                       {"NewVoipDNSServer1", "198.51.100.53"},
                        {"NewVoipDNSServer2", "198.51.100.54"}});
     });
     aSoap.RouteSoap(kWanCommonPath, kWanCommonInterface, "GetCommonLinkProperties", [answer](const TWebRequest &) {
         return answer(kWanCommonInterface, "GetCommonLinkProperties",
-                      {{"NewWANAccessType", "DSL"}, {"NewLayer1UpstreamMaxBitRate", "46720000"},
-                       {"NewLayer1DownstreamMaxBitRate", "116732000"}, {"NewPhysicalLinkStatus", "Up"}});
+                      {{"NewWANAccessType", "DSL"},
+                       {"NewLayer1UpstreamMaxBitRate", "46720000"},
+                       {"NewLayer1DownstreamMaxBitRate", "116732000"},
+                       {"NewPhysicalLinkStatus", "Up"}});
     });
 
     aSoap.Route("GET", kPhonebookPath, [state](const TWebRequest &aRequest) {
@@ -410,14 +435,15 @@ QList<TSimPhonebook> TTr64Sim::DefaultPhonebooks()
 {
     // numbers as people type them: national, international with "+" and "00", with blanks,
     // slashes and dashes, an internal number and a short code
-    const QByteArray family = Book("Telefonbuch",
-        Contact("Anna Schmidt", {{"home", "030 1234567"}, {"mobile", "+49 170 1234567"}}, 1)
-        + Contact("Bäckerei Müller", {{"work", "089/98765-0"}}, 2)
-        + Contact("Oma &amp; Opa", {{"home", "0049 40 555123"}, {"fax_work", "040 555124"}}, 3)
-        + Contact("Küche", {{"intern", "**611"}}, 4));
+    const QByteArray family =
+        Book("Telefonbuch",
+             Contact("Anna Schmidt", {{"home", "030 1234567"}, {"mobile", "+49 170 1234567"}}, 1)
+                 + Contact("Bäckerei Müller", {{"work", "089/98765-0"}}, 2)
+                 + Contact("Oma &amp; Opa", {{"home", "0049 40 555123"}, {"fax_work", "040 555124"}}, 3)
+                 + Contact("Küche", {{"intern", "**611"}}, 4));
     const QByteArray work = Book("Firma",
-        Contact("Zentrale", {{"work", "+49 (0)221 4711-0"}}, 1)
-        + Contact("Service-Hotline", {{"work", "0800 3301000"}, {"other", "116117"}}, 2));
+                                 Contact("Zentrale", {{"work", "+49 (0)221 4711-0"}}, 1)
+                                     + Contact("Service-Hotline", {{"work", "0800 3301000"}, {"other", "116117"}}, 2));
     return {{"Telefonbuch", family}, {"Firma", work}};
 }
 

@@ -15,11 +15,10 @@ namespace {
 // requests are small; a longer one is not a request of the system's
 constexpr qsizetype kMaxRequestBytes = 1024 * 1024;
 
-const QByteArray kEnvelopeStart =
-    "<?xml version=\"1.0\"?>\r\n"
-    "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-    "s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">\r\n"
-    "<s:Body>\r\n";
+const QByteArray kEnvelopeStart = "<?xml version=\"1.0\"?>\r\n"
+                                  "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                                  "s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">\r\n"
+                                  "<s:Body>\r\n";
 const QByteArray kEnvelopeEnd = "</s:Body>\r\n</s:Envelope>\r\n";
 
 QByteArray Trimmed(const QByteArray &aValue)
@@ -394,12 +393,13 @@ bool TWebSim::ReadRequest(int aSocket, QByteArray &aPending, TWebRequest &aReque
             aRequest.Method = requestLine.value(0);
             aRequest.Target = requestLine.value(1);
             aRequest.Path = aRequest.Target.left(aRequest.Target.indexOf('?') < 0 ? aRequest.Target.size()
-                                                                                : aRequest.Target.indexOf('?'));
+                                                                                  : aRequest.Target.indexOf('?'));
             aRequest.Headers.clear();
             for (qsizetype i = 1; i < lines.size(); ++i) {
                 const qsizetype colon = lines.at(i).indexOf(':');
                 if (colon > 0)
-                    aRequest.Headers.append(std::make_pair(Trimmed(lines.at(i).left(colon)), Trimmed(lines.at(i).mid(colon + 1))));
+                    aRequest.Headers.append(
+                        std::make_pair(Trimmed(lines.at(i).left(colon)), Trimmed(lines.at(i).mid(colon + 1))));
             }
             bool numeric = false;
             const qsizetype bodyLength = qMax<qsizetype>(0, aRequest.Header("Content-Length").toLongLong(&numeric));
@@ -496,4 +496,3 @@ bool TWebSim::Pause(int aMs) const
     const int ready = ::poll(&entry, 1, aMs);
     return ready == 0 || (ready < 0 && errno == EINTR);
 }
-

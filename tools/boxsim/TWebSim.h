@@ -19,7 +19,7 @@
 /// One request as the simulated web server received it.
 struct TWebRequest
 {
-    QByteArray Raw;    ///< every byte of the request, header and body
+    QByteArray Raw; ///< every byte of the request, header and body
     QByteArray Method;
     QByteArray Target; ///< path and query as sent
     QByteArray Path;   ///< the target without its query
@@ -32,7 +32,8 @@ struct TWebRequest
 };
 
 /// How an answer's body is framed on the wire.
-enum class TWebFraming {
+enum class TWebFraming
+{
     ContentLength,  ///< a Content-Length field
     Chunked,        ///< chunked transfer coding
     CloseDelimited, ///< no length at all; the server closes after the body
@@ -42,14 +43,14 @@ enum class TWebFraming {
 struct TWebDelivery
 {
     TWebFraming Framing = TWebFraming::ContentLength;
-    int ChunkSize = 0;        ///< chunked: data bytes per chunk (0: the body in one chunk)
+    int ChunkSize = 0;         ///< chunked: data bytes per chunk (0: the body in one chunk)
     QByteArray ChunkExtension; ///< chunked: text after each size, such as ";name=value"
-    int DelayMs = 0;          ///< wait before the answer's first byte
-    int PieceSize = 0;        ///< write the answer in pieces of this many bytes (0: at once)
-    int PauseMs = 0;          ///< pause between two pieces
-    qsizetype CutAfter = -1;  ///< close the connection after this many answer bytes (-1: all)
-    bool Silent = false;      ///< read the request, never answer, keep the connection open
-    bool KeepOpen = false;    ///< keep the connection open after the answer, whatever was asked
+    int DelayMs = 0;           ///< wait before the answer's first byte
+    int PieceSize = 0;         ///< write the answer in pieces of this many bytes (0: at once)
+    int PauseMs = 0;           ///< pause between two pieces
+    qsizetype CutAfter = -1;   ///< close the connection after this many answer bytes (-1: all)
+    bool Silent = false;       ///< read the request, never answer, keep the connection open
+    bool KeepOpen = false;     ///< keep the connection open after the answer, whatever was asked
 
     /// Reads a comma-separated description such as "chunked=512,pieces=7,pause=2,delay=50,
     /// cut=100,close-delimited,silent,keep-open,extension=;a=b". False on an unknown word.
@@ -154,7 +155,7 @@ private:
     {
         int Socket = -1;
         std::thread Thread;
-        std::atomic<bool> Done{false};
+        std::atomic<bool> Done {false};
     };
 
     void Accept();
@@ -166,8 +167,8 @@ private:
     void ReapConnections(bool aAll);
 
     TLoopbackListener fListener;
-    std::atomic<bool> fRunning{false};
-    std::atomic<int> fAccepted{0};
+    std::atomic<bool> fRunning {false};
+    std::atomic<int> fAccepted {0};
     std::thread fThread;
 
     mutable std::mutex fMutex;

@@ -87,12 +87,23 @@ QByteArray XmlEscaped(const QByteArray &aText)
     escaped.reserve(aText.size());
     for (const char c : aText) {
         switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        case '\'': escaped += "&apos;"; break;
-        default: escaped += c;
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        case '\'':
+            escaped += "&apos;";
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -128,8 +139,9 @@ TWebResponse WebcmPage(const QByteArray &aSid, const QByteArray &aChallenge)
     const QByteArray form = "<form method=\"POST\" action=\"" + TWebUiSim::kWebcmPath
         + "\">\n<input type=\"hidden\" name=\"getpage\" value=\"" + kMenuPage + "\">\n";
     if (!aSid.isEmpty())
-        return HtmlPage("FRITZ!Box", form + "<input type=\"hidden\" name=\"sid\" value=\"" + aSid
-                                         + "\">\n</form>\n<h1>Übersicht</h1>\n");
+        return HtmlPage("FRITZ!Box",
+                        form + "<input type=\"hidden\" name=\"sid\" value=\"" + aSid
+                            + "\">\n</form>\n<h1>Übersicht</h1>\n");
     return HtmlPage("FRITZ!Box Anmeldung",
                     "<script>var challenge = \"" + aChallenge + "\";</script>\n" + form
                         + "<input type=\"hidden\" name=\"login:command/response\" value=\"\">\n"
@@ -158,10 +170,13 @@ const TTimeField kTimeFields[] = {
 
 QByteArray RingBlockPage(const TSimRingBlock &aBlock, const QByteArray &aSid)
 {
-    QByteArray form = "<form method=\"POST\" action=\"" + TWebUiSim::kRingBlockPath + "\">\n"
-        "<input type=\"hidden\" name=\"sid\" value=\"" + aSid + "\">\n"
-        "<p><input type=\"checkbox\" name=\"uiactive\" id=\"uiActive\"" + (aBlock.Active ? " checked" : "")
-        + "><label for=\"uiActive\">Klingelsperre aktiv</label></p>\n";
+    QByteArray form = "<form method=\"POST\" action=\"" + TWebUiSim::kRingBlockPath
+        + "\">\n"
+          "<input type=\"hidden\" name=\"sid\" value=\""
+        + aSid
+        + "\">\n"
+          "<p><input type=\"checkbox\" name=\"uiactive\" id=\"uiActive\""
+        + (aBlock.Active ? " checked" : "") + "><label for=\"uiActive\">Klingelsperre aktiv</label></p>\n";
     for (const TTimeField &field : kTimeFields) {
         form += QByteArray(field.Before) + "<input type=\"text\" name=\"" + field.Name + "\" id=\"" + field.Id
             + "\" value=\"" + XmlEscaped(aBlock.*field.Field) + "\" size=\"2\">";
@@ -178,7 +193,7 @@ struct TWebUiSim::TState
 
     mutable std::mutex Mutex;
     std::function<QByteArray()> FirmwareVersion; ///< set once, before the routes exist
-    QList<TSimUser> Users{DefaultUser()};
+    QList<TSimUser> Users {DefaultUser()};
     QByteArray LastUser = kDefaultUserName;
     int Iterations1 = 10000;
     int Iterations2 = 2000;
@@ -308,10 +323,9 @@ std::optional<QByteArray> TWebUiSim::TState::QueryValue(const QByteArray &aPath)
     if (field == QLatin1String("Number/count"))
         return textNumber(entry.Numbers.size());
 
-    const std::pair<QString, QString TSimNumber::*> known[] = {
-        {QStringLiteral("Number"), &TSimNumber::Number},
-        {QStringLiteral("Type"), &TSimNumber::Type},
-        {QStringLiteral("Prio"), &TSimNumber::Prio}};
+    const std::pair<QString, QString TSimNumber::*> known[] = {{QStringLiteral("Number"), &TSimNumber::Number},
+                                                               {QStringLiteral("Type"), &TSimNumber::Type},
+                                                               {QStringLiteral("Prio"), &TSimNumber::Prio}};
     QList<QString TSimNumber::*> columns;
     QByteArrayList keys;
     for (const QString &name : match.captured(3).split(u',')) {
@@ -357,13 +371,15 @@ TWebResponse TWebUiSim::TState::AnswerLoginSid(const TWebRequest &aRequest, int 
     const TSimUser *lastUser = FindUser(LastUser) ? FindUser(LastUser) : FindUser(QByteArray());
     QByteArray users;
     for (const TSimUser &each : Users)
-        users += QByteArray("<User") + (&each == lastUser ? " last=\"1\"" : "") + '>' + XmlEscaped(each.Name) + "</User>";
+        users +=
+            QByteArray("<User") + (&each == lastUser ? " last=\"1\"" : "") + '>' + XmlEscaped(each.Name) + "</User>";
     const QByteArray challenge = pbkdf2 && Value(parameters, "version") == "2" ? Pbkdf2Challenge() : Md5Challenge;
 
     return TWebResponse::Text(kXmlStart + "<SessionInfo><SID>" + (user ? sid : kNoSession) + "</SID><Challenge>"
                                   + challenge + "</Challenge><BlockTime>" + QByteArray::number(BlockSeconds())
-                                  + "</BlockTime>" + (rights.isEmpty() ? "<Rights/>" : "<Rights>" + rights + "</Rights>")
-                                  + "<Users>" + users + "</Users></SessionInfo>",
+                                  + "</BlockTime>"
+                                  + (rights.isEmpty() ? "<Rights/>" : "<Rights>" + rights + "</Rights>") + "<Users>"
+                                  + users + "</Users></SessionInfo>",
                               "text/xml");
 }
 
@@ -438,9 +454,9 @@ TWebUiSim::TWebUiSim(TWebSim &aWeb, TRouterPages &aPages)
     fState->FirmwareVersion = aPages.FirmwareVersionReader();
     using TAnswer = TWebResponse (TState::*)(const TWebRequest &, int);
     const std::tuple<QByteArray, QByteArray, TAnswer> routes[] = {
-        {"GET", kLoginPath, &TState::AnswerLoginSid},    {"POST", kLoginPath, &TState::AnswerLoginSid},
-        {"GET", kWebcmPath, &TState::AnswerWebcm},       {"POST", kWebcmPath, &TState::AnswerWebcm},
-        {"GET", kQueryPath, &TState::AnswerQuery},       {"GET", kRingBlockPath, &TState::AnswerRingBlock},
+        {"GET", kLoginPath, &TState::AnswerLoginSid},      {"POST", kLoginPath, &TState::AnswerLoginSid},
+        {"GET", kWebcmPath, &TState::AnswerWebcm},         {"POST", kWebcmPath, &TState::AnswerWebcm},
+        {"GET", kQueryPath, &TState::AnswerQuery},         {"GET", kRingBlockPath, &TState::AnswerRingBlock},
         {"POST", kRingBlockPath, &TState::AnswerRingBlock}};
     // the handlers hold the state, not this object, so they may outlive it
     const std::shared_ptr<TState> state = fState;
@@ -525,18 +541,24 @@ QList<TSimPhoneEntry> TWebUiSim::PhoneBook() const
 QList<TSimPhoneEntry> TWebUiSim::DemoPhoneBook()
 {
     return {
-        {QStringLiteral("Müller, Jürgen"), QStringLiteral("0"),
+        {QStringLiteral("Müller, Jürgen"),
+         QStringLiteral("0"),
          {{QStringLiteral("030 1234567"), QStringLiteral("home"), QStringLiteral("1")},
           {QStringLiteral("+49 170 1234567"), QStringLiteral("mobile"), QStringLiteral("0")}}},
-        {QStringLiteral("Count Basie"), QStringLiteral("1"),
+        {QStringLiteral("Count Basie"),
+         QStringLiteral("1"),
          {{QStringLiteral("0891234567"), QStringLiteral("work"), QStringLiteral("1")}}},
-        {QStringLiteral("Bäckerei \"Zum Korn\""), QStringLiteral("0"),
+        {QStringLiteral("Bäckerei \"Zum Korn\""),
+         QStringLiteral("0"),
          {{QStringLiteral("(030) 987-654"), QStringLiteral("work"), QStringLiteral("0")}}},
-        {QStringLiteral("Typenschild GmbH"), QStringLiteral("0"),
+        {QStringLiteral("Typenschild GmbH"),
+         QStringLiteral("0"),
          {{QStringLiteral("0049 40 123456"), QStringLiteral("work"), QStringLiteral("1")}}},
-        {QStringLiteral("Küche"), QStringLiteral("0"),
+        {QStringLiteral("Küche"),
+         QStringLiteral("0"),
          {{QStringLiteral("**610"), QStringLiteral("intern"), QStringLiteral("1")}}},
-        {QStringLiteral("Anrufbeantworter"), QStringLiteral("0"),
+        {QStringLiteral("Anrufbeantworter"),
+         QStringLiteral("0"),
          {{QStringLiteral("**600"), QStringLiteral("INTERN"), QStringLiteral("1")}}},
         {QStringLiteral("Ohne Nummer"), QStringLiteral("0"), {}},
     };
@@ -547,12 +569,13 @@ QList<TSimPhoneEntry> TWebUiSim::GeneratedPhoneBook(int aCount)
     static const QString types[] = {QStringLiteral("home"), QStringLiteral("mobile"), QStringLiteral("work")};
     QList<TSimPhoneEntry> book;
     for (int i = 1; i <= aCount; ++i) {
-        TSimPhoneEntry entry{QStringLiteral("Kontakt ") + QString::number(i), QStringLiteral("0"), {}};
+        TSimPhoneEntry entry {QStringLiteral("Kontakt ") + QString::number(i), QStringLiteral("0"), {}};
         if (i % 5 == 0) {
             entry.Numbers.append({QStringLiteral("**6") + QString::number(10 + i / 5 % 10), QStringLiteral("intern"),
                                   QStringLiteral("1")});
         } else {
-            entry.Numbers.append({QStringLiteral("030 ") + QString::number(2000000 + i), types[i % 3], QStringLiteral("1")});
+            entry.Numbers.append(
+                {QStringLiteral("030 ") + QString::number(2000000 + i), types[i % 3], QStringLiteral("1")});
             if (i % 2 == 0)
                 entry.Numbers.append(
                     {QStringLiteral("0170 ") + QString::number(5000000 + i), types[(i + 1) % 3], QStringLiteral("0")});

@@ -67,7 +67,7 @@
 
 namespace {
 
-std::atomic<bool> gStop{false};
+std::atomic<bool> gStop {false};
 
 void OnSignal(int)
 {
@@ -77,7 +77,7 @@ void OnSignal(int)
 std::string RouterTime()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
+    std::tm local {};
     localtime_r(&now, &local);
     char text[32];
     std::strftime(text, sizeof text, "%d.%m.%y %H:%M:%S", &local);
@@ -85,7 +85,7 @@ std::string RouterTime()
 }
 
 // one scripted call after another; {} stands for the router's date and time
-const std::vector<std::string> kDemoScript{
+const std::vector<std::string> kDemoScript {
     "{};RING;0;0301234567;987654;SIP0;",
     "{};CONNECT;0;1;0301234567;",
     "{};DISCONNECT;0;95;",
@@ -152,7 +152,8 @@ std::optional<QByteArray> ReadWholeFile(const std::string &aPath)
 {
     QFile file(QString::fromLocal8Bit(aPath.c_str()));
     if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "boxsim: cannot read %s: %s\n", aPath.c_str(), file.errorString().toLocal8Bit().constData());
+        std::fprintf(stderr, "boxsim: cannot read %s: %s\n", aPath.c_str(),
+                     file.errorString().toLocal8Bit().constData());
         return std::nullopt;
     }
     return file.readAll();
@@ -212,8 +213,7 @@ int main(int argc, char **argv)
         if (option == "--help" || option == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
-        }
-        else if (option == "--callmonitor-port")
+        } else if (option == "--callmonitor-port")
             callMonitorPort = IntArgument(i, argc, argv);
         else if (option == "--demo")
             demo = true;
@@ -240,23 +240,20 @@ int main(int argc, char **argv)
                 return 2;
             }
             iterations = {counts.at(0).toInt(), counts.at(1).toInt()};
-        }
-        else if (option == "--soap-paths") {
+        } else if (option == "--soap-paths") {
             soapPaths = Argument(i, argc, argv);
             if (soapPaths != "current" && soapPaths != "current-fault" && soapPaths != "both" && soapPaths != "older") {
                 std::fprintf(stderr, "boxsim: --soap-paths needs current, current-fault, both or older\n");
                 return 2;
             }
-        }
-        else if (option == "--upnp-status") {
+        } else if (option == "--upnp-status") {
             const std::string value = Argument(i, argc, argv);
             if (value != "on" && value != "off") {
                 std::fprintf(stderr, "boxsim: --upnp-status needs on or off\n");
                 return 2;
             }
             upnpStatus = value == "on";
-        }
-        else if (option == "--tr64-phonebook") {
+        } else if (option == "--tr64-phonebook") {
             const std::string value = Argument(i, argc, argv);
             const size_t equals = value.find('=');
             if (equals == std::string::npos || equals == 0 || equals + 1 == value.size()) {
@@ -264,8 +261,7 @@ int main(int argc, char **argv)
                 return 2;
             }
             tr64Books.emplace_back(value.substr(0, equals), value.substr(equals + 1));
-        }
-        else if (option == "--tr64-calllist")
+        } else if (option == "--tr64-calllist")
             tr64CallList = Argument(i, argc, argv);
         else if (option == "--dialling-help") {
             const std::string value = Argument(i, argc, argv);
@@ -274,8 +270,7 @@ int main(int argc, char **argv)
                 return 2;
             }
             diallingHelp = value == "on";
-        }
-        else if (option == "--security-port")
+        } else if (option == "--security-port")
             securityPort = IntArgument(i, argc, argv);
         else if (option == "--tr64-tls") {
             const std::string value = Argument(i, argc, argv);
@@ -284,21 +279,20 @@ int main(int argc, char **argv)
                 return 2;
             }
             tr64Tls = value == "on";
-        }
-        else if (option == "--tls-cert")
+        } else if (option == "--tls-cert")
             tlsCertFile = Argument(i, argc, argv);
         else if (option == "--tls-key")
             tlsKeyFile = Argument(i, argc, argv);
         else if (option == "--web-delivery" || option == "--soap-delivery") {
             TWebDelivery delivery;
             if (i + 1 >= argc || !TWebDelivery::Parse(QString::fromLocal8Bit(argv[i + 1]), delivery)) {
-                std::fprintf(stderr, "boxsim: %s needs a delivery such as chunked=512,pieces=7,pause=2\n", option.c_str());
+                std::fprintf(stderr, "boxsim: %s needs a delivery such as chunked=512,pieces=7,pause=2\n",
+                             option.c_str());
                 return 2;
             }
             ++i;
             (option == "--web-delivery" ? webDelivery : soapDelivery) = delivery;
-        }
-        else {
+        } else {
             std::fprintf(stderr, "boxsim: unknown option %s\n%s", option.c_str(), kUsage);
             return 2;
         }
@@ -312,7 +306,8 @@ int main(int argc, char **argv)
 
     TCallMonitorSim callMonitor;
     if (!callMonitor.Start(callMonitorPort)) {
-        std::fprintf(stderr, "boxsim: cannot listen on call monitor port %d: %s\n", callMonitorPort, std::strerror(errno));
+        std::fprintf(stderr, "boxsim: cannot listen on call monitor port %d: %s\n", callMonitorPort,
+                     std::strerror(errno));
         return 1;
     }
     std::string readyLine = "{\"ready\":true,\"callmonitor\":" + std::to_string(callMonitor.Port());
@@ -368,14 +363,15 @@ int main(int argc, char **argv)
         tls.Inner().SetDelivery(soapDelivery);
         QString reason;
         if (!tls.Start(securityPort, certificate, reason)) {
-            std::fprintf(stderr, "boxsim: cannot serve TLS on port %d: %s\n", securityPort, reason.toLocal8Bit().constData());
+            std::fprintf(stderr, "boxsim: cannot serve TLS on port %d: %s\n", securityPort,
+                         reason.toLocal8Bit().constData());
             return tlsCertFile ? 2 : 1;
         }
         tr64.SetSecurityPort(tls.Port());
     }
     tr64.SetDialObserver([](const QByteArray &aNumber) {
-        const std::string line = aNumber.isEmpty() ? std::string("{\"hangup\":true}\n")
-                                                   : "{\"dial\":" + JsonString(aNumber) + "}\n";
+        const std::string line =
+            aNumber.isEmpty() ? std::string("{\"hangup\":true}\n") : "{\"dial\":" + JsonString(aNumber) + "}\n";
         std::fputs(line.c_str(), stdout);
         std::fflush(stdout);
     });
@@ -392,7 +388,8 @@ int main(int argc, char **argv)
         {"web", {&web, webPort}}, {"soap", {&soap, soapPort}}, {"rating", {&ratingServer, ratingPort}}};
     for (const auto &[name, service] : services) {
         if (!service.first->Start(service.second)) {
-            std::fprintf(stderr, "boxsim: cannot listen on %s port %d: %s\n", name, service.second, std::strerror(errno));
+            std::fprintf(stderr, "boxsim: cannot listen on %s port %d: %s\n", name, service.second,
+                         std::strerror(errno));
             return 1;
         }
         readyLine += std::string(",\"") + name + "\":" + std::to_string(service.first->Port());
@@ -408,7 +405,7 @@ int main(int argc, char **argv)
     size_t demoStep = 0;
     auto nextDemo = std::chrono::steady_clock::now() + std::chrono::milliseconds(demoIntervalMs);
     while (!gStop) {
-        pollfd input{STDIN_FILENO, POLLIN, 0};
+        pollfd input {STDIN_FILENO, POLLIN, 0};
         const int ready = inputOpen ? ::poll(&input, 1, 50) : (::usleep(50000), 0);
         if (ready > 0) {
             char buffer[4096];

@@ -25,7 +25,13 @@ constexpr int kWidth = 137;
 constexpr int kHeight = 129;
 constexpr int kJpegQuality = 92;
 
-enum class TMood { Happy, Neutral, Unhappy, Unknown };
+enum class TMood
+{
+    Happy,
+    Neutral,
+    Unhappy,
+    Unknown
+};
 
 struct TStyle
 {
@@ -36,16 +42,26 @@ struct TStyle
 TStyle StyleFor(int aScore)
 {
     switch (aScore) {
-    case 1: return {QColor(0x1B, 0x6E, 0x2F), TMood::Happy};
-    case 2: return {QColor(0x2E, 0x8B, 0x3E), TMood::Happy};
-    case 3: return {QColor(0x43, 0xA0, 0x47), TMood::Happy};
-    case 4: return {QColor(0x7C, 0xB3, 0x42), TMood::Happy};
-    case 5: return {QColor(0xF2, 0xC2, 0x2B), TMood::Neutral};
-    case 6: return {QColor(0xF5, 0xA6, 0x23), TMood::Neutral};
-    case 7: return {QColor(0xEF, 0x84, 0x1D), TMood::Neutral};
-    case 8: return {QColor(0xD8, 0x43, 0x2F), TMood::Unhappy};
-    case 9: return {QColor(0xA8, 0x1B, 0x1B), TMood::Unhappy};
-    default: return {QColor(0x9E, 0x9E, 0x9E), TMood::Unknown};
+    case 1:
+        return {QColor(0x1B, 0x6E, 0x2F), TMood::Happy};
+    case 2:
+        return {QColor(0x2E, 0x8B, 0x3E), TMood::Happy};
+    case 3:
+        return {QColor(0x43, 0xA0, 0x47), TMood::Happy};
+    case 4:
+        return {QColor(0x7C, 0xB3, 0x42), TMood::Happy};
+    case 5:
+        return {QColor(0xF2, 0xC2, 0x2B), TMood::Neutral};
+    case 6:
+        return {QColor(0xF5, 0xA6, 0x23), TMood::Neutral};
+    case 7:
+        return {QColor(0xEF, 0x84, 0x1D), TMood::Neutral};
+    case 8:
+        return {QColor(0xD8, 0x43, 0x2F), TMood::Unhappy};
+    case 9:
+        return {QColor(0xA8, 0x1B, 0x1B), TMood::Unhappy};
+    default:
+        return {QColor(0x9E, 0x9E, 0x9E), TMood::Unknown};
     }
 }
 
@@ -61,10 +77,18 @@ QPolygonF Segment(QPointF aFrom, QPointF aTo, double aThickness)
 {
     const double half = aThickness / 2;
     if (aFrom.y() == aTo.y())
-        return QPolygonF({aFrom, {aFrom.x() + half, aFrom.y() - half}, {aTo.x() - half, aTo.y() - half}, aTo,
-                          {aTo.x() - half, aTo.y() + half}, {aFrom.x() + half, aFrom.y() + half}});
-    return QPolygonF({aFrom, {aFrom.x() + half, aFrom.y() + half}, {aTo.x() + half, aTo.y() - half}, aTo,
-                      {aTo.x() - half, aTo.y() - half}, {aFrom.x() - half, aFrom.y() + half}});
+        return QPolygonF({aFrom,
+                          {aFrom.x() + half, aFrom.y() - half},
+                          {aTo.x() - half, aTo.y() - half},
+                          aTo,
+                          {aTo.x() - half, aTo.y() + half},
+                          {aFrom.x() + half, aFrom.y() + half}});
+    return QPolygonF({aFrom,
+                      {aFrom.x() + half, aFrom.y() + half},
+                      {aTo.x() + half, aTo.y() - half},
+                      aTo,
+                      {aTo.x() - half, aTo.y() - half},
+                      {aFrom.x() - half, aFrom.y() + half}});
 }
 
 void DrawDigit(QPainter &aPainter, int aDigit, const QRectF &aBox, const QColor &aColour)
@@ -79,13 +103,13 @@ void DrawDigit(QPainter &aPainter, int aDigit, const QRectF &aBox, const QColor 
     const double middle = aBox.center().y();
     const double bottom = aBox.bottom() - thickness / 2;
     const QPolygonF segments[7] = {
-        Segment({left + gap, top}, {right - gap, top}, thickness),          // a
-        Segment({right, top + gap}, {right, middle - gap}, thickness),      // b
-        Segment({right, middle + gap}, {right, bottom - gap}, thickness),   // c
-        Segment({left + gap, bottom}, {right - gap, bottom}, thickness),    // d
-        Segment({left, middle + gap}, {left, bottom - gap}, thickness),     // e
-        Segment({left, top + gap}, {left, middle - gap}, thickness),        // f
-        Segment({left + gap, middle}, {right - gap, middle}, thickness),    // g
+        Segment({left + gap, top}, {right - gap, top}, thickness),        // a
+        Segment({right, top + gap}, {right, middle - gap}, thickness),    // b
+        Segment({right, middle + gap}, {right, bottom - gap}, thickness), // c
+        Segment({left + gap, bottom}, {right - gap, bottom}, thickness),  // d
+        Segment({left, middle + gap}, {left, bottom - gap}, thickness),   // e
+        Segment({left, top + gap}, {left, middle - gap}, thickness),      // f
+        Segment({left + gap, middle}, {right - gap, middle}, thickness),  // g
     };
     aPainter.setPen(Qt::NoPen);
     aPainter.setBrush(aColour);

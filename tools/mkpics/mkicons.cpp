@@ -86,7 +86,8 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "mkicons: bad size %s\n", argv[i]);
                 return 2;
             }
-            const QString apps = QDir(folder).filePath(QString::number(size) + u'x' + QString::number(size) + QStringLiteral("/apps"));
+            const QString apps =
+                QDir(folder).filePath(QString::number(size) + u'x' + QString::number(size) + QStringLiteral("/apps"));
             if (!QDir().mkpath(apps)) {
                 std::fprintf(stderr, "mkicons: cannot create folder %s\n", qPrintable(apps));
                 return 1;

@@ -9,11 +9,11 @@
 #include "TError.h"
 #include "THTTPRequest.h"
 #include "TIniFile.h"
+#include "TPlainText.h"
 #include "TProgramFolder.h"
 #include "TServiceDescription.h"
 #include "TSettings.h"
 #include "TTempFolder.h"
-#include "TPlainText.h"
 #include "TXmlReader.h"
 
 namespace {

@@ -13,7 +13,8 @@
 class TPegelwerk
 {
 public:
-    static inline const QString kServiceType = QStringLiteral("urn:schemas-upnp-org:service:WANCommonInterfaceConfig:1");
+    static inline const QString kServiceType =
+        QStringLiteral("urn:schemas-upnp-org:service:WANCommonInterfaceConfig:1");
     static inline const QString kAction = QStringLiteral("GetAddonInfos");
     static inline const QString kDescriptionPath = QStringLiteral("/igddesc.xml");
     /// The control path of older routers, used when the description does not name one.

@@ -18,21 +18,20 @@
 
 namespace {
 
-const char kUsage[] =
-    "Aufruf: Pegelwerk [BEFEHLSTEXT ...]\n"
-    "        Pegelwerk --help | --version\n"
-    "\n"
-    "Pegelwerk fragt den Router nach seinen Datenzählern (GetAddonInfos des Dienstes\n"
-    "WANCommonInterfaceConfig) und schreibt die Antwort nach fritz_test.txt im\n"
-    "aktuellen Ordner, ganz oder gar nicht. Tonwacht startet es mit dem Befehlstext\n"
-    "des Verkehrsskripts; diese Parameter werden nicht ausgewertet. --help und\n"
-    "--version gelten nur als erstes Argument, so löst ein Befehlstext sie nie aus.\n"
-    "\n"
-    "Router und SOAP-Port kommen aus IP und soapport in fritz_config.cfg im\n"
-    "Programmordner (TONWACHT_HOME, wenn gesetzt), sonst fritz.box und 49000.\n"
-    "\n"
-    "Exit-Status: 0 Datei geschrieben, 1 nicht geschrieben (der Grund auf der\n"
-    "Standardfehlerausgabe).\n";
+const char kUsage[] = "Aufruf: Pegelwerk [BEFEHLSTEXT ...]\n"
+                      "        Pegelwerk --help | --version\n"
+                      "\n"
+                      "Pegelwerk fragt den Router nach seinen Datenzählern (GetAddonInfos des Dienstes\n"
+                      "WANCommonInterfaceConfig) und schreibt die Antwort nach fritz_test.txt im\n"
+                      "aktuellen Ordner, ganz oder gar nicht. Tonwacht startet es mit dem Befehlstext\n"
+                      "des Verkehrsskripts; diese Parameter werden nicht ausgewertet. --help und\n"
+                      "--version gelten nur als erstes Argument, so löst ein Befehlstext sie nie aus.\n"
+                      "\n"
+                      "Router und SOAP-Port kommen aus IP und soapport in fritz_config.cfg im\n"
+                      "Programmordner (TONWACHT_HOME, wenn gesetzt), sonst fritz.box und 49000.\n"
+                      "\n"
+                      "Exit-Status: 0 Datei geschrieben, 1 nicht geschrieben (der Grund auf der\n"
+                      "Standardfehlerausgabe).\n";
 
 } // namespace
 

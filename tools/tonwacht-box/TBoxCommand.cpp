@@ -16,20 +16,20 @@
 #include "TError.h"
 #include "TIniFile.h"
 #include "TPhoneBookExport.h"
-#include "TRouterTelephony.h"
+#include "TPlainText.h"
 #include "TRangeError.h"
 #include "TReport.h"
 #include "TRingBlockPage.h"
+#include "TRouterTelephony.h"
 #include "TSettings.h"
 #include "TTr64Client.h"
-#include "TPlainText.h"
 #include "TXmlReader.h"
 
 namespace {
 
-const QStringList kCommands = {QStringLiteral("info"),      QStringLiteral("status"),    QStringLiteral("login"),
-                               QStringLiteral("phonebook"), QStringLiteral("ringblock"), QStringLiteral("reconnect"),
-                               QStringLiteral("selftest"),  QStringLiteral("dial"),      QStringLiteral("hangup"),
+const QStringList kCommands = {QStringLiteral("info"),       QStringLiteral("status"),    QStringLiteral("login"),
+                               QStringLiteral("phonebook"),  QStringLiteral("ringblock"), QStringLiteral("reconnect"),
+                               QStringLiteral("selftest"),   QStringLiteral("dial"),      QStringLiteral("hangup"),
                                QStringLiteral("phonebooks"), QStringLiteral("calls"),     QStringLiteral("trust")};
 
 // the commands that go over TR-064 (over TLS on the security port when the router names one)
@@ -112,19 +112,18 @@ TReport DeviceReport(const TDevice &aDevice)
 
 TReport DslReport(const TDSL &aDsl, const QStringList &aMissing)
 {
-    const std::pair<const char *, const QString *> fields[] = {
-        {"LinkType", &aDsl.LinkType},
-        {"LinkStatus", &aDsl.LinkStatus},
-        {"ModulationType", &aDsl.ModulationType},
-        {"ATMEncapsulation", &aDsl.ATMEncapsulation},
-        {"WANAccessType", &aDsl.WANAccessType},
-        {"UpstreamMaxBR", &aDsl.UpstreamMaxBR},
-        {"DownstreamMaxBR", &aDsl.DownstreamMaxBR},
-        {"PhysLinkStatus", &aDsl.PhysLinkStatus},
-        {"DNSServer1", &aDsl.DNSServer1},
-        {"DNSServer2", &aDsl.DNSServer2},
-        {"VoipDNSServer1", &aDsl.VoipDNSServer1},
-        {"VoipDNSServer2", &aDsl.VoipDNSServer2}};
+    const std::pair<const char *, const QString *> fields[] = {{"LinkType", &aDsl.LinkType},
+                                                               {"LinkStatus", &aDsl.LinkStatus},
+                                                               {"ModulationType", &aDsl.ModulationType},
+                                                               {"ATMEncapsulation", &aDsl.ATMEncapsulation},
+                                                               {"WANAccessType", &aDsl.WANAccessType},
+                                                               {"UpstreamMaxBR", &aDsl.UpstreamMaxBR},
+                                                               {"DownstreamMaxBR", &aDsl.DownstreamMaxBR},
+                                                               {"PhysLinkStatus", &aDsl.PhysLinkStatus},
+                                                               {"DNSServer1", &aDsl.DNSServer1},
+                                                               {"DNSServer2", &aDsl.DNSServer2},
+                                                               {"VoipDNSServer1", &aDsl.VoipDNSServer1},
+                                                               {"VoipDNSServer2", &aDsl.VoipDNSServer2}};
     TReport report;
     for (const auto &[name, value] : fields) {
         const QString field = QLatin1String(name);
@@ -222,12 +221,16 @@ const QString kTr64WanCommon = QStringLiteral("urn:dslforum-org:service:WANCommo
 TDevice DeviceOf(const QDomElement &aDevice)
 {
     TDevice device;
-    const std::pair<const char *, QString *> fields[] = {
-        {"deviceType", &device.deviceType},     {"friendlyName", &device.friendlyName},
-        {"manufacturer", &device.manufacturer}, {"manufacturerURL", &device.manufacturerURL},
-        {"modelDescription", &device.modelDescription}, {"modelName", &device.modelName},
-        {"modelNumber", &device.modelNumber},   {"modelURL", &device.modelURL},
-        {"UDN", &device.UDN},                   {"presentationURL", &device.presentationURL}};
+    const std::pair<const char *, QString *> fields[] = {{"deviceType", &device.deviceType},
+                                                         {"friendlyName", &device.friendlyName},
+                                                         {"manufacturer", &device.manufacturer},
+                                                         {"manufacturerURL", &device.manufacturerURL},
+                                                         {"modelDescription", &device.modelDescription},
+                                                         {"modelName", &device.modelName},
+                                                         {"modelNumber", &device.modelNumber},
+                                                         {"modelURL", &device.modelURL},
+                                                         {"UDN", &device.UDN},
+                                                         {"presentationURL", &device.presentationURL}};
     for (const auto &[name, target] : fields)
         *target = aDevice.firstChildElement(QLatin1String(name)).text().trimmed();
     return device;
@@ -289,7 +292,8 @@ public:
     /// certificate, a damaged trust file.
     static bool Ends(const TTr64Error &aError)
     {
-        return aError.Kind() == TTr64Error::TKind::LoginRefused || aError.Kind() == TTr64Error::TKind::CertificateChanged
+        return aError.Kind() == TTr64Error::TKind::LoginRefused
+            || aError.Kind() == TTr64Error::TKind::CertificateChanged
             || aError.Kind() == TTr64Error::TKind::TrustFileBroken;
     }
 
@@ -300,9 +304,9 @@ private:
 };
 
 // what a router whose owner switched its UPnP status information off answers to nothing
-const QString kUpnpOffReason = QStringLiteral(
-    "der Router gibt keine Statusinformationen über UPnP; schalten Sie in seiner Oberfläche unter "
-    "Heimnetz > Netzwerk > Netzwerkeinstellungen „Statusinformationen über UPnP übertragen“ ein");
+const QString kUpnpOffReason =
+    QStringLiteral("der Router gibt keine Statusinformationen über UPnP; schalten Sie in seiner Oberfläche unter "
+                   "Heimnetz > Netzwerk > Netzwerkeinstellungen „Statusinformationen über UPnP übertragen“ ein");
 
 } // namespace
 
@@ -316,53 +320,53 @@ TBoxCommand::TBoxCommand(const QString &aSettingsFile, const QProcessEnvironment
     fAddress.Host = settings.ReadString(TSettings::kSection, TSettings::kIP, TSettings::kDefaultRouterHost);
     fAddress.WebPort = settings.ReadInteger(TSettings::kSection, TSettings::kWebPort, TSettings::kDefaultWebPort);
     fAddress.SoapPort = settings.ReadInteger(TSettings::kSection, TSettings::kSoapPort, TSettings::kDefaultSoapPort);
-    fUser = aEnvironment.contains(kUserVariable) ? aEnvironment.value(kUserVariable)
-                                                 : settings.ReadString(TSettings::kSection, TSettings::kBenutzer, QString());
+    fUser = aEnvironment.contains(kUserVariable)
+        ? aEnvironment.value(kUserVariable)
+        : settings.ReadString(TSettings::kSection, TSettings::kBenutzer, QString());
     fHavePassword = aEnvironment.contains(kPasswordVariable);
     fPassword = aEnvironment.value(kPasswordVariable);
 }
 
 QString TBoxCommand::Usage()
 {
-    return QStringLiteral(
-        "Aufruf: tonwacht-box [--host H] [--web-port N] [--soap-port N] [--user NAME]\n"
-        "                     [--password-file F] [--json] BEFEHL\n"
-        "        tonwacht-box --help | --version\n"
-        "\n"
-        "Befehle:\n"
-        "  info                           Kennung, Gerätebeschreibung, Leitungsdaten\n"
-        "  status                         Verbindungszustand, Adressen, Datenzähler\n"
-        "  login                          anmelden, die Rechte zeigen, abmelden\n"
-        "  phonebook [--export DATEI] [--country CC]\n"
-        "                                 das Telefonbuch des Routers; --export trägt seine\n"
-        "                                 Nummern in das lokale Telefonbuch DATEI ein\n"
-        "  ringblock [on HH:MM HH:MM | off]\n"
-        "                                 die nächtliche Klingelsperre zeigen oder setzen\n"
-        "  reconnect                      neu mit dem Internet verbinden, die neue Adresse\n"
-        "                                 zeigen\n"
-        "  selftest                       die Berechnung der Anmeldeantwort prüfen\n"
-        "  dial NUMMER                    NUMMER über die Wählhilfe des Routers wählen\n"
-        "  hangup                         den Wählhilfe-Anruf beenden\n"
-        "  phonebooks                     Nummer und Name jedes Telefonbuchs des Routers\n"
-        "  calls [--missed] [--days N]    die Anrufliste des Routers, neueste zuerst;\n"
-        "                                 --missed nur verpasste Anrufe, --days N nur die\n"
-        "                                 der letzten N Tage\n"
-        "  trust                          das TLS-Zertifikat des Routers zeigen und ihm\n"
-        "                                 vertrauen (nach dem Neueinrichten des Routers)\n"
-        "\n"
-        "Host und Ports kommen aus IP, webport und soapport in fritz_config.cfg im\n"
-        "Programmordner, sonst gelten fritz.box, 80 und 49000. Das Passwort kommt aus der\n"
-        "Umgebungsvariablen TONWACHT_PASSWORD, der ersten Zeile von --password-file oder,\n"
-        "wenn beide fehlen, aus dem Schlüsselbund der Sitzung, wo es die Einstellungen von\n"
-        "tonwacht für den Host ablegen. Der Benutzername kommt aus --user, TONWACHT_USER\n"
-        "oder benutzer in fritz_config.cfg.\n"
-        "\n"
-        "dial, hangup und phonebooks gehen über TLS auf dem Port, den der Router nennt. Dem\n"
-        "Zertifikat des Routers wird beim ersten Mal vertraut (tr64-trust.txt im\n"
-        "Programmordner); ein geändertes lehnt tonwacht-box ab, bis trust es annimmt.\n"
-        "\n"
-        "Exit-Status: 0 erledigt, 1 Router nicht erreichbar oder Vorgang fehlgeschlagen,\n"
-        "2 Aufruffehler, 3 Anmeldung abgelehnt.\n");
+    return QStringLiteral("Aufruf: tonwacht-box [--host H] [--web-port N] [--soap-port N] [--user NAME]\n"
+                          "                     [--password-file F] [--json] BEFEHL\n"
+                          "        tonwacht-box --help | --version\n"
+                          "\n"
+                          "Befehle:\n"
+                          "  info                           Kennung, Gerätebeschreibung, Leitungsdaten\n"
+                          "  status                         Verbindungszustand, Adressen, Datenzähler\n"
+                          "  login                          anmelden, die Rechte zeigen, abmelden\n"
+                          "  phonebook [--export DATEI] [--country CC]\n"
+                          "                                 das Telefonbuch des Routers; --export trägt seine\n"
+                          "                                 Nummern in das lokale Telefonbuch DATEI ein\n"
+                          "  ringblock [on HH:MM HH:MM | off]\n"
+                          "                                 die nächtliche Klingelsperre zeigen oder setzen\n"
+                          "  reconnect                      neu mit dem Internet verbinden, die neue Adresse\n"
+                          "                                 zeigen\n"
+                          "  selftest                       die Berechnung der Anmeldeantwort prüfen\n"
+                          "  dial NUMMER                    NUMMER über die Wählhilfe des Routers wählen\n"
+                          "  hangup                         den Wählhilfe-Anruf beenden\n"
+                          "  phonebooks                     Nummer und Name jedes Telefonbuchs des Routers\n"
+                          "  calls [--missed] [--days N]    die Anrufliste des Routers, neueste zuerst;\n"
+                          "                                 --missed nur verpasste Anrufe, --days N nur die\n"
+                          "                                 der letzten N Tage\n"
+                          "  trust                          das TLS-Zertifikat des Routers zeigen und ihm\n"
+                          "                                 vertrauen (nach dem Neueinrichten des Routers)\n"
+                          "\n"
+                          "Host und Ports kommen aus IP, webport und soapport in fritz_config.cfg im\n"
+                          "Programmordner, sonst gelten fritz.box, 80 und 49000. Das Passwort kommt aus der\n"
+                          "Umgebungsvariablen TONWACHT_PASSWORD, der ersten Zeile von --password-file oder,\n"
+                          "wenn beide fehlen, aus dem Schlüsselbund der Sitzung, wo es die Einstellungen von\n"
+                          "tonwacht für den Host ablegen. Der Benutzername kommt aus --user, TONWACHT_USER\n"
+                          "oder benutzer in fritz_config.cfg.\n"
+                          "\n"
+                          "dial, hangup und phonebooks gehen über TLS auf dem Port, den der Router nennt. Dem\n"
+                          "Zertifikat des Routers wird beim ersten Mal vertraut (tr64-trust.txt im\n"
+                          "Programmordner); ein geändertes lehnt tonwacht-box ab, bis trust es annimmt.\n"
+                          "\n"
+                          "Exit-Status: 0 erledigt, 1 Router nicht erreichbar oder Vorgang fehlgeschlagen,\n"
+                          "2 Aufruffehler, 3 Anmeldung abgelehnt.\n");
 }
 
 TBoxExit TBoxCommand::Fail(TBoxExit aExit, const QString &aReason)
@@ -419,8 +423,9 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
                 bool numeric = false;
                 fDays = platform::IsAllDigits(value) ? value.toInt(&numeric) : 0;
                 if (!numeric || fDays <= 0) {
-                    Fail(TBoxExit::Usage, QStringLiteral("--days erwartet eine ganze Zahl größer als 0, nicht „")
-                                              + platform::ErrorExcerpt(value) + u'“');
+                    Fail(TBoxExit::Usage,
+                         QStringLiteral("--days erwartet eine ganze Zahl größer als 0, nicht „")
+                             + platform::ErrorExcerpt(value) + u'“');
                     return false;
                 }
             }
@@ -464,17 +469,20 @@ TBoxExit TBoxCommand::Run(const QStringList &aArguments)
         return TBoxExit::Done;
     }
     if (!kCommands.contains(fCommand))
-        return Fail(TBoxExit::Usage, (fCommand.isEmpty() ? QStringLiteral("kein Befehl angegeben")
-                                                         : QStringLiteral("unbekannter Befehl ") + fCommand)
-                                         + QStringLiteral(" (tonwacht-box --help zeigt alle Befehle)"));
+        return Fail(TBoxExit::Usage,
+                    (fCommand.isEmpty() ? QStringLiteral("kein Befehl angegeben")
+                                        : QStringLiteral("unbekannter Befehl ") + fCommand)
+                        + QStringLiteral(" (tonwacht-box --help zeigt alle Befehle)"));
     const bool takesArguments = fCommand == QLatin1String("ringblock") || fCommand == QLatin1String("dial");
     if ((!takesArguments && !fCommandArguments.isEmpty())
         || (!fExportFile.isEmpty() && fCommand != QLatin1String("phonebook"))
         || ((fMissed || fDays > 0) && fCommand != QLatin1String("calls")))
         return Fail(TBoxExit::Usage, QStringLiteral("unerwartete Argumente für ") + fCommand);
-    if (fCommand == QLatin1String("dial") && (fCommandArguments.size() != 1 || !IsDialNumber(fCommandArguments.first())))
-        return Fail(TBoxExit::Usage, QStringLiteral("dial erwartet eine Nummer aus Ziffern, * und # (höchstens ")
-                                         + QString::number(kMaxDialDigits) + QStringLiteral(" Zeichen)"));
+    if (fCommand == QLatin1String("dial")
+        && (fCommandArguments.size() != 1 || !IsDialNumber(fCommandArguments.first())))
+        return Fail(TBoxExit::Usage,
+                    QStringLiteral("dial erwartet eine Nummer aus Ziffern, * und # (höchstens ")
+                        + QString::number(kMaxDialDigits) + QStringLiteral(" Zeichen)"));
     if (NeedsLogin() && !ReadPassword())
         return TBoxExit::Usage;
     try {
@@ -499,7 +507,8 @@ bool TBoxCommand::FindPassword()
         fPasswordFileRead = true;
         QFile file(fPasswordFile);
         if (!file.open(QIODevice::ReadOnly)) {
-            Fail(TBoxExit::Usage, QStringLiteral("die Passwortdatei ") + fPasswordFile + QStringLiteral(" ist nicht lesbar: ")
+            Fail(TBoxExit::Usage,
+                 QStringLiteral("die Passwortdatei ") + fPasswordFile + QStringLiteral(" ist nicht lesbar: ")
                      + file.errorString());
             return false;
         }
@@ -524,9 +533,10 @@ bool TBoxCommand::ReadPassword()
     if (!FindPassword())
         return false;
     if (!fHavePassword)
-        Fail(TBoxExit::Usage, fCommand + QStringLiteral(" braucht ein Passwort: setzen Sie ") + kPasswordVariable
-                                  + QStringLiteral(" oder geben Sie --password-file an")
-                                  + (fLookupReason.isEmpty() ? QString() : QStringLiteral(". ") + fLookupReason));
+        Fail(TBoxExit::Usage,
+             fCommand + QStringLiteral(" braucht ein Passwort: setzen Sie ") + kPasswordVariable
+                 + QStringLiteral(" oder geben Sie --password-file an")
+                 + (fLookupReason.isEmpty() ? QString() : QStringLiteral(". ") + fLookupReason));
     return fHavePassword;
 }
 
@@ -558,8 +568,9 @@ TBoxExit TBoxCommand::Execute()
 
     TFritzBox box(fAddress, fLimits, false);
     if (!box.Ping())
-        return Fail(TBoxExit::Failed, QStringLiteral("Router nicht erreichbar: ") + fAddress.Host + u':'
-                                          + QString::number(fAddress.WebPort));
+        return Fail(TBoxExit::Failed,
+                    QStringLiteral("Router nicht erreichbar: ") + fAddress.Host + u':'
+                        + QString::number(fAddress.WebPort));
     if (fCommand == QLatin1String("info"))
         return Info(box);
     if (fCommand == QLatin1String("status"))
@@ -610,10 +621,11 @@ TBoxExit TBoxCommand::Info(TFritzBox &aBox)
     // twelve link fields, from five actions
     const qsizetype dslMissing = missing.size() - (boxInfo ? 0 : 1) - (device ? 0 : 1);
     if (!boxInfo && !device && dslMissing == 12)
-        return Fail(TBoxExit::Failed, aBox.DescriptionNotFound()
-                                          ? QStringLiteral("keine Angaben vom Router: ") + kUpnpOffReason
-                                          : QStringLiteral("der Router beantwortet weder die Box-Information noch die "
-                                                           "Gerätebeschreibung noch eine Leitungsabfrage"));
+        return Fail(TBoxExit::Failed,
+                    aBox.DescriptionNotFound()
+                        ? QStringLiteral("keine Angaben vom Router: ") + kUpnpOffReason
+                        : QStringLiteral("der Router beantwortet weder die Box-Information noch die "
+                                         "Gerätebeschreibung noch eine Leitungsabfrage"));
     TReport report;
     report.Add(QStringLiteral("Ping"), true);
     if (boxInfo)
@@ -633,7 +645,7 @@ TBoxExit TBoxCommand::Info(TFritzBox &aBox)
 }
 
 std::optional<TBoxExit> TBoxCommand::InfoOverTr64(TDevice &aDevice, TUPnPVersion &aVersion, TDSL &aDsl,
-                                                   QStringList &aMissing)
+                                                  QStringList &aMissing)
 {
     if (!FindPassword())
         return TBoxExit::Usage;
@@ -644,8 +656,9 @@ std::optional<TBoxExit> TBoxCommand::InfoOverTr64(TDevice &aDevice, TUPnPVersion
     try {
         // the TR-064 description names the same device as the UPnP one, in the same form
         if (ask.Usable()) {
-            const QDomDocument description = platform::ReadXml(
-                client.Download(QString::fromLatin1(router::kTr64DescriptionPath)), QStringLiteral("der Gerätebeschreibung des Routers"));
+            const QDomDocument description =
+                platform::ReadXml(client.Download(QString::fromLatin1(router::kTr64DescriptionPath)),
+                                  QStringLiteral("der Gerätebeschreibung des Routers"));
             const QDomElement root = description.documentElement();
             const QDomElement device = root.firstChildElement(QStringLiteral("device"));
             if (!device.isNull()) {
@@ -696,8 +709,9 @@ TBoxExit TBoxCommand::Status(TFritzBox &aBox)
     // the local address comes from the name lookup, not from the router: alone it is no answer
     if (!values.Any()) {
         if (!aBox.DescriptionNotFound())
-            return Fail(TBoxExit::Failed, QStringLiteral("der Router beantwortet keine Statusabfrage auf Port ")
-                                              + QString::number(fAddress.SoapPort));
+            return Fail(TBoxExit::Failed,
+                        QStringLiteral("der Router beantwortet keine Statusabfrage auf Port ")
+                            + QString::number(fAddress.SoapPort));
         if (const std::optional<TBoxExit> end = StatusOverTr64(aBox, values))
             return *end;
         if (!values.Any())
@@ -720,7 +734,8 @@ TBoxExit TBoxCommand::Status(TFritzBox &aBox)
               .Add(QStringLiteral("UpDown"),
                    TReport()
                        .Add(QStringLiteral("TotalBytesSent"), counter("TotalBytesSent", counters.TotalBytesSent))
-                       .Add(QStringLiteral("TotalBytesReceived"), counter("TotalBytesReceived", counters.TotalBytesReceived))
+                       .Add(QStringLiteral("TotalBytesReceived"),
+                            counter("TotalBytesReceived", counters.TotalBytesReceived))
                        .Add(QStringLiteral("TotalPacketsSent"), counter("TotalPacketsSent", counters.TotalPacketsSent))
                        .Add(QStringLiteral("TotalPacketsReceived"),
                             counter("TotalPacketsReceived", counters.TotalPacketsReceived))));
@@ -804,7 +819,8 @@ TBoxExit TBoxCommand::Login(TFritzBox &aBox)
               .Add(QStringLiteral("UserCount"), userCount)
               .Add(QStringLiteral("Rights"), rights)
               .Add(QStringLiteral("LoggedOut"), loggedOut));
-    return loggedOut ? TBoxExit::Done : Fail(TBoxExit::Failed, QStringLiteral("der Router hat die Sitzung nicht beendet"));
+    return loggedOut ? TBoxExit::Done
+                     : Fail(TBoxExit::Failed, QStringLiteral("der Router hat die Sitzung nicht beendet"));
 }
 
 TBoxExit TBoxCommand::PhoneBook(TFritzBox &aBox)
@@ -812,7 +828,8 @@ TBoxExit TBoxCommand::PhoneBook(TFritzBox &aBox)
     const bool read = aBox.OPB();
     if (aBox.OPBCut())
         Note(QStringLiteral("der Router nennt ") + QString::number(aBox.OPBAnnounced())
-             + QStringLiteral(" Einträge; gelesen wurden nur die ersten ") + QString::number(fLimits.MaxPhoneBookEntries));
+             + QStringLiteral(" Einträge; gelesen wurden nur die ersten ")
+             + QString::number(fLimits.MaxPhoneBookEntries));
     // an empty book is read as well: only a book that did not come is a failure
     if (!read && aBox.OPBAnnounced() != 0)
         return Fail(TBoxExit::Failed, QStringLiteral("das Telefonbuch des Routers konnte nicht gelesen werden"));
@@ -851,8 +868,9 @@ TBoxExit TBoxCommand::Reconnect(TFritzBox &aBox)
     if (address == QLatin1String("0.0.0.0"))
         return Fail(TBoxExit::Failed, QStringLiteral("der Router hat die Neuverbindung abgelehnt"));
     if (address.isEmpty())
-        return Fail(TBoxExit::Failed, QStringLiteral("keine neue externe Adresse innerhalb von ")
-                                          + QString::number(fLimits.ReconnectTimeoutMs / 1000) + QStringLiteral(" s"));
+        return Fail(TBoxExit::Failed,
+                    QStringLiteral("keine neue externe Adresse innerhalb von ")
+                        + QString::number(fLimits.ReconnectTimeoutMs / 1000) + QStringLiteral(" s"));
     return TBoxExit::Done;
 }
 
@@ -861,7 +879,8 @@ TBoxExit TBoxCommand::SelfTest()
     TFritzBox box(TFritzBoxAddress(), fLimits, false);
     const bool passed = box.Passtest();
     Print(TReport().Add(QStringLiteral("Passtest"), passed));
-    return passed ? TBoxExit::Done : Fail(TBoxExit::Failed, QStringLiteral("die Berechnung der Anmeldeantwort ist falsch"));
+    return passed ? TBoxExit::Done
+                  : Fail(TBoxExit::Failed, QStringLiteral("die Berechnung der Anmeldeantwort ist falsch"));
 }
 
 TBoxExit TBoxCommand::Tr64()

@@ -29,7 +29,8 @@ struct TStatusValues
 };
 
 /// Exit status of tonwacht-box.
-enum class TBoxExit {
+enum class TBoxExit
+{
     Done = 0,
     Failed = 1,       ///< the router is not reachable or the operation failed
     Usage = 2,        ///< unknown command or option, a bad value, a missing password

@@ -20,12 +20,19 @@ QByteArray Quote(const QString &aText)
     return out + '"';
 }
 
-
 } // namespace
 
 struct TReport::TMember
 {
-    enum class TKind { Text, Flag, Count, Object, List, Null };
+    enum class TKind
+    {
+        Text,
+        Flag,
+        Count,
+        Object,
+        List,
+        Null
+    };
 
     QString Name;
     TKind Kind = TKind::Text;
