@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QProcessEnvironment>
 #include <QSocketNotifier>
 
@@ -26,6 +27,7 @@
 #include "TProgramFolder.h"
 #include "TQtWindow.h"
 #include "TSecretStore.h"
+#include "TShellLog.h"
 #include "TSingleInstance.h"
 #include "TWindowLayout.h"
 
@@ -94,6 +96,13 @@ int main(int argc, char *argv[])
         break;
     }
     const bool headless = line.Headless;
+    // the developer log: QT_LOGGING_RULES and QT_MESSAGE_PATTERN outrank what is set here
+    qSetMessagePattern(QString::fromLatin1(platform::kLogPattern));
+    if (line.Verbose)
+        QLoggingCategory::setFilterRules(QString::fromLatin1(platform::kLogAllRule));
+    platform::SetLogPersonalData(line.PersonalData);
+    qCDebug(LogShell).noquote() << "Tonwacht" << shell::VersionNumber() << "starts in" << platform::ProgramFolder()
+                                << (headless ? "without a window" : "with a window");
     // before the display and the window logic: a second copy must never start a second
     // journal writer, and hands over without a display of its own
     TSingleInstance instance(platform::ProgramFolder());

@@ -13,6 +13,7 @@
 
 #include <QSocketNotifier>
 
+#include "TCallMonitorLog.h"
 #include "TConnect.h"
 #include "TError.h"
 #include "TLineSplitter.h"
@@ -137,8 +138,13 @@ TCallMonitor::TOpened TCallMonitor::Open(const QByteArray &aHost, int aPort, int
             return true;
         },
         aCancel);
-    if (opened.Result)
+    if (opened.Result) {
         opened.Endpoints = Endpoints(opened.Result.Socket);
+        qCDebug(LogCallMonitor).noquote() << "connected to" << aHost << "port" << aPort;
+    } else {
+        qCDebug(LogCallMonitor).noquote()
+            << "no connection to" << aHost << "port" << aPort << "-" << opened.Result.Reason;
+    }
     return opened;
 }
 
@@ -219,6 +225,10 @@ void TCallMonitor::SocketReadable()
         return;
     if (received <= 0) {
         // 0: the router closed the connection; an error: it died (reset, keep-alive gave up)
+        if (received == 0)
+            qCDebug(LogCallMonitor) << "the router closed the connection";
+        else
+            qCDebug(LogCallMonitor) << "the connection broke:" << std::strerror(errno);
         fConnected = false;
         CloseSocket();
         FlushPending();
@@ -253,6 +263,10 @@ void TCallMonitor::ParseData(const QByteArray &aBlock)
 void TCallMonitor::Deliver(const QByteArray &aLine)
 {
     const TCallEventData event = callmonitor::ParseCallLine(aLine);
+    qCDebug(LogCallMonitor).noquote() << "line of" << aLine.size() << "bytes: event" << event.EventType << "connection"
+                                      << event.ConnectionID << "remote" << platform::LogNumber(event.RemoteNumber)
+                                      << "local" << platform::LogNumber(event.LocalNumber) << "extension"
+                                      << event.Extension;
     if (OnCallEvent)
         OnCallEvent(this, event, aLine);
 }

@@ -4,6 +4,11 @@
 
 #include <curl/curl.h>
 
+#include <QElapsedTimer>
+#include <QUrl>
+
+#include "TLog.h"
+
 namespace {
 
 // curl_global_init is not safe to run twice at once; a function-local static runs it
@@ -164,7 +169,9 @@ THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
     return HttpSend(aUrl, "GET", QByteArray(), aOptions);
 }
 
-THttpResult HttpSend(const QString &aUrl, const QByteArray &aMethod, const QByteArray &aBody,
+namespace {
+
+THttpResult Transfer(const QString &aUrl, const QByteArray &aMethod, const QByteArray &aBody,
                      const THttpOptions &aOptions)
 {
     THttpResult result;
@@ -277,6 +284,21 @@ THttpResult HttpSend(const QString &aUrl, const QByteArray &aMethod, const QByte
     if (result.fStatus != 0)
         error += QStringLiteral(", ") + StatusText(result.fStatus);
     result.fError = error;
+    return result;
+}
+
+} // namespace
+
+THttpResult HttpSend(const QString &aUrl, const QByteArray &aMethod, const QByteArray &aBody,
+                     const THttpOptions &aOptions)
+{
+    QElapsedTimer clock;
+    clock.start();
+    THttpResult result = Transfer(aUrl, aMethod, aBody, aOptions);
+    // the error text of a transfer may quote the address, query and all
+    qCDebug(LogPlatform).noquote() << aMethod << LogUrl(QUrl(aUrl)) << "->"
+                                   << (result.fTransferOk ? QString::number(result.fStatus) : QStringLiteral("failed"))
+                                   << result.fBody.size() << "bytes in" << clock.elapsed() << "ms";
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include <qt6keychain/keychain.h>
 
 #include "TError.h"
+#include "TLog.h"
 
 namespace platform {
 
@@ -118,7 +119,15 @@ void Start(QKeychain::Job *aJob, TOperation aOperation, const QString &aKey, QOb
     aJob->setKey(aKey);
     // counted apart from the caller's answer, which is dropped when its context is gone
     ++gPending;
-    QObject::connect(aJob, &QKeychain::Job::finished, aJob, [] { --gPending; });
+    QObject::connect(aJob, &QKeychain::Job::finished, aJob, [aOperation](QKeychain::Job *aFinished) {
+        --gPending;
+        // the key names the router; the secret itself is never logged
+        qCDebug(LogPlatform).noquote() << "keyring"
+                                       << (aOperation == TOperation::Read        ? "read"
+                                               : aOperation == TOperation::Write ? "write"
+                                                                                 : "remove")
+                                       << aFinished->key() << "-> error code" << int(aFinished->error());
+    });
     QObject::connect(
         aJob, &QKeychain::Job::finished, aContext ? aContext : aJob,
         [aOperation, aDone = std::move(aDone)](QKeychain::Job *aFinished) { aDone(ResultOf(*aFinished, aOperation)); });

@@ -21,6 +21,7 @@
 #include "TPlainText.h"
 #include "TQueryAnswer.h"
 #include "TRingBlockPage.h"
+#include "TRouterLog.h"
 #include "TServiceDescription.h"
 #include "TUrlEncode.h"
 #include "TXmlReader.h"
@@ -253,6 +254,8 @@ bool TFritzBox::Init()
         if (!answered)
             fInitMissing += fields;
     }
+    qCDebug(LogRouter).noquote() << "router read; missing:"
+                                 << (fInitMissing.isEmpty() ? QStringLiteral("nothing") : fInitMissing.join(u' '));
     return boxInfoRead && described;
 }
 
@@ -423,7 +426,9 @@ bool TFritzBox::LogInWebcm()
         if (at >= 0)
             fSession.SID = page.mid(at + marker.size(), 16);
     }
-    return IsLoggedIn();
+    const bool loggedIn = IsLoggedIn();
+    qCDebug(LogRouter) << "login with the form page:" << (loggedIn ? "logged in" : "refused");
+    return loggedIn;
 }
 
 bool TFritzBox::LogInLua()
@@ -445,10 +450,16 @@ bool TFritzBox::LogInLua()
                           + QStringLiteral("&response=") + response),
                nullptr, TXmlSniff::ByContent);
     const QDomElement info = answer ? SessionInfo(*answer) : QDomElement();
-    if (info.isNull())
+    if (info.isNull()) {
+        qCDebug(LogRouter) << "login with the session page: no session information in the answer";
         return IsLoggedIn();
+    }
     ReadLuaSession(info);
-    return !fSession.SID.isEmpty() && fSession.SID != kNoSession;
+    const bool loggedIn = !fSession.SID.isEmpty() && fSession.SID != kNoSession;
+    qCDebug(LogRouter).noquote() << "login with the session page:" << (loggedIn ? "logged in" : "refused")
+                                 << (fSession.BlockTime.isEmpty() ? QString()
+                                                                  : QStringLiteral("block time ") + fSession.BlockTime);
+    return loggedIn;
 }
 
 bool TFritzBox::LogOut()

@@ -1,12 +1,14 @@
 #include "THTTPRequest.h"
 
 #include <QDomDocument>
+#include <QUrl>
 
 #include "TChunkedDecoder.h"
 #include "TCodePage.h"
 #include "TError.h"
 #include "TIntConvert.h"
 #include "TPlainText.h"
+#include "TRouterLog.h"
 #include "TTextLines.h"
 #include "TXmlReader.h"
 
@@ -157,6 +159,8 @@ bool THTTPRequest::Execute()
             fReceived = fContent;
         }
     }
+    // the request target of a router page carries the session id in its query
+    qCDebug(LogRouter).noquote() << fHTTPSend.Method << platform::LogUrl(QUrl(URL())) << "->" << fHTTPRcvd.StatusCode;
     return fHTTPRcvd.StatusCode == 200;
 }
 

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "THttpGet.h"
+#include "TRouterLog.h"
 #include "TServiceDescription.h"
 #include "TXmlReader.h"
 
@@ -330,6 +331,7 @@ QMap<QString, QString> TTr64Client::Call(const QString &aServiceType, const QStr
     const QByteArray body = router::Tr64Envelope(aServiceType, aAction, aArguments);
     long status = 0;
     const QByteArray answer = Post(controlPath, aServiceType.toUtf8() + '#' + aAction.toUtf8(), body, status);
+    qCDebug(LogRouter).noquote() << "TR-064" << aServiceType << aAction << "-> HTTP" << status;
 
     const QString source = aAction;
     if (status == 500) {

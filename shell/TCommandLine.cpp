@@ -26,6 +26,14 @@ TCommandLine ReadCommandLine(const QStringList &aArguments)
             line.Headless = true;
             continue;
         }
+        if (argument == QLatin1String("--verbose")) {
+            line.Verbose = true;
+            continue;
+        }
+        if (argument == QLatin1String("--log-personal-data")) {
+            line.PersonalData = true;
+            continue;
+        }
         line.Arguments.append(argument);
         if (line.Action != TCommandAction::Run || !argument.startsWith(QLatin1String("--")))
             continue;
@@ -61,7 +69,7 @@ bool DisplayAvailable(const QProcessEnvironment &aEnvironment, const QStringList
 
 QString Usage()
 {
-    return QStringLiteral("Aufruf: tonwacht [/tray] [--headless]\n"
+    return QStringLiteral("Aufruf: tonwacht [/tray] [--headless] [--verbose [--log-personal-data]]\n"
                           "        tonwacht --help | --version\n"
                           "\n"
                           "Tonwacht zeigt die Anrufe, die der Anrufmonitor der FRITZ!Box meldet.\n"
@@ -70,6 +78,10 @@ QString Usage()
                           "  --headless   ohne Fenster: jede Fensteroperation als eine JSON-Zeile auf der\n"
                           "               Standardausgabe; braucht keinen Bildschirm und endet mit\n"
                           "               SIGINT oder SIGTERM\n"
+                          "  --verbose    schreibt das Entwicklerprotokoll auf die Standardfehlerausgabe;\n"
+                          "               Rufnummern und Namen darin gekürzt\n"
+                          "  --log-personal-data\n"
+                          "               Rufnummern und Namen im Protokoll vollständig\n"
                           "  --help       zeigt diese Hilfe\n"
                           "  --version    zeigt die Version\n"
                           "\n"

@@ -30,14 +30,20 @@ struct TCommandLine
     TCommandAction Action = TCommandAction::Run;
     /// "--headless" stood somewhere on the line.
     bool Headless = false;
-    /// The arguments for the window logic: every argument but "--headless", in their order.
+    /// "--verbose" stood somewhere on the line: the developer log goes to standard error.
+    bool Verbose = false;
+    /// "--log-personal-data" stood somewhere on the line: phone numbers and names go into the
+    /// developer log in full.
+    bool PersonalData = false;
+    /// The arguments for the window logic: every argument but the three switches above, in
+    /// their order.
     QStringList Arguments;
     /// With UsageError: the argument that was not understood.
     QString Unknown;
 };
 
-/// Reads tonwacht's arguments aArguments (without the program name). "--headless" may stand
-/// anywhere. Of "--help", "--version" and an unknown argument beginning with "--", the first
+/// Reads tonwacht's arguments aArguments (without the program name). "--headless",
+/// "--verbose" and "--log-personal-data" may stand anywhere. Of "--help", "--version" and an unknown argument beginning with "--", the first
 /// decides the action; every other argument is left to the window logic unchanged.
 TCommandLine ReadCommandLine(const QStringList &aArguments);
 

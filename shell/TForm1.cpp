@@ -30,6 +30,7 @@
 #include "TProgramFolder.h"
 #include "TSecretStore.h"
 #include "TSettings.h"
+#include "TShellLog.h"
 #include "TShellOpen.h"
 #include "TStatusTexts.h"
 #include "TTelephony.h"
@@ -234,6 +235,7 @@ void TForm1::Guarded(const std::function<void()> &aStep)
 
 void TForm1::ShowError(const QString &aMessage)
 {
+    qCDebug(LogShell).noquote() << "error box:" << platform::LogText(aMessage);
     fView.ShowBox(TBoxKind::Error, QString::fromUtf8(shell::kApplicationTitle), aMessage);
 }
 
@@ -242,6 +244,10 @@ void TForm1::ReadSettings()
     fSettingsBytes = SettingsBytes(platform::ProgramFile(kSettingsFile));
     fSettings = shell::ReadFormSettings();
     fView.SetNotificationsEnabled(fSettings.benachrichtigung);
+    qCDebug(LogShell).noquote() << "settings read: router" << fSettings.ip << "call monitor port" << fSettings.port
+                                << "watchdog" << fSettings.bleib_online << "s, rating"
+                                << (fSettings.bewertung ? "on" : "off") << ", notifications"
+                                << (fSettings.benachrichtigung ? "on" : "off");
 }
 
 void TForm1::SetUpTimers()
@@ -280,6 +286,7 @@ void TForm1::FormCreate(std::function<void()> aDone)
 
 void TForm1::BeginStartup()
 {
+    qCDebug(LogShell) << "start-up begins";
     fStartup->Begun = true;
     bool asked = false;
     Guarded([this, &asked] {
@@ -517,6 +524,7 @@ void TForm1::EndStartup()
     if (fStartup->Monitor.Result.Socket >= 0)
         ::close(fStartup->Monitor.Result.Socket);
     fStartup.reset();
+    qCDebug(LogShell) << "start-up over, the window shows";
     if (done)
         done();
 }
@@ -637,11 +645,13 @@ void TForm1::ConnectionLost()
     if (!fLostSince.isValid())
         fLostSince = fLimits.Clock->Now();
     fReconnectDelayMs = fLimits.FirstReconnectMs;
+    qCDebug(LogShell) << "call monitor connection lost; next attempt in" << fReconnectDelayMs << "ms";
     ScheduleReconnect();
 }
 
 void TForm1::ConnectionRestored()
 {
+    qCDebug(LogShell) << "call monitor connection restored";
     fView.AppendMemo(ctl::mmoLog, QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt"));
     ShowBalloon(QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt"),
                 QStringLiteral("Verbunden mit ") + fSettings.ip + u'.');
@@ -747,6 +757,7 @@ void TForm1::ReconnectTick()
             return;
         }
         fReconnectDelayMs = qMin(fReconnectDelayMs * 2, fLimits.MaxReconnectMs);
+        qCDebug(LogShell) << "call monitor still unreachable; next attempt in" << fReconnectDelayMs << "ms";
         ScheduleReconnect();
     });
 }
@@ -860,6 +871,7 @@ bool TForm1::BeginCall(TCallEventData aCall, const QByteArray &aMsg)
     }
     // with the rating switched off no request goes out: the phone book still names the caller
     if (fFinishing || !fSettings.bewertung) {
+        qCDebug(LogRating) << "no rating asked for: the rating is switched off or the program ends";
         RingRated(aCall, aMsg, TRating(), nullptr);
         return false;
     }
@@ -973,8 +985,11 @@ TForm1::TRating TForm1::RateCaller(const QString &aTelefon) const
     options.fCancel = fJobs->CancelFlag();
     const THttpResult answer = platform::HttpGet(url, options);
     TRating rating;
-    if (!answer.Ok())
+    if (!answer.Ok()) {
+        qCDebug(LogRating).noquote() << "no rating for" << platform::LogNumber(aTelefon) << "-"
+                                     << platform::LogText(answer.fError);
         return rating;
+    }
 
     const QString source = QStringLiteral("der Antwort von ") + service.Host;
     const shell::TRatingFields fields = shell::RatingFieldsOf(platform::ReadXml(answer.fBody, source));
@@ -989,6 +1004,8 @@ TForm1::TRating TForm1::RateCaller(const QString &aTelefon) const
         rating.Picture = picture;
     }
     rating.Text = text;
+    qCDebug(LogRating).noquote() << "rating for" << platform::LogNumber(aTelefon) << ": score" << fields.fScore
+                                 << (rating.Picture.isEmpty() ? "without picture" : "with picture");
     return rating;
 }
 
@@ -1008,7 +1025,10 @@ void TForm1::anrufen_ausfuehren(const QString &aNummer)
     QString number = platform::PercentEncodeComponent(aNummer);
     if (!aNummer.isEmpty() && !aNummer.startsWith(u'0'))
         number = action.Vorwahl + number;
-    if (!platform::ShellOpen(platform::FormatOneText(action.Anrufen, number)))
+    const bool started = platform::ShellOpen(platform::FormatOneText(action.Anrufen, number));
+    // the action's text holds the caller's number: only whether it started is logged
+    qCDebug(LogShell) << "action for an incoming call:" << (started ? "started" : "could not be started");
+    if (!started)
         fView.ShowBox(TBoxKind::Information, QString::fromUtf8(shell::kApplicationTitle),
                       QStringLiteral("Es ist ein Fehler aufgetreten."));
 }
@@ -1017,6 +1037,7 @@ void TForm1::Datenbank(const QString &aDatum, const QString &aMeine, const QStri
 {
     platform::AppendLine(platform::ProgramFile(QStringLiteral("fritzcalls.txt")),
                          shell::JournalLine(aDatum, aMeine, aZiel));
+    qCDebug(LogShell).noquote() << "journal line written for" << platform::LogNumber(aMeine);
 }
 
 QString TForm1::RouterUrl(const QString &aHost, const QString &aPath) const

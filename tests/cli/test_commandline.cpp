@@ -133,8 +133,8 @@ TEST(CommandLineTexts, UsageNamesEveryArgumentAndExitStatus)
     const QString usage = shell::Usage();
     EXPECT_TRUE(usage.startsWith(QStringLiteral("Aufruf: tonwacht "))) << usage.toStdString();
     EXPECT_TRUE(usage.endsWith(u'\n'));
-    for (const char *word :
-         {"/tray", "--headless", "--help", "--version", "Exit-Status: 0", "1 kein Bildschirm", "2 unbekannte Option"})
+    for (const char *word : {"/tray", "--headless", "--verbose", "--log-personal-data", "--help", "--version",
+                             "Exit-Status: 0", "1 kein Bildschirm", "2 unbekannte Option"})
         EXPECT_TRUE(usage.contains(QString::fromUtf8(word))) << word;
 }
 
@@ -145,3 +145,19 @@ TEST(CommandLineTexts, NoDisplayMessageIsOneSentence)
 }
 
 } // namespace
+
+TEST(CommandLineLog, SwitchesMayStandAnywhereAndAreTakenOut)
+{
+    const shell::TCommandLine line =
+        shell::ReadCommandLine(Args({"--log-personal-data", "/tray", "--verbose", "--headless", "x"}));
+    EXPECT_EQ(int(line.Action), int(TCommandAction::Run));
+    EXPECT_TRUE(line.Verbose);
+    EXPECT_TRUE(line.PersonalData);
+    EXPECT_TRUE(line.Headless);
+    EXPECT_EQ(line.Arguments, Args({"/tray", "x"}));
+
+    const shell::TCommandLine plain = shell::ReadCommandLine(Args({"/tray"}));
+    EXPECT_FALSE(plain.Verbose);
+    EXPECT_FALSE(plain.PersonalData);
+    EXPECT_EQ(int(shell::ReadCommandLine(Args({"--verbose=all"})).Action), int(TCommandAction::UsageError));
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -41,11 +43,14 @@ protected:
         }
     }
 
-    void StartProgram(const QStringList &aArguments)
+    void StartProgram(const QStringList &aArguments, const QString &aLoggingRules = QString())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TONWACHT_HOME"), fHome.path());
         environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        if (!aLoggingRules.isEmpty())
+            environment.insert(QStringLiteral("QT_LOGGING_RULES"), aLoggingRules);
         fProgram.setProcessEnvironment(environment);
         fProgram.setWorkingDirectory(fHome.path());
         fProgram.start(QStringLiteral(TONWACHT_EXE), aArguments);
@@ -140,3 +145,62 @@ TEST_F(HeadlessProgram, HeadlessSwitchMayStandAnywhere)
     ASSERT_TRUE(fProgram.waitForFinished(5000));
     EXPECT_EQ(fProgram.exitCode(), 0);
 }
+
+namespace {
+
+struct TLogRunRow
+{
+    const char *Name;
+    QStringList Arguments;
+    QString LoggingRules;
+    bool Logged;
+    bool InFull; ///< phone numbers in full rather than shortened
+};
+
+class HeadlessLogTest : public HeadlessProgram, public ::testing::WithParamInterface<TLogRunRow>
+{};
+
+} // namespace
+
+TEST_P(HeadlessLogTest, DeveloperLogGoesToStandardErrorAsAsked)
+{
+    const TLogRunRow &row = GetParam();
+    StartProgram(row.Arguments, row.LoggingRules);
+    ASSERT_TRUE(ReadUntil(QStringLiteral("{\"op\":\"show\"}")));
+    fRouter.write("05.03.21 14:07:09;RING;0;0987654321;4930123456;SIP0;\n");
+    ASSERT_TRUE(ReadUntil(QStringLiteral("\"op\":\"balloon\"")));
+    fProgram.terminate();
+    ASSERT_TRUE(fProgram.waitForFinished(5000));
+    EXPECT_EQ(fProgram.exitCode(), 0);
+
+    const QString log = QString::fromUtf8(fProgram.readAllStandardError());
+    for (const char *category : {"tonwacht.callmonitor: line of", "tonwacht.rating: ",
+                                 "tonwacht.shell: journal line written", "tonwacht.platform: GET http://127.0.0.1:"})
+        EXPECT_EQ(log.contains(QLatin1String(category)), row.Logged) << category << "\n" << log.toStdString();
+    if (row.Logged) {
+        EXPECT_EQ(log.contains(QStringLiteral("0987654321")), row.InFull) << log.toStdString();
+        EXPECT_EQ(log.contains(QStringLiteral("098…21")), !row.InFull) << log.toStdString();
+    }
+    // the rating service's key rides in the query, which never reaches the log
+    EXPECT_FALSE(log.contains(QLatin1String("apikey"))) << log.toStdString();
+}
+
+const TLogRunRow kLogRunRows[] = {
+    {"OffByDefault", {QStringLiteral("--headless")}, QString(), false, false},
+    {"VerboseShortensNumbers", {QStringLiteral("--headless"), QStringLiteral("--verbose")}, QString(), true, false},
+    {"LoggingRulesAloneSwitchItOn",
+     {QStringLiteral("--headless")},
+     QStringLiteral("tonwacht.*.debug=true"),
+     true,
+     false},
+    {"PersonalDataInFullWhenAskedFor",
+     {QStringLiteral("--headless"), QStringLiteral("--verbose"), QStringLiteral("--log-personal-data")},
+     QString(),
+     true,
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(HeadlessProgram, HeadlessLogTest, ::testing::ValuesIn(kLogRunRows),
+                         [](const ::testing::TestParamInfo<TLogRunRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });

@@ -1,0 +1,3 @@
+#include "TCallMonitorLog.h"
+
+Q_LOGGING_CATEGORY(LogCallMonitor, "tonwacht.callmonitor", QtInfoMsg)

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "TLog.h"
+
+// The developer log of the call monitor client (see TLog.h for how it is switched on).
+Q_DECLARE_LOGGING_CATEGORY(LogCallMonitor)

@@ -1,0 +1,3 @@
+#include "TRouterLog.h"
+
+Q_LOGGING_CATEGORY(LogRouter, "tonwacht.router", QtInfoMsg)
