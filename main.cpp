@@ -48,11 +48,11 @@ void InstallStopSignals(QCoreApplication &aApp)
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) != 0)
         return;
     auto *notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &aApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, &aApp, [&aApp] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &aApp, [] {
         char byte;
         [[maybe_unused]] const ssize_t got = ::read(gSignalPipe[0], &byte, 1);
         gStopRequested = true;
-        aApp.quit();
+        QCoreApplication::quit();
     });
     struct sigaction action = {};
     action.sa_handler = OnStopSignal;

@@ -148,7 +148,7 @@ TCallMonitor::TOpened TCallMonitor::Open(const QByteArray &aHost, int aPort, int
     return opened;
 }
 
-bool TCallMonitor::Adopt(TOpened aOpened)
+bool TCallMonitor::Adopt(const TOpened &aOpened)
 {
     if (fConnected)
         DisConnected();

@@ -86,7 +86,7 @@ public:
                         const std::atomic<bool> *aCancel = nullptr);
     /// The other half, on this object's thread: drops any open connection as Connected does
     /// and takes aOpened's socket as the new one; true when there is one.
-    bool Adopt(TOpened aOpened);
+    bool Adopt(const TOpened &aOpened);
     /// The connect bound of this call monitor.
     int ConnectTimeoutMs() const { return fConnectTimeoutMs; }
 

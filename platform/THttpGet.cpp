@@ -29,7 +29,7 @@ struct TReceiveState
 size_t ReceiveBody(char *aData, size_t aSize, size_t aCount, void *aState)
 {
     auto *state = static_cast<TReceiveState *>(aState);
-    const qint64 bytes = static_cast<qint64>(aSize * aCount);
+    const qint64 bytes = static_cast<qint64>(aSize) * static_cast<qint64>(aCount);
     if (state->fBody->size() + bytes > state->fMaxBytes) {
         state->fTooLarge = true;
         return 0; // anything but the full count ends the transfer with CURLE_WRITE_ERROR

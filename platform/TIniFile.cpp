@@ -14,7 +14,7 @@ using platform::TrimSpacesAndTabs;
 
 constexpr int kMaxValueLength = 2047;
 // a settings file is a few lines; anything far larger is not one
-constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
+constexpr qint64 kMaxFileSize = qint64(4) * 1024 * 1024;
 
 } // namespace
 

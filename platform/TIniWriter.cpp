@@ -25,7 +25,7 @@ using platform::WriteAll;
 
 // the reader's bounds: values it cuts, files it does not read
 constexpr int kMaxValueLength = 2047;
-constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
+constexpr qint64 kMaxFileSize = qint64(4) * 1024 * 1024;
 // as many links as the system follows in one path
 constexpr int kMaxLinkDepth = 40;
 

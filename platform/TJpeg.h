@@ -7,9 +7,9 @@
 namespace platform {
 
 /// Largest JPEG file read, in bytes.
-inline constexpr qint64 kJpegMaxFileBytes = 32 * 1024 * 1024;
+inline constexpr qint64 kJpegMaxFileBytes = qint64(32) * 1024 * 1024;
 /// Largest picture decoded, in pixels (width × height), whatever the file claims.
-inline constexpr qint64 kJpegMaxPixels = 40 * 1000 * 1000;
+inline constexpr qint64 kJpegMaxPixels = qint64(40) * 1000 * 1000;
 
 /// Decodes the JPEG file aPath into an RGB888 image. Raises TIOError when the file cannot
 /// be read or is larger than kJpegMaxFileBytes, and TDecodeError, with the decoder's own

@@ -15,7 +15,7 @@ inline constexpr int kHttpTotalTimeoutMs = 10000;
 /// last byte.
 inline constexpr int kExchangeTimeoutMs = 15000;
 /// Largest answer accepted; a longer one fails the exchange.
-inline constexpr qint64 kMaxAnswerBytes = 16 * 1024 * 1024;
+inline constexpr qint64 kMaxAnswerBytes = qint64(16) * 1024 * 1024;
 
 // Bounds of every XML document the program reads (platform::ReadXml), so that reading one of
 // kMaxAnswerBytes takes a fraction of a second whatever its shape; a document past one of them

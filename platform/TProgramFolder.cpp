@@ -40,8 +40,7 @@ TProgramFolderChoice ChooseProgramFolder(const TProgramFolderInputs &aInputs)
 {
     if (!aInputs.fTonwachtHome.isEmpty())
         return {WithSlash(QDir(aInputs.fTonwachtHome).absolutePath()), TProgramFolderSource::TonwachtHome};
-    const TProgramFolderChoice executable {WithSlash(aInputs.fExecutableFolder),
-                                           TProgramFolderSource::ExecutableFolder};
+    TProgramFolderChoice executable {WithSlash(aInputs.fExecutableFolder), TProgramFolderSource::ExecutableFolder};
     if (aInputs.fExecutableHasSettings || aInputs.fExecutableFolderWritable)
         return executable;
     // the base directory rules: a relative $XDG_CONFIG_HOME does not count
@@ -100,7 +99,7 @@ QString ProgramFolder()
     QString reason;
     if (MakePrivateFolder(choice.fFolder, reason))
         return choice.fFolder;
-    const QString fallback = WithSlash(inputs.fExecutableFolder);
+    QString fallback = WithSlash(inputs.fExecutableFolder);
     if (!gFallbackReported.exchange(true)) {
         const QString text = QStringLiteral("Der Ordner ") + choice.fFolder
             + QStringLiteral(" kann nicht angelegt werden: ") + reason + QStringLiteral("; Programmordner bleibt ")
@@ -122,7 +121,7 @@ QString InstalledPictureFolder()
 
 QString ChoosePictureFile(const QString &aProgramFolder, const QString &aInstalledFolder, const QString &aName)
 {
-    const QString own = aProgramFolder + QStringLiteral("pic/") + aName;
+    QString own = aProgramFolder + QStringLiteral("pic/") + aName;
     if (QFileInfo(own).isFile())
         return own;
     const QString installed = aInstalledFolder + aName;

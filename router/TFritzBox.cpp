@@ -521,7 +521,7 @@ QString TFritzBox::QueryLua(const QString &aQuery)
         request.SetURL(QueryURL(aQuery));
         const bool answered = request.Execute();
         // the body is JSON in UTF-8, taken whole: a name may hold "<" and ">"
-        const QString body = QString::fromUtf8(platform::StringToAnsi(request.Content()));
+        QString body = QString::fromUtf8(platform::StringToAnsi(request.Content()));
         if (answered && platform::TrimBlanks(body).startsWith(u'{'))
             return body;
         // 403, or an answer that is no JSON (the login page), says the session is gone
@@ -689,7 +689,7 @@ QString TFritzBox::Reconnect() const
     const auto deadline = TSteady::now() + std::chrono::milliseconds(fLimits.ReconnectTimeoutMs);
     const auto pause = std::chrono::milliseconds(fLimits.ReconnectPollMs);
     for (;;) {
-        const QString address = IPExtern();
+        QString address = IPExtern();
         if (address != before && address != kNoAddress)
             return address;
         if (TSteady::now() + pause >= deadline)

@@ -82,6 +82,7 @@ struct TSession
 struct TNumber
 {
     QString Number;
+    // the name callers know the type by; NOLINTNEXTLINE(bugprone-reserved-identifier)
     QString _Type;
     QString Prio;
 };

@@ -132,7 +132,7 @@ QString NumberKeyWithoutArea(const QString &aNumber, const QString &aCountryCode
 
 QString AreaKey(const QString &aAreaCode, const QString &aCountryCode)
 {
-    const QString key = NumberKeyWithoutArea(aAreaCode, aCountryCode);
+    QString key = NumberKeyWithoutArea(aAreaCode, aCountryCode);
     if (key.isEmpty() || key.startsWith(u'*') || key.startsWith(u'#'))
         return QString();
     if (IsLocalKey(key))
@@ -147,7 +147,7 @@ bool IsLocalKey(const QString &aKey)
 
 QString NumberKey(const QString &aNumber, const QString &aAreaCode, const QString &aCountryCode)
 {
-    const QString key = NumberKeyWithoutArea(aNumber, aCountryCode);
+    QString key = NumberKeyWithoutArea(aNumber, aCountryCode);
     if (!IsLocalKey(key))
         return key;
     return AreaKey(aAreaCode, aCountryCode) + key;

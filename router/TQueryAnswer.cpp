@@ -65,7 +65,7 @@ TNumbers TQueryAnswer::Numbers(const QString &aKey) const
     const QJsonValue list = fObject.value(aKey);
     if (!list.isArray())
         return numbers;
-    for (const QJsonValue &item : list.toArray()) {
+    for (const auto &item : list.toArray()) {
         if (!item.isObject())
             continue;
         const QJsonObject object = item.toObject();

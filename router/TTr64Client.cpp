@@ -251,7 +251,7 @@ QString TTr64Client::TrustCurrentCertificate()
         Raise(TTr64Error::TKind::MissingService,
               QStringLiteral("Der Router nennt keinen Port für TR-064 über TLS (GetSecurityPort); seine Aktionen "
                              "gehen unverschlüsselt über HTTP"));
-    const QString fingerprint = FetchCertificate();
+    QString fingerprint = FetchCertificate();
     fTrust.Store(Peer(), fingerprint);
     fTransportChosen = true;
     return fingerprint;
@@ -333,7 +333,7 @@ QMap<QString, QString> TTr64Client::Call(const QString &aServiceType, const QStr
     const QByteArray answer = Post(controlPath, aServiceType.toUtf8() + '#' + aAction.toUtf8(), body, status);
     qCDebug(LogRouter).noquote() << "TR-064" << aServiceType << aAction << "-> HTTP" << status;
 
-    const QString source = aAction;
+    const QString &source = aAction;
     if (status == 500) {
         const QDomDocument document = ReadAnswer(answer, source);
         const QDomElement upnpError = FindElement(document.documentElement(), QStringLiteral("UPnPError"));

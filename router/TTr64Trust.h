@@ -9,7 +9,7 @@ namespace router {
 /// The file in the program folder that keeps the routers' trusted TR-064 certificates.
 inline constexpr char kTr64TrustFileName[] = "tr64-trust.txt";
 /// Largest trust file read; a longer one is taken as damaged.
-inline constexpr qint64 kMaxTrustFileBytes = 64 * 1024;
+inline constexpr qint64 kMaxTrustFileBytes = qint64(64) * 1024;
 
 /// The SHA-256 fingerprint of the certificate aDer: 32 bytes as upper-case hex pairs joined
 /// by ":", as "openssl x509 -fingerprint -sha256" writes it.

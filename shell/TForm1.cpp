@@ -45,7 +45,7 @@
 namespace {
 
 // router pages and traffic files are small; anything far larger is not one of them
-constexpr qint64 kMaxPageBytes = 4 * 1024 * 1024;
+constexpr qint64 kMaxPageBytes = qint64(4) * 1024 * 1024;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -68,7 +68,7 @@ const QString kSettingsFile = QStringLiteral("fritz_config.cfg");
 // which still tells a change
 QByteArray SettingsBytes(const QString &aPath)
 {
-    constexpr qint64 kMaxSettingsBytes = 1024 * 1024;
+    constexpr qint64 kMaxSettingsBytes = qint64(1024) * 1024;
     QFile file(aPath);
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
@@ -594,13 +594,13 @@ void TForm1::ApplyStart(const QString &aIp, const TTrafficRead &aTraffic, const 
     fCallMonitor->SetHost(platform::StringToAnsi(aIp));
     fCallMonitor->SetPort(fSettings.port);
     fCallMonitor->OnCallEvent = [this](TCallMonitor *aSender, TCallEventData aCall, const QByteArray &aMsg) {
-        CallEvent(aSender, aCall, aMsg);
+        CallEvent(aSender, std::move(aCall), aMsg);
     };
     // what the connection reports waits behind the call events that came before it
     fCallMonitor->OnClosed = [this] { Enqueue([this] { ConnectionLost(); }); };
     fCallMonitor->OnError = [this](const QString &aMessage) { Enqueue([this, aMessage] { ShowError(aMessage); }); };
 
-    if (fCallMonitor->Adopt(std::move(aMonitor))) {
+    if (fCallMonitor->Adopt(aMonitor)) {
         ShowConnection();
         return;
     }
@@ -732,14 +732,14 @@ void TForm1::OpenCallMonitor(std::function<void(bool aConnected)> aThen)
     fJobs->Run([host, port, connectMs, cancel, generation, form = QPointer<TForm1>(this),
                 then = std::move(aThen)]() -> TJobs::TApply {
         TCallMonitor::TOpened opened = TCallMonitor::Open(host, port, connectMs, cancel);
-        return [form, opened, then, generation]() mutable {
+        return [form, opened, then, generation]() {
             if (!form || !form->fCallMonitor || generation != form->fMonitorGeneration) {
                 if (opened.Result.Socket >= 0)
                     ::close(opened.Result.Socket);
                 return;
             }
             form->fOpening = false;
-            const bool connected = form->fCallMonitor->Adopt(std::move(opened));
+            const bool connected = form->fCallMonitor->Adopt(opened);
             form->Enqueue([then, connected] { then(connected); });
         };
     });
@@ -832,7 +832,7 @@ void TForm1::ShowBalloon(const QString &aTitle, const QString &aText)
 
 void TForm1::CallEvent(TCallMonitor *, TCallEventData aCall, const QByteArray &aMsg)
 {
-    fCalls.push_back({aCall, aMsg, {}});
+    fCalls.push_back({std::move(aCall), aMsg, {}});
     NextCall();
 }
 
@@ -952,7 +952,7 @@ void TForm1::Finish()
 
 QString TForm1::PhoneBookName(const QString &aNummer) const
 {
-    const QString local = fritz_telefon_auslesen(aNummer);
+    QString local = fritz_telefon_auslesen(aNummer);
     if (!local.isEmpty() || aNummer.isEmpty())
         return local;
     return fTelephony->NameFor(aNummer, shell::ReadCallAction().Vorwahl);
@@ -1115,7 +1115,7 @@ shell::TBoxInfoTexts TForm1::ReadBoxInfo(const QString &aHost) const
 {
     DownloadFile(aHost);
     const QString path = platform::PrivateTempFolder() + QStringLiteral("tempo.xml");
-    const shell::TBoxInfoTexts texts = shell::BoxInfoTexts(platform::ReadXml(
+    shell::TBoxInfoTexts texts = shell::BoxInfoTexts(platform::ReadXml(
         ReadSmallFile(path, QStringLiteral("tempo.xml")), QStringLiteral("jason_boxinfo.xml von ") + aHost));
     QFile::remove(path);
     return texts;

@@ -232,7 +232,7 @@ void TTlsFront::ReapConnections(bool aAll)
     }
 }
 
-void TTlsFront::Relay(TConnection *aConnection, std::shared_ptr<void> aContext)
+void TTlsFront::Relay(TConnection *aConnection, const std::shared_ptr<void> &aContext)
 {
     // OpenSSL writes to the socket with write(2): a client gone must give EPIPE here, not
     // end the process (the signal stays with this thread, which ends soon)

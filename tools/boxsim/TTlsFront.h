@@ -66,7 +66,7 @@ private:
     };
 
     void Accept();
-    void Relay(TConnection *aConnection, std::shared_ptr<void> aContext);
+    void Relay(TConnection *aConnection, const std::shared_ptr<void> &aContext);
     void ReapConnections(bool aAll);
 
     TWebSim fInner;

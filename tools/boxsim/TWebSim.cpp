@@ -13,7 +13,7 @@
 namespace {
 
 // requests are small; a longer one is not a request of the system's
-constexpr qsizetype kMaxRequestBytes = 1024 * 1024;
+constexpr qsizetype kMaxRequestBytes = qsizetype(1024) * 1024;
 
 const QByteArray kEnvelopeStart = "<?xml version=\"1.0\"?>\r\n"
                                   "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "

@@ -69,7 +69,7 @@ QString TPegelwerk::ControlPath() const
     try {
         const std::unique_ptr<QDomDocument> description = request.XMLDoc();
         if (description) {
-            const QString path = router::FindControlPath(*description, kServiceType);
+            QString path = router::FindControlPath(*description, kServiceType);
             if (!path.isEmpty())
                 return path;
         }
