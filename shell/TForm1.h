@@ -78,6 +78,69 @@ public:
     /// it shows on this thread; the start-up of FormCreate asks off it.
     void Start(const QString &aIp);
 
+    /// Presents one call monitor event; an error is shown in the error box. The caller
+    /// information of a ring is the rating's text or, when the rating brings nothing, the
+    /// phone book's name alone; it is cut at kCallerInfoMax characters. Events are
+    /// presented one after the other in the order they came: the rating of a RING is asked
+    /// for off this thread, and the events after it wait until it is presented.
+    void CallEvent(TCallMonitor *Sender, TCallEventData aCall, const QByteArray &aMsg);
+    /// Call events received and not yet presented to their end.
+    int CallsPending() const { return int(fCalls.size()) + (fCallRunning ? 1 : 0); }
+    /// Ends what is pending, for the end of the program: transfers are cancelled (waited for
+    /// at most kFinishWaitMs), and every call received is presented and journaled, without
+    /// the rating when it has not come. No rating is asked for afterwards.
+    void Finish();
+    /// Longest wait of Finish for the running transfers.
+    static constexpr int kFinishWaitMs = 800;
+
+    /// The router's telephony: its phone books, call list and dialling help.
+    TTelephony &Telephony() const { return *fTelephony; }
+
+    /// The name stored for aNummer in the local phone book fritz_telefon.cfg (section
+    /// NUMMNERN), read anew for every lookup; empty when the file or the key is missing.
+    QString fritz_telefon_auslesen(const QString &aNummer) const;
+    /// Asks the rating service about aTelefon and builds the caller information; may show
+    /// the rating picture. Nothing when the service cannot be reached or answers with an
+    /// error. Raises TXmlError for an answer that is no XML, TConvertError for a score
+    /// that does not start with a digit and TDecodeError for a picture that is no JPEG.
+    std::optional<QString> xml_auslesen(const QString &aTelefon);
+
+    /// Runs the incoming-call action of the settings with aNummer filled in.
+    void anrufen_ausfuehren(const QString &aNummer);
+
+    /// The body of aUrl as Windows-1252 text ("http://" is put in front when missing);
+    /// empty when nothing could be read.
+    QString seite_laden(const QString &aUrl) const;
+    /// Shows the router's model, firmware and serial number and announces them in a
+    /// balloon. Raises TError when the file cannot be fetched or is no XML.
+    void fritzxml_auslesen();
+    /// Shows the traffic counters, DNS servers and access type of fritz_test.txt in the
+    /// current folder and appends them to verbrauch.txt. Raises TError for a file that is
+    /// missing, not XML or holds a counter that is no non-negative number.
+    void fritzxml1_auslesen();
+
+    /// Shows aMessage in the error box, as for every error that ends a handler.
+    void ShowError(const QString &aMessage);
+
+    /// The settings as the start-up read them (the watchdog period raised to its minimum,
+    /// an empty IP-echo page replaced by the default once the start used them).
+    const shell::TFormSettings &Settings() const { return fSettings; }
+    /// The router object; null until start-up made it.
+    TFritzBox *Fritzbox() const { return fFritzbox.get(); }
+    /// The call monitor connection; null until the start made it.
+    TCallMonitor *CallMonitor() const { return fCallMonitor.get(); }
+    /// The watchdog timer, the traffic refresh timer and the reconnect timer.
+    const QTimer &Tmr1() const { return tmr1; }
+    const QTimer &Tmr2() const { return tmr2; }
+    const QTimer &ReconnectTimer() const { return fReconnectTimer; }
+    /// The wait before the next reconnect attempt.
+    int ReconnectDelay() const { return fReconnectDelayMs; }
+
+private:
+    class TEvents;
+
+    // the handlers, reached through TEvents, the timers and the settings watcher, each
+    // behind the guard
     /// About box: the program, its version and its licence.
     void btn1Click();
     /// Opens the settings dialog; what it saves is taken over as a change of the file by hand is.
@@ -100,37 +163,15 @@ public:
     void tmr1Timer();
     /// One traffic refresh tick: starts the traffic helper and reads its file a second later.
     void tmr2Timer();
-    /// Presents one call monitor event; an error is shown in the error box. The caller
-    /// information of a ring is the rating's text or, when the rating brings nothing, the
-    /// phone book's name alone; it is cut at kCallerInfoMax characters. Events are
-    /// presented one after the other in the order they came: the rating of a RING is asked
-    /// for off this thread, and the events after it wait until it is presented.
-    void CallEvent(TCallMonitor *Sender, TCallEventData aCall, const QByteArray &aMsg);
-    /// Call events received and not yet presented to their end.
-    int CallsPending() const { return int(fCalls.size()) + (fCallRunning ? 1 : 0); }
-    /// Ends what is pending, for the end of the program: transfers are cancelled (waited for
-    /// at most kFinishWaitMs), and every call received is presented and journaled, without
-    /// the rating when it has not come. No rating is asked for afterwards.
-    void Finish();
-    /// Longest wait of Finish for the running transfers.
-    static constexpr int kFinishWaitMs = 800;
+    /// The three entries of the scripts menu: each runs its script and says how it went.
+    void Anruflistenabrufen1Click();
+    void Konfigurationspeichern1Click();
+    void Logdatei1Click();
 
     /// The name of the caller aNummer: from the local phone book fritz_telefon.cfg first, then
     /// from the router's phone books with the area code of the settings; empty when neither
     /// knows it. Safe on any thread.
     QString PhoneBookName(const QString &aNummer) const;
-    /// The router's telephony: its phone books, call list and dialling help.
-    TTelephony &Telephony() const { return *fTelephony; }
-
-    /// The name stored for aNummer in the local phone book fritz_telefon.cfg (section
-    /// NUMMNERN), read anew for every lookup; empty when the file or the key is missing.
-    QString fritz_telefon_auslesen(const QString &aNummer) const;
-    /// Asks the rating service about aTelefon and builds the caller information; may show
-    /// the rating picture. Nothing when the service cannot be reached or answers with an
-    /// error. Raises TXmlError for an answer that is no XML, TConvertError for a score
-    /// that does not start with a digit and TDecodeError for a picture that is no JPEG.
-    std::optional<QString> xml_auslesen(const QString &aTelefon);
-
     /// What the rating service said of a caller, read and decoded, before it is shown.
     struct TRating
     {
@@ -143,14 +184,8 @@ public:
     TRating RateCaller(const QString &aTelefon) const;
     /// The other half: shows the picture of aRating and returns its text.
     std::optional<QString> ShowRating(const TRating &aRating);
-    /// Runs the incoming-call action of the settings with aNummer filled in.
-    void anrufen_ausfuehren(const QString &aNummer);
     /// Appends the call journal line to fritzcalls.txt. Raises TIOError.
     void Datenbank(const QString &aDatum, const QString &aMeine, const QString &aZiel);
-
-    /// The body of aUrl as Windows-1252 text ("http://" is put in front when missing);
-    /// empty when nothing could be read.
-    QString seite_laden(const QString &aUrl) const;
     /// Shows the running time and restart count of the router's status page aWas. A page
     /// too short to hold them changes nothing; raises TConvertError when their places hold
     /// no number.
@@ -162,18 +197,11 @@ public:
     /// Fetches the box information file of the router aHost into the temporary folder. Raises TError
     /// when it cannot be fetched or written.
     void DownloadFile(const QString &aHost) const;
-    /// Shows the router's model, firmware and serial number and announces them in a
-    /// balloon. Raises TError when the file cannot be fetched or is no XML.
-    void fritzxml_auslesen();
     /// The blocking half of fritzxml_auslesen: fetches and reads the box information; touches
     /// no control, so it runs on any thread. Raises as fritzxml_auslesen does.
     shell::TBoxInfoTexts ReadBoxInfo(const QString &aHost) const;
     /// The other half: shows aTexts and announces them in a balloon.
     void ShowBoxInfo(const shell::TBoxInfoTexts &aTexts);
-    /// Shows the traffic counters, DNS servers and access type of fritz_test.txt in the
-    /// current folder and appends them to verbrauch.txt. Raises TError for a file that is
-    /// missing, not XML or holds a counter that is no non-negative number.
-    void fritzxml1_auslesen();
     /// What the traffic file held, read and checked as XML, before it is shown.
     struct TTrafficRead
     {
@@ -188,36 +216,12 @@ public:
     /// Starts the traffic helper without waiting for it: the sibling program Pegelwerk when
     /// aAllowSibling and it is present in the program folder, else PowerShell.
     void StartTrafficHelper(bool aAllowSibling);
-    /// The three entries of the scripts menu: each runs its script and says how it went.
-    void Anruflistenabrufen1Click();
-    void Konfigurationspeichern1Click();
-    void Logdatei1Click();
-
-    /// Shows aMessage in the error box, as for every error that ends a handler.
-    void ShowError(const QString &aMessage);
 
     /// Makes the router object for the router of the settings (IP, webport, soapport) off the
     /// window's thread: it probes the router and reads its identity when it answers, and is
     /// kept when made; what it raises is shown in the error box. The last start-up step, run
     /// once the window is shown.
     void CreateFritzbox();
-
-    /// The settings as the start-up read them (the watchdog period raised to its minimum,
-    /// an empty IP-echo page replaced by the default once the start used them).
-    const shell::TFormSettings &Settings() const { return fSettings; }
-    /// The router object; null until start-up made it.
-    TFritzBox *Fritzbox() const { return fFritzbox.get(); }
-    /// The call monitor connection; null until the start made it.
-    TCallMonitor *CallMonitor() const { return fCallMonitor.get(); }
-    /// The watchdog timer, the traffic refresh timer and the reconnect timer.
-    const QTimer &Tmr1() const { return tmr1; }
-    const QTimer &Tmr2() const { return tmr2; }
-    const QTimer &ReconnectTimer() const { return fReconnectTimer; }
-    /// The wait before the next reconnect attempt.
-    int ReconnectDelay() const { return fReconnectDelayMs; }
-
-private:
-    class TEvents;
 
     /// What the start-up's requests brought, gathered until the pause is over and every
     /// request has answered.

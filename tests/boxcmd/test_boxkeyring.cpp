@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "TBoxCommand.h"
+#include "TNamedRow.h"
 #include "TPrintTo.h"
 #include "TPrivateKeyring.h"
 #include "TRouterPages.h"
@@ -31,9 +32,8 @@ constexpr int kWaitMs = 20000;
 const QString kUser = QStringLiteral("Jörg");
 const QString kPassword = QStringLiteral("Schlüssel 7f3q");
 
-struct TKeyringRow
+struct TKeyringRow : TNamedRow<TKeyringRow>
 {
-    const char *fName;
     const char *fStoredFor;   ///< the host whose entry the keyring holds; null: none
     const char *fStored;      ///< the password stored there, UTF-8
     const char *fEnvironment; ///< TONWACHT_PASSWORD; null: not set
@@ -41,11 +41,6 @@ struct TKeyringRow
     int fExit;
     const char *fErrors; ///< how standard error begins, UTF-8; empty: nothing at all
 };
-
-void PrintTo(const TKeyringRow &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.fName;
-}
 
 class BoxKeyringTest : public testing::Test
 {

@@ -16,6 +16,7 @@
 #include "TArguments.h"
 #include "TBoxCommand.h"
 #include "TClock.h"
+#include "TNamedRow.h"
 #include "TPrintTo.h"
 #include "TReservedPort.h"
 #include "TTestFiles.h"
@@ -26,9 +27,8 @@
 
 namespace {
 
-struct TTr64Row
+struct TTr64Row : TNamedRow<TTr64Row>
 {
-    const char *Name;
     QStringList Arguments;
     TBoxExit Exit;
     QByteArray Output; ///< the exact output
@@ -38,11 +38,6 @@ struct TTr64Row
     QString Password = TWebUiSim::kDefaultPassword;
     bool NobodyListens = false; ///< the SOAP port is one where nobody listens
 };
-
-void PrintTo(const TTr64Row &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 // one certificate for all tests of this file, another for the router set up anew
 const TSimCertificate &RouterCertificate()
@@ -219,7 +214,7 @@ const TTr64Row kTr64Rows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Tr64, Tr64CommandTest, ::testing::ValuesIn(kTr64Rows),
-                         [](const auto &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const auto &aInfo) { return std::string(aInfo.param.fName); });
 
 // ---- calls ------------------------------------------------------------------------------
 // The simulator's built-in call list: one call of every kind from 11.12.26 to 13.12.26; the
@@ -232,9 +227,8 @@ QDateTime At(int aDay, int aHour, int aMinute)
 
 const QByteArray kOnTelPath = "/upnp/control/x_contact";
 
-struct TCallsRow
+struct TCallsRow : TNamedRow<TCallsRow>
 {
-    const char *Name;
     QStringList Arguments;
     TBoxExit Exit;
     QByteArray Output; ///< the exact output
@@ -242,11 +236,6 @@ struct TCallsRow
     std::function<void(TTr64Sim &, TWebSim &)> Setup;
     QString Password = TWebUiSim::kDefaultPassword;
 };
-
-void PrintTo(const TCallsRow &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class CallsCommandTest : public Tr64CommandBase, public ::testing::WithParamInterface<TCallsRow>
 {
@@ -357,7 +346,7 @@ const TCallsRow kCallsRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Tr64, CallsCommandTest, ::testing::ValuesIn(kCallsRows),
-                         [](const auto &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const auto &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(CallsCommandTest, JsonHoldsEveryFieldOfEveryCall)
 {

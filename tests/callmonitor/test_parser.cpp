@@ -3,6 +3,7 @@
 #include "TCallMonitor.h"
 #include "TError.h"
 #include "TLineSplitter.h"
+#include "TNamedRow.h"
 #include "TPrintTo.h"
 #include "TTestData.h"
 
@@ -159,19 +160,13 @@ TEST(ParseData, ConversionFailureStopsTheBlockAtThatLine)
 // the same stream cut into blocks of several sizes: every block is parsed on its own, so a
 // cut line comes as two pieces, and a piece that starts inside a field may put text where a
 // number belongs, which stops its block
-struct TBlockCase
+struct TBlockCase : TNamedRow<TBlockCase>
 {
-    const char *fName;
     int fSize;
     QByteArray fMessages; ///< the delivered texts, each followed by "|"
     QByteArray fTypes;    ///< the delivered event types: C, R, N, D, or "-" for not recognised
     int fFailures;        ///< blocks that stopped at a conversion error
 };
-
-void PrintTo(const TBlockCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.fName;
-}
 
 class BlockCuts : public testing::TestWithParam<TBlockCase>
 {};

@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <memory>
-#include <ostream>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "TArguments.h"
+#include "TNamedRow.h"
 #include "TSingleInstance.h"
 #include "TTestFiles.h"
 #include "TWaitFor.h"
@@ -176,18 +176,12 @@ protected:
     std::vector<std::unique_ptr<TRunningCopy>> fCopies;
 };
 
-struct TSecondStartRow
+struct TSecondStartRow : TNamedRow<TSecondStartRow>
 {
-    const char *Name;
     QStringList Arguments;
     int Exit;
     bool Refused; ///< standard error holds the one line "Tonwacht läuft bereits …"
 };
-
-void PrintTo(const TSecondStartRow &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class SecondStart : public OneCopyPerFolder, public testing::WithParamInterface<TSecondStartRow>
 {};
@@ -220,7 +214,7 @@ const TSecondStartRow kSecondStartRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(OneFolder, SecondStart, testing::ValuesIn(kSecondStartRows),
                          [](const testing::TestParamInfo<TSecondStartRow> &aInfo) {
-                             return std::string(aInfo.param.Name);
+                             return std::string(aInfo.param.fName);
                          });
 
 TEST_F(OneCopyPerFolder, HandOverRaisesTheWindowUnlessToTheTray)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TNamedRow.h"
 #include "TPegelwerk.h"
 #include "TPrintTo.h"
 #include "TRouterPages.h"
@@ -81,20 +82,14 @@ protected:
 
 // ---- the control path of both router generations ------------------------------------------
 
-struct TGenerationCase
+struct TGenerationCase : TNamedRow<TGenerationCase>
 {
-    const char *Name;
     bool DescriptionServed;
     bool DescriptionListsTraffic;
     bool NewerControlPath;
     std::optional<QByteArray> RawDescription; ///< served instead of the generated description
     QByteArray ExpectedPath;
 };
-
-void PrintTo(const TGenerationCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class GenerationTest : public PegelwerkTest, public ::testing::WithParamInterface<TGenerationCase>
 {
@@ -139,7 +134,7 @@ const TGenerationCase kGenerationCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Routers, GenerationTest, ::testing::ValuesIn(kGenerationCases),
-                         [](const ::testing::TestParamInfo<TGenerationCase> &aInfo) { return aInfo.param.Name; });
+                         [](const ::testing::TestParamInfo<TGenerationCase> &aInfo) { return aInfo.param.fName; });
 
 // ---- what goes over the wire ---------------------------------------------------------------
 
@@ -221,17 +216,11 @@ TEST_F(PegelwerkTest, PortOutOfRangeFailsWithAReason)
     EXPECT_EQ(WorkFiles(), QStringList());
 }
 
-struct TBadAnswerCase
+struct TBadAnswerCase : TNamedRow<TBadAnswerCase>
 {
-    const char *Name;
     std::function<TWebResponse()> Answer;
     const char *ReasonPart;
 };
-
-void PrintTo(const TBadAnswerCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class BadAnswerTest : public PegelwerkTest, public ::testing::WithParamInterface<TBadAnswerCase>
 {};
@@ -268,7 +257,7 @@ const TBadAnswerCase kBadAnswerCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, BadAnswerTest, ::testing::ValuesIn(kBadAnswerCases),
-                         [](const ::testing::TestParamInfo<TBadAnswerCase> &aInfo) { return aInfo.param.Name; });
+                         [](const ::testing::TestParamInfo<TBadAnswerCase> &aInfo) { return aInfo.param.fName; });
 
 TEST_F(PegelwerkTest, ReasonShowsTheRoutersTextsAsTheyAre)
 {
@@ -301,18 +290,12 @@ TEST_F(PegelwerkTest, ReasonForAnAnswerThatIsNoXmlNamesLineAndColumn)
 
 // ---- settings --------------------------------------------------------------------------------
 
-struct TSettingsCase
+struct TSettingsCase : TNamedRow<TSettingsCase>
 {
-    const char *Name;
     QByteArray File; ///< no file at all when null
     QString Host;
     int SoapPort;
 };
-
-void PrintTo(const TSettingsCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class SettingsTest : public ::testing::TestWithParam<TSettingsCase>
 {};
@@ -342,7 +325,7 @@ const TSettingsCase kSettingsCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsTest, ::testing::ValuesIn(kSettingsCases),
-                         [](const ::testing::TestParamInfo<TSettingsCase> &aInfo) { return aInfo.param.Name; });
+                         [](const ::testing::TestParamInfo<TSettingsCase> &aInfo) { return aInfo.param.fName; });
 
 // ---- the program itself ----------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "THTTPRequest.h"
+#include "TNamedRow.h"
 #include "TPrintTo.h"
 #include "TRouterPages.h"
 #include "TWebSim.h"
@@ -73,18 +74,12 @@ protected:
 
 // ---- status page: the reader splits at "-" and reads fields 2 and 3 ----------------------
 
-struct TStatusCase
+struct TStatusCase : TNamedRow<TStatusCase>
 {
-    const char *Name;
     std::function<void(TRouterPages &)> Setup;
     QString Field2;
     QString Field3;
 };
-
-void PrintTo(const TStatusCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class StatusPageTest : public RouterPagesTest, public ::testing::WithParamInterface<TStatusCase>
 {};
@@ -110,7 +105,7 @@ const TStatusCase kStatusCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Uptime, StatusPageTest, ::testing::ValuesIn(kStatusCases),
-                         [](const ::testing::TestParamInfo<TStatusCase> &aInfo) { return aInfo.param.Name; });
+                         [](const ::testing::TestParamInfo<TStatusCase> &aInfo) { return aInfo.param.fName; });
 
 // ---- box information and IP-echo page ----------------------------------------------------
 

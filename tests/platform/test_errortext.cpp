@@ -1,26 +1,19 @@
-#include <ostream>
-
 #include <gtest/gtest.h>
 
 #include <QString>
 
 #include "TError.h"
 #include "TIntConvert.h"
+#include "TNamedRow.h"
 
 namespace {
 
-struct TExcerptCase
+struct TExcerptCase : TNamedRow<TExcerptCase>
 {
-    const char *fName;
     QString fText;
     int fMax;
     QString fShown;
 };
-
-void PrintTo(const TExcerptCase &aCase, std::ostream *aStream)
-{
-    *aStream << aCase.fName;
-}
 
 class ErrorExcerptTest : public ::testing::TestWithParam<TExcerptCase>
 {};

@@ -11,6 +11,7 @@
 #include "TError.h"
 #include "TIniFile.h"
 #include "TIniWriter.h"
+#include "TNamedRow.h"
 #include "TPrintTo.h"
 #include "TTestFiles.h"
 
@@ -54,19 +55,13 @@ private:
 
 } // namespace
 
-struct TWriteCase
+struct TWriteCase : TNamedRow<TWriteCase>
 {
-    const char *fName;
     bool fExists; ///< false: there is no file before the write
     QByteArray fBefore;
     platform::TIniValues fValues;
     QByteArray fAfter;
 };
-
-void PrintTo(const TWriteCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.fName;
-}
 
 class IniWriter : public testing::TestWithParam<TWriteCase>
 {};
@@ -185,18 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "[MAIN]\nanrufen=http://x/?a=%s;b=1 # c\n"}),
     [](const testing::TestParamInfo<TWriteCase> &aInfo) { return std::string(aInfo.param.fName); });
 
-struct TRefusedCase
+struct TRefusedCase : TNamedRow<TRefusedCase>
 {
-    const char *fName;
     QString fSection;
     QString fKey;
     QString fValue;
 };
-
-void PrintTo(const TRefusedCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.fName;
-}
 
 class IniWriterRefuses : public testing::TestWithParam<TRefusedCase>
 {};

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TNamedRow.h"
 #include "TPrintTo.h"
 #include "TPrivateKeyring.h"
 #include "TSecretStore.h"
@@ -128,18 +129,12 @@ TEST_F(SecretStore, AnswersOnTheCallersThreadAndNotToAContextThatIsGone)
     EXPECT_FALSE(heard);
 }
 
-struct TNoKeyringRow
+struct TNoKeyringRow : TNamedRow<TNoKeyringRow>
 {
-    const char *fName;
     bool fBus; ///< a session bus without a Secret Service; else no bus at all
     const char *fOperation;
     const char *fReason; ///< what follows "Kein Schlüsselbund erreichbar: ", UTF-8
 };
-
-void PrintTo(const TNoKeyringRow &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.fName;
-}
 
 class SecretStoreWithoutKeyring : public testing::TestWithParam<TNoKeyringRow>
 {};

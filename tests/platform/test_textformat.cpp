@@ -1,29 +1,20 @@
-#include <ostream>
-
 #include <gtest/gtest.h>
 
 #include <QString>
 
 #include "TError.h"
+#include "TNamedRow.h"
 #include "TTextFormat.h"
 
 namespace {
 
-struct TFormatCase
+struct TFormatCase : TNamedRow<TFormatCase>
 {
-    const char *fName;
     QString fTemplate;
     QString fArgument;
     QString fExpected; // the filled text, or the text the error message must contain
     bool fRaises;
 };
-
-// printed by GoogleTest when a row fails
-void PrintTo(const TFormatCase &aCase, std::ostream *aStream)
-{
-    *aStream << aCase.fName << ": '" << aCase.fTemplate.toStdString() << "' with '" << aCase.fArgument.toStdString()
-             << "'";
-}
 
 class TFormatOneTextTest : public ::testing::TestWithParam<TFormatCase>
 {};

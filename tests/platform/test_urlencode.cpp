@@ -1,24 +1,17 @@
-#include <ostream>
-
 #include <gtest/gtest.h>
 
 #include <QString>
 
+#include "TNamedRow.h"
 #include "TUrlEncode.h"
 
 namespace {
 
-struct TEncodeCase
+struct TEncodeCase : TNamedRow<TEncodeCase>
 {
-    const char *fName;
     QString fText;
     QString fExpected;
 };
-
-void PrintTo(const TEncodeCase &aCase, std::ostream *aStream)
-{
-    *aStream << aCase.fName;
-}
 
 class TPercentEncodeTest : public ::testing::TestWithParam<TEncodeCase>
 {};

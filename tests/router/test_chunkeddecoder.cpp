@@ -3,21 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "TChunkedDecoder.h"
+#include "TNamedRow.h"
 
 namespace {
 
-struct TChunkCase
+struct TChunkCase : TNamedRow<TChunkCase>
 {
-    const char *Name;
     QByteArray Coded;
     QByteArray Decoded;
     bool Done;
 };
-
-void PrintTo(const TChunkCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class ChunkedDecoderTest : public ::testing::TestWithParam<TChunkCase>
 {};
@@ -58,7 +53,7 @@ const TChunkCase kChunkCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Bodies, ChunkedDecoderTest, ::testing::ValuesIn(kChunkCases),
-                         [](const ::testing::TestParamInfo<TChunkCase> &aInfo) { return aInfo.param.Name; });
+                         [](const ::testing::TestParamInfo<TChunkCase> &aInfo) { return aInfo.param.fName; });
 
 TEST(ChunkedDecoder, KeepsEveryByteValueOfTheData)
 {

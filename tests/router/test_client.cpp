@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TClient.h"
+#include "TNamedRow.h"
 #include "TRangeError.h"
 #include "TReservedPort.h"
 #include "TRouterTestSupport.h"
@@ -136,17 +137,11 @@ TEST_F(ClientTest, TheSameHostKeepsTheConnectionAndAnotherClosesIt)
     EXPECT_FALSE(client.IsOpen());
 }
 
-struct THostCase
+struct THostCase : TNamedRow<THostCase>
 {
-    const char *Name;
     const char *Host;
     bool Connects;
 };
-
-void PrintTo(const THostCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class HostTest : public ClientTest, public ::testing::WithParamInterface<THostCase>
 {};
@@ -168,7 +163,7 @@ const THostCase kHostCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Hosts, HostTest, ::testing::ValuesIn(kHostCases),
-                         [](const ::testing::TestParamInfo<THostCase> &aInfo) { return aInfo.param.Name; });
+                         [](const ::testing::TestParamInfo<THostCase> &aInfo) { return aInfo.param.fName; });
 
 TEST(Client, APortOutsideItsRangeIsRaised)
 {
@@ -213,19 +208,13 @@ TEST(Client, AListenerThatNeverAcceptsEndsAtTheConnectTimeLimit)
     EXPECT_TRUE(refused);
 }
 
-struct TSplitCase
+struct TSplitCase : TNamedRow<TSplitCase>
 {
-    const char *Name;
     QByteArray Answer;
     QString Header;
     QString Content;
     QByteArray TempFile;
 };
-
-void PrintTo(const TSplitCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class ClientSplitTest : public ClientTest, public ::testing::WithParamInterface<TSplitCase>
 {};
@@ -264,7 +253,7 @@ const TSplitCase kSplitCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, ClientSplitTest, ::testing::ValuesIn(kSplitCases),
-                         [](const ::testing::TestParamInfo<TSplitCase> &aInfo) { return aInfo.param.Name; });
+                         [](const ::testing::TestParamInfo<TSplitCase> &aInfo) { return aInfo.param.fName; });
 
 TEST_F(ClientTest, TempXmlReplacesALinkInsteadOfWritingThroughIt)
 {
@@ -282,17 +271,11 @@ TEST_F(ClientTest, TempXmlReplacesALinkInsteadOfWritingThroughIt)
     EXPECT_EQ(ReadFileBytes(tempXml), QByteArray("HTTP/1.1 200 OK\r\n\r\nnew\r\n"));
 }
 
-struct TAddressCase
+struct TAddressCase : TNamedRow<TAddressCase>
 {
-    const char *Name;
     QString Text;
     bool IsAddress;
 };
-
-void PrintTo(const TAddressCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class ClientAddressTest : public ::testing::TestWithParam<TAddressCase>
 {};
@@ -312,6 +295,6 @@ const TAddressCase kAddressCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ClientAddressTest, ::testing::ValuesIn(kAddressCases),
-                         [](const ::testing::TestParamInfo<TAddressCase> &aInfo) { return aInfo.param.Name; });
+                         [](const ::testing::TestParamInfo<TAddressCase> &aInfo) { return aInfo.param.fName; });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TDigestAuth.h"
+#include "TNamedRow.h"
 #include "TPrintTo.h"
 
 namespace {
@@ -19,9 +20,8 @@ using router::TDigestVerdict;
 
 // ---- reading challenges ------------------------------------------------------------------
 
-struct TChallengeCase
+struct TChallengeCase : TNamedRow<TChallengeCase>
 {
-    const char *Name;
     QList<QByteArray> Values;
     bool Found;
     QByteArray Realm;
@@ -31,11 +31,6 @@ struct TChallengeCase
     bool QopAuth;
     bool Stale;
 };
-
-void PrintTo(const TChallengeCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class DigestChallengeTest : public ::testing::TestWithParam<TChallengeCase>
 {};
@@ -163,7 +158,7 @@ const TChallengeCase kChallengeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Digest, DigestChallengeTest, ::testing::ValuesIn(kChallengeCases),
-                         [](const auto &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const auto &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST(DigestChallengeBounds, RefusesOversizedAndOvercrowdedValues)
 {
@@ -183,18 +178,12 @@ TEST(DigestChallengeBounds, RefusesOversizedAndOvercrowdedValues)
 
 // ---- the response ----------------------------------------------------------------------
 
-struct TResponseCase
+struct TResponseCase : TNamedRow<TResponseCase>
 {
-    const char *Name;
     TDigestChallenge Challenge;
     TDigestInput Input;
     QByteArray Response;
 };
-
-void PrintTo(const TResponseCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class DigestResponseTest : public ::testing::TestWithParam<TResponseCase>
 {};
@@ -244,7 +233,7 @@ const TResponseCase kResponseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Digest, DigestResponseTest, ::testing::ValuesIn(kResponseCases),
-                         [](const auto &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const auto &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST(DigestAuthorization, CarriesEveryFieldAndEscapesQuotedValues)
 {
@@ -287,20 +276,14 @@ TEST(DigestAuthorization, CountsRequestsAndDrawsFreshClientNonces)
 
 // ---- the server side -------------------------------------------------------------------
 
-struct TVerdictCase
+struct TVerdictCase : TNamedRow<TVerdictCase>
 {
-    const char *Name;
     QByteArray User;
     QByteArray Password;
     bool ExpireFirst;
     QByteArray Method; ///< the method the server sees
     TDigestVerdict Verdict;
 };
-
-void PrintTo(const TVerdictCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class DigestServerTest : public ::testing::TestWithParam<TVerdictCase>
 {};
@@ -326,7 +309,7 @@ const TVerdictCase kVerdictCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Digest, DigestServerTest, ::testing::ValuesIn(kVerdictCases),
-                         [](const auto &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const auto &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST(DigestServer, MissingOrForeignCredentials)
 {

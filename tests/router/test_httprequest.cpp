@@ -8,6 +8,7 @@
 #include "TCodePage.h"
 #include "TError.h"
 #include "THTTPRequest.h"
+#include "TNamedRow.h"
 #include "TRangeError.h"
 #include "TRouterPages.h"
 #include "TRouterTestSupport.h"
@@ -19,19 +20,13 @@ const QString kWanIp = QStringLiteral("urn:schemas-upnp-org:service:WANIPConnect
 
 // ---- URL parsing ----------------------------------------------------------------------
 
-struct TUrlCase
+struct TUrlCase : TNamedRow<TUrlCase>
 {
-    const char *Name;
     QString Url;
     QString Host;
     int Port;
     QString Target;
 };
-
-void PrintTo(const TUrlCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class UrlTest : public ::testing::TestWithParam<TUrlCase>
 {};
@@ -66,7 +61,7 @@ const TUrlCase kUrlCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Urls, UrlTest, ::testing::ValuesIn(kUrlCases),
-                         [](const ::testing::TestParamInfo<TUrlCase> &aInfo) { return aInfo.param.Name; });
+                         [](const ::testing::TestParamInfo<TUrlCase> &aInfo) { return aInfo.param.fName; });
 
 TEST(HTTPRequest, MethodTakesOnlyGetOrPostAndKeepsTheirLetterCase)
 {
@@ -182,20 +177,14 @@ TEST_F(RequestTest, WithoutATargetNothingIsSent)
 
 // ---- what comes in ----------------------------------------------------------------------
 
-struct THeaderCase
+struct THeaderCase : TNamedRow<THeaderCase>
 {
-    const char *Name;
     QByteArray Answer;
     QString THTTPHeaderResponse::*Field;
     QString Value;
     int StatusCode;
     int ContentLength;
 };
-
-void PrintTo(const THeaderCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class HeaderTest : public RequestTest, public ::testing::WithParamInterface<THeaderCase>
 {};
@@ -255,20 +244,14 @@ const THeaderCase kHeaderCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Headers, HeaderTest, ::testing::ValuesIn(kHeaderCases),
-                         [](const ::testing::TestParamInfo<THeaderCase> &aInfo) { return aInfo.param.Name; });
+                         [](const ::testing::TestParamInfo<THeaderCase> &aInfo) { return aInfo.param.fName; });
 
-struct TChunkedBodyCase
+struct TChunkedBodyCase : TNamedRow<TChunkedBodyCase>
 {
-    const char *Name;
     QByteArray CodingField;
     QByteArray Body;
     QString Content;
 };
-
-void PrintTo(const TChunkedBodyCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class ChunkedBodyTest : public RequestTest, public ::testing::WithParamInterface<TChunkedBodyCase>
 {};
@@ -301,7 +284,7 @@ const TChunkedBodyCase kChunkedBodyCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Bodies, ChunkedBodyTest, ::testing::ValuesIn(kChunkedBodyCases),
-                         [](const ::testing::TestParamInfo<TChunkedBodyCase> &aInfo) { return aInfo.param.Name; });
+                         [](const ::testing::TestParamInfo<TChunkedBodyCase> &aInfo) { return aInfo.param.fName; });
 
 TEST_F(RequestTest, ChunkedDataOfEveryByteValueComesThroughWindows1252)
 {
@@ -322,16 +305,10 @@ TEST_F(RequestTest, ChunkedDataOfEveryByteValueComesThroughWindows1252)
 
 // ---- the same answer delivered in every way -----------------------------------------------
 
-struct TDeliveryCase
+struct TDeliveryCase : TNamedRow<TDeliveryCase>
 {
-    const char *Name;
     const char *Delivery;
 };
-
-void PrintTo(const TDeliveryCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class DeliveryTest : public RequestTest, public ::testing::WithParamInterface<TDeliveryCase>
 {};
@@ -366,23 +343,17 @@ const TDeliveryCase kDeliveryCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, DeliveryTest, ::testing::ValuesIn(kDeliveryCases),
-                         [](const ::testing::TestParamInfo<TDeliveryCase> &aInfo) { return aInfo.param.Name; });
+                         [](const ::testing::TestParamInfo<TDeliveryCase> &aInfo) { return aInfo.param.fName; });
 
 // ---- bad answers ----------------------------------------------------------------------
 
-struct TBadCase
+struct TBadCase : TNamedRow<TBadCase>
 {
-    const char *Name;
     std::function<TWebResponse()> Response;
     qsizetype MaxAnswer;
     bool Result;
     QString Content;
 };
-
-void PrintTo(const TBadCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class BadAnswerTest : public RequestTest, public ::testing::WithParamInterface<TBadCase>
 {};
@@ -481,7 +452,7 @@ const TBadCase kBadCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, BadAnswerTest, ::testing::ValuesIn(kBadCases),
-                         [](const ::testing::TestParamInfo<TBadCase> &aInfo) { return aInfo.param.Name; });
+                         [](const ::testing::TestParamInfo<TBadCase> &aInfo) { return aInfo.param.fName; });
 
 TEST_F(RequestTest, AStatusOtherThan200FailsButLeavesHeaderAndBody)
 {
@@ -516,18 +487,12 @@ protected:
     }
 };
 
-struct TReadStringCase
+struct TReadStringCase : TNamedRow<TReadStringCase>
 {
-    const char *Name;
     QByteArray Body;
     QString Element;
     QString Value;
 };
-
-void PrintTo(const TReadStringCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class ReadStringTest : public BodyTest, public ::testing::WithParamInterface<TReadStringCase>
 {};
@@ -554,19 +519,13 @@ const TReadStringCase kReadStringCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Bodies, ReadStringTest, ::testing::ValuesIn(kReadStringCases),
-                         [](const ::testing::TestParamInfo<TReadStringCase> &aInfo) { return aInfo.param.Name; });
+                         [](const ::testing::TestParamInfo<TReadStringCase> &aInfo) { return aInfo.param.fName; });
 
-struct TTextCase
+struct TTextCase : TNamedRow<TTextCase>
 {
-    const char *Name;
     QByteArray Body;
     QString Text;
 };
-
-void PrintTo(const TTextCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class TextTest : public BodyTest, public ::testing::WithParamInterface<TTextCase>
 {};
@@ -589,7 +548,7 @@ const TTextCase kTextCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Bodies, TextTest, ::testing::ValuesIn(kTextCases),
-                         [](const ::testing::TestParamInfo<TTextCase> &aInfo) { return aInfo.param.Name; });
+                         [](const ::testing::TestParamInfo<TTextCase> &aInfo) { return aInfo.param.fName; });
 
 TEST_F(BodyTest, StreamIsTrimmedWithCrLfLineEnds)
 {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TNamedRow.h"
 #include "TPrintTo.h"
 #include "TReservedPort.h"
 #include "TTr64Client.h"
@@ -114,9 +115,8 @@ TEST_F(Tr64ClientTest, SendsArgumentsEscapedAndTheRouterDialsThem)
 
 // ---- the kinds of failure --------------------------------------------------------------
 
-struct TFailureCase
+struct TFailureCase : TNamedRow<TFailureCase>
 {
-    const char *Name;
     std::function<void(TWebSim &, TTr64Sim &)> Setup;
     QString Password;
     QString Service;
@@ -125,11 +125,6 @@ struct TFailureCase
     int FaultCode;
     QString FaultDescription;
 };
-
-void PrintTo(const TFailureCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class Tr64FailureTest : public Tr64ClientTest, public ::testing::WithParamInterface<TFailureCase>
 {};
@@ -193,7 +188,7 @@ const TFailureCase kFailureCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Tr64, Tr64FailureTest, ::testing::ValuesIn(kFailureCases),
-                         [](const auto &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const auto &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST(Tr64Unreachable, NobodyListening)
 {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TNamedRow.h"
 #include "TPrintTo.h"
 #include "TReservedPort.h"
 #include "TTestFiles.h"
@@ -233,17 +234,11 @@ TEST_F(Tr64TlsTest, TrustingKeepsTheOtherLinesOfTheFile)
 
 // ---- a damaged trust file ----------------------------------------------------------------
 
-struct TDamagedRow
+struct TDamagedRow : TNamedRow<TDamagedRow>
 {
-    const char *Name;
     QByteArray Content;
     QString Detail;
 };
-
-void PrintTo(const TDamagedRow &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class Tr64DamagedTrustTest : public Tr64TlsTest, public ::testing::WithParamInterface<TDamagedRow>
 {};
@@ -279,7 +274,7 @@ const TDamagedRow kDamagedRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Tr64, Tr64DamagedTrustTest, ::testing::ValuesIn(kDamagedRows),
-                         [](const auto &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const auto &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST(Tr64Trust, FingerprintAndPinOfACertificate)
 {

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "TCallEventData.h"
 #include "TCallMonitorSim.h"
@@ -117,6 +118,14 @@ protected:
     {
         aForm.FormCreate();
         EXPECT_TRUE(WaitFor([&aForm] { return aForm.StartupDone(); }, 30000));
+    }
+
+    /// Lets aTimer of a form run out now, as the event loop does when its time is up: the
+    /// handler the form connected to it runs, behind the form's guard. The form hands its
+    /// timers out read-only, but it is the test's own form and not const, nor are they.
+    static void Expire(const QTimer &aTimer)
+    {
+        QMetaObject::invokeMethod(const_cast<QTimer *>(&aTimer), "timeout", Qt::DirectConnection);
     }
 
     /// Hands aLine to aForm as the call monitor does and waits until it is presented (the

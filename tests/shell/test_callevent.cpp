@@ -136,28 +136,6 @@ TEST_F(CallEventBalloon, TextIsCutAt255Characters)
     EXPECT_TRUE(fWindow.Lines().contains(Append("mmoLog", QString::fromLatin1(line))));
 }
 
-TEST_F(CallEventBalloon, TrayHandlers)
-{
-    TForm1 &form = MakeForm();
-    fWindow.SetTrayVisible(true);
-    fWindow.Clear();
-    form.CoolTrayIcon1DblClick();
-    EXPECT_EQ(fWindow.Lines(), QStringList {QStringLiteral("{\"op\":\"window\",\"state\":\"normal\"}")});
-    fWindow.Clear();
-    form.CoolTrayIcon1Click();
-    EXPECT_EQ(fWindow.Lines(),
-              (QStringList {QStringLiteral("{\"op\":\"window\",\"state\":\"normal\"}"),
-                            QStringLiteral("{\"op\":\"tray\",\"visible\":false}")}));
-}
-
-TEST_F(CallEventBalloon, AboutBoxCarriesTheApplicationTitle)
-{
-    MakeForm().btn1Click();
-    ASSERT_EQ(fWindow.Lines().size(), 1);
-    EXPECT_TRUE(fWindow.Lines().first().startsWith(QStringLiteral(
-        "{\"op\":\"box\",\"kind\":\"information\",\"caption\":\"Tonwacht\",\"text\":\"Tonwacht 1.5 Kabel/DSL")));
-}
-
 namespace {
 
 // a window whose restore cannot be done

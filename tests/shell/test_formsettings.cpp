@@ -4,19 +4,14 @@
 
 #include "TFormSettings.h"
 #include "TIniFile.h"
+#include "TNamedRow.h"
 #include "TTestFiles.h"
 
-struct TRatingSwitchCase
+struct TRatingSwitchCase : TNamedRow<TRatingSwitchCase>
 {
-    const char *fName;
     QByteArray fFile; ///< null: no settings file
     bool fRating;
 };
-
-void PrintTo(const TRatingSwitchCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.fName;
-}
 
 class RatingSwitch : public testing::TestWithParam<TRatingSwitchCase>
 {};

@@ -2,11 +2,10 @@
 // whether its bytes come at once or in small blocks, and what is not one small whole message
 // refused as early as its bytes show it.
 
-#include <ostream>
-
 #include <gtest/gtest.h>
 
 #include "TInstanceMessage.h"
+#include "TNamedRow.h"
 #include "TPrintTo.h"
 
 namespace {
@@ -21,19 +20,13 @@ QByteArray Header(quint32 aLength)
     return header;
 }
 
-struct TMessageRow
+struct TMessageRow : TNamedRow<TMessageRow>
 {
-    const char *Name;
     QByteArray Bytes;
     TState AfterBytes; ///< the state once every byte was added
     TState AtEnd;      ///< the state once the stream ended
     QStringList Arguments;
 };
-
-void PrintTo(const TMessageRow &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class InstanceMessage : public testing::TestWithParam<TMessageRow>
 {};
@@ -80,7 +73,7 @@ const TMessageRow kMessageRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, InstanceMessage, testing::ValuesIn(kMessageRows),
                          [](const testing::TestParamInfo<TMessageRow> &aInfo) {
-                             return std::string(aInfo.param.Name);
+                             return std::string(aInfo.param.fName);
                          });
 
 TEST(InstanceMessageEncode, LeavesOutWhatTheReaderWouldRefuse)

@@ -24,6 +24,7 @@
 #include "TConnect.h"
 #include "TFormSettings.h"
 #include "TIniFile.h"
+#include "TNamedRow.h"
 #include "TPrintTo.h"
 #include "TReservedPort.h"
 #include "TSecretStore.h"
@@ -273,18 +274,12 @@ TEST_F(SettingsDialog, SavingWithoutChangesWritesNoFile)
     EXPECT_FALSE(QFile::exists(Path()));
 }
 
-struct TRefusedInput
+struct TRefusedInput : TNamedRow<TRefusedInput>
 {
-    const char *fName;
     const char *fField;
     const char *fText;
     const char *fMessage; ///< UTF-8
 };
-
-void PrintTo(const TRefusedInput &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.fName;
-}
 
 class SettingsDialogRefuses : public SettingsDialog, public testing::WithParamInterface<TRefusedInput>
 {};
@@ -437,9 +432,8 @@ TEST_F(SettingsDialog, StaysUsableWhileTheKeyringThinksAndKeepsThePasswordWhenIt
     EXPECT_FALSE(ReadFileBytes(Path()).contains("neu"));
 }
 
-struct TCheckCase
+struct TCheckCase : TNamedRow<TCheckCase>
 {
-    const char *fName;
     enum
     {
         Listening,
@@ -449,11 +443,6 @@ struct TCheckCase
     const char *fStart; ///< how the answer begins, UTF-8; "<endpoint>" stands for host:port
     const char *fAlso;  ///< what it also holds
 };
-
-void PrintTo(const TCheckCase &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.fName;
-}
 
 class SettingsDialogCheck : public SettingsDialog, public testing::WithParamInterface<TCheckCase>
 {};

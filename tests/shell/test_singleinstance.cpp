@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <memory>
-#include <ostream>
 #include <thread>
 
 #include <QDir>
@@ -15,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "TInstanceMessage.h"
+#include "TNamedRow.h"
 #include "TPrintTo.h"
 #include "TSingleInstance.h"
 #include "TTestFiles.h"
@@ -134,17 +134,11 @@ TEST_F(SingleInstanceTest, SocketFolderOthersMayEnterIsNotUsed)
     EXPECT_FALSE(QFile::exists(fFirst->SocketPath()));
 }
 
-struct TBadSenderRow
+struct TBadSenderRow : TNamedRow<TBadSenderRow>
 {
-    const char *Name;
     QByteArray Bytes;
     bool KeepOpen; ///< the sender stays connected: the receive time-out ends it
 };
-
-void PrintTo(const TBadSenderRow &aRow, std::ostream *aStream)
-{
-    *aStream << aRow.Name;
-}
 
 class BadSender : public SingleInstanceTest, public testing::WithParamInterface<TBadSenderRow>
 {};
@@ -187,7 +181,7 @@ const TBadSenderRow kBadSenderRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadSender, testing::ValuesIn(kBadSenderRows),
                          [](const testing::TestParamInfo<TBadSenderRow> &aInfo) {
-                             return std::string(aInfo.param.Name);
+                             return std::string(aInfo.param.fName);
                          });
 
 } // namespace

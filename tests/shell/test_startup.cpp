@@ -223,7 +223,7 @@ TEST_F(StartupConnection, WatchdogForcesAFreshConnection)
     ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
     fWindow.Clear();
 
-    form.tmr1Timer();
+    Expire(form.Tmr1());
     EXPECT_TRUE(fRouter.WaitForAccepts(2, 2000));
     ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().size() >= 4; }));
     // a fresh connection in place of a working one is nothing to announce
@@ -236,7 +236,7 @@ TEST_F(StartupConnection, WatchdogForcesAFreshConnection)
     // a tick that cannot reach the router any more says so and keeps trying
     fRouter.Stop();
     fWindow.Clear();
-    form.tmr1Timer();
+    Expire(form.Tmr1());
     ASSERT_TRUE(WaitFor([this] { return !fWindow.Lines().isEmpty(); }));
     EXPECT_EQ(fWindow.Lines().value(0), Append("mmoLog", QStringLiteral("Anrufmonitor: Verbindung getrennt")));
     EXPECT_TRUE(form.ReconnectTimer().isActive());

@@ -11,6 +11,7 @@
 #include "TPathGuard.h"
 #include "TTestFiles.h"
 #include "TWaitFor.h"
+#include "TWindowEvents.h"
 
 namespace {
 
@@ -300,14 +301,14 @@ TEST_F(HelperFixture, SiblingProgramRunsWhenPresentPowerShellOtherwise)
         return text;
     };
 
-    TForm1 &form = MakeForm();
-    form.StartTrafficHelper(true); // no Pegelwerk in the program folder
+    StartUp(MakeForm()); // no Pegelwerk in the program folder
     EXPECT_EQ(ran("pwsh"), expected);
 
     ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("Pegelwerk")), QByteArray()));
-    form.StartTrafficHelper(true);
+    TForm1 &form = MakeForm();
+    StartUp(form);
     EXPECT_EQ(ran("Pegelwerk"), expected);
-    form.StartTrafficHelper(false); // the refresh timer always asks PowerShell
+    Expire(form.Tmr2()); // the refresh tick always asks PowerShell
     EXPECT_EQ(ran("pwsh"), expected);
 }
 
@@ -318,7 +319,7 @@ TEST_F(HelperFixture, RefreshTickRunsPowerShellThenReadsTheFile)
     WriteTraffic(kAddonInfos);
     {
         const TPathGuard path(TPathGuard::WithFolderFirst(tools.path()));
-        MakeForm().tmr2Timer();
+        Expire(MakeForm().Tmr2());
     }
     EXPECT_TRUE(WaitForFile(tools.filePath(QStringLiteral("pwsh.out"))));
     // the file is read a second later, off the window's thread
@@ -328,8 +329,8 @@ TEST_F(HelperFixture, RefreshTickRunsPowerShellThenReadsTheFile)
 
 TEST_F(HelperFixture, ScriptsMenu)
 {
-    TForm1 &form = MakeForm();
-    form.Anruflistenabrufen1Click();
+    MakeForm();
+    fWindow.Events()->MenuChosen(TScriptsMenuItem::Anruflistenabrufen1);
     EXPECT_EQ(Ops("box"),
               QStringList {QStringLiteral("{\"op\":\"box\",\"kind\":\"information\",\"caption\":\"Tonwacht\",\"text\":"
                                           "\"Es ist ein Fehler aufgetreten\"}")});
@@ -338,7 +339,7 @@ TEST_F(HelperFixture, ScriptsMenu)
     QDir(fHome.path()).mkdir(QStringLiteral("logs"));
     MakeStandIn(fHome.filePath(QStringLiteral("scripte")), QStringLiteral("fb_get_log.vbs"));
     fWindow.Clear();
-    form.Logdatei1Click();
+    fWindow.Events()->MenuChosen(TScriptsMenuItem::Logdatei1);
     EXPECT_EQ(Ops("box"),
               QStringList {QStringLiteral("{\"op\":\"box\",\"kind\":\"information\",\"caption\":\"Tonwacht\",\"text\":"
                                           "\"Logdatei ist im Verzeichnis logs zu finden\"}")});
