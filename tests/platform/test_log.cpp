@@ -6,13 +6,13 @@
 #include <QUrl>
 
 #include "TLog.h"
+#include "TNamedRow.h"
 #include "TPrintTo.h"
 
 namespace {
 
-struct TLogRow
+struct TLogRow : TNamedRow<TLogRow>
 {
-    const char *Name;
     QString (*Shown)(const QString &);
     QString Given;
     QString Shortened;   ///< without leave to log personal data
@@ -68,6 +68,6 @@ const TLogRow kLogRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Log, LogTest, ::testing::ValuesIn(kLogRows),
-                         [](const ::testing::TestParamInfo<TLogRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const ::testing::TestParamInfo<TLogRow> &aInfo) { return std::string(aInfo.param.fName); });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "TNamedRow.h"
 #include "TTestFiles.h"
 #include "TWaitFor.h"
 
@@ -148,9 +149,8 @@ TEST_F(HeadlessProgram, HeadlessSwitchMayStandAnywhere)
 
 namespace {
 
-struct TLogRunRow
+struct TLogRunRow : TNamedRow<TLogRunRow>
 {
-    const char *Name;
     QStringList Arguments;
     QString LoggingRules;
     bool Logged;
@@ -202,5 +202,5 @@ const TLogRunRow kLogRunRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(HeadlessProgram, HeadlessLogTest, ::testing::ValuesIn(kLogRunRows),
                          [](const ::testing::TestParamInfo<TLogRunRow> &aInfo) {
-                             return std::string(aInfo.param.Name);
+                             return std::string(aInfo.param.fName);
                          });
