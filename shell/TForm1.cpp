@@ -575,7 +575,7 @@ void TForm1::Start(const QString &aIp)
 }
 
 void TForm1::ApplyStart(const QString &aIp, const TTrafficRead &aTraffic, const QString &aStatusPage,
-                        const QString &aExternalAddress, TCallMonitor::TOpened aMonitor)
+                        const QString &aExternalAddress, const TCallMonitor::TOpened &aMonitor)
 {
     // a display step that fails shows its error and the start goes on: the call monitor
     // below is what the program is for

@@ -244,7 +244,7 @@ private:
     void ApplyStartup();
     void EndStartup();
     void ApplyStart(const QString &aIp, const TTrafficRead &aTraffic, const QString &aStatusPage,
-                    const QString &aExternalAddress, TCallMonitor::TOpened aMonitor);
+                    const QString &aExternalAddress, const TCallMonitor::TOpened &aMonitor);
     void BeginStartup();
     void WatchSettings();
     void MoveCallMonitor();
