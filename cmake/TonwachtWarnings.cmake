@@ -5,7 +5,13 @@ option(TONWACHT_WERROR "Treat compiler warnings as errors" OFF)
 
 function(tonwacht_warnings)
   foreach(target IN LISTS ARGN)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow
+      # a virtual function that overrides says so, and a changed base signature breaks the build
+      -Wsuggest-override
+      # a class with virtual functions is deleted through its base only with a virtual destructor
+      -Wnon-virtual-dtor
+      # an overload in a derived class must not hide the base class's virtual of the same name
+      -Woverloaded-virtual)
     target_compile_definitions(${target} PRIVATE
       # bytes become text only through fromUtf8/fromLatin1, which say the encoding
       QT_NO_CAST_FROM_ASCII
