@@ -24,3 +24,11 @@ function(tonwacht_warnings)
     set_property(TARGET ${target} PROPERTY COMPILE_WARNING_AS_ERROR ${TONWACHT_WERROR})
   endforeach()
 endfunction()
+
+# -Wconversion on the libraries, which are clean under it: a qsizetype or a 64-bit number is
+# narrowed only by an explicit cast, where the value is known to fit.
+function(tonwacht_conversion_warnings)
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE -Wconversion)
+  endforeach()
+endfunction()
