@@ -25,10 +25,11 @@ function(tonwacht_warnings)
   endforeach()
 endfunction()
 
-# -Wconversion on the libraries, which are clean under it: a qsizetype or a 64-bit number is
-# narrowed only by an explicit cast, where the value is known to fit.
+# -Wconversion and -Wsign-conversion on the libraries, which are clean under them: a qsizetype
+# or a 64-bit number is narrowed, and a signed number made unsigned, only by an explicit cast
+# where the value is known to fit.
 function(tonwacht_conversion_warnings)
   foreach(target IN LISTS ARGN)
-    target_compile_options(${target} PRIVATE -Wconversion)
+    target_compile_options(${target} PRIVATE -Wconversion -Wsign-conversion)
   endforeach()
 endfunction()
