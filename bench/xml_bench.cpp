@@ -92,8 +92,10 @@ void ReadShape(benchmark::State &aState, const TShape &aShape)
             refused = true;
         }
     }
-    aState.SetLabel(
-        QStringLiteral("%1 bytes, %2").arg(document.size()).arg(refused ? "refused" : "read").toStdString());
+    aState.SetLabel(QStringLiteral("%1 bytes, %2")
+                        .arg(document.size())
+                        .arg(refused ? QLatin1String("refused") : QLatin1String("read"))
+                        .toStdString());
     aState.SetBytesProcessed(qint64(aState.iterations()) * document.size());
 }
 

@@ -35,7 +35,7 @@ QString AnsiToString(const QByteArray &aBytes)
     QChar *out = result.data();
     for (const char c : aBytes) {
         const auto byte = static_cast<unsigned char>(c);
-        *out++ = (byte >= 0x80 && byte < 0xA0) ? QChar(kHighControls[byte - 0x80]) : QChar(byte);
+        *out++ = (byte >= 0x80 && byte < 0xA0) ? QChar(kHighControls[byte - 0x80]) : QChar(char16_t(byte));
     }
     return result;
 }

@@ -10,8 +10,8 @@ namespace {
 QString TimeSeparator()
 {
     const QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
-    const int hours = format.indexOf(u'h', 0, Qt::CaseInsensitive);
-    for (int i = hours < 0 ? 0 : hours; i < format.size(); ++i) {
+    const qsizetype hours = format.indexOf(u'h', 0, Qt::CaseInsensitive);
+    for (qsizetype i = hours < 0 ? 0 : hours; i < format.size(); ++i) {
         const QChar ch = format[i];
         if (ch != u'h' && ch != u'H')
             return (ch.isLetterOrNumber() || ch == u'\'' || ch.isSpace()) ? QStringLiteral(":") : QString(ch);

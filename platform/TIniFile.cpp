@@ -40,14 +40,15 @@ TIniFile::TIniFile(const QString &aPath)
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[')) {
-            const int close = line.indexOf(u']');
+            const qsizetype close = line.indexOf(u']');
             fSections.append(TrimSpacesAndTabs(close < 0 ? line.mid(1) : line.mid(1, close - 1)));
-            sectionIndex = fSections.size() - 1;
+            // a file of at most kMaxFileSize bytes has fewer sections than an int counts
+            sectionIndex = static_cast<int>(fSections.size()) - 1;
             continue;
         }
         if (sectionIndex < 0)
             continue;
-        const int equals = line.indexOf(u'=');
+        const qsizetype equals = line.indexOf(u'=');
         if (equals <= 0)
             continue;
         QString value = TrimSpacesAndTabs(line.mid(equals + 1));

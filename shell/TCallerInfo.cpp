@@ -50,7 +50,7 @@ QStringList CallListLines(const TCallEventData &aCall)
 QString CallLogLine(const QByteArray &aMsg)
 {
     QString line = platform::AnsiToString(aMsg);
-    const int at = line.indexOf(QStringLiteral(";49"), 0, Qt::CaseInsensitive);
+    const qsizetype at = line.indexOf(QStringLiteral(";49"), 0, Qt::CaseInsensitive);
     if (at >= 0)
         line.replace(at, 3, QStringLiteral(";0"));
     return line;

@@ -401,15 +401,18 @@ TEST_F(Tr64CommandBase, AChangedCertificateIsRefusedUntilTrustTakesIt)
     fTls.Inner().ClearRequests();
     EXPECT_EQ(Run(Args({"dial", "2"}), password, fSoap.Port()), TBoxExit::Failed);
     EXPECT_EQ(fErrors,
-              ("tonwacht-box: Das Zertifikat des Routers " + peer + " hat sich geändert (SHA-256 "
-               + NewRouterCertificate().Fingerprint()
-               + "). Wenn der Router neu eingerichtet wurde, mit „tonwacht-box trust“ das neue Zertifikat "
-                 "annehmen.\n")
+              (QStringLiteral("tonwacht-box: Das Zertifikat des Routers ") + peer
+               + QStringLiteral(" hat sich geändert (SHA-256 ") + NewRouterCertificate().Fingerprint()
+               + QStringLiteral("). Wenn der Router neu eingerichtet wurde, mit „tonwacht-box trust“ das neue "
+                                "Zertifikat annehmen.\n"))
                   .toUtf8());
     EXPECT_EQ(fTls.Inner().RequestCount(), 0);
 
     EXPECT_EQ(Run(Args({"trust"}), QString(), fSoap.Port()), TBoxExit::Done) << fErrors.toStdString();
-    EXPECT_EQ(fOutput, ("Router: " + peer + "\nSHA256: " + NewRouterCertificate().Fingerprint() + u'\n').toUtf8());
+    EXPECT_EQ(fOutput,
+              (QStringLiteral("Router: ") + peer + QStringLiteral("\nSHA256: ") + NewRouterCertificate().Fingerprint()
+               + u'\n')
+                  .toUtf8());
     EXPECT_TRUE(fErrors.isEmpty()) << fErrors.toStdString();
     EXPECT_EQ(Run(Args({"dial", "3"}), password, fSoap.Port()), TBoxExit::Done) << fErrors.toStdString();
     EXPECT_EQ(fSim.DialledNumbers(), (QList<QByteArray> {"1", "3"}));

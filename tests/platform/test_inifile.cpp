@@ -110,13 +110,13 @@ TEST(IniInteger, AppliesTheIntegerRules)
 {
     QTemporaryDir dir;
     const TIniFile ini(WriteFile(dir, kSettings));
-    EXPECT_EQ(ini.ReadInteger("MAIN", "port", 1012), 1012);    // 0x3F4
-    EXPECT_EQ(ini.ReadInteger("MAIN", "bleib_online", 0), 30); // $1E
-    EXPECT_EQ(ini.ReadInteger("MAIN", "WARTE", 0), 0);         // not a number
-    EXPECT_EQ(ini.ReadInteger("MAIN", "negative", 5), -3);
-    EXPECT_EQ(ini.ReadInteger("MAIN", "short", 7), 7);     // "0x" alone
-    EXPECT_EQ(ini.ReadInteger("MAIN", "IP_EXTERN", 9), 9); // empty
-    EXPECT_EQ(ini.ReadInteger("MAIN", "missing", 11), 11);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("MAIN"), QStringLiteral("port"), 1012), 1012);    // 0x3F4
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("MAIN"), QStringLiteral("bleib_online"), 0), 30); // $1E
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("MAIN"), QStringLiteral("WARTE"), 0), 0);         // not a number
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("MAIN"), QStringLiteral("negative"), 5), -3);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("MAIN"), QStringLiteral("short"), 7), 7);     // "0x" alone
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("MAIN"), QStringLiteral("IP_EXTERN"), 9), 9); // empty
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("MAIN"), QStringLiteral("missing"), 11), 11);
 }
 
 TEST(IniFile, UnreadableInputGivesDefaults)
@@ -125,26 +125,27 @@ TEST(IniFile, UnreadableInputGivesDefaults)
     // a missing file, a folder of that name and binary junk all read as "no settings"
     const TIniFile missing(dir.filePath(QStringLiteral("nothing.cfg")));
     EXPECT_FALSE(missing.Exists());
-    EXPECT_EQ(missing.ReadString("MAIN", "IP", "fritz.box"), QStringLiteral("fritz.box"));
+    EXPECT_EQ(missing.ReadString(QStringLiteral("MAIN"), QStringLiteral("IP"), QStringLiteral("fritz.box")),
+              QStringLiteral("fritz.box"));
 
     QDir(dir.path()).mkdir(QStringLiteral("folder.cfg"));
     const TIniFile folder(dir.filePath(QStringLiteral("folder.cfg")));
-    EXPECT_EQ(folder.ReadInteger("MAIN", "port", 1012), 1012);
+    EXPECT_EQ(folder.ReadInteger(QStringLiteral("MAIN"), QStringLiteral("port"), 1012), 1012);
 
     QByteArray junk;
     for (int i = 0; i < 5000; ++i)
         junk.append(char((i * 7919) % 256));
     const TIniFile binary(WriteFile(dir, junk));
-    EXPECT_EQ(binary.ReadInteger("MAIN", "port", 1012), 1012);
+    EXPECT_EQ(binary.ReadInteger(QStringLiteral("MAIN"), QStringLiteral("port"), 1012), 1012);
 }
 
 TEST(IniFile, ValuesAreCutAt2047Characters)
 {
     QTemporaryDir dir;
     const TIniFile ini(WriteFile(dir, "[MAIN]\nlong=" + QByteArray(5000, 'x') + "\n"));
-    EXPECT_EQ(ini.ReadString("MAIN", "long", QString()).size(), 2047);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("long"), QString()).size(), 2047);
 
     // a UTF-8 character outside the basic plane is kept whole or left out, never halved
     const TIniFile utf8(WriteFile(dir, "[MAIN]\nlong=" + QByteArray(2046, 'x') + "\xf0\x9f\x98\x80\n"));
-    EXPECT_EQ(utf8.ReadString("MAIN", "long", QString()), QString(2046, u'x'));
+    EXPECT_EQ(utf8.ReadString(QStringLiteral("MAIN"), QStringLiteral("long"), QString()), QString(2046, u'x'));
 }

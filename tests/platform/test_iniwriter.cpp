@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -53,13 +56,24 @@ private:
     int fOld;
 };
 
+// keys and values as the rows write them, UTF-8
+using TUtf8Values = std::vector<std::pair<const char *, const char *>>;
+
+platform::TIniValues FromUtf8(const TUtf8Values &aValues)
+{
+    platform::TIniValues result;
+    for (const auto &[key, value] : aValues)
+        result.append({QString::fromUtf8(key), QString::fromUtf8(value)});
+    return result;
+}
+
 } // namespace
 
 struct TWriteCase : TNamedRow<TWriteCase>
 {
     bool fExists; ///< false: there is no file before the write
     QByteArray fBefore;
-    platform::TIniValues fValues;
+    TUtf8Values fValues;
     QByteArray fAfter;
 };
 
@@ -75,13 +89,14 @@ TEST_P(IniWriter, ChangesOnlyWhatTheReaderFindsAndReadsBack)
         ASSERT_TRUE(WriteFileBytes(path, row.fBefore));
     }
 
-    const bool written = platform::WriteIniValues(path, kMain, row.fValues);
+    const platform::TIniValues values = FromUtf8(row.fValues);
+    const bool written = platform::WriteIniValues(path, kMain, values);
 
     EXPECT_EQ(ReadFileBytes(path), row.fAfter);
     EXPECT_EQ(written, !row.fExists || row.fAfter != row.fBefore);
     EXPECT_EQ(QFile::exists(path), row.fExists || written);
     const TIniFile settings(path);
-    for (const auto &[key, value] : row.fValues)
+    for (const auto &[key, value] : values)
         EXPECT_EQ(settings.ReadString(kMain, key, QStringLiteral("<missing>")), value.trimmed()) << key.toStdString();
 }
 
@@ -198,7 +213,8 @@ TEST_P(IniWriterRefuses, WithAGermanMessageAndTheFileUnchanged)
     ASSERT_TRUE(WriteFileBytes(path, before));
     try {
         // the good value before the bad one is not written either
-        platform::WriteIniValues(path, GetParam().fSection, {{"IP", "b"}, {GetParam().fKey, GetParam().fValue}});
+        platform::WriteIniValues(path, GetParam().fSection,
+                                 {{QStringLiteral("IP"), QStringLiteral("b")}, {GetParam().fKey, GetParam().fValue}});
         FAIL() << "refused nothing";
     } catch (const TIOError &error) {
         EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Der "))) << error.Message().toStdString();
@@ -209,18 +225,21 @@ TEST_P(IniWriterRefuses, WithAGermanMessageAndTheFileUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniWriterRefuses,
-    testing::Values(TRefusedCase {"ValueWithLineFeed", kMain, "anrufen", "a\nb"},
-                    TRefusedCase {"ValueWithCarriageReturn", kMain, "anrufen", "a\rb"},
-                    TRefusedCase {"ValueWithZeroCharacter", kMain, "anrufen", QStringLiteral("a") + QChar(0) + u'b'},
-                    TRefusedCase {"ValueTooLong", kMain, "anrufen", QString(2048, u'x')},
-                    TRefusedCase {"KeyWithEqualsSign", kMain, "a=b", "1"},
-                    TRefusedCase {"KeyWithBracket", kMain, "a[b", "1"},
-                    TRefusedCase {"KeyWithLineFeed", kMain, "a\nb", "1"},
-                    TRefusedCase {"KeyWithCarriageReturn", kMain, "a\rb", "1"},
-                    TRefusedCase {"KeyEmpty", kMain, "", "1"}, TRefusedCase {"KeyThatIsAComment", kMain, ";a", "1"},
-                    TRefusedCase {"KeyWithBlankAtItsEnd", kMain, "a ", "1"},
-                    TRefusedCase {"SectionWithClosingBracket", "MA]IN", "port", "1"},
-                    TRefusedCase {"SectionEmpty", "", "port", "1"}),
+    testing::Values(TRefusedCase {"ValueWithLineFeed", kMain, QStringLiteral("anrufen"), QStringLiteral("a\nb")},
+                    TRefusedCase {"ValueWithCarriageReturn", kMain, QStringLiteral("anrufen"), QStringLiteral("a\rb")},
+                    TRefusedCase {"ValueWithZeroCharacter", kMain, QStringLiteral("anrufen"),
+                                  QStringLiteral("a") + QChar(0) + u'b'},
+                    TRefusedCase {"ValueTooLong", kMain, QStringLiteral("anrufen"), QString(2048, u'x')},
+                    TRefusedCase {"KeyWithEqualsSign", kMain, QStringLiteral("a=b"), QStringLiteral("1")},
+                    TRefusedCase {"KeyWithBracket", kMain, QStringLiteral("a[b"), QStringLiteral("1")},
+                    TRefusedCase {"KeyWithLineFeed", kMain, QStringLiteral("a\nb"), QStringLiteral("1")},
+                    TRefusedCase {"KeyWithCarriageReturn", kMain, QStringLiteral("a\rb"), QStringLiteral("1")},
+                    TRefusedCase {"KeyEmpty", kMain, QStringLiteral(""), QStringLiteral("1")},
+                    TRefusedCase {"KeyThatIsAComment", kMain, QStringLiteral(";a"), QStringLiteral("1")},
+                    TRefusedCase {"KeyWithBlankAtItsEnd", kMain, QStringLiteral("a "), QStringLiteral("1")},
+                    TRefusedCase {"SectionWithClosingBracket", QStringLiteral("MA]IN"), QStringLiteral("port"),
+                                  QStringLiteral("1")},
+                    TRefusedCase {"SectionEmpty", QStringLiteral(""), QStringLiteral("port"), QStringLiteral("1")}),
     [](const testing::TestParamInfo<TRefusedCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST(IniWriterLimits, TheLongestValueTheReaderKeepsIsWritten)
@@ -228,8 +247,8 @@ TEST(IniWriterLimits, TheLongestValueTheReaderKeepsIsWritten)
     QTemporaryDir dir;
     const QString path = ConfigPath(dir);
     const QString longest(2047, u'x');
-    platform::WriteIniValues(path, kMain, {{"anrufen", longest}});
-    EXPECT_EQ(TIniFile(path).ReadString(kMain, "anrufen", QString()), longest);
+    platform::WriteIniValues(path, kMain, {{QStringLiteral("anrufen"), longest}});
+    EXPECT_EQ(TIniFile(path).ReadString(kMain, QStringLiteral("anrufen"), QString()), longest);
 }
 
 TEST(IniWriterFile, NothingChangedLeavesTheFileAlone)
@@ -239,7 +258,7 @@ TEST(IniWriterFile, NothingChangedLeavesTheFileAlone)
     ASSERT_TRUE(WriteFileBytes(path, "[MAIN]\nport=0x3F4\n"));
     const ino_t before = Inode(path);
     // "0x3F4" is 1012 to the reader, but only the same text counts as the same value
-    EXPECT_FALSE(platform::WriteIniValues(path, kMain, {{"PORT", "0x3F4"}}));
+    EXPECT_FALSE(platform::WriteIniValues(path, kMain, {{QStringLiteral("PORT"), QStringLiteral("0x3F4")}}));
     EXPECT_FALSE(platform::WriteIniValues(path, kMain, {}));
     EXPECT_EQ(Inode(path), before);
 
@@ -257,7 +276,7 @@ TEST(IniWriterFile, KeepsThePermissionBitsAndLeavesNoTemporaryFile)
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0662), 0);
     const ino_t before = Inode(path);
 
-    EXPECT_TRUE(platform::WriteIniValues(path, kMain, {{"IP", "b"}}));
+    EXPECT_TRUE(platform::WriteIniValues(path, kMain, {{QStringLiteral("IP"), QStringLiteral("b")}}));
 
     EXPECT_EQ(FileMode(path), 0662);
     EXPECT_NE(Inode(path), before) << "replaced, not written over";
@@ -273,7 +292,7 @@ TEST(IniWriterFile, WritesThroughALinkAndKeepsIt)
     ASSERT_TRUE(WriteFileBytes(target, "[MAIN]\nIP=a\n"));
     ASSERT_EQ(::symlink("dotfiles/tonwacht.cfg", QFile::encodeName(link).constData()), 0);
 
-    EXPECT_TRUE(platform::WriteIniValues(link, kMain, {{"IP", "b"}}));
+    EXPECT_TRUE(platform::WriteIniValues(link, kMain, {{QStringLiteral("IP"), QStringLiteral("b")}}));
 
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ReadFileBytes(target), QByteArray("[MAIN]\nIP=b\n"));
@@ -286,7 +305,7 @@ TEST(IniWriterFile, LinkToAMissingFileMakesItsTarget)
     const QString link = ConfigPath(dir);
     ASSERT_EQ(::symlink("elsewhere.cfg", QFile::encodeName(link).constData()), 0);
 
-    EXPECT_TRUE(platform::WriteIniValues(link, kMain, {{"IP", "b"}}));
+    EXPECT_TRUE(platform::WriteIniValues(link, kMain, {{QStringLiteral("IP"), QStringLiteral("b")}}));
 
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ReadFileBytes(dir.filePath(QStringLiteral("elsewhere.cfg"))), QByteArray("[MAIN]\nIP=b\n"));
@@ -296,7 +315,8 @@ TEST(IniWriterFile, FolderInPlaceOfTheFileRaises)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("fritz_config.cfg")));
-    EXPECT_THROW(platform::WriteIniValues(ConfigPath(dir), kMain, {{"IP", "b"}}), TIOError);
+    EXPECT_THROW(platform::WriteIniValues(ConfigPath(dir), kMain, {{QStringLiteral("IP"), QStringLiteral("b")}}),
+                 TIOError);
     EXPECT_TRUE(QFileInfo(ConfigPath(dir)).isDir());
 }
 
@@ -318,7 +338,7 @@ TEST(IniWriterFile, UnwritableFolderRaisesAndKeepsTheOldFile)
             QFile::remove(dir.filePath(QStringLiteral("probe")));
         } else {
             try {
-                platform::WriteIniValues(path, kMain, {{"IP", "b"}});
+                platform::WriteIniValues(path, kMain, {{QStringLiteral("IP"), QStringLiteral("b")}});
                 ADD_FAILURE() << "wrote into a folder that cannot be written";
             } catch (const TIOError &error) {
                 EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Die Datei ") + path

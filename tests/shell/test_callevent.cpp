@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "TCallEventData.h"
 #include "TError.h"
 #include "TFormFixture.h"
@@ -19,10 +21,10 @@ struct TEventCase
 {
     const char *fName;
     QByteArray fLine;
-    QStringList fCalls; // lines appended to mmoCalls
-    QString fInfo;      // entry of anruferInfo; null: none
-    QString fLog;       // line appended to mmoLog
-    QString fBalloon;
+    std::vector<const char *> fCalls; // lines appended to mmoCalls
+    const char *fInfo;                // entry of anruferInfo; nullptr: none
+    const char *fLog;                 // line appended to mmoLog
+    const char *fBalloon;
 };
 
 class CallEventPresentation : public TFormFixture, public testing::WithParamInterface<TEventCase>
@@ -35,11 +37,11 @@ TEST_P(CallEventPresentation, WritesCallListLogAndBalloon)
     Present(form, row.fLine);
 
     QStringList expected;
-    for (const QString &line : row.fCalls)
-        expected << Append("mmoCalls", line);
-    if (!row.fInfo.isNull())
-        expected << Append("anruferInfo", row.fInfo);
-    expected << Append("mmoLog", row.fLog) << Balloon(row.fBalloon);
+    for (const char *line : row.fCalls)
+        expected << Append("mmoCalls", QString::fromUtf8(line));
+    if (row.fInfo != nullptr)
+        expected << Append("anruferInfo", QString::fromUtf8(row.fInfo));
+    expected << Append("mmoLog", QString::fromUtf8(row.fLog)) << Balloon(QString::fromUtf8(row.fBalloon));
     EXPECT_EQ(fWindow.Lines(), expected);
 }
 
@@ -50,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "05.03.21 14:07:09;CALL;0;4;0123456;0987654321;",
                     {"Ausgehender Anruf", "Zeit:        05.03.21 14:07:09", "Rufnummer:   0987654321",
                      "Anschluss:   0123456", "Nebenstelle: 4", ""},
-                    QString(),
+                    nullptr,
                     "05.03.21 14:07:09;CALL;0;4;0123456;0987654321;",
                     "\r\n\r\n05.03.21 14:07:09;CALL;0;4;0123456;0987654321;"},
         TEventCase {"Incoming",
@@ -69,27 +71,23 @@ INSTANTIATE_TEST_SUITE_P(
         TEventCase {"Connected",
                     "05.03.21 14:07:15;CONNECT;0;4;0987654321;",
                     {"Verbunden", "Zeit:        05.03.21 14:07:15", "Rufnummer:   0987654321", "Nebenstelle: 4", ""},
-                    QString(),
+                    nullptr,
                     "05.03.21 14:07:15;CONNECT;0;4;0987654321;",
                     "\r\n\r\n05.03.21 14:07:15;CONNECT;0;4;0987654321;"},
         TEventCase {"DisconnectNeverWithoutNumber",
                     "05.03.21 14:09:20;DISCONNECT;0;3661;",
                     {"Verbindung getrennt", "Zeit:        05.03.21 14:09:20", "Dauer:       01:01:01 STD/MIN/SEK", ""},
-                    QString(),
+                    nullptr,
                     "05.03.21 14:09:20;DISCONNECT;0;3661;",
                     "Verbindung getrennt: Dauer: 01:01:01\r\n05.03.21 14:09:20;DISCONNECT;0;3661;"},
         TEventCase {"DisconnectOfAWholeDay",
                     "d;DISCONNECT;0;86400;",
                     {"Verbindung getrennt", "Zeit:        d", "Dauer:       00:00:00 STD/MIN/SEK", ""},
-                    QString(),
+                    nullptr,
                     "d;DISCONNECT;0;86400;",
                     "Verbindung getrennt: Dauer: 00:00:00\r\nd;DISCONNECT;0;86400;"},
-        TEventCase {"Unrecognised",
-                    "d;HELLO;0;",
-                    {},
-                    QString(),
-                    "Ohne Nummer: d;HELLO;0;",
-                    "OHNE NUMMER\r\n\r\n\r\nd;HELLO;0;"},
+        TEventCase {
+            "Unrecognised", "d;HELLO;0;", {}, nullptr, "Ohne Nummer: d;HELLO;0;", "OHNE NUMMER\r\n\r\n\r\nd;HELLO;0;"},
         TEventCase {"LocalNumberExactly49",
                     "d;RING;0;0301;49;",
                     {"Eingehender Anruf", "Zeit:        d", "Rufnummer:   0301", "Anschluss:   0", ""},
@@ -100,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
             "LocalNumberWithDoubleZeroKept",
             "d;CALL;0;4;0049301;0301;",
             {"Ausgehender Anruf", "Zeit:        d", "Rufnummer:   0301", "Anschluss:   0049301", "Nebenstelle: 4", ""},
-            QString(),
+            nullptr,
             "d;CALL;0;4;0049301;0301;",
             "\r\n\r\nd;CALL;0;4;0049301;0301;"},
         TEventCase {"OnlyTheFirst49OfTheLineRewritten",
@@ -112,13 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
         TEventCase {"LogKeepsTheLinesBlanks",
                     "  d;CONNECT;0;4;0301;",
                     {"Verbunden", "Zeit:        d", "Rufnummer:   0301", "Nebenstelle: 4", ""},
-                    QString(),
+                    nullptr,
                     "  d;CONNECT;0;4;0301;",
                     "\r\n\r\n  d;CONNECT;0;4;0301;"},
         TEventCase {"WindowsBytesShownAsText",
                     "d\xe4;CONNECT;0;4;0301;",
                     {"Verbunden", "Zeit:        dä", "Rufnummer:   0301", "Nebenstelle: 4", ""},
-                    QString(),
+                    nullptr,
                     "dä;CONNECT;0;4;0301;",
                     "\r\n\r\ndä;CONNECT;0;4;0301;"}),
     [](const testing::TestParamInfo<TEventCase> &aInfo) { return std::string(aInfo.param.fName); });

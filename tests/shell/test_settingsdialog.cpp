@@ -194,9 +194,19 @@ TEST_F(SettingsDialog, ShowsTheDefaultsWithoutAFile)
 TEST_F(SettingsDialog, IsUsableWithTheKeyboard)
 {
     TSettingsDialog dialog(nullptr, Path());
-    const QStringList order {
-        "edtIP",      "edtPort",      "btnCheck",   "edtWebPort",          "edtSoapPort", "edtBenutzer", "edtPassword",
-        "edtVorwahl", "chkBewertung", "edtAnrufen", "chkBenachrichtigung", "btnSave",     "btnCancel"};
+    const QStringList order {QStringLiteral("edtIP"),
+                             QStringLiteral("edtPort"),
+                             QStringLiteral("btnCheck"),
+                             QStringLiteral("edtWebPort"),
+                             QStringLiteral("edtSoapPort"),
+                             QStringLiteral("edtBenutzer"),
+                             QStringLiteral("edtPassword"),
+                             QStringLiteral("edtVorwahl"),
+                             QStringLiteral("chkBewertung"),
+                             QStringLiteral("edtAnrufen"),
+                             QStringLiteral("chkBenachrichtigung"),
+                             QStringLiteral("btnSave"),
+                             QStringLiteral("btnCancel")};
     QStringList chain;
     QWidget *widget = Find<QWidget>(dialog, "edtIP");
     for (int i = 0; i < order.size() && widget; ++i) {

@@ -222,7 +222,9 @@ TEST_F(Telephony, ShowsTheCallListNewestFirstAndCallsBack)
     QStringList ids;
     for (const QJsonValue call : calls)
         ids.append(QString::number(call.toObject().value(QStringLiteral("id")).toInt()));
-    EXPECT_EQ(ids, (QStringList {"6", "5", "4", "3", "2", "1"}));
+    EXPECT_EQ(ids,
+              (QStringList {QStringLiteral("6"), QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3"),
+                            QStringLiteral("2"), QStringLiteral("1")}));
     const QJsonObject missed = calls.at(4).toObject();
     EXPECT_EQ(missed.value(QStringLiteral("kind")).toString(), QStringLiteral("verpasst"));
     EXPECT_EQ(missed.value(QStringLiteral("date")).toString(), QStringLiteral("11.12.2026 18:40"));
