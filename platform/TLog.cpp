@@ -25,11 +25,6 @@ void SetLogPersonalData(bool aInFull)
     gPersonalData = aInFull;
 }
 
-bool LogPersonalData()
-{
-    return gPersonalData;
-}
-
 QString LogNumber(const QString &aNumber)
 {
     if (aNumber.isEmpty() || gPersonalData)

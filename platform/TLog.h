@@ -24,7 +24,6 @@ inline constexpr char kLogPattern[] = "%{time yyyy-MM-dd hh:mm:ss.zzz} %{categor
 
 /// Whether phone numbers and names go into the log in full; false unless set.
 void SetLogPersonalData(bool aInFull);
-bool LogPersonalData();
 
 /// aNumber as the log shows it: in full when personal data is asked for; otherwise its
 /// first three and last two characters around "…" ("030…67"), or only its first character

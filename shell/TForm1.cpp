@@ -953,9 +953,15 @@ void TForm1::Finish()
 QString TForm1::PhoneBookName(const QString &aNummer) const
 {
     QString local = fritz_telefon_auslesen(aNummer);
-    if (!local.isEmpty() || aNummer.isEmpty())
+    if (!local.isEmpty() || aNummer.isEmpty()) {
+        qCDebug(LogShell).noquote() << "local phone book:" << platform::LogNumber(aNummer) << "is"
+                                    << (local.isEmpty() ? QStringLiteral("nobody") : platform::LogName(local));
         return local;
-    return fTelephony->NameFor(aNummer, shell::ReadCallAction().Vorwahl);
+    }
+    QString router = fTelephony->NameFor(aNummer, shell::ReadCallAction().Vorwahl);
+    qCDebug(LogShell).noquote() << "router's phone books:" << platform::LogNumber(aNummer) << "is"
+                                << (router.isEmpty() ? QStringLiteral("nobody") : platform::LogName(router));
+    return router;
 }
 
 QString TForm1::fritz_telefon_auslesen(const QString &aNummer) const

@@ -165,6 +165,8 @@ class HeadlessLogTest : public HeadlessProgram, public ::testing::WithParamInter
 TEST_P(HeadlessLogTest, DeveloperLogGoesToStandardErrorAsAsked)
 {
     const TLogRunRow &row = GetParam();
+    ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_telefon.cfg")),
+                               "[NUMMNERN]\r\n0987654321=Erika Mustermann\r\n"));
     StartProgram(row.Arguments, row.LoggingRules);
     ASSERT_TRUE(ReadUntil(QStringLiteral("{\"op\":\"show\"}")));
     fRouter.write("05.03.21 14:07:09;RING;0;0987654321;4930123456;SIP0;\n");
@@ -180,6 +182,8 @@ TEST_P(HeadlessLogTest, DeveloperLogGoesToStandardErrorAsAsked)
     if (row.Logged) {
         EXPECT_EQ(log.contains(QStringLiteral("0987654321")), row.InFull) << log.toStdString();
         EXPECT_EQ(log.contains(QStringLiteral("098…21")), !row.InFull) << log.toStdString();
+        EXPECT_EQ(log.contains(QStringLiteral("Erika Mustermann")), row.InFull) << log.toStdString();
+        EXPECT_EQ(log.contains(QStringLiteral("is E…")), !row.InFull) << log.toStdString();
     }
     // the rating service's key rides in the query, which never reaches the log
     EXPECT_FALSE(log.contains(QLatin1String("apikey"))) << log.toStdString();
