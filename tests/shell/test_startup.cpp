@@ -331,7 +331,10 @@ TEST_F(SettingsChange, NewPortMovesTheCallMonitorWithoutARestart)
     // a move is no loss of the connection
     EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("\"balloon\"")).isEmpty());
 
-    // calls come from the new router; the old one is no longer listened to
+    // calls come from the new router; the old one is no longer listened to. The form is
+    // connected once connect() returned, the simulator only once it accepted: a line sent
+    // before that reaches nobody
+    ASSERT_TRUE(secondRouter.WaitForAccepts(1, 5000));
     fRouter.Broadcast("d;DISCONNECT;0;7;");
     secondRouter.Broadcast("d;DISCONNECT;0;5;");
     ASSERT_TRUE(WaitFor([this] { return !fWindow.Lines().filter(QStringLiteral("\"balloon\"")).isEmpty(); }));
