@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -395,14 +397,41 @@ TEST_F(CallerFixture, JournalLinesAreByteExact)
 
 TEST_F(CallerFixture, JournalThatCannotBeWrittenShowsTheReason)
 {
-    QDir(fHome.path()).mkdir(QStringLiteral("fritzcalls.txt"));
+    // a folder, and a FIFO that is never waited on for a reader
+    const QString journal = fHome.filePath(QStringLiteral("fritzcalls.txt"));
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        ASSERT_TRUE(fifo ? ::mkfifo(QFile::encodeName(journal).constData(), 0600) == 0 : QDir().mkdir(journal));
+        fWindow.Clear();
+        TForm1 &form = Form();
+        Ring(form, "d;RING;0;0301;0302;");
+        const QStringList boxes = Ops("box");
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes.first().contains(fifo ? QStringLiteral("eine Pipe (FIFO)") : QStringLiteral("ein Ordner")))
+            << boxes.first().toStdString();
+        EXPECT_TRUE(boxes.first().contains(journal));
+        EXPECT_TRUE(Ops("balloon").isEmpty());
+        EXPECT_TRUE(Ops("append").filter(QStringLiteral("anruferInfo")).isEmpty());
+        fForm.reset();
+        ASSERT_TRUE(fifo ? QFile::remove(journal) : QDir().rmdir(journal));
+    }
+}
+
+// a phone book that is no regular file is named once in the log pane; the calls go on
+TEST_F(CallerFixture, PhoneBookThatIsAFifoIsNamedAndTheCallsGoOn)
+{
+    const QString book = fHome.filePath(QStringLiteral("fritz_telefon.cfg"));
+    ASSERT_TRUE(QFile::remove(book));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(book).constData(), 0600), 0);
     TForm1 &form = Form();
-    Ring(form, "d;RING;0;0301;0302;");
-    const QStringList boxes = Ops("box");
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.first().contains(QStringLiteral("Is a directory")));
-    EXPECT_TRUE(Ops("balloon").isEmpty());
-    EXPECT_TRUE(Ops("append").filter(QStringLiteral("anruferInfo")).isEmpty());
+    Ring(form, "d;RING;0;0301234567;0302;SIP0;");
+    Ring(form, "e;RING;0;0301234567;0302;SIP0;");
+    EXPECT_EQ(Journal(), QStringLiteral("d  Anruf von: 0301234567 an: 0302\r\ne  Anruf von: 0301234567 an: 0302\r\n"));
+    const QStringList named = Ops("append").filter(QStringLiteral("mmoLog")).filter(book);
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_TRUE(named.first().contains(QStringLiteral("eine Pipe (FIFO)"))) << named.first().toStdString();
+    EXPECT_TRUE(Ops("box").isEmpty());
+    EXPECT_EQ(Ops("balloon").size(), 2);
 }
 
 TEST_F(CallerFixture, StartUpReadsThePhoneBookOnce)
