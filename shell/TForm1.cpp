@@ -1011,7 +1011,8 @@ TForm1::TRating TForm1::RateCaller(const QString &aTelefon) const
     // the score comes from outside: it names a file in the picture folder, never a path;
     // pictures missing from the program folder come from the installed ones
     const QString picture = platform::PictureFile(QStringLiteral("app_") + fields.fScore + QStringLiteral(".jpg"));
-    if (shell::ScoreNamesAFile(fields.fScore) && QFileInfo(picture).isFile()) {
+    // a FIFO or folder in a picture's place is named by the decoder's read, never waited on
+    if (shell::ScoreNamesAFile(fields.fScore) && QFileInfo::exists(picture)) {
         rating.Image = platform::DecodeJpegFile(picture);
         rating.Picture = picture;
     }

@@ -332,6 +332,7 @@ class RatingBadAnswer : public CallerFixture, public testing::WithParamInterface
 TEST_P(RatingBadAnswer, ShowsTheErrorBoxAndTheCallIsStillRecorded)
 {
     fRating.SetResponse("0301234567", TWebResponse::Text(GetParam().fXml));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fHome.filePath(QStringLiteral("pic/app_4.jpg"))).constData(), 0600), 0);
     TForm1 &form = Form();
     Ring(form, "d;RING;0;0301234567;0302;");
     const QList<QJsonObject> boxes = JsonOperations("box");
@@ -365,7 +366,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadAnswer {"ScoreNotADigit", "<r><score>x5\xE2\x80\xAE</score></r>",
                                 "Ungültiger Score in der Antwort von 127.0.0.1:%PORT: 'x5\\u202E'"},
                     TBadAnswer {"PictureNotAJpeg", "<r><score>7</score></r>",
-                                "Das Bild %HOME/pic/app_7.jpg kann nicht gelesen werden: "}),
+                                "Das Bild %HOME/pic/app_7.jpg kann nicht gelesen werden: "},
+                    TBadAnswer {"PictureIsAFifo", "<r><score>4</score></r>",
+                                "Die Datei %HOME/pic/app_4.jpg kann nicht gelesen werden: an ihrer Stelle steht eine "
+                                "Pipe (FIFO)"}),
     [](const testing::TestParamInfo<TBadAnswer> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(CallerFixture, PictureStaysWhenTheNextScoreHasNone)
