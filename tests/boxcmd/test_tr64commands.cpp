@@ -4,6 +4,7 @@
 // neither the password nor a digest response is ever written.
 
 #include <functional>
+#include <optional>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,6 +83,8 @@ protected:
         TBoxCommand command(fHome.filePath(QStringLiteral("fritz_config.cfg")), environment, limits);
         if (aClock)
             command.SetClock(*aClock);
+        if (fListLimits)
+            command.SetListLimits(*fListLimits);
         const TBoxExit status = command.Run(aArguments);
         fOutput = command.Output();
         fErrors = command.Errors();
@@ -94,6 +97,7 @@ protected:
     TTr64Sim fSim {fSoap, TWebUiSim::kDefaultUserName, TWebUiSim::kDefaultPassword.toUtf8()};
     QByteArray fOutput;
     QByteArray fErrors;
+    std::optional<router::TListLimits> fListLimits;
 };
 
 class Tr64CommandTest : public Tr64CommandBase, public ::testing::WithParamInterface<TTr64Row>
@@ -117,6 +121,15 @@ TEST_P(Tr64CommandTest, RunsAgainstTheRouter)
     const QByteArray written = fOutput + fErrors;
     EXPECT_FALSE(!row.Password.isEmpty() && written.contains(row.Password.toUtf8()));
     EXPECT_FALSE(written.contains("response=") || written.contains("nonce"));
+}
+
+// the phone book list of a router naming 200,000 books, as --json writes the first 64
+QByteArray FirstBooksJson()
+{
+    QByteArray json = "{\"Phonebooks\":[{\"Id\":0,\"Name\":\"Telefonbuch\"},{\"Id\":1,\"Name\":\"Firma\"}";
+    for (int id = 2; id < router::TListLimits::kMaxPhoneBooks; ++id)
+        json += ",{\"Id\":" + QByteArray::number(id) + ",\"Name\":\"Buch " + QByteArray::number(id) + "\"}";
+    return json + "]}\n";
 }
 
 const TTr64Row kTr64Rows[] = {
@@ -170,6 +183,13 @@ const TTr64Row kTr64Rows[] = {
      {},
      {},
      nullptr},
+    {"PhonebooksOfAVeryLongList",
+     Args({"--json", "phonebooks"}),
+     TBoxExit::Done,
+     FirstBooksJson(),
+     "der Router nennt 200.000 Telefonbücher; nur die ersten 64 werden gelesen",
+     {},
+     [](TTr64Sim &aSim) { aSim.SetListedPhonebooks(200000); }},
     {"PhonebooksNoneThere",
      Args({"--json", "phonebooks"}),
      TBoxExit::Done,
@@ -388,6 +408,24 @@ TEST_F(CallsCommandTest, JsonHoldsEveryFieldOfEveryCall)
 
 // the router set up anew shows another certificate: refused with the German reason and no
 // word to the router over TLS, until trust takes the new one
+// no time left for a reading: the call list is refused with the reason, the phone books
+// are left out with a note
+TEST_F(Tr64CommandBase, ListsEndAtTheOverallTime)
+{
+    fListLimits = router::TListLimits();
+    fListLimits->TotalTimeMs = 0;
+    EXPECT_EQ(Run(Args({"calls"}), TWebUiSim::kDefaultPassword, fSoap.Port()), TBoxExit::Failed);
+    EXPECT_EQ(fOutput, "");
+    EXPECT_EQ(fErrors,
+              "tonwacht-box: Das Lesen der Anrufliste wurde nach 0 s abgebrochen; der Router hat sie nicht "
+              "rechtzeitig geliefert\n");
+
+    EXPECT_EQ(Run(Args({"--json", "phonebooks"}), TWebUiSim::kDefaultPassword, fSoap.Port()), TBoxExit::Done);
+    EXPECT_EQ(fOutput, "{\"Phonebooks\":[]}\n");
+    EXPECT_EQ(fErrors, "tonwacht-box: nach 0 s abgebrochen: 2 von 2 Telefonbüchern nicht gelesen\n");
+    EXPECT_EQ(fSim.PhonebookQuestions(), 0);
+}
+
 TEST_F(Tr64CommandBase, AChangedCertificateIsRefusedUntilTrustTakesIt)
 {
     const QString password = TWebUiSim::kDefaultPassword;
@@ -498,6 +536,16 @@ protected:
     QByteArray fOutput;
     QByteArray fErrors;
 };
+
+// boxsim naming 200,000 phone books: tonwacht-box reads the first 64 and says so
+TEST_F(Tr64Programs, TonwachtBoxReadsTheFirstBooksOfALongList)
+{
+    StartRouter(Args({"--login-password", "Pw-4711", "--tr64-phonebook-ids", "200000"}));
+    EXPECT_EQ(RunBox(Args({"phonebooks"})), 0) << fErrors.toStdString();
+    EXPECT_EQ(fOutput.count("].Name: "), 64);
+    EXPECT_TRUE(fOutput.endsWith("Phonebooks[63].Id:   63\nPhonebooks[63].Name: Buch 63\n")) << fOutput.toStdString();
+    EXPECT_EQ(fErrors, "tonwacht-box: der Router nennt 200.000 Telefonbücher; nur die ersten 64 werden gelesen\n");
+}
 
 // tonwacht-box dials through a running boxsim, over TLS, which reports it
 TEST_F(Tr64Programs, BoxsimReportsTheNumberTonwachtBoxDialled)

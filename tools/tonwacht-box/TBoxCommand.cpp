@@ -923,7 +923,7 @@ TBoxExit TBoxCommand::Trust()
 TBoxExit TBoxCommand::Phonebooks(TTr64Client &aClient)
 {
     QStringList notes;
-    const QList<router::TPhoneBookEntry> entries = router::ListPhoneBooks(aClient, notes);
+    const QList<router::TPhoneBookEntry> entries = router::ListPhoneBooks(aClient, notes, fListLimits);
     for (const QString &note : std::as_const(notes))
         Note(note);
     QList<TReport> books;
@@ -936,7 +936,7 @@ TBoxExit TBoxCommand::Phonebooks(TTr64Client &aClient)
 TBoxExit TBoxCommand::Calls(TTr64Client &aClient)
 {
     // the router leaves out older calls itself; the filter below holds for any router
-    const TCallList list = router::FetchCallList(aClient, fDays);
+    const TCallList list = router::FetchCallList(aClient, fDays, fListLimits);
     for (const QString &note : list.Notes)
         Note(note);
     QList<TCall> calls = list.Calls;
