@@ -132,6 +132,13 @@ QByteArray FirstBooksJson()
     return json + "]}\n";
 }
 
+// a book the router names "Rechnung<U+202E>gnp.exe", which a screen would show as
+// "Rechnungexe.png"
+void ReversingBookName(TTr64Sim &aSim)
+{
+    aSim.SetPhonebooks({{"Rechnung\xE2\x80\xAEgnp.exe", TTr64Sim::DefaultPhonebooks().at(1).Xml}});
+}
+
 const TTr64Row kTr64Rows[] = {
     {"Dial", Args({"--json", "dial", "**610"}), TBoxExit::Done, "{\"Dial\":\"**610\"}\n", {}, {"**610"}, nullptr},
     {"DialInternational",
@@ -190,6 +197,21 @@ const TTr64Row kTr64Rows[] = {
      "der Router nennt 200.000 Telefonbücher; nur die ersten 64 werden gelesen",
      {},
      [](TTr64Sim &aSim) { aSim.SetListedPhonebooks(200000); }},
+    // the terminal shows a mark where the name hides a character; JSON, for scripts, keeps it
+    {"HiddenCharacterOfANameMarked",
+     Args({"phonebooks"}),
+     TBoxExit::Done,
+     "Phonebooks[0].Id:   0\nPhonebooks[0].Name: Rechnung\xEF\xBF\xBDgnp.exe\n",
+     {},
+     {},
+     ReversingBookName},
+    {"HiddenCharacterOfANameKeptInJson",
+     Args({"--json", "phonebooks"}),
+     TBoxExit::Done,
+     "{\"Phonebooks\":[{\"Id\":0,\"Name\":\"Rechnung\xE2\x80\xAEgnp.exe\"}]}\n",
+     {},
+     {},
+     ReversingBookName},
     {"PhonebooksNoneThere",
      Args({"--json", "phonebooks"}),
      TBoxExit::Done,
@@ -343,6 +365,21 @@ const TCallsRow kCallsRows[] = {
      [](TTr64Sim &aSim, TWebSim &) {
          aSim.SetCallList("<root><Call><Type>1</Type></Call>"
                           "<Call><Id>2</Id><Type>1</Type><Date>gestern</Date><Duration>lang</Duration></Call></root>");
+     }},
+    // a name that would turn the writing direction or start a terminal's escape sequence (the
+    // C1 CSI) is shown with marks in their place
+    {"HiddenCharactersMarked",
+     Args({"calls"}),
+     TBoxExit::Done,
+     "13.12.2026 10:00  eingehend  Evil\xEF\xBF\xBD"
+     "31m\xEF\xBF\xBD"
+     "ab  0301234567  0:01\n",
+     {},
+     [](TTr64Sim &aSim, TWebSim &) {
+         aSim.SetCallList("<root><Call><Id>1</Id><Type>1</Type><Caller>0301234567</Caller><Called>987654</Called>"
+                          "<Name>Evil&#x9B;31m\xE2\x80\xAE"
+                          "ab</Name><Date>13.12.26 10:00</Date>"
+                          "<Duration>0:01</Duration></Call></root>");
      }},
     {"DaysZero", Args({"calls", "--days", "0"}), TBoxExit::Usage, "",
      "--days erwartet eine ganze Zahl größer als 0, nicht „0“", nullptr},
@@ -545,6 +582,20 @@ TEST_F(Tr64Programs, TonwachtBoxReadsTheFirstBooksOfALongList)
     EXPECT_EQ(fOutput.count("].Name: "), 64);
     EXPECT_TRUE(fOutput.endsWith("Phonebooks[63].Id:   63\nPhonebooks[63].Name: Buch 63\n")) << fOutput.toStdString();
     EXPECT_EQ(fErrors, "tonwacht-box: der Router nennt 200.000 Telefonbücher; nur die ersten 64 werden gelesen\n");
+}
+
+// a phone book name that would turn the writing direction reaches the terminal with a mark
+// in its place, and --json output with the name as it came
+TEST_F(Tr64Programs, TonwachtBoxMarksWhatTheTerminalWouldHide)
+{
+    const QString book = fHome.filePath(QStringLiteral("book.xml"));
+    ASSERT_TRUE(WriteFileBytes(book, TTr64Sim::DefaultPhonebooks().at(1).Xml));
+    StartRouter({QStringLiteral("--login-password"), QStringLiteral("Pw-4711"), QStringLiteral("--tr64-phonebook"),
+                 QStringLiteral("Rechnung\u202Egnp.exe=") + book});
+    EXPECT_EQ(RunBox(Args({"phonebooks"})), 0) << fErrors.toStdString();
+    EXPECT_EQ(fOutput, "Phonebooks[0].Id:   0\nPhonebooks[0].Name: Rechnung\xEF\xBF\xBDgnp.exe\n");
+    EXPECT_EQ(RunBox(Args({"--json", "phonebooks"})), 0) << fErrors.toStdString();
+    EXPECT_EQ(fOutput, "{\"Phonebooks\":[{\"Id\":0,\"Name\":\"Rechnung\xE2\x80\xAEgnp.exe\"}]}\n");
 }
 
 // tonwacht-box dials through a running boxsim, over TLS, which reports it

@@ -374,3 +374,24 @@ TEST_F(Telephony, ReadingEndsAtTheOverallTimeAndKeepsWhatCame)
         ReadFileBytes(fHome.filePath(shell::kRouterBooksFile)), QStringLiteral("der gespeicherten Bücher"));
     EXPECT_EQ(kept.size(), read);
 }
+
+// a contact name that would turn the writing direction ("Rechnung<U+202E>gnp.exe" reads
+// "Rechnungexe.png") reaches the caller information and the balloon with a mark in its place
+TEST_F(Telephony, NameThatTurnsTheWritingIsShownWithAMark)
+{
+    fTr64->SetPhonebooks({{"Privat",
+                           "<phonebooks><phonebook><contact><person><realName>Rechnung\xE2\x80\xAEgnp.exe</realName>"
+                           "</person><telephony><number type=\"home\" prio=\"1\">030 1234567</number></telephony>"
+                           "</contact></phonebook></phonebooks>"}});
+    StorePassword();
+    TForm1 &form = StartWithBooks();
+    const QString shown = QStringLiteral("Telefonbuch: Rechnung\uFFFDgnp.exe");
+    EXPECT_EQ(CallerInfoOf(form, "0301234567"), shown);
+    const QList<QJsonObject> balloons = JsonOperations("balloon");
+    ASSERT_EQ(balloons.size(), 1);
+    EXPECT_TRUE(balloons.first().value(QStringLiteral("text")).toString().startsWith(shown))
+        << balloons.first().value(QStringLiteral("text")).toString().toStdString();
+    EXPECT_FALSE(fWindow.Lines().join(u'\n').contains(u'\u202E'));
+    // the router's books are kept as they came
+    EXPECT_TRUE(ReadFileBytes(fHome.filePath(shell::kRouterBooksFile)).contains("Rechnung\xE2\x80\xAEgnp.exe"));
+}
