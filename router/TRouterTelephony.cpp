@@ -61,14 +61,22 @@ QList<TPhoneBookEntry> ForEachBook(TTr64Client &aClient, QStringList &aNotes, co
     for (const int id : std::as_const(ids)) {
         if (deadline.hasExpired())
             break;
-        const QMap<QString, QString> answer = aClient.Call(OnTel(), QStringLiteral("GetPhonebook"),
-                                                           {{QStringLiteral("NewPhonebookID"), QString::number(id)}});
-        books.append(
-            {id, answer.value(QStringLiteral("NewPhonebookName")), answer.value(QStringLiteral("NewPhonebookURL"))});
-        if (aEach) {
-            if (deadline.hasExpired())
-                break;
-            aEach(books.last());
+        try {
+            const QMap<QString, QString> answer = aClient.Call(
+                OnTel(), QStringLiteral("GetPhonebook"), {{QStringLiteral("NewPhonebookID"), QString::number(id)}});
+            books.append({id, answer.value(QStringLiteral("NewPhonebookName")),
+                          answer.value(QStringLiteral("NewPhonebookURL"))});
+            if (aEach) {
+                if (deadline.hasExpired())
+                    break;
+                aEach(books.last());
+            }
+        } catch (const TTr64Error &error) {
+            // an exchange that ran out past the overall time ends the reading like the time
+            // itself: what was read stays
+            if (error.Kind() != TTr64Error::TKind::Unreachable || !deadline.hasExpired())
+                throw;
+            break;
         }
         ++done;
     }

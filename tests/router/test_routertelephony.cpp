@@ -190,6 +190,25 @@ TEST_F(RouterTelephonyTest, StopsAtTheOverallTimeAndKeepsWhatWasRead)
                            + QStringLiteral(" von 20 Telefonbüchern nicht gelesen")});
 }
 
+// an exchange that runs out after the overall time counts as the time being over, not as a
+// failed reading
+TEST_F(RouterTelephonyTest, AnExchangeRunningOutAfterTheOverallTimeEndsTheReadingQuietly)
+{
+    fLimits.ExchangeTimeoutMs = 300;
+    fSim.SetPhonebookDelay(1000);
+    router::TListLimits limits;
+    limits.TotalTimeMs = 100;
+    QStringList notes;
+    EXPECT_TRUE(router::FetchPhoneBooks(Client(), notes, limits).isEmpty());
+    EXPECT_EQ(notes, QStringList {QStringLiteral("nach 100 ms abgebrochen: 2 von 2 Telefonbüchern nicht gelesen")});
+    EXPECT_EQ(fSim.PhonebookQuestions(), 1);
+
+    // within the time, the same failure is the reading's
+    limits.TotalTimeMs = 60000;
+    notes.clear();
+    EXPECT_THROW(router::FetchPhoneBooks(Client(), notes, limits), TTr64Error);
+}
+
 TEST_F(RouterTelephonyTest, NoTimeLeftReadsNothingAndSaysWhatIsMissing)
 {
     router::TListLimits limits;
