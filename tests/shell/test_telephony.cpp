@@ -394,4 +394,10 @@ TEST_F(Telephony, NameThatTurnsTheWritingIsShownWithAMark)
     EXPECT_FALSE(fWindow.Lines().join(u'\n').contains(u'\u202E'));
     // the router's books are kept as they came
     EXPECT_TRUE(ReadFileBytes(fHome.filePath(shell::kRouterBooksFile)).contains("Rechnung\xE2\x80\xAEgnp.exe"));
+
+    // the local phone book's names likewise (the file in UTF-8, an isolate and a zero-width
+    // space in the name)
+    ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_telefon.cfg")),
+                               "[NUMMNERN]\r\n01701234567=Mama\xE2\x81\xA7x\xE2\x80\x8B\r\n"));
+    EXPECT_EQ(CallerInfoOf(form, "01701234567"), QStringLiteral("Telefonbuch: Mama\uFFFDx\uFFFD"));
 }
