@@ -1,23 +1,11 @@
 #include "TError.h"
 
+#include "TPlainText.h"
+
 namespace {
 
 // the longest parser message shown; Qt's own are far shorter, but some quote the document
 constexpr int kMaxXmlMessage = 200;
-
-bool IsInvisible(char32_t aCode)
-{
-    switch (QChar::category(aCode)) {
-    case QChar::Other_Control:
-    case QChar::Other_Surrogate:
-    case QChar::Other_Format:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QString Escaped(char32_t aCode)
 {
@@ -48,7 +36,7 @@ QString ErrorExcerpt(const QString &aText, int aMax)
                 break;
             const QChar low = aText[++taken];
             const char32_t code = QChar::surrogateToUcs4(ch, low);
-            if (IsInvisible(code)) {
+            if (platform::IsInvisibleCharacter(code)) {
                 result += Escaped(code);
             } else {
                 result += ch;
@@ -56,7 +44,7 @@ QString ErrorExcerpt(const QString &aText, int aMax)
             }
             continue;
         }
-        result += IsInvisible(ch.unicode()) ? Escaped(ch.unicode()) : QString(ch);
+        result += platform::IsInvisibleCharacter(ch.unicode()) ? Escaped(ch.unicode()) : QString(ch);
     }
     if (taken < aText.size())
         result += u'…';

@@ -9,6 +9,12 @@ bool IsDigit(QChar aChar)
     return aChar >= u'0' && aChar <= u'9';
 }
 
+// the characters the panes and labels lay their lines out with
+bool IsLineOrTab(QChar aChar)
+{
+    return aChar == u'\t' || aChar == u'\n' || aChar == u'\r';
+}
+
 template<typename TChar>
 bool DigitOrDot(TChar aChar)
 {
@@ -46,6 +52,48 @@ QString ControlsAsSpaces(QString aText)
             ch = u' ';
     }
     return aText;
+}
+
+bool IsInvisibleCharacter(char32_t aCode)
+{
+    switch (QChar::category(aCode)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString VisibleText(const QString &aText)
+{
+    // most texts hold none: they come back as they are, without a copy
+    const auto hidden = [](QChar aChar) {
+        return aChar.isSurrogate() || (IsInvisibleCharacter(aChar.unicode()) && !IsLineOrTab(aChar));
+    };
+    if (std::none_of(aText.begin(), aText.end(), hidden))
+        return aText;
+    QString shown;
+    shown.reserve(aText.size());
+    for (qsizetype i = 0; i < aText.size(); ++i) {
+        const QChar ch = aText.at(i);
+        if (ch.isHighSurrogate() && i + 1 < aText.size() && aText.at(i + 1).isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(ch, aText.at(i + 1));
+            if (IsInvisibleCharacter(code)) {
+                shown += kHiddenMark;
+            } else {
+                shown += ch;
+                shown += aText.at(i + 1);
+            }
+            ++i;
+            continue;
+        }
+        shown += IsInvisibleCharacter(ch.unicode()) && !IsLineOrTab(ch) ? QChar(kHiddenMark) : ch;
+    }
+    return shown;
 }
 
 QString TrimBlanks(const QString &aText)

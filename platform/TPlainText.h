@@ -24,6 +24,22 @@ QString OneLine(const QString &aText);
 /// aText with every control character below U+0020 replaced by a space; nothing else changes.
 QString ControlsAsSpaces(QString aText);
 
+/// What the screen shows in place of a character that would not be seen as what it is:
+/// U+FFFD, the replacement character "�".
+inline constexpr char16_t kHiddenMark = u'\uFFFD';
+
+/// True for a character that is not seen as itself or that changes how the text around it is
+/// shown: control characters (C0, DEL, C1), format characters (the writing direction's marks,
+/// embeddings, overrides and isolates, the zero-width characters, the word joiner and the
+/// invisible operators, the soft hyphen, the byte order mark, the tag characters), the line
+/// and paragraph separators, and a surrogate without its pair.
+bool IsInvisibleCharacter(char32_t aCode);
+
+/// Outside text as the screen shows it: every character IsInvisibleCharacter names becomes
+/// one kHiddenMark, except tab, line feed and carriage return, which the panes use; all else
+/// stays as it is. Applying it twice changes nothing more.
+QString VisibleText(const QString &aText);
+
 /// aText without leading and trailing blanks and control characters (every character up to
 /// U+0020).
 QString TrimBlanks(const QString &aText);

@@ -1,5 +1,10 @@
 #include "TRouterTelephony.h"
 
+#include <functional>
+
+#include <QDeadlineTimer>
+#include <QLocale>
+#include <QStringTokenizer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QXmlStreamWriter>
@@ -16,57 +21,115 @@ QString OnTel()
     return QString::fromLatin1(kOnTelService);
 }
 
-} // namespace
-
-QList<TPhoneBookEntry> ListPhoneBooks(TTr64Client &aClient, QStringList &aNotes)
+// "60 s", or "250 ms" for a time that is no whole number of seconds
+QString TimeText(int aMs)
 {
+    return aMs % 1000 == 0 ? QString::number(aMs / 1000) + QStringLiteral(" s")
+                           : QString::number(aMs) + QStringLiteral(" ms");
+}
+
+// Asks for the phone books the router names, the first aLimits.MaxPhoneBooks ids of them, one
+// by one until the time is over, and hands each to aEach (which may talk to the router as
+// well); notes what was left out. Returns the books asked for.
+QList<TPhoneBookEntry> ForEachBook(TTr64Client &aClient, QStringList &aNotes, const TListLimits &aLimits,
+                                   const std::function<void(const TPhoneBookEntry &)> &aEach)
+{
+    const QDeadlineTimer deadline(aLimits.TotalTimeMs);
     const QString list =
         aClient.Call(OnTel(), QStringLiteral("GetPhonebookList")).value(QStringLiteral("NewPhonebookList"));
-    QList<TPhoneBookEntry> books;
-    for (const QString &item : list.split(u',', Qt::SkipEmptyParts)) {
+    // the list may name far more books than are read: those are counted, not kept
+    QList<int> ids;
+    qsizetype named = 0;
+    for (const QStringView item : qTokenize(QStringView(list), u',', Qt::SkipEmptyParts)) {
+        if (++named > aLimits.MaxPhoneBooks)
+            continue;
         bool numeric = false;
         const int id = item.trimmed().toInt(&numeric);
         if (!numeric || id < 0) {
             aNotes.append(QStringLiteral("der Router nennt eine ungültige Telefonbuchnummer: ")
-                          + platform::ErrorExcerpt(item));
+                          + platform::ErrorExcerpt(item.toString()));
             continue;
         }
-        const QMap<QString, QString> answer = aClient.Call(OnTel(), QStringLiteral("GetPhonebook"),
-                                                           {{QStringLiteral("NewPhonebookID"), QString::number(id)}});
-        books.append(
-            {id, answer.value(QStringLiteral("NewPhonebookName")), answer.value(QStringLiteral("NewPhonebookURL"))});
+        ids.append(id);
     }
+    if (named > aLimits.MaxPhoneBooks)
+        aNotes.append(QStringLiteral("der Router nennt ") + QLocale(QLocale::German).toString(qint64(named))
+                      + QStringLiteral(" Telefonbücher; nur die ersten ") + QString::number(aLimits.MaxPhoneBooks)
+                      + QStringLiteral(" werden gelesen"));
+    QList<TPhoneBookEntry> books;
+    qsizetype done = 0;
+    for (const int id : std::as_const(ids)) {
+        if (deadline.hasExpired())
+            break;
+        try {
+            const QMap<QString, QString> answer = aClient.Call(
+                OnTel(), QStringLiteral("GetPhonebook"), {{QStringLiteral("NewPhonebookID"), QString::number(id)}});
+            books.append({id, answer.value(QStringLiteral("NewPhonebookName")),
+                          answer.value(QStringLiteral("NewPhonebookURL"))});
+            if (aEach) {
+                if (deadline.hasExpired())
+                    break;
+                aEach(books.last());
+            }
+        } catch (const TTr64Error &error) {
+            // an exchange that ran out past the overall time ends the reading like the time
+            // itself: what was read stays
+            if (error.Kind() != TTr64Error::TKind::Unreachable || !deadline.hasExpired())
+                throw;
+            break;
+        }
+        ++done;
+    }
+    if (done < ids.size())
+        aNotes.append(QStringLiteral("nach ") + TimeText(aLimits.TotalTimeMs) + QStringLiteral(" abgebrochen: ")
+                      + QString::number(ids.size() - done) + QStringLiteral(" von ") + QString::number(ids.size())
+                      + QStringLiteral(" Telefonbüchern nicht gelesen"));
     return books;
 }
 
-QList<TRouterPhoneBook> FetchPhoneBooks(TTr64Client &aClient, QStringList &aNotes)
+} // namespace
+
+QList<TPhoneBookEntry> ListPhoneBooks(TTr64Client &aClient, QStringList &aNotes, const TListLimits &aLimits)
+{
+    return ForEachBook(aClient, aNotes, aLimits, nullptr);
+}
+
+QList<TRouterPhoneBook> FetchPhoneBooks(TTr64Client &aClient, QStringList &aNotes, const TListLimits &aLimits)
 {
     QList<TRouterPhoneBook> books;
-    for (const TPhoneBookEntry &entry : ListPhoneBooks(aClient, aNotes)) {
-        const QList<TRouterPhoneBook> read = ReadRouterPhoneBooks(
-            aClient.Download(entry.Url),
-            QStringLiteral("dem Telefonbuch „") + platform::ErrorExcerpt(entry.Name) + QStringLiteral("“ des Routers"));
+    // each book is read right after it is named, so that the books read when the time is
+    // over are whole
+    ForEachBook(aClient, aNotes, aLimits, [&aClient, &aNotes, &books](const TPhoneBookEntry &aEntry) {
+        const QList<TRouterPhoneBook> read =
+            ReadRouterPhoneBooks(aClient.Download(aEntry.Url),
+                                 QStringLiteral("dem Telefonbuch „") + platform::ErrorExcerpt(aEntry.Name)
+                                     + QStringLiteral("“ des Routers"));
         for (TRouterPhoneBook book : read) {
             if (book.Name.isEmpty()) {
-                book.Name = entry.Name;
+                book.Name = aEntry.Name;
                 for (TBookContact &contact : book.Contacts)
-                    contact.Book = entry.Name;
+                    contact.Book = aEntry.Name;
             }
             const QString cut = PhoneBookCutText(book);
             if (!cut.isEmpty())
                 aNotes.append(cut);
             books.append(std::move(book));
         }
-    }
+    });
     return books;
 }
 
-TCallList FetchCallList(TTr64Client &aClient, int aDays)
+TCallList FetchCallList(TTr64Client &aClient, int aDays, const TListLimits &aLimits)
 {
+    const QDeadlineTimer deadline(aLimits.TotalTimeMs);
     QString url = aClient.Call(OnTel(), QStringLiteral("GetCallList")).value(QStringLiteral("NewCallListURL"));
     if (url.trimmed().isEmpty())
         throw TTr64Error(TTr64Error::TKind::NotTr64,
                          QStringLiteral("Der Router nennt keine Adresse seiner Anrufliste"));
+    if (deadline.hasExpired())
+        throw TTr64Error(TTr64Error::TKind::Unreachable,
+                         QStringLiteral("Das Lesen der Anrufliste wurde nach ") + TimeText(aLimits.TotalTimeMs)
+                             + QStringLiteral(" abgebrochen; der Router hat sie nicht rechtzeitig geliefert"));
     if (aDays > 0) {
         // the router reads "days" from the list's URL; the rest of it stays as it was given
         QUrl withDays(url);

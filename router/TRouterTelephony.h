@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "TCallList.h"
+#include "TListLimits.h"
 #include "TRouterPhoneBook.h"
 
 class TTr64Client;
@@ -32,15 +33,23 @@ struct TPhoneBookEntry
     QString Url; ///< where its file is; names a session, never shown
 };
 
-/// The router's phone books by id and name (GetPhonebookList, then GetPhonebook for each).
-/// An id that is no number is passed over with a German note in aNotes.
-QList<TPhoneBookEntry> ListPhoneBooks(TTr64Client &aClient, QStringList &aNotes);
-/// Every phone book of the router with its contacts, in the router's order; a book whose
-/// file names no book of its own takes the name the router listed it under.
-QList<TRouterPhoneBook> FetchPhoneBooks(TTr64Client &aClient, QStringList &aNotes);
+/// The router's phone books by id and name (GetPhonebookList, then GetPhonebook for each):
+/// the first aLimits.MaxPhoneBooks ids named, asked for until aLimits.TotalTimeMs is over.
+/// German notes in aNotes: an id that is no number (passed over), more books named than are
+/// read, books left out when the time was over.
+QList<TPhoneBookEntry> ListPhoneBooks(TTr64Client &aClient, QStringList &aNotes,
+                                      const TListLimits &aLimits = TListLimits());
+/// The router's phone books with their contacts, in the router's order, as ListPhoneBooks
+/// names them; a book whose file names no book of its own takes the name the router listed
+/// it under. The whole reading stops once aLimits.TotalTimeMs is over, and so does an
+/// exchange that fails unreachable (a time-out) after it: the books read so far are
+/// returned, and a note in aNotes says how many were left out.
+QList<TRouterPhoneBook> FetchPhoneBooks(TTr64Client &aClient, QStringList &aNotes,
+                                        const TListLimits &aLimits = TListLimits());
 /// The router's call list (GetCallList, then its file); with aDays > 0 only the calls of the
-/// last aDays days are asked for.
-TCallList FetchCallList(TTr64Client &aClient, int aDays = 0);
+/// last aDays days are asked for. Raises TTr64Error (Unreachable) when aLimits.TotalTimeMs
+/// was over before the file could be asked for.
+TCallList FetchCallList(TTr64Client &aClient, int aDays = 0, const TListLimits &aLimits = TListLimits());
 /// Has the router dial aNumber on the phone chosen for its dialling help.
 void DialNumber(TTr64Client &aClient, const QString &aNumber);
 /// Ends the call the dialling help made.

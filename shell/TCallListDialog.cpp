@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "TCallListTexts.h"
+#include "TPlainText.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ enum TColumn
 
 QTableWidgetItem *Item(const QString &aText)
 {
-    // a table item shows its text as it is: no markup, nothing to run
-    auto *item = new QTableWidgetItem(aText);
+    // a table item shows its text as it is: no markup, nothing to run, and nothing hidden
+    auto *item = new QTableWidgetItem(platform::VisibleText(aText));
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     return item;
 }
@@ -101,7 +102,8 @@ void TCallListDialog::Show(const TCallListView &aList)
     }
     if (!aList.Problem.isEmpty()) {
         // what was shown stays: an old list beats an empty window
-        fState->setText(QStringLiteral("Die Anrufliste kann nicht gelesen werden: ") + aList.Problem);
+        fState->setText(QStringLiteral("Die Anrufliste kann nicht gelesen werden: ")
+                        + platform::VisibleText(aList.Problem));
         return;
     }
     fCalls = aList.Calls;

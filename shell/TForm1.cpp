@@ -206,7 +206,7 @@ TForm1::TForm1(TMainView &aView, const QStringList &aArguments, const TFormLimit
         if (form)
             form->fView.AppendMemo(ctl::mmoLog, aLine);
     };
-    fTelephony = std::make_unique<TTelephony>(*fJobs, *secrets, *fLimits.Clock, exchange, log);
+    fTelephony = std::make_unique<TTelephony>(*fJobs, *secrets, *fLimits.Clock, exchange, fLimits.Lists, log);
     fView.SetEvents(fEvents.get());
 }
 

@@ -2,6 +2,7 @@
 
 #include "TClock.h"
 #include "TLimits.h"
+#include "TListLimits.h"
 
 namespace platform {
 class TSecretStore;
@@ -45,4 +46,6 @@ struct TFormLimits
     /// How often the router's phone books are read again.
     static constexpr int kPhoneBookRefreshMs = 6 * 60 * 60 * 1000;
     int PhoneBookRefreshMs = kPhoneBookRefreshMs;
+    /// Bounds of each reading of the router's phone books and call list.
+    router::TListLimits Lists;
 };

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "TCallListTexts.h"
+#include "TPlainText.h"
 #include "TWindowLayout.h"
 
 namespace {
@@ -29,6 +30,17 @@ QString Bool(bool aValue)
 
 // Every line is filled in one step (one multi-argument arg): the quoted texts come from
 // outside and may hold "%1" or "%0", which a further arg would take for its own place.
+// The texts a person reads are written as the Qt window shows them (Shown): characters
+// that would not be seen are marked.
+
+namespace {
+
+QString Shown(const QString &aText)
+{
+    return TJsonWindow::Quote(platform::VisibleText(aText));
+}
+
+} // namespace
 
 TJsonWindow::TJsonWindow()
 {
@@ -72,8 +84,9 @@ QString TJsonWindow::Quote(const QString &aText)
 void TJsonWindow::SetLabelText(const QString &aName, const QString &aText)
 {
     shell::RequireWindowControl(aName, TControlKind::Label);
-    fLabels.insert(aName, aText);
-    WriteLine(QStringLiteral("{\"op\":\"label\",\"name\":%1,\"text\":%2}").arg(Quote(aName), Quote(aText)));
+    const QString shown = platform::VisibleText(aText);
+    fLabels.insert(aName, shown);
+    WriteLine(QStringLiteral("{\"op\":\"label\",\"name\":%1,\"text\":%2}").arg(Quote(aName), Quote(shown)));
 }
 
 QString TJsonWindow::LabelText(const QString &aName) const
@@ -85,7 +98,7 @@ QString TJsonWindow::LabelText(const QString &aName) const
 void TJsonWindow::AppendMemo(const QString &aName, const QString &aText)
 {
     shell::RequireWindowControl(aName, TControlKind::Memo);
-    WriteLine(QStringLiteral("{\"op\":\"append\",\"name\":%1,\"text\":%2}").arg(Quote(aName), Quote(aText)));
+    WriteLine(QStringLiteral("{\"op\":\"append\",\"name\":%1,\"text\":%2}").arg(Quote(aName), Shown(aText)));
 }
 
 void TJsonWindow::ClearMemo(const QString &aName)
@@ -104,19 +117,19 @@ void TJsonWindow::ShowPicture(const QString &aName, const QString &aFile, const 
 void TJsonWindow::ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds)
 {
     WriteLine(QStringLiteral("{\"op\":\"balloon\",\"title\":%1,\"text\":%2,\"icon\":\"info\",\"seconds\":%3}")
-                  .arg(Quote(aTitle), Quote(aText), QString::number(aSeconds)));
+                  .arg(Shown(aTitle), Shown(aText), QString::number(aSeconds)));
 }
 
 void TJsonWindow::ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText)
 {
     WriteLine(QStringLiteral("{\"op\":\"box\",\"kind\":\"%1\",\"caption\":%2,\"text\":%3}")
-                  .arg(BoxKindName(aKind), Quote(aCaption), Quote(aText)));
+                  .arg(BoxKindName(aKind), Shown(aCaption), Shown(aText)));
 }
 
 void TJsonWindow::ShowBoxAt(TBoxKind aKind, const QString &aCaption, const QString &aText, QPoint aTopLeft)
 {
     WriteLine(QStringLiteral("{\"op\":\"box\",\"kind\":\"%1\",\"caption\":%2,\"text\":%3,\"x\":%4,\"y\":%5}")
-                  .arg(BoxKindName(aKind), Quote(aCaption), Quote(aText), QString::number(aTopLeft.x()),
+                  .arg(BoxKindName(aKind), Shown(aCaption), Shown(aText), QString::number(aTopLeft.x()),
                        QString::number(aTopLeft.y())));
 }
 
@@ -156,7 +169,7 @@ void TJsonWindow::PopupMenuAt(QPoint)
 
 void TJsonWindow::SetStatusTip(const QString &aText)
 {
-    WriteLine(QStringLiteral("{\"op\":\"tooltip\",\"text\":%1}").arg(Quote(aText)));
+    WriteLine(QStringLiteral("{\"op\":\"tooltip\",\"text\":%1}").arg(Shown(aText)));
 }
 
 void TJsonWindow::ShowSettings(const QString &aFile, std::function<void(bool aSaved)> aClosed)
@@ -176,11 +189,11 @@ void TJsonWindow::ShowCallList(const TCallListView &aList)
     for (const TCall &call : aList.Calls) {
         calls.append(QStringLiteral("{\"id\":%1,\"date\":%2,\"kind\":%3,\"name\":%4,\"number\":%5,\"duration\":%6}")
                          .arg(QString::number(call.Id), Quote(shell::CallListDate(call)),
-                              Quote(router::CallKindText(call.Kind)), Quote(call.Name), Quote(call.Number),
+                              Quote(router::CallKindText(call.Kind)), Shown(call.Name), Shown(call.Number),
                               QString::number(call.DurationSeconds)));
     }
     WriteLine(QStringLiteral("{\"op\":\"calllist\",\"calls\":[%1],\"problem\":%2}")
-                  .arg(calls.join(u','), Quote(aList.Problem)));
+                  .arg(calls.join(u','), Shown(aList.Problem)));
 }
 
 void TJsonWindow::ShowFirstTime()

@@ -8,21 +8,24 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "TPlainText.h"
+
 namespace shell {
 
 QString NotificationBody(const QString &aText)
 {
+    const QString shown = platform::VisibleText(aText);
     QString body;
-    body.reserve(aText.size());
-    for (qsizetype i = 0; i < aText.size(); ++i) {
-        const QChar c = aText.at(i);
+    body.reserve(shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown.at(i);
         if (c == u'&')
             body += QStringLiteral("&amp;");
         else if (c == u'<')
             body += QStringLiteral("&lt;");
         else if (c == u'>')
             body += QStringLiteral("&gt;");
-        else if (c == u'\r' && i + 1 < aText.size() && aText.at(i + 1) == u'\n')
+        else if (c == u'\r' && i + 1 < shown.size() && shown.at(i + 1) == u'\n')
             continue;
         else
             body += c;
@@ -75,8 +78,8 @@ void TNotifier::Send(const QString &aTitle, const QString &aText, int aMilliseco
 {
     TTitleState &state = fTitles[aTitle];
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
-    call << kAppName << state.fShownId << kIconName << aTitle << shell::NotificationBody(aText) << QStringList()
-         << QVariantMap() << aMilliseconds;
+    call << kAppName << state.fShownId << kIconName << platform::VisibleText(aTitle) << shell::NotificationBody(aText)
+         << QStringList() << QVariantMap() << aMilliseconds;
     state.fWaiting = true;
     auto *watcher = new QDBusPendingCallWatcher(fBus.asyncCall(call, kReplyTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,

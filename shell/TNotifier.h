@@ -7,8 +7,9 @@
 
 namespace shell {
 
-/// aText as a notification body: CR LF as line breaks and '&', '<', '>' as entities, so that
-/// a server that reads a subset of HTML shows the text as it is.
+/// aText as a notification body: characters that would not be seen marked
+/// (platform::VisibleText), CR LF as line breaks and '&', '<', '>' as entities, so that a
+/// server that reads a subset of HTML shows the text as it is.
 QString NotificationBody(const QString &aText);
 
 } // namespace shell

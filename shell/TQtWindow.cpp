@@ -22,15 +22,18 @@
 
 #include "TBoxTexts.h"
 #include "TNotifier.h"
+#include "TPlainText.h"
 #include "TSettingsDialog.h"
 #include "TWindowEvents.h"
 #include "TWindowLayout.h"
 
 namespace {
 
+// outside text as it is shown: characters that would not be seen are marked
+// (platform::VisibleText), CR LF line ends become the widgets' LF
 QString ScreenText(const QString &aText)
 {
-    QString text = aText;
+    QString text = platform::VisibleText(aText);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }
@@ -283,8 +286,9 @@ void TQtWindow::BuildTrayMenu()
 
 void TQtWindow::SetStatusTip(const QString &aText)
 {
-    setToolTip(aText);
-    fTrayIcon->setToolTip(aText);
+    const QString shown = ScreenText(aText);
+    setToolTip(shown);
+    fTrayIcon->setToolTip(shown);
 }
 
 void TQtWindow::ShowCallList(const TCallListView &aList)
@@ -386,15 +390,18 @@ void TQtWindow::ShowPicture(const QString &aName, const QString &, const QImage 
 
 void TQtWindow::ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds)
 {
+    // the notification service and the tray get the text as the window shows it
+    const QString title = platform::VisibleText(aTitle);
+    const QString text = platform::VisibleText(aText);
     if (fNotificationsEnabled) {
         if (!fNotifier)
             UseNotificationBus(QDBusConnection::sessionBus());
         if (fNotifier->Available()) {
-            fNotifier->Notify(aTitle, aText, aSeconds * 1000);
+            fNotifier->Notify(title, text, aSeconds * 1000);
             return;
         }
     }
-    ShowTrayBalloon(aTitle, aText, aSeconds * 1000);
+    ShowTrayBalloon(title, text, aSeconds * 1000);
 }
 
 void TQtWindow::UseNotificationBus(const QDBusConnection &aBus)
@@ -416,7 +423,7 @@ void TQtWindow::ShowTrayBalloon(const QString &aTitle, const QString &aText, int
         fBalloonPlace.start();
         return;
     }
-    fTrayIcon->showMessage(aTitle, ScreenText(aText), QSystemTrayIcon::Information, aMilliseconds);
+    fTrayIcon->showMessage(ScreenText(aTitle), ScreenText(aText), QSystemTrayIcon::Information, aMilliseconds);
     emit TrayBalloonShown(aTitle, aText);
 }
 
@@ -431,7 +438,7 @@ void TQtWindow::ShowWaitingBalloon()
         return;
     const TWaitingBalloon balloon = *std::exchange(fWaitingBalloon, std::nullopt);
     fBalloonPlace.stop();
-    fTrayIcon->showMessage(balloon.fTitle, ScreenText(balloon.fText), QSystemTrayIcon::Information,
+    fTrayIcon->showMessage(ScreenText(balloon.fTitle), ScreenText(balloon.fText), QSystemTrayIcon::Information,
                            int(balloon.fUntil.remainingTime()));
     emit TrayBalloonShown(balloon.fTitle, balloon.fText);
 }
@@ -481,13 +488,13 @@ void TQtWindow::OpenOrAddToBox(TBoxKind aKind, const QString &aCaption, const QS
         if (!fBoxUpdate.isActive())
             fBoxUpdate.start();
         // the details may be closed: each message is also kept in the log
-        fMemos.value(ctl::mmoLog)->appendPlainText(shell::BoxLogLine(aKind, aText));
+        fMemos.value(ctl::mmoLog)->appendPlainText(ScreenText(shell::BoxLogLine(aKind, aText)));
         return;
     }
     fBoxAdded.at(slot).clear();
     fBoxAddedCount.at(slot) = 0;
-    auto *box =
-        new QMessageBox(BoxIcon(aKind), aCaption, ScreenText(aText), QMessageBox::Ok, isVisible() ? this : nullptr);
+    auto *box = new QMessageBox(BoxIcon(aKind), ScreenText(aCaption), ScreenText(aText), QMessageBox::Ok,
+                                isVisible() ? this : nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     // error texts quote what the router or the rating service sent: text, never markup

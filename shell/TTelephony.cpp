@@ -145,12 +145,13 @@ QString WithCapital(QString aText)
 } // namespace
 
 TTelephony::TTelephony(TJobs &aJobs, platform::TSecretStore &aSecrets, const TClock &aClock,
-                       const TClientLimits &aLimits, TLog aLog, QObject *aParent)
+                       const TClientLimits &aLimits, const router::TListLimits &aLists, TLog aLog, QObject *aParent)
     : QObject(aParent)
     , fJobs(aJobs)
     , fSecrets(aSecrets)
     , fClock(aClock)
     , fLimits(aLimits)
+    , fLists(aLists)
     , fLog(std::move(aLog))
     , fIndex(std::make_shared<const TPhoneBookIndex>())
 {
@@ -243,7 +244,7 @@ void TTelephony::ReadBooks(const QString &aPassword, const QString &aProblem, bo
         finished();
         return;
     }
-    fJobs.Run([target = fTarget, aPassword, limits = fLimits, self = QPointer<TTelephony>(this),
+    fJobs.Run([target = fTarget, aPassword, limits = fLimits, lists = fLists, self = QPointer<TTelephony>(this),
                finished]() -> TJobs::TApply {
         std::shared_ptr<const TPhoneBookIndex> index;
         QStringList notes;
@@ -252,7 +253,7 @@ void TTelephony::ReadBooks(const QString &aPassword, const QString &aProblem, bo
         QString problem;
         try {
             const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits);
-            const QList<TRouterPhoneBook> read = router::FetchPhoneBooks(*client, notes);
+            const QList<TRouterPhoneBook> read = router::FetchPhoneBooks(*client, notes, lists);
             for (const TRouterPhoneBook &book : read)
                 contacts += int(book.Contacts.size());
             books = read.size();
@@ -353,13 +354,13 @@ void TTelephony::CheckMissedCalls(const QDateTime &aLiveSince, TMissedFound aFou
                 fLog(QStringLiteral("Verpasste Anrufe nicht abgefragt: ") + aProblem);
             return;
         }
-        fJobs.Run([target = fTarget, aPassword, limits = fLimits, aLiveSince, clock = &fClock,
+        fJobs.Run([target = fTarget, aPassword, limits = fLimits, lists = fLists, aLiveSince, clock = &fClock,
                    self = QPointer<TTelephony>(this), found]() -> TJobs::TApply {
             shell::TMissedCalls missed;
             QString problem;
             try {
                 const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits);
-                const TCallList list = router::FetchCallList(*client);
+                const TCallList list = router::FetchCallList(*client, 0, lists);
                 const QString path = platform::ProgramFile(shell::kCallsSeenFile);
                 const platform::TFileRead marker = platform::ReadRegularFile(path, kMaxCallsSeenBytes);
                 // a marker that is missing or damaged counts as none; one that cannot be read
@@ -394,13 +395,13 @@ void TTelephony::FetchCallList(TListDone aDone)
             done(TCallList(), aProblem);
             return;
         }
-        fJobs.Run([target = fTarget, aPassword, limits = fLimits, self = QPointer<TTelephony>(this),
+        fJobs.Run([target = fTarget, aPassword, limits = fLimits, lists = fLists, self = QPointer<TTelephony>(this),
                    done]() -> TJobs::TApply {
             TCallList list;
             QString problem;
             try {
                 const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits);
-                list = router::FetchCallList(*client);
+                list = router::FetchCallList(*client, 0, lists);
                 list.Calls = router::NewestFirst(list.Calls);
             } catch (...) {
                 problem = WithCapital(ProblemOf(std::current_exception()));

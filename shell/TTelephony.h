@@ -11,6 +11,7 @@
 
 #include "TCallList.h"
 #include "TClient.h"
+#include "TListLimits.h"
 #include "TPhoneBookIndex.h"
 
 class TClock;
@@ -86,10 +87,10 @@ public:
     using TDialDone = std::function<void(const QString &aProblem)>;
 
     /// Works through aJobs with aSecrets as the keyring and aClock for the time; aLimits bound
-    /// every exchange. The three must outlive this object. aLog gets the lines for the
-    /// window's log pane.
+    /// every exchange, aLists each reading of the phone books or the call list. The first
+    /// three must outlive this object. aLog gets the lines for the window's log pane.
     TTelephony(TJobs &aJobs, platform::TSecretStore &aSecrets, const TClock &aClock, const TClientLimits &aLimits,
-               TLog aLog, QObject *aParent = nullptr);
+               const router::TListLimits &aLists, TLog aLog, QObject *aParent = nullptr);
     ~TTelephony() override;
 
     /// The router (its address, SOAP port and the login's user). A new one reads its phone
@@ -139,6 +140,7 @@ private:
     platform::TSecretStore &fSecrets;
     const TClock &fClock;
     TClientLimits fLimits;
+    router::TListLimits fLists;
     TLog fLog;
     TTarget fTarget;
     bool fStarted = false;

@@ -4,6 +4,7 @@
 // neither the password nor a digest response is ever written.
 
 #include <functional>
+#include <optional>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,6 +83,8 @@ protected:
         TBoxCommand command(fHome.filePath(QStringLiteral("fritz_config.cfg")), environment, limits);
         if (aClock)
             command.SetClock(*aClock);
+        if (fListLimits)
+            command.SetListLimits(*fListLimits);
         const TBoxExit status = command.Run(aArguments);
         fOutput = command.Output();
         fErrors = command.Errors();
@@ -94,6 +97,7 @@ protected:
     TTr64Sim fSim {fSoap, TWebUiSim::kDefaultUserName, TWebUiSim::kDefaultPassword.toUtf8()};
     QByteArray fOutput;
     QByteArray fErrors;
+    std::optional<router::TListLimits> fListLimits;
 };
 
 class Tr64CommandTest : public Tr64CommandBase, public ::testing::WithParamInterface<TTr64Row>
@@ -117,6 +121,22 @@ TEST_P(Tr64CommandTest, RunsAgainstTheRouter)
     const QByteArray written = fOutput + fErrors;
     EXPECT_FALSE(!row.Password.isEmpty() && written.contains(row.Password.toUtf8()));
     EXPECT_FALSE(written.contains("response=") || written.contains("nonce"));
+}
+
+// the phone book list of a router naming 200,000 books, as --json writes the first 64
+QByteArray FirstBooksJson()
+{
+    QByteArray json = "{\"Phonebooks\":[{\"Id\":0,\"Name\":\"Telefonbuch\"},{\"Id\":1,\"Name\":\"Firma\"}";
+    for (int id = 2; id < router::TListLimits::kMaxPhoneBooks; ++id)
+        json += ",{\"Id\":" + QByteArray::number(id) + ",\"Name\":\"Buch " + QByteArray::number(id) + "\"}";
+    return json + "]}\n";
+}
+
+// a book the router names "Rechnung<U+202E>gnp.exe", which a screen would show as
+// "Rechnungexe.png"
+void ReversingBookName(TTr64Sim &aSim)
+{
+    aSim.SetPhonebooks({{"Rechnung\xE2\x80\xAEgnp.exe", TTr64Sim::DefaultPhonebooks().at(1).Xml}});
 }
 
 const TTr64Row kTr64Rows[] = {
@@ -170,6 +190,28 @@ const TTr64Row kTr64Rows[] = {
      {},
      {},
      nullptr},
+    {"PhonebooksOfAVeryLongList",
+     Args({"--json", "phonebooks"}),
+     TBoxExit::Done,
+     FirstBooksJson(),
+     "der Router nennt 200.000 Telefonbücher; nur die ersten 64 werden gelesen",
+     {},
+     [](TTr64Sim &aSim) { aSim.SetListedPhonebooks(200000); }},
+    // the terminal shows a mark where the name hides a character; JSON, for scripts, keeps it
+    {"HiddenCharacterOfANameMarked",
+     Args({"phonebooks"}),
+     TBoxExit::Done,
+     "Phonebooks[0].Id:   0\nPhonebooks[0].Name: Rechnung\xEF\xBF\xBDgnp.exe\n",
+     {},
+     {},
+     ReversingBookName},
+    {"HiddenCharacterOfANameKeptInJson",
+     Args({"--json", "phonebooks"}),
+     TBoxExit::Done,
+     "{\"Phonebooks\":[{\"Id\":0,\"Name\":\"Rechnung\xE2\x80\xAEgnp.exe\"}]}\n",
+     {},
+     {},
+     ReversingBookName},
     {"PhonebooksNoneThere",
      Args({"--json", "phonebooks"}),
      TBoxExit::Done,
@@ -324,6 +366,21 @@ const TCallsRow kCallsRows[] = {
          aSim.SetCallList("<root><Call><Type>1</Type></Call>"
                           "<Call><Id>2</Id><Type>1</Type><Date>gestern</Date><Duration>lang</Duration></Call></root>");
      }},
+    // a name that would turn the writing direction or start a terminal's escape sequence (the
+    // C1 CSI) is shown with marks in their place
+    {"HiddenCharactersMarked",
+     Args({"calls"}),
+     TBoxExit::Done,
+     "13.12.2026 10:00  eingehend  Evil\xEF\xBF\xBD"
+     "31m\xEF\xBF\xBD"
+     "ab  0301234567  0:01\n",
+     {},
+     [](TTr64Sim &aSim, TWebSim &) {
+         aSim.SetCallList("<root><Call><Id>1</Id><Type>1</Type><Caller>0301234567</Caller><Called>987654</Called>"
+                          "<Name>Evil&#x9B;31m\xE2\x80\xAE"
+                          "ab</Name><Date>13.12.26 10:00</Date>"
+                          "<Duration>0:01</Duration></Call></root>");
+     }},
     {"DaysZero", Args({"calls", "--days", "0"}), TBoxExit::Usage, "",
      "--days erwartet eine ganze Zahl größer als 0, nicht „0“", nullptr},
     {"DaysNegative", Args({"calls", "--days=-3"}), TBoxExit::Usage, "", "--days erwartet eine ganze Zahl größer als 0",
@@ -388,6 +445,24 @@ TEST_F(CallsCommandTest, JsonHoldsEveryFieldOfEveryCall)
 
 // the router set up anew shows another certificate: refused with the German reason and no
 // word to the router over TLS, until trust takes the new one
+// no time left for a reading: the call list is refused with the reason, the phone books
+// are left out with a note
+TEST_F(Tr64CommandBase, ListsEndAtTheOverallTime)
+{
+    fListLimits = router::TListLimits();
+    fListLimits->TotalTimeMs = 0;
+    EXPECT_EQ(Run(Args({"calls"}), TWebUiSim::kDefaultPassword, fSoap.Port()), TBoxExit::Failed);
+    EXPECT_EQ(fOutput, "");
+    EXPECT_EQ(fErrors,
+              "tonwacht-box: Das Lesen der Anrufliste wurde nach 0 s abgebrochen; der Router hat sie nicht "
+              "rechtzeitig geliefert\n");
+
+    EXPECT_EQ(Run(Args({"--json", "phonebooks"}), TWebUiSim::kDefaultPassword, fSoap.Port()), TBoxExit::Done);
+    EXPECT_EQ(fOutput, "{\"Phonebooks\":[]}\n");
+    EXPECT_EQ(fErrors, "tonwacht-box: nach 0 s abgebrochen: 2 von 2 Telefonbüchern nicht gelesen\n");
+    EXPECT_EQ(fSim.PhonebookQuestions(), 0);
+}
+
 TEST_F(Tr64CommandBase, AChangedCertificateIsRefusedUntilTrustTakesIt)
 {
     const QString password = TWebUiSim::kDefaultPassword;
@@ -498,6 +573,30 @@ protected:
     QByteArray fOutput;
     QByteArray fErrors;
 };
+
+// boxsim naming 200,000 phone books: tonwacht-box reads the first 64 and says so
+TEST_F(Tr64Programs, TonwachtBoxReadsTheFirstBooksOfALongList)
+{
+    StartRouter(Args({"--login-password", "Pw-4711", "--tr64-phonebook-ids", "200000"}));
+    EXPECT_EQ(RunBox(Args({"phonebooks"})), 0) << fErrors.toStdString();
+    EXPECT_EQ(fOutput.count("].Name: "), 64);
+    EXPECT_TRUE(fOutput.endsWith("Phonebooks[63].Id:   63\nPhonebooks[63].Name: Buch 63\n")) << fOutput.toStdString();
+    EXPECT_EQ(fErrors, "tonwacht-box: der Router nennt 200.000 Telefonbücher; nur die ersten 64 werden gelesen\n");
+}
+
+// a phone book name that would turn the writing direction reaches the terminal with a mark
+// in its place, and --json output with the name as it came
+TEST_F(Tr64Programs, TonwachtBoxMarksWhatTheTerminalWouldHide)
+{
+    const QString book = fHome.filePath(QStringLiteral("book.xml"));
+    ASSERT_TRUE(WriteFileBytes(book, TTr64Sim::DefaultPhonebooks().at(1).Xml));
+    StartRouter({QStringLiteral("--login-password"), QStringLiteral("Pw-4711"), QStringLiteral("--tr64-phonebook"),
+                 QStringLiteral("Rechnung\u202Egnp.exe=") + book});
+    EXPECT_EQ(RunBox(Args({"phonebooks"})), 0) << fErrors.toStdString();
+    EXPECT_EQ(fOutput, "Phonebooks[0].Id:   0\nPhonebooks[0].Name: Rechnung\xEF\xBF\xBDgnp.exe\n");
+    EXPECT_EQ(RunBox(Args({"--json", "phonebooks"})), 0) << fErrors.toStdString();
+    EXPECT_EQ(fOutput, "{\"Phonebooks\":[{\"Id\":0,\"Name\":\"Rechnung\xE2\x80\xAEgnp.exe\"}]}\n");
+}
 
 // tonwacht-box dials through a running boxsim, over TLS, which reports it
 TEST_F(Tr64Programs, BoxsimReportsTheNumberTonwachtBoxDialled)

@@ -168,6 +168,8 @@ const TSimOption kSimOptions[] = {
     {"--soap-paths", "both"},
     {"--upnp-status", "off"},
     {"--tr64-phonebook", "Buch=/nonexistent/book.xml"},
+    {"--tr64-phonebook-ids", "200000"},
+    {"--tr64-phonebook-delay", "100"},
     {"--tr64-calllist", "/nonexistent/calls.xml"},
     {"--dialling-help", "off"},
     {"--tr64-tls", "off"},

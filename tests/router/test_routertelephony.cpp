@@ -1,8 +1,11 @@
 // The router's telephony over TR-064 against the simulated router: all phone books with their
-// names, the call list with its days, the dialling help's fault in German, and the phone
-// book document written for keeping that reads back to the same books.
+// names, the call list with its days, the bounds of both readings (the first books of a
+// long list, one overall time), the dialling help's fault in German, and the phone book
+// document written for keeping that reads back to the same books.
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <QTemporaryDir>
 
@@ -23,11 +26,29 @@ protected:
         fLimits.ExchangeTimeoutMs = 5000;
     }
 
+    TTr64Client &Client()
+    {
+        if (!fClient)
+            fClient = std::make_unique<TTr64Client>(QStringLiteral("127.0.0.1"), fSoap.Port(), QStringLiteral("admin"),
+                                                    QStringLiteral("geheim"),
+                                                    fTrust.filePath(QStringLiteral("tr64-trust.txt")), fLimits);
+        return *fClient;
+    }
+
     TWebSim fSoap;
     TTr64Sim fSim {fSoap, "admin", "geheim"};
     TClientLimits fLimits;
     QTemporaryDir fTrust;
+    std::unique_ptr<TTr64Client> fClient;
 };
+
+QStringList BookNames(const QList<TRouterPhoneBook> &aBooks)
+{
+    QStringList names;
+    for (const TRouterPhoneBook &book : aBooks)
+        names.append(book.Name);
+    return names;
+}
 
 } // namespace
 
@@ -120,4 +141,91 @@ TEST(PhoneBooksXmlTest, ReadsBackToTheSameBooks)
     }
     EXPECT_EQ(read.at(1).Name, QStringLiteral("Leer"));
     EXPECT_TRUE(read.at(1).Contacts.isEmpty());
+}
+
+// a router naming 200,000 books: the first 64 are asked for and read, and the note says so
+TEST_F(RouterTelephonyTest, ReadsTheFirstBooksOfAVeryLongList)
+{
+    fSim.SetListedPhonebooks(200000);
+    QStringList notes;
+    const QList<TRouterPhoneBook> read = router::FetchPhoneBooks(Client(), notes);
+    ASSERT_EQ(read.size(), router::TListLimits::kMaxPhoneBooks);
+    EXPECT_EQ(read.at(0).Name, QStringLiteral("Telefonbuch"));
+    EXPECT_EQ(read.at(63).Name, QStringLiteral("Buch 63"));
+    EXPECT_EQ(fSim.PhonebookQuestions(), 64);
+    EXPECT_EQ(notes,
+              QStringList {QStringLiteral("der Router nennt 200.000 Telefonbücher; nur die ersten 64 werden gelesen")});
+
+    // the names alone, as tonwacht-box lists them, keep the same bound
+    notes.clear();
+    router::TListLimits limits;
+    limits.MaxPhoneBooks = 3;
+    const QList<router::TPhoneBookEntry> listed = router::ListPhoneBooks(Client(), notes, limits);
+    ASSERT_EQ(listed.size(), 3);
+    EXPECT_EQ(listed.at(2).Name, QStringLiteral("Buch 2"));
+    EXPECT_EQ(notes,
+              QStringList {QStringLiteral("der Router nennt 200.000 Telefonbücher; nur die ersten 3 werden gelesen")});
+}
+
+// a slow router: once the overall time is over, no book is asked for any more; the books read
+// are kept and the note counts those left out
+TEST_F(RouterTelephonyTest, StopsAtTheOverallTimeAndKeepsWhatWasRead)
+{
+    fSim.SetPhonebooks({});
+    fSim.SetListedPhonebooks(20);
+    // each book costs two answers of 100 ms: far more than the time allowed for all
+    fSim.SetPhonebookDelay(100);
+    router::TListLimits limits;
+    limits.TotalTimeMs = 250;
+    QStringList notes;
+    const QList<TRouterPhoneBook> read = router::FetchPhoneBooks(Client(), notes, limits);
+    ASSERT_LT(read.size(), 20);
+    EXPECT_LT(fSim.PhonebookQuestions(), 20);
+    QStringList expected;
+    for (qsizetype id = 0; id < read.size(); ++id)
+        expected.append(QStringLiteral("Buch ") + QString::number(id));
+    EXPECT_EQ(BookNames(read), expected);
+    EXPECT_EQ(notes,
+              QStringList {QStringLiteral("nach 250 ms abgebrochen: ") + QString::number(20 - read.size())
+                           + QStringLiteral(" von 20 Telefonbüchern nicht gelesen")});
+}
+
+// an exchange that runs out after the overall time counts as the time being over, not as a
+// failed reading
+TEST_F(RouterTelephonyTest, AnExchangeRunningOutAfterTheOverallTimeEndsTheReadingQuietly)
+{
+    fLimits.ExchangeTimeoutMs = 300;
+    fSim.SetPhonebookDelay(1000);
+    router::TListLimits limits;
+    limits.TotalTimeMs = 100;
+    QStringList notes;
+    EXPECT_TRUE(router::FetchPhoneBooks(Client(), notes, limits).isEmpty());
+    EXPECT_EQ(notes, QStringList {QStringLiteral("nach 100 ms abgebrochen: 2 von 2 Telefonbüchern nicht gelesen")});
+    EXPECT_EQ(fSim.PhonebookQuestions(), 1);
+
+    // within the time, the same failure is the reading's
+    limits.TotalTimeMs = 60000;
+    notes.clear();
+    EXPECT_THROW(router::FetchPhoneBooks(Client(), notes, limits), TTr64Error);
+}
+
+TEST_F(RouterTelephonyTest, NoTimeLeftReadsNothingAndSaysWhatIsMissing)
+{
+    router::TListLimits limits;
+    limits.TotalTimeMs = 0;
+    QStringList notes;
+    EXPECT_TRUE(router::FetchPhoneBooks(Client(), notes, limits).isEmpty());
+    EXPECT_EQ(notes, QStringList {QStringLiteral("nach 0 s abgebrochen: 2 von 2 Telefonbüchern nicht gelesen")});
+    EXPECT_EQ(fSim.PhonebookQuestions(), 0);
+
+    try {
+        router::FetchCallList(Client(), 0, limits);
+        FAIL() << "no error";
+    } catch (const TTr64Error &error) {
+        EXPECT_EQ(error.Kind(), TTr64Error::TKind::Unreachable);
+        EXPECT_EQ(error.Message(),
+                  QStringLiteral("Das Lesen der Anrufliste wurde nach 0 s abgebrochen; der Router "
+                                 "hat sie nicht rechtzeitig geliefert"));
+    }
+    EXPECT_NE(fSoap.LastRequest().Path, TTr64Sim::kCallListPath);
 }

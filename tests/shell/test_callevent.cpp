@@ -265,3 +265,28 @@ TEST_F(PlaceholdersInCallLines, RoutersModelNameIsShownAsItIs)
                   + QStringLiteral("\r\nFirmware: %1.%0 OEM:  LANG:  Annex:  Country:  Flag: \r\nSeriennummer: %99"));
     EXPECT_EQ(balloons.first().value(QStringLiteral("seconds")).toInt(), 10);
 }
+
+// Characters of a call monitor line that would not be seen (here a terminal's escape, the
+// soft hyphen and a C1 control, all of which Windows-1252 carries) are marked in the panes
+// and the balloon; the journal keeps the line's bytes as they came.
+TEST_F(PlaceholdersInCallLines, HiddenCharactersAreMarkedOnScreenAndKeptInTheJournal)
+{
+    TForm1 &form = MakeForm();
+    const QByteArray number = "030\x1b[2J\xad"
+                              "12\x9d";
+    Present(form, "05.03.21 14:07:09;RING;0;" + number + ";0302;SIP0;");
+
+    const QString shown = QStringLiteral("030\uFFFD[2J\uFFFD12\uFFFD");
+    EXPECT_TRUE(fWindow.Lines().contains(Append("mmoCalls", QStringLiteral("Rufnummer:   ") + shown)))
+        << fWindow.Lines().join(u'\n').toStdString();
+    const QList<QJsonObject> balloons = JsonOperations("balloon");
+    ASSERT_EQ(balloons.size(), 1);
+    EXPECT_TRUE(balloons.first().value(QStringLiteral("text")).toString().contains(shown));
+    for (const QJsonObject &operation : JsonOperations()) {
+        const QString text = operation.value(QStringLiteral("text")).toString();
+        EXPECT_FALSE(text.contains(u'\x1b') || text.contains(u'\u00AD') || text.contains(u'\u009D'))
+            << text.toStdString();
+    }
+    EXPECT_EQ(ReadFileBytes(fHome.filePath(QStringLiteral("fritzcalls.txt"))),
+              "05.03.21 14:07:09  Anruf von: " + number + " an: 0302\r\n");
+}

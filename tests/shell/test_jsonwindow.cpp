@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -11,8 +12,11 @@
 
 namespace {
 
-// placeholders of QString::arg and of printf, a quote, a backslash and control characters
-const QString kHostile = QStringLiteral("%0 %1 %2 %3 %4 %5 %L1 %% %s %n %99 \" \\ \r\n\t\x01 \u2028");
+// placeholders of QString::arg and of printf, a quote, a backslash, control characters and
+// a character that turns the writing direction
+const QString kHostile = QStringLiteral("%0 %1 %2 %3 %4 %5 %L1 %% %s %n %99 \" \\ \r\n\t\x01 \u2028 \u202Eab");
+// kHostile as the window shows it: what would not be seen is marked, line ends and tabs stay
+const QString kHostileShown = QStringLiteral("%0 %1 %2 %3 %4 %5 %L1 %% %s %n %99 \" \\ \r\n\t\uFFFD \uFFFD \uFFFDab");
 
 QJsonObject LastOperation(const TRecordingWindow &aWindow)
 {
@@ -28,51 +32,68 @@ QJsonObject LastOperation(const TRecordingWindow &aWindow)
 
 } // namespace
 
-TEST(JsonWindowOutsideText, EveryOperationKeepsItsTextsAndNumbers)
+TEST(JsonWindowOutsideText, EveryOperationShowsItsTextsAndNumbers)
 {
     TRecordingWindow window;
 
     window.SetLabelText(ctl::lbl1, kHostile);
     QJsonObject operation = LastOperation(window);
     EXPECT_EQ(operation.value(QStringLiteral("name")).toString(), QStringLiteral("lbl1"));
-    EXPECT_EQ(operation.value(QStringLiteral("text")).toString(), kHostile);
+    EXPECT_EQ(operation.value(QStringLiteral("text")).toString(), kHostileShown);
 
     window.AppendMemo(ctl::mmoLog, kHostile);
     operation = LastOperation(window);
     EXPECT_EQ(operation.value(QStringLiteral("name")).toString(), QStringLiteral("mmoLog"));
-    EXPECT_EQ(operation.value(QStringLiteral("text")).toString(), kHostile);
+    EXPECT_EQ(operation.value(QStringLiteral("text")).toString(), kHostileShown);
 
     window.ClearMemo(ctl::anruferInfo);
     EXPECT_EQ(LastOperation(window).value(QStringLiteral("name")).toString(), QStringLiteral("anruferInfo"));
 
     window.ShowPicture(ctl::img1, kHostile, QImage(7, 5, QImage::Format_RGB888));
     operation = LastOperation(window);
+    // a file name is no text to read: it stays as it is
     EXPECT_EQ(operation.value(QStringLiteral("file")).toString(), kHostile);
     EXPECT_EQ(operation.value(QStringLiteral("width")).toInt(), 7);
     EXPECT_EQ(operation.value(QStringLiteral("height")).toInt(), 5);
 
     window.ShowBalloon(kHostile, kHostile, 10);
     operation = LastOperation(window);
-    EXPECT_EQ(operation.value(QStringLiteral("title")).toString(), kHostile);
-    EXPECT_EQ(operation.value(QStringLiteral("text")).toString(), kHostile);
+    EXPECT_EQ(operation.value(QStringLiteral("title")).toString(), kHostileShown);
+    EXPECT_EQ(operation.value(QStringLiteral("text")).toString(), kHostileShown);
     EXPECT_EQ(operation.value(QStringLiteral("icon")).toString(), QStringLiteral("info"));
     EXPECT_EQ(operation.value(QStringLiteral("seconds")).toInt(), 10);
 
     window.ShowBox(TBoxKind::Warning, kHostile, kHostile);
     operation = LastOperation(window);
     EXPECT_EQ(operation.value(QStringLiteral("kind")).toString(), QStringLiteral("warning"));
-    EXPECT_EQ(operation.value(QStringLiteral("caption")).toString(), kHostile);
-    EXPECT_EQ(operation.value(QStringLiteral("text")).toString(), kHostile);
+    EXPECT_EQ(operation.value(QStringLiteral("caption")).toString(), kHostileShown);
+    EXPECT_EQ(operation.value(QStringLiteral("text")).toString(), kHostileShown);
 
     window.ShowBoxAt(TBoxKind::Error, kHostile, kHostile, QPoint(-3, 90));
     operation = LastOperation(window);
     EXPECT_EQ(operation.value(QStringLiteral("kind")).toString(), QStringLiteral("error"));
-    EXPECT_EQ(operation.value(QStringLiteral("caption")).toString(), kHostile);
-    EXPECT_EQ(operation.value(QStringLiteral("text")).toString(), kHostile);
+    EXPECT_EQ(operation.value(QStringLiteral("caption")).toString(), kHostileShown);
+    EXPECT_EQ(operation.value(QStringLiteral("text")).toString(), kHostileShown);
     EXPECT_EQ(operation.value(QStringLiteral("x")).toInt(), -3);
     EXPECT_EQ(operation.value(QStringLiteral("y")).toInt(), 90);
 
-    EXPECT_EQ(window.LabelText(ctl::lbl1), kHostile);
+    window.SetStatusTip(kHostile);
+    EXPECT_EQ(LastOperation(window).value(QStringLiteral("text")).toString(), kHostileShown);
+
+    TCallListView list;
+    TCall call;
+    call.Name = kHostile;
+    call.Number = QStringLiteral("030\u00AD1234");
+    list.Calls = {call};
+    list.Problem = kHostile;
+    window.ShowCallList(list);
+    operation = LastOperation(window);
+    const QJsonObject shownCall = operation.value(QStringLiteral("calls")).toArray().at(0).toObject();
+    EXPECT_EQ(shownCall.value(QStringLiteral("name")).toString(), kHostileShown);
+    EXPECT_EQ(shownCall.value(QStringLiteral("number")).toString(), QStringLiteral("030\uFFFD1234"));
+    EXPECT_EQ(operation.value(QStringLiteral("problem")).toString(), kHostileShown);
+
+    EXPECT_EQ(window.LabelText(ctl::lbl1), kHostileShown);
 }
 
 struct TUnknownName

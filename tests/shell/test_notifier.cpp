@@ -145,6 +145,23 @@ TEST_F(NotifierBus, NotifyCarriesNameIconTitleEscapedTextAndTime)
     EXPECT_EQ(delivered.at(0).at(1).toUInt(), fServer.fIds.first());
 }
 
+// a name that would turn the writing direction reaches the notification with a mark in its
+// place, in the title and in the body
+TEST_F(NotifierBus, HiddenCharactersAreMarked)
+{
+    StartServer();
+    TNotifier notifier(*fClient);
+    ASSERT_TRUE(notifier.Available());
+    QSignalSpy delivered(&notifier, &TNotifier::Delivered);
+
+    notifier.Notify(QStringLiteral("Telefon\u200BInfo"), QStringLiteral("Telefonbuch: Rechnung\u202Egnp.exe\r\nx"),
+                    10000);
+    ASSERT_TRUE(WaitFor([&delivered] { return delivered.count() == 1; }));
+    ASSERT_EQ(fServer.fCalls.size(), 1);
+    EXPECT_EQ(fServer.fCalls.first().fSummary, QStringLiteral("Telefon\uFFFDInfo"));
+    EXPECT_EQ(fServer.fCalls.first().fBody, QStringLiteral("Telefonbuch: Rechnung\uFFFDgnp.exe\nx"));
+}
+
 TEST_F(NotifierBus, CallReplacesThePreviousCallNotOtherTitles)
 {
     StartServer();

@@ -499,6 +499,57 @@ TEST(QtWindow, CallListWindowFiltersAndCallsBack)
     window.SetEvents(nullptr);
 }
 
+// outside text that would turn the writing direction or hide characters reaches every place
+// of the window with a mark in their place ("Rechnung<U+202E>gnp.exe" would read
+// "Rechnungexe.png"); line ends stay line ends
+TEST(QtWindow, HiddenCharactersOfOutsideTextAreMarkedEverywhere)
+{
+    const QString name = QStringLiteral("Rechnung\u202Egnp.exe\u200B");
+    const QString shown = QStringLiteral("Rechnung\uFFFDgnp.exe\uFFFD");
+    TQtWindow window;
+    window.SetNotificationsEnabled(false);
+    QSignalSpy balloons(&window, &TQtWindow::TrayBalloonShown);
+
+    window.SetLabelText(ctl::lblRemoteHostValue, name + QStringLiteral("\r\nzweite"));
+    EXPECT_EQ(window.findChild<QLabel *>(ctl::lblRemoteHostValue)->text(), shown + QStringLiteral("\nzweite"));
+    window.ClearMemo(ctl::anruferInfo);
+    window.AppendMemo(ctl::anruferInfo, QStringLiteral("Telefonbuch: ") + name);
+    EXPECT_EQ(window.findChild<QPlainTextEdit *>(ctl::anruferInfo)->toPlainText(),
+              QStringLiteral("Telefonbuch: ") + shown);
+    window.SetStatusTip(name);
+    EXPECT_EQ(window.toolTip(), shown);
+    EXPECT_EQ(window.CoolTrayIcon1()->toolTip(), shown);
+    window.ShowBox(TBoxKind::Error, name, name);
+    QMessageBox *box = window.OpenBox(TBoxKind::Error);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), shown);
+    EXPECT_EQ(box->windowTitle(), shown);
+    // a second message joins the open box and the log
+    window.ShowBox(TBoxKind::Error, QStringLiteral("Tonwacht"), QStringLiteral("zweite ") + name);
+    EXPECT_FALSE(window.findChild<QPlainTextEdit *>(ctl::mmoLog)->toPlainText().contains(u'\u202E'));
+    box->accept();
+    window.ShowBalloon(name, QStringLiteral("Telefonbuch: ") + name, 10);
+    ASSERT_EQ(balloons.count(), 1);
+    EXPECT_EQ(balloons.at(0).at(0).toString(), shown);
+    EXPECT_EQ(balloons.at(0).at(1).toString(), QStringLiteral("Telefonbuch: ") + shown);
+
+    TCallListView loading;
+    loading.Loading = true;
+    window.ShowCallList(loading);
+    TCallListView list;
+    list.Calls = {ListedCall(1, TCallKind::Missed, QStringLiteral("030\u00AD1234"), name)};
+    window.ShowCallList(list);
+    auto *table = window.CallListDialog()->findChild<QTableWidget *>(ctl::tblAnrufe);
+    EXPECT_EQ(
+        Rows(*table),
+        QStringList {QStringLiteral("13.12.2026 10:01|verpasst|") + shown + QStringLiteral("|030\uFFFD1234|1:05")});
+    TCallListView failed;
+    failed.Problem = name;
+    window.ShowCallList(failed);
+    EXPECT_EQ(window.CallListDialog()->findChild<QLabel *>(ctl::lblAnrufliste)->text(),
+              QStringLiteral("Die Anrufliste kann nicht gelesen werden: ") + shown);
+}
+
 TEST(QtWindow, StatusTipIsTheWindowsAndTheTrayIconsTooltip)
 {
     TQtWindow window;

@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include "TFormFixture.h"
+#include "TRouterTelephony.h"
 #include "TTelephony.h"
 #include "TTlsFront.h"
 #include "TTr64Sim.h"
@@ -48,6 +50,17 @@ protected:
     void StorePassword(const QByteArray &aPassword = kPassword)
     {
         fSecrets.fSecrets.insert(QStringLiteral("router:127.0.0.1"), QString::fromUtf8(aPassword));
+    }
+
+    /// The text of the first log line starting with aStart; empty when there is none.
+    QString LogLine(const QString &aStart) const
+    {
+        for (const QJsonObject &operation : JsonOperations("append")) {
+            const QString text = operation.value(QStringLiteral("text")).toString();
+            if (operation.value(QStringLiteral("name")) == QStringLiteral("mmoLog") && text.startsWith(aStart))
+                return text;
+        }
+        return QString();
     }
 
     bool LogHas(const QString &aStart) const
@@ -317,4 +330,74 @@ TEST(MissedCalls, CountsWhatWasNotSeen)
     EXPECT_EQ(shell::ReadCallsSeen(shell::CallsSeenText({12, now, true})).Date, now);
     EXPECT_FALSE(shell::ReadCallsSeen("kaputt").Known);
     EXPECT_EQ(shell::MissedCallsText({1, now, {}}), QStringLiteral("1 verpasster Anruf seit 05.03.2021 14:00"));
+}
+
+// a router naming 200,000 phone books: the window reads the first 64, says so in its log and
+// names callers from them
+TEST_F(Telephony, ReadsTheFirstBooksOfAVeryLongList)
+{
+    fTr64->SetListedPhonebooks(200000);
+    StorePassword();
+    TForm1 &form = StartWithBooks();
+    EXPECT_TRUE(LogHas(QStringLiteral(
+        "Telefonbücher des Routers: der Router nennt 200.000 Telefonbücher; nur die ersten 64 werden gelesen")));
+    EXPECT_TRUE(LogHas(QStringLiteral("Telefonbücher des Routers gelesen: 6 Kontakte in 64 Büchern")));
+    EXPECT_EQ(fTr64->PhonebookQuestions(), 64);
+    EXPECT_EQ(CallerInfoOf(form, "0301234567"), QStringLiteral("Telefonbuch: Anna Schmidt"));
+}
+
+// a slow router: the reading ends at the overall time, the books read are used and kept, and
+// the log says how many were left out
+TEST_F(Telephony, ReadingEndsAtTheOverallTimeAndKeepsWhatCame)
+{
+    fTr64->SetPhonebooks({});
+    fTr64->SetListedPhonebooks(40);
+    // two answers of 100 ms for each book: far more than the time allowed for all of them
+    fTr64->SetPhonebookDelay(100);
+    StorePassword();
+    TFormLimits limits = ShortLimits();
+    limits.Lists.TotalTimeMs = 300;
+    TForm1 &form = MakeForm(limits);
+    StartUp(form);
+    ASSERT_TRUE(WaitFor([this] { return LogHas(QStringLiteral("Telefonbücher des Routers gelesen")); }, 10000));
+
+    const QRegularExpression cut(QStringLiteral("^Telefonbücher des Routers: nach 300 ms abgebrochen: (\\d+) von 40 "
+                                                "Telefonbüchern nicht gelesen$"));
+    const QRegularExpressionMatch leftOut = cut.match(LogLine(QStringLiteral("Telefonbücher des Routers: nach")));
+    ASSERT_TRUE(leftOut.hasMatch()) << fWindow.Lines().join(u'\n').toStdString();
+    const int read = 40 - leftOut.captured(1).toInt();
+    EXPECT_LT(fTr64->PhonebookQuestions(), 40);
+    EXPECT_EQ(LogLine(QStringLiteral("Telefonbücher des Routers gelesen")),
+              QStringLiteral("Telefonbücher des Routers gelesen: 0 Kontakte in ") + QString::number(read)
+                  + (read == 1 ? QStringLiteral(" Buch") : QStringLiteral(" Büchern")));
+    const QList<TRouterPhoneBook> kept = router::ReadRouterPhoneBooks(
+        ReadFileBytes(fHome.filePath(shell::kRouterBooksFile)), QStringLiteral("der gespeicherten Bücher"));
+    EXPECT_EQ(kept.size(), read);
+}
+
+// a contact name that would turn the writing direction ("Rechnung<U+202E>gnp.exe" reads
+// "Rechnungexe.png") reaches the caller information and the balloon with a mark in its place
+TEST_F(Telephony, NameThatTurnsTheWritingIsShownWithAMark)
+{
+    fTr64->SetPhonebooks({{"Privat",
+                           "<phonebooks><phonebook><contact><person><realName>Rechnung\xE2\x80\xAEgnp.exe</realName>"
+                           "</person><telephony><number type=\"home\" prio=\"1\">030 1234567</number></telephony>"
+                           "</contact></phonebook></phonebooks>"}});
+    StorePassword();
+    TForm1 &form = StartWithBooks();
+    const QString shown = QStringLiteral("Telefonbuch: Rechnung\uFFFDgnp.exe");
+    EXPECT_EQ(CallerInfoOf(form, "0301234567"), shown);
+    const QList<QJsonObject> balloons = JsonOperations("balloon");
+    ASSERT_EQ(balloons.size(), 1);
+    EXPECT_TRUE(balloons.first().value(QStringLiteral("text")).toString().startsWith(shown))
+        << balloons.first().value(QStringLiteral("text")).toString().toStdString();
+    EXPECT_FALSE(fWindow.Lines().join(u'\n').contains(u'\u202E'));
+    // the router's books are kept as they came
+    EXPECT_TRUE(ReadFileBytes(fHome.filePath(shell::kRouterBooksFile)).contains("Rechnung\xE2\x80\xAEgnp.exe"));
+
+    // the local phone book's names likewise (the file in UTF-8, an isolate and a zero-width
+    // space in the name)
+    ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_telefon.cfg")),
+                               "[NUMMNERN]\r\n01701234567=Mama\xE2\x81\xA7x\xE2\x80\x8B\r\n"));
+    EXPECT_EQ(CallerInfoOf(form, "01701234567"), QStringLiteral("Telefonbuch: Mama\uFFFDx\uFFFD"));
 }

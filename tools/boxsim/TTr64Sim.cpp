@@ -1,6 +1,7 @@
 #include "TTr64Sim.h"
 
 #include <mutex>
+#include <optional>
 
 #include <QRandomGenerator>
 #include <QUrlQuery>
@@ -139,6 +140,9 @@ struct TTr64Sim::TState
     std::mutex Mutex;
     router::TDigestServer Digest {kRealm, QByteArray(), QByteArray()};
     QList<TSimPhonebook> Books = DefaultPhonebooks();
+    int Listed = 0;
+    int PhonebookDelayMs = 0;
+    int PhonebookQuestions = 0;
     QByteArray CallList = DefaultCallList();
     QDateTime Now; ///< null: the system's clock
     bool DiallingHelp = true;
@@ -178,6 +182,24 @@ struct TTr64Sim::TState
         const QUrlQuery query(QString::fromUtf8(aRequest.Target.mid(aRequest.Path.size() + 1)));
         std::lock_guard<std::mutex> lock(Mutex);
         return query.queryItemValue(QStringLiteral("sid")).toUtf8() == SessionId;
+    }
+
+    // the book of aId: one set, or a generated empty one for a further id named; the mutex
+    // is held
+    std::optional<TSimPhonebook> BookOf(int aId) const
+    {
+        if (aId < 0 || aId >= qMax(qsizetype(Listed), Books.size()))
+            return std::nullopt;
+        if (aId < Books.size())
+            return Books.at(aId);
+        const QByteArray name = "Buch " + QByteArray::number(aId);
+        return TSimPhonebook {name, "<phonebooks><phonebook name=\"" + name + "\"></phonebook></phonebooks>"};
+    }
+
+    TWebResponse Slowed(TWebResponse aResponse) const
+    {
+        aResponse.Delivery.DelayMs = PhonebookDelayMs;
+        return aResponse;
     }
 };
 
@@ -236,23 +258,26 @@ void TTr64Sim::AddRoutes(TWebSim &aSoap, const QByteArray &aScheme)
 
     aSoap.RouteSoap(kOnTelPath, kOnTel, "GetPhonebookList", [state, answer](const TWebRequest &) {
         std::lock_guard<std::mutex> lock(state->Mutex);
-        QByteArrayList ids;
-        for (qsizetype i = 0; i < state->Books.size(); ++i)
-            ids.append(QByteArray::number(i));
-        return answer(kOnTel, "GetPhonebookList", {{"NewPhonebookList", ids.join(',')}});
+        QByteArray ids;
+        const qsizetype count = qMax(qsizetype(state->Listed), state->Books.size());
+        for (qsizetype i = 0; i < count; ++i)
+            ids += (i == 0 ? "" : ",") + QByteArray::number(i);
+        return answer(kOnTel, "GetPhonebookList", {{"NewPhonebookList", ids}});
     });
     aSoap.RouteSoap(kOnTelPath, kOnTel, "GetPhonebook", [state, answer, aScheme](const TWebRequest &aRequest) {
         bool numeric = false;
         const int id = ArgumentOf(aRequest.Body, "NewPhonebookID").toInt(&numeric);
         std::lock_guard<std::mutex> lock(state->Mutex);
-        if (!numeric || id < 0 || id >= state->Books.size())
+        ++state->PhonebookQuestions;
+        const std::optional<TSimPhonebook> book = numeric ? state->BookOf(id) : std::nullopt;
+        if (!book)
             return TWebResponse::SoapFault(713, "SpecifiedArrayIndexInvalid");
         const QByteArray url = TState::Origin(aRequest, aScheme) + kPhonebookPath + "?sid=" + state->SessionId
             + "&pbid=" + QByteArray::number(id);
-        return answer(kOnTel, "GetPhonebook",
-                      {{"NewPhonebookName", XmlEscaped(state->Books.at(id).Name)},
-                       {"NewPhonebookExtraID", ""},
-                       {"NewPhonebookURL", XmlEscaped(url)}});
+        return state->Slowed(answer(kOnTel, "GetPhonebook",
+                                    {{"NewPhonebookName", XmlEscaped(book->Name)},
+                                     {"NewPhonebookExtraID", ""},
+                                     {"NewPhonebookURL", XmlEscaped(url)}}));
     });
     aSoap.RouteSoap(kOnTelPath, kOnTel, "GetCallList", [state, answer, aScheme](const TWebRequest &aRequest) {
         std::lock_guard<std::mutex> lock(state->Mutex);
@@ -345,9 +370,10 @@ void TTr64Sim::AddRoutes(TWebSim &aSoap, const QByteArray &aScheme)
         bool numeric = false;
         const int id = query.queryItemValue(QStringLiteral("pbid")).toInt(&numeric);
         std::lock_guard<std::mutex> lock(state->Mutex);
-        if (!numeric || id < 0 || id >= state->Books.size())
+        const std::optional<TSimPhonebook> book = numeric ? state->BookOf(id) : std::nullopt;
+        if (!book)
             return TWebResponse::NotFound();
-        return TWebResponse::Text(state->Books.at(id).Xml, "text/xml");
+        return state->Slowed(TWebResponse::Text(book->Xml, "text/xml"));
     });
     aSoap.Route("GET", kCallListPath, [state](const TWebRequest &aRequest) {
         if (!state->SessionIdOk(aRequest))
@@ -381,6 +407,24 @@ void TTr64Sim::SetPhonebooks(const QList<TSimPhonebook> &aBooks)
 {
     std::lock_guard<std::mutex> lock(fState->Mutex);
     fState->Books = aBooks;
+}
+
+void TTr64Sim::SetListedPhonebooks(int aCount)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->Listed = aCount;
+}
+
+void TTr64Sim::SetPhonebookDelay(int aMs)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->PhonebookDelayMs = aMs;
+}
+
+int TTr64Sim::PhonebookQuestions() const
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    return fState->PhonebookQuestions;
 }
 
 void TTr64Sim::SetCallList(const QByteArray &aXml)

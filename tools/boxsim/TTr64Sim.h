@@ -69,6 +69,16 @@ public:
     void ExpireNonces();
     /// Serves aBooks (ids 0, 1, … in this order) instead of the built-in ones.
     void SetPhonebooks(const QList<TSimPhonebook> &aBooks);
+    /// Names aCount phone books in GetPhonebookList (ids 0 to aCount - 1) while serving the
+    /// books set as before; GetPhonebook answers each further id with the name "Buch N" and
+    /// a file of an empty book, as a router with a great many books would. 0 (the default)
+    /// names the books served.
+    void SetListedPhonebooks(int aCount);
+    /// Waits aMs before each answer to GetPhonebook and each phone book file (default 0): a
+    /// slow router.
+    void SetPhonebookDelay(int aMs);
+    /// How many times GetPhonebook was asked.
+    int PhonebookQuestions() const;
     /// Serves aXml as the call list instead of the built-in one.
     void SetCallList(const QByteArray &aXml);
     /// Stops the simulated router's clock at aNow, which the call list's days count back

@@ -4,7 +4,8 @@
 //          [--web-delivery WAY] [--soap-delivery WAY] [--demo] [--demo-interval MS]
 //          [--firmware VERSION] [--login-user NAME] [--login-password PW] [--phonebook N]
 //          [--pbkdf2-iterations I1,I2] [--soap-paths current|current-fault|both|older]
-//          [--upnp-status on|off] [--tr64-phonebook NAME=FILE ...] [--tr64-calllist FILE]
+//          [--upnp-status on|off] [--tr64-phonebook NAME=FILE ...] [--tr64-phonebook-ids N]
+//          [--tr64-phonebook-delay MS] [--tr64-calllist FILE]
 //          [--dialling-help on|off] [--tr64-tls on|off] [--security-port N]
 //          [--tls-cert FILE --tls-key FILE]
 //   boxsim --help | -h
@@ -24,6 +25,8 @@
 // TTr64Sim.h) with the digest login of the same user; --tr64-phonebook (once per book, ids
 // in the order given) and --tr64-calllist serve files instead of the built-in ones (the call
 // list with days=N in its URL only the calls of the last N days, by the system's clock),
+// --tr64-phonebook-ids N names N phone books (further ids answered with empty books named
+// "Buch N"), --tr64-phonebook-delay MS answers each GetPhonebook and book file MS late,
 // --dialling-help off answers the dialling actions with the UPnP fault 820, and every number
 // dialled is written to standard output as {"dial":"NUMBER"}, a hang-up as {"hangup":true}.
 // The same TR-064 services are served over TLS on the security port (--security-port, a free
@@ -130,6 +133,8 @@ const char kUsage[] =
     "  --soap-paths GENERATION     control paths served: current (default), current-fault, both, older\n"
     "  --upnp-status on|off        off: the description and every control path answer 404\n"
     "  --tr64-phonebook NAME=FILE  a TR-064 phone book named NAME read from FILE (repeatable)\n"
+    "  --tr64-phonebook-ids N      name N TR-064 phone books; further ids are empty books\n"
+    "  --tr64-phonebook-delay MS   answer each GetPhonebook and phone book file MS late\n"
     "  --tr64-calllist FILE        the TR-064 call list read from FILE\n"
     "  --dialling-help on|off      off: dialling and hanging up answer the UPnP fault 820\n"
     "  --tr64-tls on|off           TR-064 over TLS on the security port (default on)\n"
@@ -203,6 +208,8 @@ int main(int argc, char **argv)
     bool upnpStatus = true;
     std::vector<std::pair<std::string, std::string>> tr64Books;
     std::optional<std::string> tr64CallList;
+    int tr64ListedBooks = 0;
+    int tr64BookDelayMs = 0;
     bool diallingHelp = true;
     int securityPort = 0;
     bool tr64Tls = true;
@@ -261,7 +268,11 @@ int main(int argc, char **argv)
                 return 2;
             }
             tr64Books.emplace_back(value.substr(0, equals), value.substr(equals + 1));
-        } else if (option == "--tr64-calllist")
+        } else if (option == "--tr64-phonebook-ids")
+            tr64ListedBooks = IntArgument(i, argc, argv);
+        else if (option == "--tr64-phonebook-delay")
+            tr64BookDelayMs = IntArgument(i, argc, argv);
+        else if (option == "--tr64-calllist")
             tr64CallList = Argument(i, argc, argv);
         else if (option == "--dialling-help") {
             const std::string value = Argument(i, argc, argv);
@@ -336,6 +347,8 @@ int main(int argc, char **argv)
         }
         tr64.SetPhonebooks(books);
     }
+    tr64.SetListedPhonebooks(tr64ListedBooks);
+    tr64.SetPhonebookDelay(tr64BookDelayMs);
     if (tr64CallList) {
         const std::optional<QByteArray> xml = ReadWholeFile(*tr64CallList);
         if (!xml)

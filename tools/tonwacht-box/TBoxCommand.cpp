@@ -166,6 +166,13 @@ QString DurationText(int aSeconds)
     return QString::number(aSeconds / 3600) + u':' + QString::number(aSeconds % 3600 / 60).rightJustified(2, u'0');
 }
 
+// outside text for the terminal: characters that would not be seen (a terminal's escape
+// sequences among them) marked, line breaks and tabs as blanks
+QString TerminalText(const QString &aText)
+{
+    return platform::ControlsAsSpaces(platform::VisibleText(aText));
+}
+
 // one line per call: date, kind, name, number, length; the columns as wide as their widest
 // entry
 QByteArray CallLines(const QList<TCall> &aCalls)
@@ -176,12 +183,12 @@ QByteArray CallLines(const QList<TCall> &aCalls)
     qsizetype nameWidth = 0;
     qsizetype numberWidth = 0;
     for (const TCall &call : aCalls) {
-        const QString name = call.Name.isEmpty() ? none : platform::ControlsAsSpaces(call.Name);
-        const QStringList row = {
-            call.Date.isValid() ? call.Date.toString(QStringLiteral("dd.MM.yyyy hh:mm")) : none.leftJustified(16),
-            router::CallKindText(call.Kind), name,
-            call.Number.isEmpty() ? QStringLiteral("unterdrückt") : platform::ControlsAsSpaces(call.Number),
-            call.DurationSeconds < 0 ? none : DurationText(call.DurationSeconds)};
+        const QString name = call.Name.isEmpty() ? none : TerminalText(call.Name);
+        const QStringList row = {call.Date.isValid() ? call.Date.toString(QStringLiteral("dd.MM.yyyy hh:mm"))
+                                                     : none.leftJustified(16),
+                                 router::CallKindText(call.Kind), name,
+                                 call.Number.isEmpty() ? QStringLiteral("unterdrückt") : TerminalText(call.Number),
+                                 call.DurationSeconds < 0 ? none : DurationText(call.DurationSeconds)};
         kindWidth = qMax(kindWidth, row.at(1).size());
         nameWidth = qMax(nameWidth, row.at(2).size());
         numberWidth = qMax(numberWidth, row.at(3).size());
@@ -379,7 +386,7 @@ TBoxExit TBoxCommand::Fail(TBoxExit aExit, const QString &aReason)
 
 void TBoxCommand::Note(const QString &aText)
 {
-    fErrors += QByteArray("tonwacht-box: ") + platform::OneLine(aText).toUtf8() + '\n';
+    fErrors += QByteArray("tonwacht-box: ") + platform::VisibleText(platform::OneLine(aText)).toUtf8() + '\n';
 }
 
 bool TBoxCommand::ParseArguments(const QStringList &aArguments)
@@ -929,7 +936,7 @@ TBoxExit TBoxCommand::Trust()
 TBoxExit TBoxCommand::Phonebooks(TTr64Client &aClient)
 {
     QStringList notes;
-    const QList<router::TPhoneBookEntry> entries = router::ListPhoneBooks(aClient, notes);
+    const QList<router::TPhoneBookEntry> entries = router::ListPhoneBooks(aClient, notes, fListLimits);
     for (const QString &note : std::as_const(notes))
         Note(note);
     QList<TReport> books;
@@ -942,7 +949,7 @@ TBoxExit TBoxCommand::Phonebooks(TTr64Client &aClient)
 TBoxExit TBoxCommand::Calls(TTr64Client &aClient)
 {
     // the router leaves out older calls itself; the filter below holds for any router
-    const TCallList list = router::FetchCallList(aClient, fDays);
+    const TCallList list = router::FetchCallList(aClient, fDays, fListLimits);
     for (const QString &note : list.Notes)
         Note(note);
     QList<TCall> calls = list.Calls;

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "TFritzBox.h"
+#include "TListLimits.h"
 
 class TClock;
 class TReport;
@@ -64,6 +65,9 @@ public:
     /// The clock that `calls --days` counts back from (default: the system's); aClock must
     /// outlive the runs.
     void SetClock(const TClock &aClock) { fClock = &aClock; }
+    /// The bounds of phonebooks and calls: how many phone books, and how long one reading
+    /// may take (default: router::TListLimits).
+    void SetListLimits(const router::TListLimits &aLimits) { fListLimits = aLimits; }
 
     /// Runs aArguments (without the program name) and returns the exit status.
     TBoxExit Run(const QStringList &aArguments);
@@ -113,6 +117,7 @@ private:
 
     QProcessEnvironment fEnvironment;
     TFritzBoxLimits fLimits;
+    router::TListLimits fListLimits;
     /// The trusted certificates of the routers, beside the settings file.
     QString fTrustFile;
     // why the settings file could not be read; empty when it was, or is missing

@@ -151,7 +151,8 @@ void TReport::Flatten(const QString &aPrefix, QList<std::pair<QString, QString>>
         const QString name = aPrefix + member->Name;
         switch (member->Kind) {
         case TMember::TKind::Text:
-            aLines.append({name, platform::ControlsAsSpaces(member->Text)});
+            // as a terminal shows it: hidden characters marked, line breaks and tabs as blanks
+            aLines.append({name, platform::ControlsAsSpaces(platform::VisibleText(member->Text))});
             break;
         case TMember::TKind::Flag:
             aLines.append({name, member->Flag ? QStringLiteral("true") : QStringLiteral("false")});

@@ -32,7 +32,9 @@ public:
     /// The object as JSON on one line (UTF-8), followed by a line end.
     QByteArray Json() const;
     /// One "name: value" line per value (UTF-8), names of nested members joined by "." and
-    /// list places given as "[n]", values aligned; line breaks in values become blanks.
+    /// list places given as "[n]", values aligned; line breaks and tabs in values become
+    /// blanks, other characters that would not be seen the mark of platform::VisibleText.
+    /// Json keeps the texts as they came (escaped).
     QByteArray Lines() const;
 
 private:
