@@ -121,6 +121,24 @@ QString DecodeUserText(const QByteArray &aBytes)
     return AnsiToString(aBytes);
 }
 
+QString DecodeUserTextByLine(const QByteArray &aBytes)
+{
+    if (DetectTextEncoding(aBytes) != TTextEncoding::Ansi)
+        return DecodeUserText(aBytes);
+    QString text;
+    text.reserve(aBytes.size());
+    qsizetype at = aBytes.startsWith(kUtf8Bom) ? 3 : 0;
+    while (at < aBytes.size()) {
+        qsizetype end = aBytes.indexOf('\n', at);
+        end = end < 0 ? aBytes.size() : end + 1;
+        const QByteArray line = aBytes.mid(at, end - at);
+        // a Windows-1252 line is hardly ever valid UTF-8 unless it is plain ASCII
+        text += DetectTextEncoding(line) == TTextEncoding::Ansi ? AnsiToString(line) : QString::fromUtf8(line);
+        at = end;
+    }
+    return text;
+}
+
 QByteArray EncodeUserText(const QString &aText, TTextEncoding aEncoding)
 {
     return aEncoding == TTextEncoding::Ansi ? StringToAnsi(aText) : aText.toUtf8();

@@ -39,6 +39,12 @@ TTextEncoding DetectTextEncoding(const QByteArray &aBytes);
 /// Never fails.
 QString DecodeUserText(const QByteArray &aBytes);
 
+/// aBytes as text read line by line: a file that is valid UTF-8 as a whole is read as
+/// DecodeUserText reads it; otherwise each line (up to and with its LF) that is valid UTF-8
+/// is UTF-8 and each other line Windows-1252, so a line appended from a UTF-8 terminal to a
+/// Windows-1252 file reads right. A byte order mark at the start is dropped. Never fails.
+QString DecodeUserTextByLine(const QByteArray &aBytes);
+
 /// aText in aEncoding (UTF-8 without the byte order mark for both UTF-8 kinds). Windows-1252
 /// turns characters it cannot hold into "?": check IsAnsiText first.
 QByteArray EncodeUserText(const QString &aText, TTextEncoding aEncoding);

@@ -1,7 +1,5 @@
 #include "TIniFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringTokenizer>
 
 #include "TCodePage.h"
@@ -13,25 +11,21 @@ namespace {
 using platform::TrimSpacesAndTabs;
 
 constexpr int kMaxValueLength = 2047;
-// a settings file is a few lines; anything far larger is not one
-constexpr qint64 kMaxFileSize = qint64(4) * 1024 * 1024;
 
 } // namespace
 
 TIniFile::TIniFile(const QString &aPath)
 {
-    const QFileInfo info(aPath);
-    if (!info.isFile() || info.size() > kMaxFileSize)
+    const platform::TFileRead read = platform::ReadRegularFile(aPath, kMaxFileBytes);
+    fProblem = read.Problem;
+    fProblemMessage = read.Message;
+    if (!read.Ok())
         return;
-    QFile file(aPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    // the size checked above, not the bound: reading allocates what it is asked for
-    const QByteArray bytes = file.read(info.size());
     fExists = true;
 
-    // a file written on Linux is UTF-8, one written on Windows Windows-1252
-    const QString text = platform::DecodeUserText(bytes);
+    // a file written on Linux is UTF-8, one written on Windows Windows-1252, and one
+    // written on Windows and added to on Linux has lines of both
+    const QString text = platform::DecodeUserTextByLine(read.Bytes);
     int sectionIndex = -1;
     for (QStringView rawLine : QStringTokenizer(text, u'\n')) {
         if (rawLine.endsWith(u'\r'))
@@ -42,7 +36,7 @@ TIniFile::TIniFile(const QString &aPath)
         if (line.startsWith(u'[')) {
             const qsizetype close = line.indexOf(u']');
             fSections.append(TrimSpacesAndTabs(close < 0 ? line.mid(1) : line.mid(1, close - 1)));
-            // a file of at most kMaxFileSize bytes has fewer sections than an int counts
+            // a file of at most kMaxFileBytes bytes has fewer sections than an int counts
             sectionIndex = static_cast<int>(fSections.size()) - 1;
             continue;
         }

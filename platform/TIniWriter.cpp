@@ -14,7 +14,9 @@
 
 #include "TCodePage.h"
 #include "TError.h"
+#include "TIniFile.h"
 #include "TPlainText.h"
+#include "TRegularFile.h"
 #include "TTextFile.h"
 
 namespace {
@@ -25,7 +27,7 @@ using platform::WriteAll;
 
 // the reader's bounds: values it cuts, files it does not read
 constexpr int kMaxValueLength = 2047;
-constexpr qint64 kMaxFileSize = qint64(4) * 1024 * 1024;
+constexpr qint64 kMaxFileSize = TIniFile::kMaxFileBytes;
 // as many links as the system follows in one path
 constexpr int kMaxLinkDepth = 40;
 
@@ -319,14 +321,7 @@ bool WriteIniValues(const QString &aPath, const QString &aSection, const TIniVal
             throw TIOError(NotWrittenText(target, QStringLiteral("Das ist keine gewöhnliche Datei.")));
         if (info.st_size > kMaxFileSize)
             throw TIOError(NotWrittenText(target, QStringLiteral("Die Datei ist zu groß für eine Einstellungsdatei.")));
-        QFile file(target);
-        if (!file.open(QIODevice::ReadOnly))
-            throw TIOError(QStringLiteral("Die Datei ") + target + QStringLiteral(" kann nicht gelesen werden: ")
-                           + file.errorString());
-        existing = file.read(info.st_size);
-        if (file.error() != QFileDevice::NoError)
-            throw TIOError(QStringLiteral("Die Datei ") + target + QStringLiteral(" kann nicht gelesen werden: ")
-                           + file.errorString());
+        existing = ReadRegularFileOrRaise(target, kMaxFileSize);
         mode = int(info.st_mode & 07777);
     } else if (errno != ENOENT) {
         throw TIOError(NotWrittenText(target, SystemReason(errno)));

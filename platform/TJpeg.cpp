@@ -4,9 +4,8 @@
 
 #include <turbojpeg.h>
 
-#include <QFile>
-
 #include "TError.h"
+#include "TRegularFile.h"
 
 namespace {
 
@@ -39,25 +38,7 @@ QString NotDecoded(const QString &aPath, const QString &aReason)
 
 QByteArray ReadWholeFile(const QString &aPath)
 {
-    QFile file(aPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TIOError(QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht gelesen werden: ")
-                       + file.errorString());
-    if (file.size() > platform::kJpegMaxFileBytes)
-        throw TIOError(QStringLiteral("Die Datei ") + aPath
-                       + QStringLiteral(" kann nicht gelesen werden: sie ist größer als ")
-                       + QString::number(platform::kJpegMaxFileBytes) + QStringLiteral(" Bytes"));
-    // one byte past the size, so a file that grows while being read is still caught; not
-    // the limit itself, since reading allocates what it is asked for
-    QByteArray data = file.read(file.size() + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw TIOError(QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht gelesen werden: ")
-                       + file.errorString());
-    if (data.size() > platform::kJpegMaxFileBytes)
-        throw TIOError(QStringLiteral("Die Datei ") + aPath
-                       + QStringLiteral(" kann nicht gelesen werden: sie ist größer als ")
-                       + QString::number(platform::kJpegMaxFileBytes) + QStringLiteral(" Bytes"));
-    return data;
+    return platform::ReadRegularFileOrRaise(aPath, platform::kJpegMaxFileBytes);
 }
 
 } // namespace

@@ -5,23 +5,23 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QFile>
-
 #include "TCodePage.h"
 #include "TError.h"
+#include "TRegularFile.h"
 
 namespace platform {
 
 void AppendLine(const QString &aPath, const QString &aLine)
 {
     const QByteArray bytes = StringToAnsi(aLine) + "\r\n";
-    const QByteArray native = QFile::encodeName(aPath);
     const auto fail = [&aPath](int aErrno) { return TIOError(NotWrittenText(aPath, SystemReason(aErrno))); };
 
-    // O_APPEND: every write lands after what is there, so earlier lines can never be overwritten
-    const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // O_APPEND: every write lands after what is there, so earlier lines can never be
+    // overwritten; a FIFO or device in the file's place is refused, not waited on
+    QString reason;
+    const int fd = OpenRegularFile(aPath, O_WRONLY | O_APPEND | O_CREAT, 0644, reason);
     if (fd < 0)
-        throw fail(errno);
+        throw TIOError(NotWrittenText(aPath, reason));
     if (const int error = WriteAll(fd, bytes); error != 0) {
         ::close(fd);
         throw fail(error);

@@ -1,12 +1,12 @@
 #include "TTr64Trust.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <openssl/x509.h>
 
+#include "TRegularFile.h"
 #include "TTempFolder.h"
 #include "TTr64Client.h"
 
@@ -85,16 +85,17 @@ TTr64Trust::TTr64Trust(const QString &aPath)
 
 QStringList TTr64Trust::ReadLines() const
 {
-    QFile file(fPath);
-    if (!file.exists())
+    // never waits: a FIFO in the file's place is refused at once
+    const platform::TFileRead read = platform::ReadRegularFile(fPath, router::kMaxTrustFileBytes);
+    if (read.Problem == platform::TFileProblem::Missing)
         return QStringList();
-    if (!file.open(QIODevice::ReadOnly))
-        RaiseBroken(fPath, QStringLiteral("kann nicht gelesen werden: ") + file.errorString());
-    const QByteArray bytes = file.read(router::kMaxTrustFileBytes + 1);
-    if (bytes.size() > router::kMaxTrustFileBytes)
+    if (read.Problem == platform::TFileProblem::TooLarge)
         RaiseBroken(fPath,
                     QStringLiteral("ist zu groß (mehr als ") + QString::number(router::kMaxTrustFileBytes)
                         + QStringLiteral(" Bytes)"));
+    if (!read.Ok())
+        RaiseBroken(fPath, QStringLiteral("kann nicht gelesen werden: ") + read.Reason);
+    const QByteArray &bytes = read.Bytes;
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError() || text.contains(QChar(0)))

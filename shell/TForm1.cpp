@@ -111,17 +111,10 @@ QString Cut(const QString &aText, int aMax)
     return cut;
 }
 
-// the whole of a router file or traffic file, which are small; aName names it in the error
-QByteArray ReadSmallFile(const QString &aPath, const QString &aName)
+// the whole of a router file or traffic file, which are small
+QByteArray ReadSmallFile(const QString &aPath)
 {
-    QFile file(aPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TIOError(aName + QStringLiteral(" kann nicht gelesen werden: ") + file.errorString());
-    if (file.size() > kMaxPageBytes)
-        throw TIOError(aName + QStringLiteral(" kann nicht gelesen werden: größer als ")
-                       + QString::number(kMaxPageBytes) + QStringLiteral(" Bytes"));
-    // as much as the file holds: reading allocates what it is asked for
-    return file.read(file.size());
+    return platform::ReadRegularFileOrRaise(aPath, kMaxPageBytes);
 }
 
 } // namespace
@@ -1053,9 +1046,15 @@ QString TForm1::PhoneBookName(const QString &aNummer) const
 QString TForm1::fritz_telefon_auslesen(const QString &aNummer) const
 {
     const QString path = platform::ProgramFile(QStringLiteral("fritz_telefon.cfg"));
-    if (!QFileInfo::exists(path))
-        return QString();
-    return TIniFile(path).ReadString(QStringLiteral("NUMMNERN"), aNummer, QString());
+    const TIniFile book(path);
+    if (book.Problem() == platform::TFileProblem::None || book.Problem() == platform::TFileProblem::Missing) {
+        fPhoneBookProblem.clear();
+    } else if (book.ProblemMessage() != fPhoneBookProblem) {
+        // asked for every call: the log pane hears of the problem once, the call goes on
+        fPhoneBookProblem = book.ProblemMessage();
+        fView.AppendMemo(ctl::mmoLog, fPhoneBookProblem);
+    }
+    return book.ReadString(QStringLiteral("NUMMNERN"), aNummer, QString());
 }
 
 std::optional<QString> TForm1::xml_auslesen(const QString &aTelefon)
@@ -1207,8 +1206,8 @@ shell::TBoxInfoTexts TForm1::ReadBoxInfo(const QString &aHost) const
 {
     DownloadFile(aHost);
     const QString path = platform::PrivateTempFolder() + QStringLiteral("tempo.xml");
-    shell::TBoxInfoTexts texts = shell::BoxInfoTexts(platform::ReadXml(
-        ReadSmallFile(path, QStringLiteral("tempo.xml")), QStringLiteral("jason_boxinfo.xml von ") + aHost));
+    shell::TBoxInfoTexts texts =
+        shell::BoxInfoTexts(platform::ReadXml(ReadSmallFile(path), QStringLiteral("jason_boxinfo.xml von ") + aHost));
     QFile::remove(path);
     return texts;
 }
@@ -1234,7 +1233,7 @@ TForm1::TTrafficRead TForm1::ReadTrafficFile()
     const QString path = QDir::current().filePath(shell::kTrafficFile);
     read.Present = QFileInfo::exists(path);
     try {
-        read.Xml = platform::ReadXml(ReadSmallFile(path, shell::kTrafficFile), shell::kTrafficFile).toString(-1);
+        read.Xml = platform::ReadXml(ReadSmallFile(path), shell::kTrafficFile).toString(-1);
     } catch (...) {
         read.Error = std::current_exception();
     }

@@ -100,7 +100,9 @@ public:
     TTelephony &Telephony() const { return *fTelephony; }
 
     /// The name stored for aNummer in the local phone book fritz_telefon.cfg (section
-    /// NUMMNERN), read anew for every lookup; empty when the file or the key is missing.
+    /// NUMMNERN), read anew for every lookup; empty when the file or the key is missing. A
+    /// file that cannot be read (no regular file, too large, unreadable) is named in the log
+    /// pane, once until it is read again, and counts as empty.
     QString fritz_telefon_auslesen(const QString &aNummer) const;
     /// Asks the rating service about aTelefon and builds the caller information; may show
     /// the rating picture. Nothing when the service cannot be reached or answers with an
@@ -320,6 +322,8 @@ private:
     bool fCallRunning = false;
     std::optional<TQueuedCall> fRatingAwaited; ///< the RING whose rating is being asked for
     bool fFinishing = false;
+    // the last problem with the local phone book that the log pane was told of
+    mutable QString fPhoneBookProblem;
     bool fOpening = false;       ///< a new call monitor connection is being made
     bool fJobsAbandoned = false; ///< Finish found jobs that did not end in time
     std::unique_ptr<TStartup> fStartup;

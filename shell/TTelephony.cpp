@@ -10,6 +10,7 @@
 #include "TError.h"
 #include "TJobs.h"
 #include "TProgramFolder.h"
+#include "TRegularFile.h"
 #include "TRouterTelephony.h"
 #include "TSecretStore.h"
 #include "TTempFolder.h"
@@ -104,6 +105,11 @@ QString MissedCallsText(const TMissedCalls &aMissed)
 
 namespace {
 
+// the kept books: as many contacts as the XML reader takes fit well below this
+constexpr qint64 kMaxKeptBooksBytes = qint64(64) * 1024 * 1024;
+// the marker of the calls seen is one short line
+constexpr qint64 kMaxCallsSeenBytes = 4096;
+
 // the client for one exchange; it lives on the job's thread only
 std::unique_ptr<TTr64Client> MakeClient(const QString &aHost, int aPort, const QString &aUser, const QString &aPassword,
                                         const TClientLimits &aLimits)
@@ -182,14 +188,13 @@ void TTelephony::LoadKeptBooks()
         const QString path = platform::ProgramFile(shell::kRouterBooksFile);
         std::shared_ptr<const TPhoneBookIndex> index;
         QString problem;
-        QFile file(path);
-        if (file.exists()) {
+        const platform::TFileRead kept = platform::ReadRegularFile(path, kMaxKeptBooksBytes);
+        if (kept.Problem != platform::TFileProblem::Missing) {
             try {
-                if (!file.open(QIODevice::ReadOnly))
-                    throw TIOError(QStringLiteral("Die Datei ") + path + QStringLiteral(" kann nicht gelesen werden: ")
-                                   + file.errorString());
+                if (!kept.Ok())
+                    throw TIOError(kept.Message);
                 index = std::make_shared<const TPhoneBookIndex>(
-                    router::ReadRouterPhoneBooks(file.readAll(), QStringLiteral("der Datei ") + path));
+                    router::ReadRouterPhoneBooks(kept.Bytes, QStringLiteral("der Datei ") + path));
             } catch (const TError &error) {
                 problem = error.Message();
             }
@@ -356,9 +361,13 @@ void TTelephony::CheckMissedCalls(const QDateTime &aLiveSince, TMissedFound aFou
                 const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits);
                 const TCallList list = router::FetchCallList(*client);
                 const QString path = platform::ProgramFile(shell::kCallsSeenFile);
-                QFile file(path);
-                const shell::TCallsSeen seen =
-                    file.open(QIODevice::ReadOnly) ? shell::ReadCallsSeen(file.read(256)) : shell::TCallsSeen();
+                const platform::TFileRead marker = platform::ReadRegularFile(path, kMaxCallsSeenBytes);
+                // a marker that is missing or damaged counts as none; one that cannot be read
+                // is an error rather than a reason to count every call again
+                if (marker.Problem != platform::TFileProblem::None && marker.Problem != platform::TFileProblem::Missing
+                    && marker.Problem != platform::TFileProblem::TooLarge)
+                    throw TIOError(marker.Message);
+                const shell::TCallsSeen seen = marker.Ok() ? shell::ReadCallsSeen(marker.Bytes) : shell::TCallsSeen();
                 missed = shell::FindMissedCalls(list, seen, aLiveSince, clock->Now());
                 if (missed.Seen.Known && (!seen.Known || missed.Seen.Id != seen.Id))
                     platform::WriteFileAtomic(path, shell::CallsSeenText(missed.Seen));

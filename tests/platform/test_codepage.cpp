@@ -3,6 +3,7 @@
 #include "TCodePage.h"
 #include "TError.h"
 #include "TIntConvert.h"
+#include "TNamedRow.h"
 
 TEST(CodePage, EveryByteSurvivesTheRoundTrip)
 {
@@ -122,3 +123,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntConvert,
                                          TIntCase {"HugeDigitRun", "99999999999999999999999", false, 0},
                                          TIntCase {"DecimalPoint", "1.5", false, 0}),
                          [](const testing::TestParamInfo<TIntCase> &aInfo) { return std::string(aInfo.param.fName); });
+
+struct TByLineRow : TNamedRow<TByLineRow>
+{
+    QByteArray fBytes;
+    const char *fText; // UTF-8
+};
+
+class TextByLine : public testing::TestWithParam<TByLineRow>
+{};
+
+// a Windows-1252 phone book with a line appended from a UTF-8 terminal reads right on both
+TEST_P(TextByLine, DecidesEachLineWhenTheWholeIsNoUtf8)
+{
+    EXPECT_EQ(platform::DecodeUserTextByLine(GetParam().fBytes), QString::fromUtf8(GetParam().fText));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextByLine,
+    testing::Values(TByLineRow {"Utf8LineAppendedToWindows1252",
+                                "[NUMMNERN]\r\n030111=Hans M\xfcller\r\n0301234567=J\xc3\xbcrgen M\xc3\xbcller\n",
+                                "[NUMMNERN]\r\n030111=Hans Müller\r\n0301234567=Jürgen Müller\n"},
+                    TByLineRow {"Windows1252LineAppendedToUtf8", "a=J\xc3\xbcrgen\nb=G\xfcnter", "a=Jürgen\nb=Günter"},
+                    TByLineRow {"WholeUtf8AsBefore",
+                                "\xef\xbb\xbf"
+                                "a=J\xc3\xbcrgen\nb=\xe2\x82\xac",
+                                "a=Jürgen\nb=€"},
+                    TByLineRow {"WholeWindows1252AsBefore", "a=\x80\r\nb=\xe4", "a=€\r\nb=ä"},
+                    TByLineRow {"ByteOrderMarkBeforeMixedLines",
+                                "\xef\xbb\xbf"
+                                "a=\xc3\xa4\nb=\xe4",
+                                "a=ä\nb=ä"},
+                    TByLineRow {"CutSequenceInOneLineOnly", "a=\xc3\nb=\xc3\xa4", "a=Ã\nb=ä"}),
+    [](const testing::TestParamInfo<TByLineRow> &aInfo) { return std::string(aInfo.param.fName); });

@@ -35,7 +35,7 @@ TEST(AppendLine, FailureNamesTheReasonAndLosesNothing)
         platform::AppendLine(folder, QStringLiteral("x"));
         FAIL() << "a folder cannot take a line";
     } catch (const TIOError &error) {
-        EXPECT_TRUE(error.Message().contains(QStringLiteral("Is a directory"))) << error.Message().toStdString();
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("ein Ordner"))) << error.Message().toStdString();
     }
 
     if (::getuid() != 0) {

@@ -99,8 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "fritz.box", "Jürgen"},
         TEncodingCase {"Windows1252WithUmlauts", "[MAIN]\r\nIP=fritz.box\r\nname=J\xfcrgen M\xfcller \x80\r\n",
                        "fritz.box", "Jürgen Müller €"},
-        // one byte that is no UTF-8 makes the whole file Windows-1252, "Ã¼" included
-        TEncodingCase {"MixedIsWindows1252", "[MAIN]\nIP=\xc3\xbc\nname=\xfc\n", "Ã¼", "ü"},
+        // a file that is no UTF-8 as a whole is read line by line: a UTF-8 line added from a
+        // Linux terminal to a Windows-1252 file reads as UTF-8
+        TEncodingCase {"MixedLinesEachInItsEncoding", "[MAIN]\nIP=\xc3\xbc\nname=\xfc\n", "ü", "ü"},
         TEncodingCase {"PureAscii", "[MAIN]\nIP=192.168.178.1\nname=Juergen\n", "192.168.178.1", "Juergen"},
         TEncodingCase {"Utf8CharacterOutsideTheBasicPlane", "[MAIN]\nname=\xf0\x9f\x98\x80\n", "", "😀"},
         TEncodingCase {"OverlongFormIsNoUtf8", "[MAIN]\nname=\xc0\xaf\n", "", "À¯"}),

@@ -1,6 +1,5 @@
 #include "TPhoneBookExport.h"
 
-#include <QFile>
 #include <QSet>
 #include <QStringList>
 
@@ -140,15 +139,12 @@ QByteArray MergePhoneBookText(const QByteArray &aExisting, const QList<TPhones> 
 
 int ExportPhoneBook(const QString &aPath, const QList<TPhones> &aEntries, const QString &aCountry)
 {
-    QByteArray existing;
-    QFile file(aPath);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            throw TIOError(QStringLiteral("Das Telefonbuch kann nicht gelesen werden: ") + aPath + QStringLiteral(" (")
-                           + file.errorString() + u')');
-        existing = file.readAll();
-        file.close();
-    }
+    // the book is merged into: a FIFO or folder in its place is refused, never waited on
+    platform::TFileRead read = platform::ReadRegularFile(aPath, TIniFile::kMaxFileBytes);
+    if (!read.Ok() && read.Problem != platform::TFileProblem::Missing)
+        throw TIOError(QStringLiteral("Das Telefonbuch kann nicht gelesen werden: ") + aPath + QStringLiteral(" (")
+                       + read.Reason + u')');
+    const QByteArray existing = std::move(read.Bytes);
     const TIniFile phoneBook(aPath);
     const QString missing = QStringLiteral("\x01");
     int added = 0;
