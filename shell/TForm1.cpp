@@ -28,6 +28,7 @@
 #include "TJpeg.h"
 #include "TMainView.h"
 #include "TProgramFolder.h"
+#include "TRegularFile.h"
 #include "TSecretStore.h"
 #include "TSettings.h"
 #include "TShellLog.h"
@@ -73,29 +74,30 @@ struct TSettingsFile
     bool Missing = false;        ///< there is no file
 };
 
+// never waits: a FIFO or device in the file's place is refused, not opened for reading
 TSettingsFile SettingsBytes(const QString &aPath)
 {
-    constexpr qint64 kMaxSettingsBytes = qint64(1024) * 1024;
     TSettingsFile result;
-    const QFileInfo info(aPath);
-    QFile file(aPath);
-    if (!info.exists() && !info.isSymLink()) {
-        result.Missing = true;
-        result.Problem = QStringLiteral("Die Datei ") + aPath + QStringLiteral(" fehlt");
+    const platform::TFileRead read = platform::ReadRegularFile(aPath, TIniFile::kMaxFileBytes);
+    if (!read.Ok()) {
+        result.Missing = read.Problem == platform::TFileProblem::Missing;
+        result.Problem = read.Message;
         return result;
     }
-    if (!info.isFile() || info.size() > kMaxSettingsBytes || !file.open(QIODevice::ReadOnly)) {
-        result.Problem = QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht gelesen werden");
+    // a file changed between the two reads is read once more: the watcher tells of the change
+    const TIniFile ini(aPath);
+    if (ini.Problem() != platform::TFileProblem::None) {
+        result.Missing = ini.Problem() == platform::TFileProblem::Missing;
+        result.Problem = ini.ProblemMessage();
         return result;
     }
-    result.Bytes = file.read(kMaxSettingsBytes);
-    TIniFile ini(aPath);
     // a file of other bytes, or one cut short while an editor writes it, is no settings file
     if (!ini.HasSection(TSettings::kSection)) {
         result.Problem = QStringLiteral("Die Datei ") + aPath + QStringLiteral(" hat keinen Abschnitt [")
             + TSettings::kSection + u']';
         return result;
     }
+    result.Bytes = read.Bytes;
     result.Ini = ini;
     return result;
 }
