@@ -75,7 +75,7 @@ struct TSettingsFile
 };
 
 // never waits: a FIFO or device in the file's place is refused, not opened for reading
-TSettingsFile SettingsBytes(const QString &aPath)
+TSettingsFile ReadSettingsFile(const QString &aPath)
 {
     TSettingsFile result;
     const platform::TFileRead read = platform::ReadRegularFile(aPath, TIniFile::kMaxFileBytes);
@@ -263,7 +263,7 @@ void TForm1::ShowError(const QString &aMessage)
 
 void TForm1::ReadSettings()
 {
-    const TSettingsFile file = SettingsBytes(platform::ProgramFile(kSettingsFile));
+    const TSettingsFile file = ReadSettingsFile(platform::ProgramFile(kSettingsFile));
     fSettingsBytes = file.Bytes;
     fSettingsProblem = file.Problem;
     if (file.Ini) {
@@ -398,7 +398,7 @@ void TForm1::SettingsFileChanged()
         return;
     }
     WatchSettings();
-    const TSettingsFile file = SettingsBytes(platform::ProgramFile(kSettingsFile));
+    const TSettingsFile file = ReadSettingsFile(platform::ProgramFile(kSettingsFile));
     if (!file.Ini) {
         // the running settings stay; each reason is told once, since the folder's watcher
         // tells of every file made or renamed beside this one
