@@ -45,6 +45,14 @@ int FuzzCodePage(const uint8_t *aData, size_t aSize)
     const QString text = platform::AnsiToString(bytes);
     if (text.size() != bytes.size() || platform::StringToAnsi(text) != bytes)
         std::abort();
+    // read line by line, a text never has more units than bytes, and a file that is UTF-8
+    // as a whole reads as it did before
+    const QString byLine = platform::DecodeUserTextByLine(bytes);
+    if (byLine.size() > bytes.size())
+        std::abort();
+    if (platform::DetectTextEncoding(bytes) != platform::TTextEncoding::Ansi
+        && byLine != platform::DecodeUserText(bytes))
+        std::abort();
     // any UTF-16 text converts to one byte per unit
     const QString wide(reinterpret_cast<const QChar *>(aData), qsizetype(aSize / 2));
     if (platform::StringToAnsi(wide).size() != wide.size())

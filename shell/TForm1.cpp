@@ -64,6 +64,8 @@ const QString kAboutText = QStringLiteral("Tonwacht 1.5 Kabel/DSL - Alle Rechte 
 
 // the settings file's name in the program folder
 const QString kSettingsFile = QStringLiteral("fritz_config.cfg");
+// the local phone book's name in the program folder
+const QString kPhoneBookFile = QStringLiteral("fritz_telefon.cfg");
 
 // the settings file as it is now: its bytes and what they hold, or why it cannot be used
 struct TSettingsFile
@@ -587,6 +589,7 @@ void TForm1::ApplyStartup()
         ShowBoxInfo(startup.BoxInfo);
 
         fritz_telefon_auslesen(QString());
+        TellPhoneBookProblem();
 
         // the router object probes the router and reads its identity in several requests; it
         // is made after the window shows, so that a slow router never holds up its appearance
@@ -996,6 +999,7 @@ void TForm1::RingRated(const TCallEventData &aCall, const QByteArray &aMsg, cons
             rating = ShowRating(aRating);
         });
         // the user's own phone book needs no service: its name is shown whatever the rating did
+        TellPhoneBookProblem();
         if (!rating)
             rating = shell::PhoneBookOnlyInfo(PhoneBookName(number));
         const QString info = rating ? Cut(*rating, kCallerInfoMax) : kCrLf;
@@ -1047,8 +1051,12 @@ QString TForm1::PhoneBookName(const QString &aNummer) const
 
 QString TForm1::fritz_telefon_auslesen(const QString &aNummer) const
 {
-    const QString path = platform::ProgramFile(QStringLiteral("fritz_telefon.cfg"));
-    const TIniFile book(path);
+    return TIniFile(platform::ProgramFile(kPhoneBookFile)).ReadString(QStringLiteral("NUMMNERN"), aNummer, QString());
+}
+
+void TForm1::TellPhoneBookProblem()
+{
+    const TIniFile book(platform::ProgramFile(kPhoneBookFile));
     if (book.Problem() == platform::TFileProblem::None || book.Problem() == platform::TFileProblem::Missing) {
         fPhoneBookProblem.clear();
     } else if (book.ProblemMessage() != fPhoneBookProblem) {
@@ -1056,7 +1064,6 @@ QString TForm1::fritz_telefon_auslesen(const QString &aNummer) const
         fPhoneBookProblem = book.ProblemMessage();
         fView.AppendMemo(ctl::mmoLog, fPhoneBookProblem);
     }
-    return book.ReadString(QStringLiteral("NUMMNERN"), aNummer, QString());
 }
 
 std::optional<QString> TForm1::xml_auslesen(const QString &aTelefon)
@@ -1092,7 +1099,8 @@ TForm1::TRating TForm1::RateCaller(const QString &aTelefon) const
     // the score comes from outside: it names a file in the picture folder, never a path;
     // pictures missing from the program folder come from the installed ones
     const QString picture = platform::PictureFile(QStringLiteral("app_") + fields.fScore + QStringLiteral(".jpg"));
-    if (shell::ScoreNamesAFile(fields.fScore) && QFileInfo(picture).isFile()) {
+    // a FIFO or folder in a picture's place is named by the decoder's read, never waited on
+    if (shell::ScoreNamesAFile(fields.fScore) && QFileInfo::exists(picture)) {
         rating.Image = platform::DecodeJpegFile(picture);
         rating.Picture = picture;
     }

@@ -100,9 +100,8 @@ public:
     TTelephony &Telephony() const { return *fTelephony; }
 
     /// The name stored for aNummer in the local phone book fritz_telefon.cfg (section
-    /// NUMMNERN), read anew for every lookup; empty when the file or the key is missing. A
-    /// file that cannot be read (no regular file, too large, unreadable) is named in the log
-    /// pane, once until it is read again, and counts as empty.
+    /// NUMMNERN), read anew for every lookup; empty when the file or the key is missing, or
+    /// cannot be read (no regular file, too large, unreadable). Safe off the window's thread.
     QString fritz_telefon_auslesen(const QString &aNummer) const;
     /// Asks the rating service about aTelefon and builds the caller information; may show
     /// the rating picture. Nothing when the service cannot be reached or answers with an
@@ -181,6 +180,9 @@ private:
     /// from the router's phone books with the area code of the settings; empty when neither
     /// knows it. Safe on any thread.
     QString PhoneBookName(const QString &aNummer) const;
+    /// Names in the log pane why the local phone book cannot be read, once until it can be
+    /// read again or the reason changes; the lookups count such a book as empty.
+    void TellPhoneBookProblem();
     /// What the rating service said of a caller, read and decoded, before it is shown.
     struct TRating
     {
@@ -323,7 +325,7 @@ private:
     std::optional<TQueuedCall> fRatingAwaited; ///< the RING whose rating is being asked for
     bool fFinishing = false;
     // the last problem with the local phone book that the log pane was told of
-    mutable QString fPhoneBookProblem;
+    QString fPhoneBookProblem;
     bool fOpening = false;       ///< a new call monitor connection is being made
     bool fJobsAbandoned = false; ///< Finish found jobs that did not end in time
     std::unique_ptr<TStartup> fStartup;

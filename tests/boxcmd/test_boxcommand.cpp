@@ -4,6 +4,10 @@
 #include <functional>
 #include <optional>
 
+#include <sys/stat.h>
+
+#include <QDir>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -514,6 +518,35 @@ TEST_F(BoxCommandTest, StatusOverTr64StopsAtADamagedTrustFile)
     EXPECT_EQ(Run(Args({"status"})), TBoxExit::Failed);
     EXPECT_TRUE(fOutput.isEmpty()) << fOutput.toStdString();
     EXPECT_TRUE(fErrors.contains("tr64-trust.txt")) << fErrors.toStdString();
+}
+
+// a FIFO or a folder in the place of a file the command reads is refused at once and named,
+// never waited on and never taken for a missing file
+TEST_F(BoxCommandTest, FilesThatAreNoFilesAreRefusedAtOnce)
+{
+    fPages.SetUpnpStatus(false);
+    TTr64Sim tr64 {fSoap, TWebUiSim::kDefaultUserName, TWebUiSim::kDefaultPassword.toUtf8()};
+    const struct
+    {
+        const char *fFile;
+        bool fFifo;
+        const char *fKind;
+    } cases[] = {{"tr64-trust.txt", true, "eine Pipe (FIFO)"},
+                 {"tr64-trust.txt", false, "ein Ordner"},
+                 {"fritz_config.cfg", true, "eine Pipe (FIFO)"}};
+    const QByteArray settings = ReadFileBytes(SettingsFile());
+    for (const auto &row : cases) {
+        SCOPED_TRACE(std::string(row.fFile) + (row.fFifo ? " FIFO" : " folder"));
+        const QString path = fHome.filePath(QString::fromLatin1(row.fFile));
+        QFile::remove(path);
+        ASSERT_TRUE(row.fFifo ? ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 : QDir().mkdir(path));
+        EXPECT_EQ(Run(Args({"status"})), TBoxExit::Failed);
+        EXPECT_TRUE(fOutput.isEmpty()) << fOutput.toStdString();
+        EXPECT_TRUE(fErrors.contains(path.toUtf8())) << fErrors.toStdString();
+        EXPECT_TRUE(fErrors.contains(QByteArray(row.fKind))) << fErrors.toStdString();
+        ASSERT_TRUE(row.fFifo ? QFile::remove(path) : QDir().rmdir(path));
+        ASSERT_TRUE(WriteFileBytes(SettingsFile(), settings));
+    }
 }
 
 QString Member(const QJsonObject &aJson, const char *aObject, const char *aName)

@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QDomDocument>
 #include <QDomElement>
@@ -326,6 +328,20 @@ const TSettingsCase kSettingsCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsTest, ::testing::ValuesIn(kSettingsCases),
                          [](const ::testing::TestParamInfo<TSettingsCase> &aInfo) { return aInfo.param.fName; });
+
+// a settings file that is there but is no file would send the request to the default router
+TEST(PegelwerkSettings, AFifoInPlaceOfTheSettingsIsNamedAndNothingIsAsked)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString path = home.filePath(QStringLiteral("fritz_config.cfg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    TPegelwerk pegelwerk;
+    pegelwerk.ReadSettings(path);
+    EXPECT_FALSE(pegelwerk.Run());
+    EXPECT_TRUE(pegelwerk.Reason().contains(path)) << pegelwerk.Reason().toStdString();
+    EXPECT_TRUE(pegelwerk.Reason().contains(QStringLiteral("eine Pipe (FIFO)"))) << pegelwerk.Reason().toStdString();
+}
 
 // ---- the program itself ----------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -330,6 +332,7 @@ class RatingBadAnswer : public CallerFixture, public testing::WithParamInterface
 TEST_P(RatingBadAnswer, ShowsTheErrorBoxAndTheCallIsStillRecorded)
 {
     fRating.SetResponse("0301234567", TWebResponse::Text(GetParam().fXml));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fHome.filePath(QStringLiteral("pic/app_4.jpg"))).constData(), 0600), 0);
     TForm1 &form = Form();
     Ring(form, "d;RING;0;0301234567;0302;");
     const QList<QJsonObject> boxes = JsonOperations("box");
@@ -363,7 +366,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadAnswer {"ScoreNotADigit", "<r><score>x5\xE2\x80\xAE</score></r>",
                                 "Ungültiger Score in der Antwort von 127.0.0.1:%PORT: 'x5\\u202E'"},
                     TBadAnswer {"PictureNotAJpeg", "<r><score>7</score></r>",
-                                "Das Bild %HOME/pic/app_7.jpg kann nicht gelesen werden: "}),
+                                "Das Bild %HOME/pic/app_7.jpg kann nicht gelesen werden: "},
+                    TBadAnswer {"PictureIsAFifo", "<r><score>4</score></r>",
+                                "Die Datei %HOME/pic/app_4.jpg kann nicht gelesen werden: an ihrer Stelle steht eine "
+                                "Pipe (FIFO)"}),
     [](const testing::TestParamInfo<TBadAnswer> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(CallerFixture, PictureStaysWhenTheNextScoreHasNone)
@@ -395,14 +401,41 @@ TEST_F(CallerFixture, JournalLinesAreByteExact)
 
 TEST_F(CallerFixture, JournalThatCannotBeWrittenShowsTheReason)
 {
-    QDir(fHome.path()).mkdir(QStringLiteral("fritzcalls.txt"));
+    // a folder, and a FIFO that is never waited on for a reader
+    const QString journal = fHome.filePath(QStringLiteral("fritzcalls.txt"));
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        ASSERT_TRUE(fifo ? ::mkfifo(QFile::encodeName(journal).constData(), 0600) == 0 : QDir().mkdir(journal));
+        fWindow.Clear();
+        TForm1 &form = Form();
+        Ring(form, "d;RING;0;0301;0302;");
+        const QStringList boxes = Ops("box");
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes.first().contains(fifo ? QStringLiteral("eine Pipe (FIFO)") : QStringLiteral("ein Ordner")))
+            << boxes.first().toStdString();
+        EXPECT_TRUE(boxes.first().contains(journal));
+        EXPECT_TRUE(Ops("balloon").isEmpty());
+        EXPECT_TRUE(Ops("append").filter(QStringLiteral("anruferInfo")).isEmpty());
+        fForm.reset();
+        ASSERT_TRUE(fifo ? QFile::remove(journal) : QDir().rmdir(journal));
+    }
+}
+
+// a phone book that is no regular file is named once in the log pane; the calls go on
+TEST_F(CallerFixture, PhoneBookThatIsAFifoIsNamedAndTheCallsGoOn)
+{
+    const QString book = fHome.filePath(QStringLiteral("fritz_telefon.cfg"));
+    ASSERT_TRUE(QFile::remove(book));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(book).constData(), 0600), 0);
     TForm1 &form = Form();
-    Ring(form, "d;RING;0;0301;0302;");
-    const QStringList boxes = Ops("box");
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.first().contains(QStringLiteral("Is a directory")));
-    EXPECT_TRUE(Ops("balloon").isEmpty());
-    EXPECT_TRUE(Ops("append").filter(QStringLiteral("anruferInfo")).isEmpty());
+    Ring(form, "d;RING;0;0301234567;0302;SIP0;");
+    Ring(form, "e;RING;0;0301234567;0302;SIP0;");
+    EXPECT_EQ(Journal(), QStringLiteral("d  Anruf von: 0301234567 an: 0302\r\ne  Anruf von: 0301234567 an: 0302\r\n"));
+    const QStringList named = Ops("append").filter(QStringLiteral("mmoLog")).filter(book);
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_TRUE(named.first().contains(QStringLiteral("eine Pipe (FIFO)"))) << named.first().toStdString();
+    EXPECT_TRUE(Ops("box").isEmpty());
+    EXPECT_EQ(Ops("balloon").size(), 2);
 }
 
 TEST_F(CallerFixture, StartUpReadsThePhoneBookOnce)

@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TStartFailure {
                         "AddressLogIsAFolder",
                         [](StartDisplayFailure &aTest) { QDir(aTest.fHome.path()).mkdir(QStringLiteral("ips.txt")); },
-                        "Is a directory"}),
+                        "ein Ordner"}),
     [](const testing::TestParamInfo<TStartFailure> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(StatusFixture, SilentRouterDelaysButNeverStopsTheStart)

@@ -42,6 +42,10 @@ void TPegelwerk::ReadSettings(const QString &aPath)
     const TIniFile settings(aPath);
     fHost = settings.ReadString(TSettings::kSection, TSettings::kIP, TSettings::kDefaultRouterHost);
     fSoapPort = settings.ReadInteger(TSettings::kSection, TSettings::kSoapPort, TSettings::kDefaultSoapPort);
+    // a settings file that is there but cannot be read would send the request to the
+    // default router: it is named instead
+    if (settings.Problem() != platform::TFileProblem::Missing)
+        fSettingsProblem = settings.ProblemMessage();
 }
 
 QString TPegelwerk::Url(const QString &aPath) const
@@ -85,6 +89,8 @@ QString TPegelwerk::ControlPath() const
 bool TPegelwerk::Run()
 {
     fReason.clear();
+    if (!fSettingsProblem.isEmpty())
+        return Fail(fSettingsProblem);
     if (fHost.isEmpty())
         return Fail(QStringLiteral("Kein Router angegeben: die Einstellung IP ist leer"));
     try {

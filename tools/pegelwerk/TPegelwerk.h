@@ -63,6 +63,8 @@ private:
 
     QString fHost;
     int fSoapPort;
+    // why the settings file could not be read; empty when it was, or is missing
+    QString fSettingsProblem;
     TClientLimits fLimits;
     QString fOutputFile = kOutputFileName;
     QString fReason;

@@ -317,6 +317,8 @@ TBoxCommand::TBoxCommand(const QString &aSettingsFile, const QProcessEnvironment
     , fTrustFile(QFileInfo(aSettingsFile).absolutePath() + u'/' + QLatin1String(router::kTr64TrustFileName))
 {
     const TIniFile settings(aSettingsFile);
+    if (settings.Problem() != platform::TFileProblem::Missing)
+        fSettingsProblem = settings.ProblemMessage();
     fAddress.Host = settings.ReadString(TSettings::kSection, TSettings::kIP, TSettings::kDefaultRouterHost);
     fAddress.WebPort = settings.ReadInteger(TSettings::kSection, TSettings::kWebPort, TSettings::kDefaultWebPort);
     fAddress.SoapPort = settings.ReadInteger(TSettings::kSection, TSettings::kSoapPort, TSettings::kDefaultSoapPort);
@@ -483,6 +485,10 @@ TBoxExit TBoxCommand::Run(const QStringList &aArguments)
         return Fail(TBoxExit::Usage,
                     QStringLiteral("dial erwartet eine Nummer aus Ziffern, * und # (höchstens ")
                         + QString::number(kMaxDialDigits) + QStringLiteral(" Zeichen)"));
+    // a settings file that is there but cannot be read would send the command to the
+    // default router
+    if (!fSettingsProblem.isEmpty())
+        return Fail(TBoxExit::Failed, fSettingsProblem);
     if (NeedsLogin() && !ReadPassword())
         return TBoxExit::Usage;
     try {

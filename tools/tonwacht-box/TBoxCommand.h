@@ -115,6 +115,8 @@ private:
     TFritzBoxLimits fLimits;
     /// The trusted certificates of the routers, beside the settings file.
     QString fTrustFile;
+    // why the settings file could not be read; empty when it was, or is missing
+    QString fSettingsProblem;
     TFritzBoxAddress fAddress;
     QString fUser;
     QString fPassword;
