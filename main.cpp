@@ -7,7 +7,8 @@
 // Exit status 0, 1 when the desktop program finds no display, 2 for an unknown option.
 // One copy runs per program folder: a second start hands its arguments to it and ends with 0
 // (the running copy brings its window to the front unless the first argument is /tray); a
-// second --headless start, or one the running copy does not answer, ends with 1.
+// second --headless start, or one the running copy does not answer, ends with 1, and so does a
+// start that can lock its program folder in no way.
 
 #include <csignal>
 #include <cstdio>
@@ -115,6 +116,9 @@ int main(int argc, char *argv[])
     case TInstanceClaim::Running:
         Write(stderr, QStringLiteral("tonwacht: ") + instance.RunningText() + u'\n');
         return int(shell::TCommandExit::Running);
+    case TInstanceClaim::NoLock:
+        Write(stderr, QStringLiteral("tonwacht: ") + instance.Warning() + u'\n');
+        return int(shell::TCommandExit::NoLock);
     case TInstanceClaim::First:
         if (!instance.Warning().isEmpty())
             Write(stderr, QStringLiteral("tonwacht: ") + instance.Warning() + u'\n');

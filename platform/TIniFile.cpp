@@ -80,3 +80,12 @@ int TIniFile::ReadInteger(const QString &aSection, const QString &aKey, int aDef
     return platform::TryStrToInt(platform::StringToAnsi(ReadString(aSection, aKey, QString())), value) ? value
                                                                                                        : aDefault;
 }
+
+bool TIniFile::HasSection(const QString &aSection) const
+{
+    for (const QString &section : fSections) {
+        if (section.compare(aSection, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}

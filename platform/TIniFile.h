@@ -30,6 +30,9 @@ public:
     /// characters or more) or "$" hexadecimal; anything else yields aDefault.
     int ReadInteger(const QString &aSection, const QString &aKey, int aDefault) const;
 
+    /// Whether the file has a section named aSection (without regard to case).
+    bool HasSection(const QString &aSection) const;
+
     /// Whether the file existed and could be read.
     bool Exists() const { return fExists; }
     /// Why the file was not read; None when it was.

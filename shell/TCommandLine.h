@@ -21,6 +21,7 @@ enum class TCommandExit
     Done = 0,      ///< help, version, or the program ended normally
     NoDisplay = 1, ///< the desktop program found no display
     Running = 1,   ///< another copy runs for the program folder and took nothing from this start
+    NoLock = 1,    ///< the program folder can be locked in no way, so a second start would go unseen
     Usage = 2,     ///< an option the program does not know
 };
 

@@ -28,6 +28,7 @@
 #include "TJpeg.h"
 #include "TMainView.h"
 #include "TProgramFolder.h"
+#include "TRegularFile.h"
 #include "TSecretStore.h"
 #include "TSettings.h"
 #include "TShellLog.h"
@@ -66,15 +67,41 @@ const QString kSettingsFile = QStringLiteral("fritz_config.cfg");
 // the local phone book's name in the program folder
 const QString kPhoneBookFile = QStringLiteral("fritz_telefon.cfg");
 
-// the settings file's bytes; a file larger than any settings file is read only in part,
-// which still tells a change
-QByteArray SettingsBytes(const QString &aPath)
+// the settings file as it is now: its bytes and what they hold, or why it cannot be used
+struct TSettingsFile
 {
-    constexpr qint64 kMaxSettingsBytes = qint64(1024) * 1024;
-    QFile file(aPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.read(kMaxSettingsBytes);
+    QByteArray Bytes;
+    std::optional<TIniFile> Ini; ///< empty when the file cannot be used
+    QString Problem;             ///< why it cannot be used (German, names the file)
+    bool Missing = false;        ///< there is no file
+};
+
+// never waits: a FIFO or device in the file's place is refused, not opened for reading
+TSettingsFile ReadSettingsFile(const QString &aPath)
+{
+    TSettingsFile result;
+    const platform::TFileRead read = platform::ReadRegularFile(aPath, TIniFile::kMaxFileBytes);
+    if (!read.Ok()) {
+        result.Missing = read.Problem == platform::TFileProblem::Missing;
+        result.Problem = read.Message;
+        return result;
+    }
+    // a file changed between the two reads is read once more: the watcher tells of the change
+    const TIniFile ini(aPath);
+    if (ini.Problem() != platform::TFileProblem::None) {
+        result.Missing = ini.Problem() == platform::TFileProblem::Missing;
+        result.Problem = ini.ProblemMessage();
+        return result;
+    }
+    // a file of other bytes, or one cut short while an editor writes it, is no settings file
+    if (!ini.HasSection(TSettings::kSection)) {
+        result.Problem = QStringLiteral("Die Datei ") + aPath + QStringLiteral(" hat keinen Abschnitt [")
+            + TSettings::kSection + u']';
+        return result;
+    }
+    result.Bytes = read.Bytes;
+    result.Ini = ini;
+    return result;
 }
 
 // cuts aText to aMax characters without leaving half of a surrogate pair
@@ -180,6 +207,8 @@ TForm1::TForm1(TMainView &aView, const QStringList &aArguments, const TFormLimit
     , fReconnectDelayMs(aLimits.FirstReconnectMs)
     , fJobs(std::make_unique<TJobs>(aLimits.JobThreads))
 {
+    fSettings = shell::DefaultFormSettings();
+    PublishSettings();
     tmr1.setInterval(0);
     tmr2.setInterval(0);
     connect(&tmr1, &QTimer::timeout, this, [this] { Guarded([this] { tmr1Timer(); }); });
@@ -236,13 +265,47 @@ void TForm1::ShowError(const QString &aMessage)
 
 void TForm1::ReadSettings()
 {
-    fSettingsBytes = SettingsBytes(platform::ProgramFile(kSettingsFile));
-    fSettings = shell::ReadFormSettings();
+    const TSettingsFile file = ReadSettingsFile(platform::ProgramFile(kSettingsFile));
+    fSettingsBytes = file.Bytes;
+    fSettingsProblem = file.Problem;
+    if (file.Ini) {
+        const shell::TSettingsRead read = shell::ReadFormSettings(*file.Ini, shell::DefaultFormSettings());
+        fSettings = read.Settings;
+        for (const QString &line : read.Refused)
+            fView.AppendMemo(ctl::mmoLog, line);
+    } else {
+        fSettings = shell::DefaultFormSettings();
+        // without a file a first start runs on the defaults; any other problem is named
+        if (!file.Missing)
+            fView.AppendMemo(ctl::mmoLog,
+                             QStringLiteral("Einstellungen nicht gelesen: ") + file.Problem
+                                 + QStringLiteral("; es gelten die Voreinstellungen"));
+    }
     fView.SetNotificationsEnabled(fSettings.benachrichtigung);
+    PublishSettings();
     qCDebug(LogShell).noquote() << "settings read: router" << fSettings.ip << "call monitor port" << fSettings.port
                                 << "watchdog" << fSettings.bleib_online << "s, rating"
                                 << (fSettings.bewertung ? "on" : "off") << ", notifications"
                                 << (fSettings.benachrichtigung ? "on" : "off");
+}
+
+shell::TFormSettings TForm1::RunningSettings() const
+{
+    const std::lock_guard<std::mutex> lock(fRunningMutex);
+    return fRunning;
+}
+
+void TForm1::PublishSettings()
+{
+    const std::lock_guard<std::mutex> lock(fRunningMutex);
+    fRunning = fSettings;
+}
+
+void TForm1::TellSettingsRefused(const QString &aTitle, const QStringList &aLines)
+{
+    for (const QString &line : aLines)
+        fView.AppendMemo(ctl::mmoLog, line);
+    ShowBalloon(aTitle, aLines.join(kCrLf));
 }
 
 void TForm1::SetUpTimers()
@@ -337,24 +400,49 @@ void TForm1::SettingsFileChanged()
         return;
     }
     WatchSettings();
-    if (SettingsBytes(platform::ProgramFile(kSettingsFile)) == fSettingsBytes)
+    const TSettingsFile file = ReadSettingsFile(platform::ProgramFile(kSettingsFile));
+    if (!file.Ini) {
+        // the running settings stay; each reason is told once, since the folder's watcher
+        // tells of every file made or renamed beside this one
+        if (file.Problem == fSettingsProblem)
+            return;
+        fSettingsProblem = file.Problem;
+        qCDebug(LogShell).noquote() << "settings file not taken:" << platform::LogText(file.Problem);
+        TellSettingsRefused(QStringLiteral("Einstellungen nicht übernommen"),
+                            {QStringLiteral("Einstellungen nicht übernommen: ") + file.Problem});
         return;
+    }
+    const bool wasRefused = !fSettingsProblem.isEmpty();
+    fSettingsProblem.clear();
+    if (file.Bytes == fSettingsBytes) {
+        // usable again as it was taken last: nothing changes
+        if (wasRefused)
+            fView.AppendMemo(ctl::mmoLog, QStringLiteral("Einstellungen übernommen"));
+        return;
+    }
+    fSettingsBytes = file.Bytes;
     const shell::TFormSettings before = fSettings;
-    ReadSettings();
+    const shell::TSettingsRead read = shell::ReadFormSettings(*file.Ini, before);
+    fSettings = read.Settings;
+    fView.SetNotificationsEnabled(fSettings.benachrichtigung);
     if (fSettings.ip_extern.isEmpty())
         fSettings.ip_extern = TSettings::kDefaultIpExtern;
     // the watchdog runs at least every 30 s, as the start-up set it
     if (fSettings.bleib_online > 0 && fSettings.bleib_online < kMinWatchdogSeconds)
         fSettings.bleib_online = kMinWatchdogSeconds;
+    PublishSettings();
+    qCDebug(LogShell).noquote() << "settings taken: router" << fSettings.ip << "call monitor port" << fSettings.port
+                                << "," << read.Refused.size() << "values refused";
     fView.AppendMemo(ctl::mmoLog, QStringLiteral("Einstellungen übernommen"));
+    if (!read.Refused.isEmpty())
+        TellSettingsRefused(QStringLiteral("Einstellung nicht übernommen"), read.Refused);
     if (fSettings.bleib_online != before.bleib_online)
         SetUpTimers();
     if (fSettings.ip != before.ip || fSettings.port != before.port)
         MoveCallMonitor();
     // a router object that could not be made is tried again for a new address
     const bool portsMoved = fFritzbox
-        && (fFritzbox->Address().WebPort != shell::ReadWebPort()
-            || fFritzbox->Address().SoapPort != shell::ReadSoapPort());
+        && (fFritzbox->Address().WebPort != fSettings.webport || fFritzbox->Address().SoapPort != fSettings.soapport);
     if (fSettings.ip != before.ip || portsMoved) {
         fFritzbox.reset();
         CreateFritzbox();
@@ -529,8 +617,8 @@ void TForm1::CreateFritzbox()
 {
     TFritzBoxAddress address;
     address.Host = fSettings.ip;
-    address.WebPort = shell::ReadWebPort();
-    address.SoapPort = shell::ReadSoapPort();
+    address.WebPort = fSettings.webport;
+    address.SoapPort = fSettings.soapport;
     // the same bounds as the window's other router pages
     TFritzBoxLimits limits;
     limits.Exchange.ConnectTimeoutMs = fLimits.PageConnectMs;
@@ -666,7 +754,7 @@ void TForm1::StartTelephony()
 
 void TForm1::SetTelephonyRouter()
 {
-    fTelephony->SetRouter(fSettings.ip, shell::ReadSoapPort(), fSettings.benutzer);
+    fTelephony->SetRouter(fSettings.ip, fSettings.soapport, fSettings.benutzer);
 }
 
 void TForm1::AnnounceMissedCalls(const QDateTime &aLiveSince)
@@ -955,7 +1043,7 @@ QString TForm1::PhoneBookName(const QString &aNummer) const
                                     << (local.isEmpty() ? QStringLiteral("nobody") : platform::LogName(local));
         return local;
     }
-    QString router = fTelephony->NameFor(aNummer, shell::ReadCallAction().Vorwahl);
+    QString router = fTelephony->NameFor(aNummer, RunningSettings().Action.Vorwahl);
     qCDebug(LogShell).noquote() << "router's phone books:" << platform::LogNumber(aNummer) << "is"
                                 << (router.isEmpty() ? QStringLiteral("nobody") : platform::LogName(router));
     return router;
@@ -985,7 +1073,7 @@ std::optional<QString> TForm1::xml_auslesen(const QString &aTelefon)
 
 TForm1::TRating TForm1::RateCaller(const QString &aTelefon) const
 {
-    const shell::TRatingSettings service = shell::ReadRatingSettings();
+    const shell::TRatingSettings service = RunningSettings().Rating;
     // the caller chooses what the network reports as its number: encoded, it stays one path piece
     const QString url = QStringLiteral("http://") + service.Host + QStringLiteral("/basic/num/")
         + platform::PercentEncodeComponent(aTelefon) + QStringLiteral("?xml=1&partner=") + service.Partner
@@ -1031,7 +1119,7 @@ std::optional<QString> TForm1::ShowRating(const TRating &aRating)
 
 void TForm1::anrufen_ausfuehren(const QString &aNummer)
 {
-    const shell::TCallAction action = shell::ReadCallAction();
+    const shell::TCallAction action = RunningSettings().Action;
     if (action.Anrufen.isEmpty())
         return;
     // the area code is the user's own text; the number comes from outside and is encoded
@@ -1055,7 +1143,7 @@ void TForm1::Datenbank(const QString &aDatum, const QString &aMeine, const QStri
 
 QString TForm1::RouterUrl(const QString &aHost, const QString &aPath) const
 {
-    const int webPort = shell::ReadWebPort();
+    const int webPort = RunningSettings().webport;
     const QString port = webPort == TSettings::kDefaultWebPort ? QString() : u':' + QString::number(webPort);
     return QStringLiteral("http://") + aHost + port + aPath;
 }

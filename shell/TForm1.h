@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include <QDateTime>
@@ -67,9 +68,11 @@ public:
     void FormCreate(std::function<void()> aDone = {});
     /// Whether the start-up begun by FormCreate is over.
     bool StartupDone() const { return !fStartup; }
-    /// Reads the settings of fritz_config.cfg: ip, port, bleib_online, the start-up pause,
-    /// ip_extern and benachrichtigung, each with its default, and tells the window whether
-    /// balloons also go to the desktop's notification service.
+    /// Reads the settings of fritz_config.cfg, each with its default when the file or the key is
+    /// missing, and tells the window whether balloons also go to the desktop's notification
+    /// service. A value that is out of its range keeps its default and is named in the log
+    /// pane, as is a file that cannot be used (not a regular file, too large, unreadable, no
+    /// section MAIN).
     void ReadSettings();
     /// Arms the watchdog tmr1 when bleib_online asks for it (at least every 30 seconds) and
     /// gives tmr2 its period; tmr2 stays off.
@@ -149,7 +152,11 @@ private:
     /// Takes over a changed fritz_config.cfg: the settings are read again, and a changed
     /// router address or call monitor port moves the call monitor to the new one at once (a
     /// changed address or web or SOAP port makes a new router object). Nothing happens when
-    /// the file's bytes are the ones read last. Called when the file changes on disk.
+    /// the file's bytes are the ones read last. A file that cannot be used (missing, not a
+    /// regular file, too large, unreadable, no section MAIN) changes nothing: the log pane and
+    /// one balloon say why, once per reason, and the file is taken once it is usable again. A
+    /// value out of its range keeps its value, and the log pane and a balloon name it; the
+    /// other values are taken. Called when the file changes on disk.
     void SettingsFileChanged();
     /// Opens the scripts menu at the mouse cursor (screen coordinates).
     void btn2Click(QPoint aCursor);
@@ -286,6 +293,10 @@ private:
     void Guarded(const std::function<void()> &aStep);
     void RunScript(const QString &aScript, const QString &aSuccess);
     QString RouterUrl(const QString &aHost, const QString &aPath) const;
+    /// The settings the program runs with, for a job's thread as for the window's.
+    shell::TFormSettings RunningSettings() const;
+    void PublishSettings();
+    void TellSettingsRefused(const QString &aTitle, const QStringList &aLines);
     QString RouterHost() const;
     THttpOptions PageOptions() const;
 
@@ -304,7 +315,10 @@ private:
     int fRouterGeneration = 0;  ///< counts router objects asked for; only the newest is kept
     QFileSystemWatcher fSettingsWatcher;
     QTimer fSettingsSettle;
-    QByteArray fSettingsBytes; ///< fritz_config.cfg as it was read last
+    QByteArray fSettingsBytes; ///< fritz_config.cfg as it was taken last
+    QString fSettingsProblem;  ///< why fritz_config.cfg cannot be used, as told last; empty when it can
+    mutable std::mutex fRunningMutex;
+    shell::TFormSettings fRunning; ///< fSettings for the jobs, under fRunningMutex
     int fReconnectDelayMs = TFormLimits::kFirstReconnectMs;
     std::deque<TQueuedCall> fCalls;
     bool fCallRunning = false;

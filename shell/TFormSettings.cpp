@@ -3,76 +3,117 @@
 #include <climits>
 
 #include "TCallMonitor.h"
+#include "TCodePage.h"
+#include "TError.h"
 #include "TIniFile.h"
-#include "TProgramFolder.h"
+#include "TIntConvert.h"
 #include "TSettings.h"
 
 namespace shell {
 
 namespace {
 
-TIniFile SettingsFile()
+enum class TRange
 {
-    return TIniFile(platform::ProgramFile(TSettings::kFileName));
+    Integer, ///< any integer of 32 bits
+    Port,    ///< 1 to 65535
+};
+
+QString Value(const TIniFile &aSettings, const QString &aKey, const QString &aDefault)
+{
+    return aSettings.ReadString(TSettings::kSection, aKey, aDefault);
+}
+
+// the integer aKey: its default when missing or empty, its value when it is one of aRange,
+// aCurrent otherwise, with the line that says so in aRefused
+int ReadInteger(const TIniFile &aSettings, const QString &aKey, TRange aRange, int aDefault, int aCurrent,
+                QStringList &aRefused)
+{
+    const QString text = Value(aSettings, aKey, QString());
+    if (text.isEmpty())
+        return aDefault;
+    int value = 0;
+    const bool number = platform::TryStrToInt(platform::StringToAnsi(text), value);
+    if (number && (aRange == TRange::Integer || (value >= 1 && value <= 65535)))
+        return value;
+    // the value is the user's text: quoted as data, never as a format
+    aRefused.append(QStringLiteral("Einstellung ") + aKey + u'=' + platform::ErrorExcerpt(text)
+                    + QStringLiteral(" nicht übernommen: ")
+                    + (number ? QStringLiteral("kein Port (1–65535)") : QStringLiteral("keine ganze Zahl"))
+                    + QStringLiteral("; es gilt ") + QString::number(aCurrent));
+    return aCurrent;
+}
+
+int PauseMs(int aWarte)
+{
+    return aWarte > 0 ? int(qMin<qint64>(qint64(aWarte) * 1000, INT_MAX)) : 1000;
 }
 
 } // namespace
 
-TFormSettings ReadFormSettings()
+TFormSettings DefaultFormSettings()
 {
-    return ReadFormSettings(SettingsFile());
+    TFormSettings result;
+    result.ip = TSettings::kDefaultRouterHost;
+    result.port = TCallMonitor::kDefaultPort;
+    result.bleib_online = 0;
+    result.warte = 0;
+    result.StartPauseMs = PauseMs(0);
+    result.ip_extern = TSettings::kDefaultIpExtern;
+    result.benachrichtigung = TSettings::kDefaultBenachrichtigung != 0;
+    result.bewertung = TSettings::kDefaultBewertung != 0;
+    result.webport = TSettings::kDefaultWebPort;
+    result.soapport = TSettings::kDefaultSoapPort;
+    result.Rating = {TSettings::kDefaultTellowsHost, TSettings::kDefaultTellowsPartner,
+                     TSettings::kDefaultTellowsApiKey};
+    return result;
+}
+
+TSettingsRead ReadFormSettings(const TIniFile &aSettings, const TFormSettings &aCurrent)
+{
+    const TFormSettings defaults = DefaultFormSettings();
+    TSettingsRead read;
+    TFormSettings &result = read.Settings;
+    QStringList &refused = read.Refused;
+    result.ip = Value(aSettings, TSettings::kIP, defaults.ip);
+    result.port = ReadInteger(aSettings, TSettings::kPort, TRange::Port, defaults.port, aCurrent.port, refused);
+    result.bleib_online = ReadInteger(aSettings, TSettings::kBleibOnline, TRange::Integer, defaults.bleib_online,
+                                      aCurrent.bleib_online, refused);
+    result.warte = ReadInteger(aSettings, TSettings::kWarte, TRange::Integer, defaults.warte, aCurrent.warte, refused);
+    result.StartPauseMs = PauseMs(result.warte);
+    result.ip_extern = Value(aSettings, TSettings::kIpExtern, defaults.ip_extern);
+    result.benachrichtigung =
+        ReadInteger(aSettings, TSettings::kBenachrichtigung, TRange::Integer, TSettings::kDefaultBenachrichtigung,
+                    aCurrent.benachrichtigung ? 1 : 0, refused)
+        != 0;
+    result.bewertung = ReadInteger(aSettings, TSettings::kBewertung, TRange::Integer, TSettings::kDefaultBewertung,
+                                   aCurrent.bewertung ? 1 : 0, refused)
+        != 0;
+    result.benutzer = Value(aSettings, TSettings::kBenutzer, QString()).trimmed();
+    result.webport =
+        ReadInteger(aSettings, TSettings::kWebPort, TRange::Port, defaults.webport, aCurrent.webport, refused);
+    result.soapport =
+        ReadInteger(aSettings, TSettings::kSoapPort, TRange::Port, defaults.soapport, aCurrent.soapport, refused);
+    result.Rating = {Value(aSettings, TSettings::kTellowsHost, defaults.Rating.Host),
+                     Value(aSettings, TSettings::kTellowsPartner, defaults.Rating.Partner),
+                     Value(aSettings, TSettings::kTellowsApiKey, defaults.Rating.ApiKey)};
+    result.Action = ReadCallAction(aSettings);
+    return read;
 }
 
 TFormSettings ReadFormSettings(const TIniFile &aSettings)
 {
-    TFormSettings result;
-    result.ip = aSettings.ReadString(TSettings::kSection, TSettings::kIP, TSettings::kDefaultRouterHost);
-    result.port = aSettings.ReadInteger(TSettings::kSection, TSettings::kPort, TCallMonitor::kDefaultPort);
-    result.bleib_online = aSettings.ReadInteger(TSettings::kSection, TSettings::kBleibOnline, 0);
-    const int warte = aSettings.ReadInteger(TSettings::kSection, TSettings::kWarte, 0);
-    result.StartPauseMs = warte > 0 ? int(qMin<qint64>(qint64(warte) * 1000, INT_MAX)) : 1000;
-    result.ip_extern = aSettings.ReadString(TSettings::kSection, TSettings::kIpExtern, TSettings::kDefaultIpExtern);
-    result.benachrichtigung =
-        aSettings.ReadInteger(TSettings::kSection, TSettings::kBenachrichtigung, TSettings::kDefaultBenachrichtigung)
-        != 0;
-    result.bewertung =
-        aSettings.ReadInteger(TSettings::kSection, TSettings::kBewertung, TSettings::kDefaultBewertung) != 0;
-    result.benutzer = aSettings.ReadString(TSettings::kSection, TSettings::kBenutzer, QString()).trimmed();
-    return result;
-}
-
-TRatingSettings ReadRatingSettings()
-{
-    const TIniFile settings = SettingsFile();
-    return {settings.ReadString(TSettings::kSection, TSettings::kTellowsHost, TSettings::kDefaultTellowsHost),
-            settings.ReadString(TSettings::kSection, TSettings::kTellowsPartner, TSettings::kDefaultTellowsPartner),
-            settings.ReadString(TSettings::kSection, TSettings::kTellowsApiKey, TSettings::kDefaultTellowsApiKey)};
-}
-
-TCallAction ReadCallAction()
-{
-    return ReadCallAction(SettingsFile());
+    return ReadFormSettings(aSettings, DefaultFormSettings()).Settings;
 }
 
 TCallAction ReadCallAction(const TIniFile &aSettings)
 {
-    return {aSettings.ReadString(TSettings::kSection, TSettings::kAnrufen, QString()),
-            aSettings.ReadString(TSettings::kSection, TSettings::kVorwahl, QString())};
-}
-
-int ReadWebPort()
-{
-    return ReadWebPort(SettingsFile());
+    return {Value(aSettings, TSettings::kAnrufen, QString()), Value(aSettings, TSettings::kVorwahl, QString())};
 }
 
 int ReadWebPort(const TIniFile &aSettings)
 {
     return aSettings.ReadInteger(TSettings::kSection, TSettings::kWebPort, TSettings::kDefaultWebPort);
-}
-
-int ReadSoapPort()
-{
-    return ReadSoapPort(SettingsFile());
 }
 
 int ReadSoapPort(const TIniFile &aSettings)

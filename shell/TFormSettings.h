@@ -1,12 +1,29 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class TIniFile;
 
 namespace shell {
 
-/// The settings of fritz_config.cfg that the start-up reads once, each with its default.
+/// The rating service's host, partner name and key.
+struct TRatingSettings
+{
+    QString Host;
+    QString Partner;
+    QString ApiKey;
+};
+
+/// The incoming-call action: a template with one place for the number, and the area code
+/// put in front of numbers without one.
+struct TCallAction
+{
+    QString Anrufen;
+    QString Vorwahl;
+};
+
+/// The settings of fritz_config.cfg that the program runs with.
 struct TFormSettings
 {
     /// The router's address.
@@ -15,6 +32,8 @@ struct TFormSettings
     int port = 0;
     /// Watchdog period in seconds; 0 or less: no watchdog.
     int bleib_online = 0;
+    /// WARTE as the file gives it: the start-up pause in seconds.
+    int warte = 0;
     /// The start-up pause in milliseconds of real seconds (WARTE, 1 s when not positive).
     int StartPauseMs = 0;
     /// The IP-echo page.
@@ -26,41 +45,38 @@ struct TFormSettings
     bool bewertung = true;
     /// The user of the router's login (benutzer); its password is in the keyring.
     QString benutzer;
+    /// The router's web port and SOAP port.
+    int webport = 0;
+    int soapport = 0;
+    /// The rating service.
+    TRatingSettings Rating;
+    /// The incoming-call action; an empty template when none.
+    TCallAction Action;
 };
 
-/// The start-up settings from fritz_config.cfg in the program folder; defaults for a
-/// missing file or key.
-TFormSettings ReadFormSettings();
-/// The start-up settings as aSettings holds them; defaults for a missing key.
+/// Every setting at its documented default.
+TFormSettings DefaultFormSettings();
+
+/// The settings of a file read value by value.
+struct TSettingsRead
+{
+    TFormSettings Settings;
+    /// One German line per value that was not taken, naming its key, its text and the value
+    /// that holds instead; empty when every value was taken.
+    QStringList Refused;
+};
+
+/// The settings as aSettings holds them: a missing key, or one without a value, gives its
+/// default. A value of an integer key that is no integer, or a port (port, webport,
+/// soapport) outside 1–65535, is refused on its own: its value in aCurrent holds, and
+/// Refused names it. The other values are taken.
+TSettingsRead ReadFormSettings(const TIniFile &aSettings, const TFormSettings &aCurrent);
+/// The settings as aSettings holds them, a refused value at its default.
 TFormSettings ReadFormSettings(const TIniFile &aSettings);
 
-/// The rating service's host, partner name and key.
-struct TRatingSettings
-{
-    QString Host;
-    QString Partner;
-    QString ApiKey;
-};
-
-/// The rating service settings, read anew from fritz_config.cfg.
-TRatingSettings ReadRatingSettings();
-
-/// The incoming-call action: a template with one place for the number, and the area code
-/// put in front of numbers without one.
-struct TCallAction
-{
-    QString Anrufen;
-    QString Vorwahl;
-};
-
-/// The incoming-call action, read anew from fritz_config.cfg; an empty template when none.
-TCallAction ReadCallAction();
 /// The incoming-call action as aSettings holds it.
 TCallAction ReadCallAction(const TIniFile &aSettings);
 
-/// The router's web port and SOAP port, read anew from fritz_config.cfg.
-int ReadWebPort();
-int ReadSoapPort();
 /// The router's web port and SOAP port as aSettings holds them.
 int ReadWebPort(const TIniFile &aSettings);
 int ReadSoapPort(const TIniFile &aSettings);

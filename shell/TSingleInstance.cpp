@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include "TError.h"
+#include "TShellLog.h"
 #include "TTempFolder.h"
 
 namespace {
@@ -149,6 +150,67 @@ bool MakeSocketFolder(const QString &aFolder, QString &aReason)
     return true;
 }
 
+enum class TLockResult
+{
+    Taken,
+    Busy,
+    Unusable
+};
+
+// why aMode is no lock file, for "… kann nicht benutzt werden: "
+QString NotAFileReason(mode_t aMode)
+{
+    if (S_ISDIR(aMode))
+        return QStringLiteral("an ihrer Stelle steht ein Ordner");
+    if (S_ISLNK(aMode))
+        return QStringLiteral("an ihrer Stelle steht ein symbolischer Verweis");
+    if (S_ISFIFO(aMode))
+        return QStringLiteral("an ihrer Stelle steht eine benannte Pipe");
+    return QStringLiteral("an ihrer Stelle steht keine gewöhnliche Datei");
+}
+
+// a lock file: an exclusive flock() on the regular file aPath, made with aMode when missing; a
+// file the user may only read is locked through a descriptor for reading (flock() needs no
+// more). A folder, a link, a FIFO, a device or a socket in its place is never opened for the
+// lock, and the open never waits (O_NONBLOCK). On Taken, aFd holds the lock.
+TLockResult TakeLock(const QString &aPath, mode_t aMode, int &aFd, QString &aReason)
+{
+    aFd = -1;
+    const QByteArray path = QFile::encodeName(aPath);
+    struct stat info = {};
+    if (::lstat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        aReason = NotAFileReason(info.st_mode);
+        return TLockResult::Unusable;
+    }
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, aMode);
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        aReason = SystemReason(errno);
+        return TLockResult::Unusable;
+    }
+    // what was opened may have been put there after the look above
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        aReason = NotAFileReason(info.st_mode);
+        return TLockResult::Unusable;
+    }
+    int result;
+    do
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return TLockResult::Busy;
+        aReason = SystemReason(error);
+        return TLockResult::Unusable;
+    }
+    aFd = fd;
+    return TLockResult::Taken;
+}
+
 } // namespace
 
 namespace shell {
@@ -169,6 +231,16 @@ QString InstanceSocketPath(const QString &aSocketFolder, const QString &aProgram
     return QDir(aSocketFolder).filePath(QString::fromLatin1(hash.toHex().left(32)) + QStringLiteral(".sock"));
 }
 
+QString InstanceFolderLockPath(const QString &aSocketFolder, const QString &aProgramFolder)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(aProgramFolder).constData(), &info) != 0)
+        return QString();
+    return QDir(aSocketFolder)
+        .filePath(QStringLiteral("folder-") + QString::number(quint64(info.st_dev), 16) + u'-'
+                  + QString::number(quint64(info.st_ino), 16) + QStringLiteral(".lock"));
+}
+
 } // namespace shell
 
 TSingleInstance::TSingleInstance(const QString &aProgramFolder, QObject *aParent)
@@ -177,6 +249,7 @@ TSingleInstance::TSingleInstance(const QString &aProgramFolder, QObject *aParent
     , fLockFile(QDir(aProgramFolder).filePath(QString::fromLatin1(kLockFileName)))
     , fSocketFolder(shell::InstanceSocketFolder(platform::TempBase()))
     , fSocketPath(shell::InstanceSocketPath(fSocketFolder, aProgramFolder))
+    , fFolderLockFile(shell::InstanceFolderLockPath(fSocketFolder, aProgramFolder))
 {
 }
 
@@ -188,6 +261,8 @@ TSingleInstance::~TSingleInstance()
     fServer = nullptr;
     if (fLockFd >= 0)
         ::close(fLockFd);
+    if (fFolderLockFd >= 0)
+        ::close(fFolderLockFd);
 }
 
 TInstanceClaim TSingleInstance::Claim(const QStringList &aArguments, bool aHandOver, int aTimeoutMs)
@@ -196,8 +271,11 @@ TInstanceClaim TSingleInstance::Claim(const QStringList &aArguments, bool aHandO
     const QByteArray message = TInstanceMessage::Encode(aArguments);
     fNoAnswer = false;
     for (;;) {
-        if (TryLock() != TLock::Busy)
+        const TLock lock = TryLock();
+        if (lock == TLock::Taken)
             return TInstanceClaim::First;
+        if (lock == TLock::Unusable)
+            return TInstanceClaim::NoLock;
         if (!aHandOver)
             return TInstanceClaim::Running;
         const TSendResult sent = SendToRunning(fSocketPath, message, deadline);
@@ -214,33 +292,45 @@ TInstanceClaim TSingleInstance::Claim(const QStringList &aArguments, bool aHandO
 
 TSingleInstance::TLock TSingleInstance::TryLock()
 {
-    if (fLockFd >= 0)
+    if (fLockFd >= 0 || fFolderLockFd >= 0)
         return TLock::Taken;
+    fWarning.clear();
     // flock() rather than fcntl() locks: those are dropped when the process closes any
-    // descriptor of the file, and they need a descriptor open for writing
-    const QByteArray path = QFile::encodeName(fLockFile);
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
-        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        fWarning = QStringLiteral("Die Sperrdatei ") + fLockFile + QStringLiteral(" kann nicht geöffnet werden: ")
-            + SystemReason(errno) + QStringLiteral("; ein zweiter Start wird nicht erkannt");
+    // descriptor of the file, and they need a descriptor open for writing.
+    // Both locks are taken whenever they can be had, so that two copies find each other
+    // even when the lock file became unusable between their starts.
+    int fileFd = -1;
+    QString fileReason;
+    const TLockResult file = TakeLock(fLockFile, 0644, fileFd, fileReason);
+    if (file == TLockResult::Busy)
+        return TLock::Busy;
+    int folderFd = -1;
+    QString folderReason;
+    TLockResult folder = TLockResult::Unusable;
+    if (fFolderLockFile.isEmpty())
+        folderReason = QStringLiteral("Der Programmordner kann nicht untersucht werden");
+    else if (MakeSocketFolder(fSocketFolder, folderReason))
+        folder = TakeLock(fFolderLockFile, 0600, folderFd, folderReason);
+    if (folder == TLockResult::Busy) {
+        if (fileFd >= 0)
+            ::close(fileFd);
+        return TLock::Busy;
+    }
+    if (folder != TLockResult::Taken)
+        qCDebug(LogShell).noquote() << "no lock in the runtime folder:" << folderReason;
+    const QString fileProblem =
+        QStringLiteral("Die Sperrdatei ") + fLockFile + QStringLiteral(" kann nicht benutzt werden: ") + fileReason;
+    if (file != TLockResult::Taken && folder != TLockResult::Taken) {
+        fWarning = QStringLiteral("Tonwacht startet nicht, denn ein zweiter Start für den Programmordner ")
+            + fProgramFolder + QStringLiteral(" wäre nicht zu erkennen. ") + fileProblem
+            + QStringLiteral("; die Sperre ") + (fFolderLockFile.isEmpty() ? fSocketFolder : fFolderLockFile)
+            + QStringLiteral(" kann nicht benutzt werden: ") + folderReason;
         return TLock::Unusable;
     }
-    int result;
-    do
-        result = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (result != 0 && errno == EINTR);
-    if (result != 0) {
-        const int error = errno;
-        ::close(fd);
-        if (error == EWOULDBLOCK)
-            return TLock::Busy;
-        fWarning = QStringLiteral("Die Sperrdatei ") + fLockFile + QStringLiteral(" kann nicht gesperrt werden: ")
-            + SystemReason(error) + QStringLiteral("; ein zweiter Start wird nicht erkannt");
-        return TLock::Unusable;
-    }
-    fLockFd = fd;
+    if (file != TLockResult::Taken)
+        fWarning = fileProblem + QStringLiteral("; gesperrt wird stattdessen über ") + fFolderLockFile;
+    fLockFd = fileFd;
+    fFolderLockFd = folderFd;
     return TLock::Taken;
 }
 
@@ -256,8 +346,8 @@ bool TSingleInstance::Listen(QString &aReason)
 {
     if (fServer)
         return true;
-    // without a usable lock file no start finds another, so none hands anything over
-    if (fLockFd < 0)
+    // without a lock no start finds this one, so none hands anything over
+    if (fLockFd < 0 && fFolderLockFd < 0)
         return true;
     if (!MakeSocketFolder(fSocketFolder, aReason))
         return false;

@@ -5,6 +5,10 @@
 #include <csignal>
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -164,6 +168,26 @@ protected:
         return lines;
     }
 
+    /// A first copy runs, a second start with aArguments ends with aExit (with aRefused, after
+    /// the one line "Tonwacht läuft bereits …"), and a call gets one journal line.
+    void SecondStartLeavesTheJournalToTheFirst(const QStringList &aArguments, int aExit, bool aRefused)
+    {
+        TRunningCopy &first = StartHeadless(fHome.path());
+        ASSERT_FALSE(HasFailure());
+
+        const TEnded second = RunSecond(fHome.path(), aArguments);
+        ASSERT_TRUE(second.Finished) << "the second start did not end";
+        EXPECT_EQ(second.Exit, aExit) << second.Errors.toStdString();
+        EXPECT_EQ(second.Errors, aRefused ? RunningLine(fHome.path()) : QByteArray());
+
+        fRouter.write(kRing);
+        ASSERT_TRUE(first.ReadUntil(QStringLiteral("\"op\":\"balloon\"")));
+        Stop(first);
+        const QList<QByteArray> journal = JournalLines(fHome.path());
+        ASSERT_EQ(journal.size(), 1) << ReadFileBytes(fHome.filePath(QStringLiteral("fritzcalls.txt"))).toStdString();
+        EXPECT_TRUE(journal.first().contains("0987654321")) << journal.first().toStdString();
+    }
+
     static QByteArray RunningLine(const QString &aHome)
     {
         return "tonwacht: Tonwacht läuft bereits für den Programmordner " + aHome.toUtf8() + "/\n";
@@ -189,20 +213,7 @@ class SecondStart : public OneCopyPerFolder, public testing::WithParamInterface<
 TEST_P(SecondStart, EndsAndLeavesTheJournalToTheFirst)
 {
     const TSecondStartRow &row = GetParam();
-    TRunningCopy &first = StartHeadless(fHome.path());
-    ASSERT_FALSE(HasFailure());
-
-    const TEnded second = RunSecond(fHome.path(), row.Arguments);
-    ASSERT_TRUE(second.Finished) << "the second start did not end";
-    EXPECT_EQ(second.Exit, row.Exit) << second.Errors.toStdString();
-    EXPECT_EQ(second.Errors, row.Refused ? RunningLine(fHome.path()) : QByteArray());
-
-    fRouter.write(kRing);
-    ASSERT_TRUE(first.ReadUntil(QStringLiteral("\"op\":\"balloon\"")));
-    Stop(first);
-    const QList<QByteArray> journal = JournalLines(fHome.path());
-    ASSERT_EQ(journal.size(), 1) << ReadFileBytes(fHome.filePath(QStringLiteral("fritzcalls.txt"))).toStdString();
-    EXPECT_TRUE(journal.first().contains("0987654321")) << journal.first().toStdString();
+    SecondStartLeavesTheJournalToTheFirst(row.Arguments, row.Exit, row.Refused);
 }
 
 const TSecondStartRow kSecondStartRows[] = {
@@ -216,6 +227,67 @@ INSTANTIATE_TEST_SUITE_P(OneFolder, SecondStart, testing::ValuesIn(kSecondStartR
                          [](const testing::TestParamInfo<TSecondStartRow> &aInfo) {
                              return std::string(aInfo.param.fName);
                          });
+
+struct TUnusableLockRow : TNamedRow<TUnusableLockRow>
+{
+    /// Puts the unusable thing at aLockPath.
+    bool (*Make)(const QString &aLockPath);
+    QStringList Arguments; ///< of the second start
+    int Exit;
+    bool Refused;
+};
+
+bool MakeFolder(const QString &aLockPath)
+{
+    return QDir().mkdir(aLockPath);
+}
+
+bool MakeFifo(const QString &aLockPath)
+{
+    return ::mkfifo(QFile::encodeName(aLockPath).constData(), 0644) == 0;
+}
+
+bool MakeLinkToNowhere(const QString &aLockPath)
+{
+    return ::symlink("/nonexistent/tonwacht.lock", QFile::encodeName(aLockPath).constData()) == 0;
+}
+
+class UnusableLockFile : public OneCopyPerFolder, public testing::WithParamInterface<TUnusableLockRow>
+{};
+
+TEST_P(UnusableLockFile, SecondStartStillEndsAndOneJournalLine)
+{
+    const TUnusableLockRow &row = GetParam();
+    ASSERT_TRUE(row.Make(fHome.filePath(QStringLiteral("tonwacht.lock"))));
+    SecondStartLeavesTheJournalToTheFirst(row.Arguments, row.Exit, row.Refused);
+}
+
+const TUnusableLockRow kUnusableLockRows[] = {
+    {"FolderHeadlessIsRefused", MakeFolder, Args({"--headless"}), 1, true},
+    {"FolderDesktopHandsOver", MakeFolder, {}, 0, false},
+    {"FifoHeadlessIsRefused", MakeFifo, Args({"--headless"}), 1, true},
+    {"LinkDesktopHandsOver", MakeLinkToNowhere, Args({"/tray"}), 0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(LockFile, UnusableLockFile, testing::ValuesIn(kUnusableLockRows),
+                         [](const testing::TestParamInfo<TUnusableLockRow> &aInfo) {
+                             return std::string(aInfo.param.fName);
+                         });
+
+TEST_F(OneCopyPerFolder, NoLockAtAllRefusesToStart)
+{
+    ASSERT_TRUE(QDir().mkdir(fHome.filePath(QStringLiteral("tonwacht.lock"))));
+    // the private folder of the folder lock cannot be made either
+    ASSERT_TRUE(WriteFileBytes(shell::InstanceSocketFolder(fRuntime.path()), "in the way"));
+    const TEnded start = RunSecond(fHome.path(), {QStringLiteral("--headless")});
+    ASSERT_TRUE(start.Finished);
+    EXPECT_EQ(start.Exit, 1);
+    EXPECT_TRUE(start.Errors.startsWith("tonwacht: Tonwacht startet nicht, denn ein zweiter Start für den "
+                                        "Programmordner "))
+        << start.Errors.toStdString();
+    EXPECT_EQ(start.Errors.count('\n'), 1) << start.Errors.toStdString();
+    EXPECT_FALSE(QFile::exists(fHome.filePath(QStringLiteral("fritzcalls.txt"))));
+}
 
 TEST_F(OneCopyPerFolder, HandOverRaisesTheWindowUnlessToTheTray)
 {

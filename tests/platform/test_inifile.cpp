@@ -150,3 +150,17 @@ TEST(IniFile, ValuesAreCutAt2047Characters)
     const TIniFile utf8(WriteFile(dir, "[MAIN]\nlong=" + QByteArray(2046, 'x') + "\xf0\x9f\x98\x80\n"));
     EXPECT_EQ(utf8.ReadString(QStringLiteral("MAIN"), QStringLiteral("long"), QString()), QString(2046, u'x'));
 }
+
+TEST(IniFile, HasSectionWithoutRegardToCaseOrBlanks)
+{
+    QTemporaryDir dir;
+    const TIniFile settings(WriteFile(dir, kSettings));
+    EXPECT_TRUE(settings.HasSection(QStringLiteral("MAIN")));
+    EXPECT_TRUE(settings.HasSection(QStringLiteral("Other")));
+    EXPECT_FALSE(settings.HasSection(QStringLiteral("settings")));
+    // keys before any section, or bytes of another kind, make no section
+    EXPECT_FALSE(TIniFile(WriteFile(dir,
+                                    "IP=1.2.3.4\r\n\x7F"
+                                    "ELF\x02"))
+                     .HasSection(QStringLiteral("MAIN")));
+}

@@ -107,9 +107,12 @@ protected:
 
     TForm1 &MakeForm(const QStringList &aArguments = {}) { return MakeForm(ShortLimits(), aArguments); }
 
+    /// The window logic with the settings file read, as its start-up reads it, so that a
+    /// function tried on its own runs with the file's settings.
     TForm1 &MakeForm(const TFormLimits &aLimits, const QStringList &aArguments = {})
     {
         fForm = std::make_unique<TForm1>(fWindow, aArguments, aLimits);
+        fForm->ReadSettings();
         return *fForm;
     }
 

@@ -723,6 +723,8 @@ TEST(QtWindow, AHundredBrokenRatingsLeaveOneBoxAndAHundredJournalLines)
                                "[MAIN]\r\ntellows_host=127.0.0.1:" + QByteArray::number(service.Port()) + "\r\n"));
     TQtWindow window;
     TForm1 form(window, {});
+    // the settings the start-up would read: the rating service above
+    form.ReadSettings();
     const QByteArray line = "d;RING;0;0301234567;0302;";
     for (int i = 0; i < 100; ++i)
         form.CallEvent(nullptr, callmonitor::ParseCallLine(line), line);

@@ -6,6 +6,9 @@
 #include <memory>
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QLocalSocket>
 #include <QProcess>
@@ -32,6 +35,7 @@ protected:
         fOldRuntime = qgetenv("XDG_RUNTIME_DIR");
         fHadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(fRuntime.path()));
+        PrepareFolder();
         fFirst = std::make_unique<TSingleInstance>(fFolder.path());
         ASSERT_EQ(fFirst->Claim({}, false), TInstanceClaim::First);
         QObject::connect(fFirst.get(), &TSingleInstance::ArgumentsReceived,
@@ -46,6 +50,11 @@ protected:
         else
             qunsetenv("XDG_RUNTIME_DIR");
     }
+
+    /// Puts what a test needs into the program folder before the first copy claims it.
+    virtual void PrepareFolder() {}
+
+    QString LockPath() const { return fFolder.filePath(QStringLiteral("tonwacht.lock")); }
 
     /// A second start's claim, made on a thread of its own while this one handles the first
     /// copy's events, as two processes would.
@@ -133,6 +142,157 @@ TEST_F(SingleInstanceTest, SocketFolderOthersMayEnterIsNotUsed)
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_FALSE(QFile::exists(fFirst->SocketPath()));
 }
+
+TEST_F(SingleInstanceTest, HoldsTheFolderLockInThePrivateFolderToo)
+{
+    EXPECT_TRUE(fFirst->Warning().isEmpty());
+    ASSERT_FALSE(fFirst->FolderLockFile().isEmpty());
+    EXPECT_EQ(QFileInfo(fFirst->FolderLockFile()).path(), shell::InstanceSocketFolder(fRuntime.path()));
+    EXPECT_EQ(FileMode(QFileInfo(fFirst->FolderLockFile()).path()), 0700);
+    // another name of the same folder names the same lock
+    const QString link = fRuntime.filePath(QStringLiteral("other-name"));
+    ASSERT_EQ(::symlink(QFile::encodeName(fFolder.path()).constData(), QFile::encodeName(link).constData()), 0);
+    EXPECT_EQ(TSingleInstance(link).FolderLockFile(), fFirst->FolderLockFile());
+}
+
+TEST_F(SingleInstanceTest, LockFileMadeUnusableAfterTheFirstStartStillFindsIt)
+{
+    // the first copy holds its lock on the file that was there; a later start finds a folder
+    ASSERT_TRUE(QFile::rename(LockPath(), LockPath() + QStringLiteral(".old")));
+    ASSERT_TRUE(QDir().mkdir(LockPath()));
+    TSingleInstance second(fFolder.path());
+    EXPECT_EQ(second.Claim({}, false), TInstanceClaim::Running);
+}
+
+TEST_F(SingleInstanceTest, UnusablePrivateFolderLeavesTheLockFileAlone)
+{
+    fFirst.reset();
+    const QString sockets = shell::InstanceSocketFolder(fRuntime.path());
+    ASSERT_TRUE(QDir(sockets).removeRecursively());
+    ASSERT_TRUE(WriteFileBytes(sockets, "in the way"));
+    TSingleInstance first(fFolder.path());
+    ASSERT_EQ(first.Claim({}, false), TInstanceClaim::First);
+    EXPECT_TRUE(first.Warning().isEmpty()) << first.Warning().toStdString();
+    TSingleInstance second(fFolder.path());
+    EXPECT_EQ(second.Claim({}, false), TInstanceClaim::Running);
+}
+
+TEST_F(SingleInstanceTest, NoLockAtAllRefusesTheStart)
+{
+    fFirst.reset();
+    ASSERT_TRUE(QFile::remove(LockPath()));
+    ASSERT_TRUE(QDir().mkdir(LockPath()));
+    const QString sockets = shell::InstanceSocketFolder(fRuntime.path());
+    ASSERT_TRUE(QDir(sockets).removeRecursively());
+    ASSERT_TRUE(WriteFileBytes(sockets, "in the way"));
+
+    TSingleInstance start(fFolder.path());
+    EXPECT_EQ(start.Claim({}, true, 100), TInstanceClaim::NoLock);
+    const QString warning = start.Warning();
+    EXPECT_TRUE(warning.startsWith(
+        QStringLiteral("Tonwacht startet nicht, denn ein zweiter Start für den Programmordner ") + fFolder.path()
+        + QStringLiteral(" wäre nicht zu erkennen. Die Sperrdatei ") + LockPath()
+        + QStringLiteral(" kann nicht benutzt werden: an ihrer Stelle steht ein Ordner; die Sperre ")))
+        << warning.toStdString();
+    EXPECT_TRUE(warning.contains(sockets)) << warning.toStdString();
+    // nothing is held, so nothing listens
+    QString reason;
+    EXPECT_TRUE(start.Listen(reason));
+    EXPECT_FALSE(QFile::exists(start.SocketPath()));
+}
+
+struct TLockFileRow : TNamedRow<TLockFileRow>
+{
+    /// Puts the unusable thing at aLockPath in aFolder.
+    bool (*Make)(const QString &aLockPath, const QString &aFolder);
+    const char *Reason;  ///< what the warning says of it
+    bool ChmodStopsRoot; ///< the row means nothing to root, whom file modes do not stop
+};
+
+bool MakeFolder(const QString &aLockPath, const QString &)
+{
+    return QDir().mkdir(aLockPath);
+}
+
+bool MakeLinkToNowhere(const QString &aLockPath, const QString &aFolder)
+{
+    return ::symlink(QFile::encodeName(QDir(aFolder).filePath(QStringLiteral("nowhere"))).constData(),
+                     QFile::encodeName(aLockPath).constData())
+        == 0;
+}
+
+bool MakeLinkToAFile(const QString &aLockPath, const QString &aFolder)
+{
+    const QString target = QDir(aFolder).filePath(QStringLiteral("target"));
+    return WriteFileBytes(target, "")
+        && ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(aLockPath).constData()) == 0;
+}
+
+bool MakeFifo(const QString &aLockPath, const QString &)
+{
+    return ::mkfifo(QFile::encodeName(aLockPath).constData(), 0644) == 0;
+}
+
+bool MakeUnreadableFile(const QString &aLockPath, const QString &)
+{
+    return WriteFileBytes(aLockPath, "") && ::chmod(QFile::encodeName(aLockPath).constData(), 0) == 0;
+}
+
+mode_t KindOf(const QString &aPath)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(aPath).constData(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+}
+
+class UnusableLockFile : public SingleInstanceTest, public testing::WithParamInterface<TLockFileRow>
+{
+protected:
+    void PrepareFolder() override
+    {
+        if (GetParam().ChmodStopsRoot && ::geteuid() == 0)
+            GTEST_SKIP() << "file modes do not stop root";
+        ASSERT_TRUE(GetParam().Make(LockPath(), fFolder.path()));
+        fKind = KindOf(LockPath());
+    }
+
+    mode_t fKind = 0;
+};
+
+TEST_P(UnusableLockFile, TwoStartsStillFindEachOtherThroughTheFolderLock)
+{
+    const TLockFileRow &row = GetParam();
+    EXPECT_EQ(fFirst->Warning(),
+              QStringLiteral("Die Sperrdatei ") + LockPath() + QStringLiteral(" kann nicht benutzt werden: ")
+                  + QString::fromUtf8(row.Reason) + QStringLiteral("; gesperrt wird stattdessen über ")
+                  + fFirst->FolderLockFile());
+    TSingleInstance second(fFolder.path());
+    EXPECT_EQ(second.Claim({}, false), TInstanceClaim::Running);
+
+    // the hand-over works as with the lock file
+    QString reason;
+    ASSERT_TRUE(fFirst->Listen(reason)) << reason.toStdString();
+    EXPECT_EQ(ClaimFromSecond({QStringLiteral("/tray")}), TInstanceClaim::HandedOver);
+    EXPECT_EQ(fReceived, QList<QStringList> {{QStringLiteral("/tray")}});
+
+    fFirst.reset();
+    EXPECT_EQ(second.Claim({}, false), TInstanceClaim::First);
+    // what stands at the lock file's place is left as it was, and a link made nothing
+    EXPECT_EQ(KindOf(LockPath()), fKind);
+    EXPECT_FALSE(QFile::exists(fFolder.filePath(QStringLiteral("nowhere"))));
+}
+
+const TLockFileRow kLockFileRows[] = {
+    {"Folder", MakeFolder, "an ihrer Stelle steht ein Ordner", false},
+    {"LinkToNowhere", MakeLinkToNowhere, "an ihrer Stelle steht ein symbolischer Verweis", false},
+    {"LinkToAFile", MakeLinkToAFile, "an ihrer Stelle steht ein symbolischer Verweis", false},
+    {"Fifo", MakeFifo, "an ihrer Stelle steht eine benannte Pipe", false},
+    {"FileTheUserMayNotOpen", MakeUnreadableFile, "Permission denied", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnusableLockFile, testing::ValuesIn(kLockFileRows),
+                         [](const testing::TestParamInfo<TLockFileRow> &aInfo) {
+                             return std::string(aInfo.param.fName);
+                         });
 
 struct TBadSenderRow : TNamedRow<TBadSenderRow>
 {

@@ -173,13 +173,14 @@ TEST_F(StartupConnection, FailureBoxThenReconnectsOnItsOwn)
     EXPECT_EQ(fWindow.Lines().filter(QStringLiteral("\"balloon\"")).size(), 1);
 }
 
-TEST_F(StartupConnection, InvalidPortSettingFailsTheConnect)
+TEST_F(StartupConnection, PortOutOfRangeIsNamedAndTheDefaultHolds)
 {
     WriteConfig(RouterSettings(70000));
     TForm1 &form = MakeForm();
     StartUp(form);
-    EXPECT_EQ(form.CallMonitor()->Port(), 0);
-    EXPECT_EQ(fWindow.Lines().filter(QStringLiteral("\"caption\":\"Warnung\"")).size(), 1);
+    EXPECT_EQ(form.CallMonitor()->Port(), 1012);
+    EXPECT_TRUE(fWindow.Lines().contains(Append(
+        "mmoLog", QStringLiteral("Einstellung port=70000 nicht übernommen: kein Port (1–65535); es gilt 1012"))));
 }
 
 TEST_F(StartupConnection, RouterRestartIsShownAndHealed)
@@ -367,4 +368,83 @@ TEST_F(SettingsChange, FirstStartAsksForTheSettingsBeforeTheRouter)
     // the console window has no dialog: the start-up goes on with the defaults
     EXPECT_TRUE(WaitFor([&form] { return form.StartupDone(); }, 30000));
     EXPECT_EQ(form.Settings().ip, QStringLiteral("fritz.box"));
+}
+
+TEST_F(SettingsChange, BadValuesAreRefusedAloneAndTheOtherChangesTaken)
+{
+    StartUp(MakeForm());
+    TForm1 &form = *fForm;
+    ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
+    fWindow.Clear();
+    QByteArray settings = RouterSettings();
+    settings.replace("port=" + QByteArray::number(fRouter.Port()), "port=-5");
+    WriteConfig(settings + "vorwahl=089\r\nbleib_online=oft\r\n");
+    ASSERT_TRUE(WaitFor([&form] { return form.Settings().Action.Vorwahl == QLatin1String("089"); }, 5000));
+    EXPECT_EQ(form.Settings().port, fRouter.Port());
+    EXPECT_EQ(form.Settings().bleib_online, 0);
+    const QString port = QStringLiteral("Einstellung port=-5 nicht übernommen: kein Port (1–65535); es gilt ")
+        + QString::number(fRouter.Port());
+    const QString watchdog =
+        QStringLiteral("Einstellung bleib_online=oft nicht übernommen: keine ganze Zahl; es gilt 0");
+    EXPECT_EQ(fWindow.Lines(),
+              (QStringList {
+                  Append("mmoLog", QStringLiteral("Einstellungen übernommen")), Append("mmoLog", port),
+                  Append("mmoLog", watchdog),
+                  Balloon(QStringLiteral("Einstellung nicht übernommen"), port + QStringLiteral("\r\n") + watchdog)}));
+}
+
+TEST_F(SettingsChange, UnusableFileKeepsWhatRunsAndIsToldOncePerReason)
+{
+    StartUp(MakeForm());
+    TForm1 &form = *fForm;
+    ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
+    fWindow.Clear();
+    const QString path = fHome.filePath(QStringLiteral("fritz_config.cfg"));
+    ASSERT_TRUE(WriteFileBytes(path,
+                               "\x7F"
+                               "ELF\x02\x01\x01"));
+    const QString noMain = QStringLiteral("Einstellungen nicht übernommen: Die Datei ") + path
+        + QStringLiteral(" hat keinen Abschnitt [MAIN]");
+    ASSERT_TRUE(WaitFor([this, &noMain] { return fWindow.Lines().contains(Append("mmoLog", noMain)); }, 5000));
+    // other bytes for the same reason, and a file made beside it, tell nothing new
+    ASSERT_TRUE(WriteFileBytes(path, "[ANDERS]\r\nport=1\r\n"));
+    ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("daneben.txt")), "x"));
+    Pump(TForm1::kSettingsSettleMs + 200);
+    // a later marker: the file deleted is another reason
+    ASSERT_TRUE(QFile::remove(path));
+    const auto told = [this] {
+        return fWindow.Lines()
+            .filter(QStringLiteral("\"name\":\"mmoLog\""))
+            .filter(QStringLiteral("Einstellungen nicht übernommen: Die Datei "));
+    };
+    ASSERT_TRUE(WaitFor([&told] { return told().size() == 2; }, 5000));
+    EXPECT_NE(told().last(), Append("mmoLog", noMain));
+    EXPECT_EQ(fWindow.Lines().filter(noMain).size(), 2) << "one log line and one balloon";
+    EXPECT_EQ(fWindow.Lines().filter(QStringLiteral("\"balloon\"")).size(), 2);
+    EXPECT_EQ(form.Settings().port, fRouter.Port());
+    EXPECT_EQ(form.Settings().ip, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(fRouter.AcceptCount(), 1);
+
+    // made again: taken
+    WriteConfig(RouterSettings() + "vorwahl=030\r\n");
+    ASSERT_TRUE(WaitFor([&form] { return form.Settings().Action.Vorwahl == QLatin1String("030"); }, 5000));
+    EXPECT_TRUE(fWindow.Lines().contains(Append("mmoLog", QStringLiteral("Einstellungen übernommen"))));
+    EXPECT_EQ(fRouter.AcceptCount(), 1);
+}
+
+TEST_F(SettingsChange, UnusableFileAtTheStartIsNamedAndTheDefaultsHold)
+{
+    const QString path = fHome.filePath(QStringLiteral("fritz_config.cfg"));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    // the fixture reads the settings as the start-up does
+    TForm1 &form = MakeForm();
+    EXPECT_EQ(form.Settings().ip, QStringLiteral("fritz.box"));
+    EXPECT_EQ(form.Settings().port, 1012);
+    const QStringList log = fWindow.Lines().filter(QStringLiteral("mmoLog"));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.first().contains(QStringLiteral("Einstellungen nicht gelesen: Die Datei ") + path))
+        << log.first().toStdString();
+    EXPECT_TRUE(log.first().endsWith(QStringLiteral("; es gelten die Voreinstellungen\"}")))
+        << log.first().toStdString();
 }
