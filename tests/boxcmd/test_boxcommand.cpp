@@ -18,6 +18,7 @@
 #include "TPrintTo.h"
 #include "TRouterPages.h"
 #include "TTestFiles.h"
+#include "TTr64Client.h"
 #include "TTr64Sim.h"
 #include "TWebSim.h"
 #include "TWebUiSim.h"
@@ -496,6 +497,15 @@ TEST_P(UpnpOffTest, AsksOverTr64WithAPassword)
         row.Check(Json());
     else
         EXPECT_TRUE(fOutput.isEmpty()) << fOutput.toStdString();
+    // the simulated router offers no TLS: a run that got as far as its TR-064 actions says
+    // so once, first; the line of the row follows
+    const QByteArray plain = "tonwacht-box: " + QByteArray(router::kTr64PlainNotice) + '\n';
+    EXPECT_EQ(fErrors.startsWith(plain),
+              !row.Password.isEmpty() && row.Exit != TBoxExit::Usage && row.Exit != TBoxExit::Failed)
+        << fErrors.toStdString();
+    EXPECT_LE(fErrors.count(plain), 1);
+    if (fErrors.startsWith(plain))
+        fErrors.remove(0, plain.size());
     if (row.Reason.isEmpty()) {
         EXPECT_TRUE(fErrors.isEmpty()) << fErrors.toStdString();
     } else {

@@ -375,6 +375,13 @@ TBoxExit TBoxCommand::Fail(TBoxExit aExit, const QString &aReason)
     return aExit;
 }
 
+void TBoxCommand::NotePlain()
+{
+    if (std::exchange(fPlainNoted, true))
+        return;
+    Note(QString::fromUtf8(router::kTr64PlainNotice));
+}
+
 void TBoxCommand::Note(const QString &aText)
 {
     fErrors += QByteArray("tonwacht-box: ") + platform::OneLine(aText).toUtf8() + '\n';
@@ -652,6 +659,7 @@ std::optional<TBoxExit> TBoxCommand::InfoOverTr64(TDevice &aDevice, TUPnPVersion
     if (!fHavePassword)
         return std::nullopt;
     TTr64Client client(fAddress.Host, fAddress.SoapPort, fUser, fPassword, fTrustFile, fLimits.Exchange);
+    client.SetPlainNotice([this] { NotePlain(); });
     TTr64Asker ask(client);
     try {
         // the TR-064 description names the same device as the UPnP one, in the same form
@@ -759,6 +767,7 @@ std::optional<TBoxExit> TBoxCommand::StatusOverTr64(TFritzBox &aBox, TStatusValu
     if (!fHavePassword)
         return std::nullopt;
     TTr64Client client(fAddress.Host, fAddress.SoapPort, fUser, fPassword, fTrustFile, fLimits.Exchange);
+    client.SetPlainNotice([this] { NotePlain(); });
     TTr64Asker ask(client);
     try {
         if (const auto answer = ask(kTr64WanIp, "GetStatusInfo")) {
@@ -886,6 +895,7 @@ TBoxExit TBoxCommand::SelfTest()
 TBoxExit TBoxCommand::Tr64()
 {
     TTr64Client client(fAddress.Host, fAddress.SoapPort, fUser, fPassword, fTrustFile, fLimits.Exchange);
+    client.SetPlainNotice([this] { NotePlain(); });
     try {
         if (fCommand == QLatin1String("dial")) {
             const QString number = fCommandArguments.first();
@@ -909,8 +919,12 @@ TBoxExit TBoxCommand::Tr64()
 
 TBoxExit TBoxCommand::Trust()
 {
-    // no login: the certificate is fetched without one
-    TTr64Client client(fAddress.Host, fAddress.SoapPort, QString(), QString(), fTrustFile, fLimits.Exchange);
+    // the certificate is fetched without a login; a router that wants one for naming its
+    // security port gets it when a password is at hand
+    if (!FindPassword())
+        return TBoxExit::Usage;
+    TTr64Client client(fAddress.Host, fAddress.SoapPort, fHavePassword ? fUser : QString(),
+                       fHavePassword ? fPassword : QString(), fTrustFile, fLimits.Exchange);
     try {
         const QString fingerprint = client.TrustCurrentCertificate();
         Print(TReport().Add(QStringLiteral("Router"), client.Peer()).Add(QStringLiteral("SHA256"), fingerprint));
