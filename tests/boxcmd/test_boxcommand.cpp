@@ -452,6 +452,17 @@ const TCommandRow kCommandRows[] = {
      },
      TWebUiSim::kDefaultPassword,
      "das Telefonbuch des Routers konnte nicht gelesen werden\n"},
+    // the answer stopped by the bound of the router's answers says so, naming the bound
+    {"PhoneBookPastTheAnswerBound",
+     Args({"--json", "phonebook"}),
+     TBoxExit::Failed,
+     "",
+     {},
+     [](TRouterPages &, TWebUiSim &aUi) {
+         aUi.SetQueryResponse(TWebResponse::Text(QByteArray(platform::kMaxAnswerBytes + 1, ' '), "text/plain"));
+     },
+     TWebUiSim::kDefaultPassword,
+     "das Telefonbuch des Routers konnte nicht gelesen werden: Antwort des Routers zu gro\xc3\x9f (mehr als 16 MB)\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(BoxCommand, CommandTest, ::testing::ValuesIn(kCommandRows),

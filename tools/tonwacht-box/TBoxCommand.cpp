@@ -303,6 +303,12 @@ private:
     bool fDescribed = false;
 };
 
+// ": aReason" after a message, nothing when there is no reason
+QString WithReason(const QString &aReason)
+{
+    return aReason.isEmpty() ? QString() : QStringLiteral(": ") + aReason;
+}
+
 // what a router whose owner switched its UPnP status information off answers to nothing
 const QString kUpnpOffReason =
     QStringLiteral("der Router gibt keine Statusinformationen über UPnP; schalten Sie in seiner Oberfläche unter "
@@ -602,7 +608,8 @@ TBoxExit TBoxCommand::Execute()
 TBoxExit TBoxCommand::ExplainRefusal(const TFritzBox &aBox)
 {
     if (!aBox.SessionPageRead())
-        return Fail(TBoxExit::Failed, QStringLiteral("die Anmeldeseite des Routers antwortet nicht"));
+        return Fail(TBoxExit::Failed,
+                    QStringLiteral("die Anmeldeseite des Routers antwortet nicht") + WithReason(aBox.LastFailure()));
     const QString blockTime = aBox.SessionState().BlockTime;
     QString reason = QStringLiteral("Anmeldung abgelehnt: falscher Benutzername oder falsches Passwort");
     if (fPasswordLookedUp)
@@ -841,7 +848,9 @@ TBoxExit TBoxCommand::PhoneBook(TFritzBox &aBox)
              + QString::number(fLimits.MaxPhoneBookEntries));
     // an empty book is read as well: only a book that did not come is a failure
     if (!read && aBox.OPBAnnounced() != 0)
-        return Fail(TBoxExit::Failed, QStringLiteral("das Telefonbuch des Routers konnte nicht gelesen werden"));
+        return Fail(TBoxExit::Failed,
+                    QStringLiteral("das Telefonbuch des Routers konnte nicht gelesen werden")
+                        + WithReason(aBox.LastFailure()));
     TReport report;
     report.Add(QStringLiteral("OPB"), read)
         .Add(QStringLiteral("Intern"), PhonesReport(aBox.Intern()))
