@@ -457,6 +457,27 @@ TEST_F(Tr64CommandBase, ADamagedTrustFileIsReportedAndKept)
     EXPECT_EQ(fSim.HangUps(), 0);
 }
 
+// a question for the security port that fails is an error with its reason, never plain HTTP
+TEST_F(Tr64CommandBase, AFailedQuestionForTheSecurityPortIsAnError)
+{
+    const std::pair<TWebResponse, QByteArray> rows[] = {
+        {TWebResponse::WithStatus(403, "Forbidden", "nein"), "Keine TR-064-Antwort auf GetSecurityPort: HTTP 403"},
+        {TWebResponse::Text("<s:Envelope>", "text/xml"), "Keine TR-064-Antwort: "},
+        {TWebResponse::CloseWithoutAnswer(), "Router nicht erreichbar (127.0.0.1:"},
+    };
+    for (const auto &[answer, reason] : rows) {
+        fSoap.RouteSoap("/upnp/control/deviceinfo", TTr64Sim::kDeviceInfo, "GetSecurityPort",
+                        [answer = answer](const TWebRequest &) { return answer; });
+        EXPECT_EQ(Run(Args({"dial", "0301234567"}), TWebUiSim::kDefaultPassword, fSoap.Port()), TBoxExit::Failed);
+        EXPECT_TRUE(fErrors.startsWith("tonwacht-box: " + reason)) << fErrors.toStdString();
+        EXPECT_EQ(fErrors.count('\n'), 1) << fErrors.toStdString();
+    }
+    EXPECT_TRUE(fSim.DialledNumbers().isEmpty());
+    EXPECT_EQ(fTls.Inner().RequestCount(), 0);
+    for (const TWebRequest &request : fSoap.Requests())
+        EXPECT_TRUE(request.Header("Authorization").isEmpty()) << request.Raw.toStdString();
+}
+
 // the programs themselves: boxsim as a process, tonwacht-box with a program folder of its own
 class Tr64Programs : public ::testing::Test
 {
