@@ -97,7 +97,7 @@ QString ByteCountText(qint64 aBytes);
 
 /// The German text of an answer that a bound stopped: "Antwort des Routers zu groß (mehr
 /// als 16 MB)" when aFromRouter, else "Antwort zu groß (mehr als 16 MB)"; aWhat, when not
-/// empty, names the part that grew past aBound ("Kopfzeile" gives "(Kopfzeile mehr als
+/// empty, names what grew past aBound ("Kopfzeile" gives "(Kopfzeile mehr als
 /// 100 KB)").
 QString AnswerTooLargeText(bool aFromRouter, qint64 aBound, const QString &aWhat = QString());
 

@@ -43,7 +43,7 @@ bool SplitLine(const QString &aLine, QString &aEntry, QString &aFingerprint)
 }
 
 // the host an entry names, as TrustKey gives it: "[v6]" and "[v6]:port" the address in the
-// brackets, "host:port" the part before the colon, a text with several colons and no
+// brackets, "host:port" the text before the colon, a text with several colons and no
 // brackets an IPv6 address, any other the entry itself
 QString HostOfEntry(const QString &aEntry)
 {

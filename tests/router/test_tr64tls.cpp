@@ -402,7 +402,7 @@ struct TPortQuestionRow : TNamedRow<TPortQuestionRow>
 {
     std::function<TWebResponse()> Answer;
     TTr64Error::TKind Kind;
-    QString Detail; ///< a part of the message
+    QString Detail; ///< a piece of the message
 };
 
 class Tr64PortQuestionTest : public Tr64TlsTest, public ::testing::WithParamInterface<TPortQuestionRow>
