@@ -20,6 +20,7 @@ int FuzzRingBlockPage(const uint8_t *aData, size_t aSize);
 int FuzzDigest(const uint8_t *aData, size_t aSize);
 int FuzzRouterPhoneBook(const uint8_t *aData, size_t aSize);
 int FuzzCallList(const uint8_t *aData, size_t aSize);
+int FuzzTrustFile(const uint8_t *aData, size_t aSize);
 
 const QList<TFuzzTarget> &FuzzTargets()
 {
@@ -40,6 +41,7 @@ const QList<TFuzzTarget> &FuzzTargets()
         {"digest", FuzzDigest},
         {"routerphonebook", FuzzRouterPhoneBook},
         {"calllist", FuzzCallList},
+        {"trustfile", FuzzTrustFile},
     };
     return targets;
 }

@@ -94,6 +94,19 @@ int CheckCancel(void *aCancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return static_cast<const std::atomic<bool> *>(aCancel)->load() ? 1 : 0;
 }
 
+static_assert(platform::kHttpMaxHeaderLineBytes == CURL_MAX_HTTP_HEADER, "libcurl's header line bound");
+
+// whether libcurl's aCode says a header line grew past its bound: libcurl before 8.6 calls
+// that lack of memory, later ones have a code of their own
+bool HeaderTooLarge(CURLcode aCode)
+{
+#if LIBCURL_VERSION_NUM >= 0x080600
+    if (aCode == CURLE_TOO_LARGE)
+        return true;
+#endif
+    return aCode == CURLE_OUT_OF_MEMORY;
+}
+
 } // namespace
 
 QList<QByteArray> THttpResult::HeaderValues(const QByteArray &aName) const
@@ -162,6 +175,23 @@ QString TransferErrorText(int aCurlCode, int aSystemError, const QString &aLibra
     if (!aDetail.isEmpty() && aDetail != aLibraryText)
         text += QStringLiteral(" (") + aDetail + u')';
     return text;
+}
+
+QString ByteCountText(qint64 aBytes)
+{
+    constexpr qint64 kKiB = 1024;
+    constexpr qint64 kMiB = kKiB * 1024;
+    if (aBytes > 0 && aBytes % kMiB == 0)
+        return QString::number(aBytes / kMiB) + QStringLiteral(" MB");
+    if (aBytes > 0 && aBytes % kKiB == 0)
+        return QString::number(aBytes / kKiB) + QStringLiteral(" KB");
+    return QString::number(aBytes) + (aBytes == 1 ? QStringLiteral(" Byte") : QStringLiteral(" Bytes"));
+}
+
+QString AnswerTooLargeText(bool aFromRouter, qint64 aBound, const QString &aWhat)
+{
+    return (aFromRouter ? QStringLiteral("Antwort des Routers zu groß (") : QStringLiteral("Antwort zu groß ("))
+        + (aWhat.isEmpty() ? QString() : aWhat + u' ') + QStringLiteral("mehr als ") + ByteCountText(aBound) + u')';
 }
 
 THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
@@ -273,15 +303,20 @@ THttpResult Transfer(const QString &aUrl, const QByteArray &aMethod, const QByte
     if (code == CURLE_ABORTED_BY_CALLBACK && aOptions.fCancel && aOptions.fCancel->load()) {
         error = QStringLiteral("Die Anfrage wurde abgebrochen");
     } else if (state.fTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        error = QStringLiteral("Die Antwort ist größer als ") + QString::number(aOptions.fMaxBytes)
-            + QStringLiteral(" Bytes");
+        error = AnswerTooLargeText(aOptions.fFromRouter, aOptions.fMaxBytes);
+        result.fTooLarge = true;
+    } else if (!header.fComplete && HeaderTooLarge(code)) {
+        // libcurl reports a header line past its bound as lack of memory
+        error = AnswerTooLargeText(aOptions.fFromRouter, kHttpMaxHeaderLineBytes, QStringLiteral("Kopfzeile"));
+        result.fTooLarge = true;
     } else {
         long systemError = 0;
         curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
         error = TransferErrorText(code, int(systemError), QString::fromUtf8(curl_easy_strerror(code)),
                                   QString::fromUtf8(detail).trimmed());
     }
-    if (result.fStatus != 0)
+    // a bound's text names the whole reason; the status of an answer cut short adds nothing
+    if (result.fStatus != 0 && !result.fTooLarge)
         error += QStringLiteral(", ") + StatusText(result.fStatus);
     result.fError = error;
     return result;

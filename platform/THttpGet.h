@@ -12,8 +12,11 @@ namespace platform {
 
 /// Most redirects followed when following is switched on.
 inline constexpr long kHttpMaxRedirects = 5;
-/// Most header lines kept of one answer; libcurl itself refuses a header block past 100 KiB.
+/// Most header lines kept of one answer; libcurl itself refuses a header line past 100 KiB.
 inline constexpr int kHttpMaxHeaderLines = 200;
+/// Longest header line libcurl takes (its CURL_MAX_HTTP_HEADER); a longer one ends the
+/// transfer.
+inline constexpr qint64 kHttpMaxHeaderLineBytes = qint64(100) * 1024;
 
 } // namespace platform
 
@@ -33,6 +36,9 @@ struct THttpOptions
     QByteArray fUserAgent;
     /// A longer body ends the transfer as failed.
     qint64 fMaxBytes = platform::kMaxAnswerBytes;
+    /// The server is the router: the text of an answer too large names it ("Antwort des
+    /// Routers zu groß …" rather than "Antwort zu groß …").
+    bool fFromRouter = false;
     /// When set and true, the transfer ends as failed at its next step (within a tenth of a
     /// second or so); it must outlive the call.
     const std::atomic<bool> *fCancel = nullptr;
@@ -63,6 +69,9 @@ struct THttpResult
     /// The server's public key was not the one of THttpOptions::fPinnedPublicKey: nothing of
     /// the request was sent.
     bool fPinRefused = false;
+    /// A bound stopped the transfer (the body's fMaxBytes or libcurl's header line bound):
+    /// the server answered, too much; fError is AnswerTooLargeText's.
+    bool fTooLarge = false;
 
     /// The values of every header field named aName (any letter case), trimmed, in order.
     QList<QByteArray> HeaderValues(const QByteArray &aName) const;
@@ -82,9 +91,20 @@ namespace platform {
 /// "Übertragungsfehler: ".
 QString TransferErrorText(int aCurlCode, int aSystemError, const QString &aLibraryText, const QString &aDetail);
 
+/// aBytes for a person: "16 MB" for whole mebibytes, "100 KB" for whole kibibytes, else
+/// "1234 Bytes".
+QString ByteCountText(qint64 aBytes);
+
+/// The German text of an answer that a bound stopped: "Antwort des Routers zu groß (mehr
+/// als 16 MB)" when aFromRouter, else "Antwort zu groß (mehr als 16 MB)"; aWhat, when not
+/// empty, names what grew past aBound ("Kopfzeile" gives "(Kopfzeile mehr als
+/// 100 KB)").
+QString AnswerTooLargeText(bool aFromRouter, qint64 aBound, const QString &aWhat = QString());
+
 /// Sends one HTTP GET to aUrl (http or https only; other schemes fail without a request)
 /// and blocks until the answer is complete, the time-out passes or the body grows beyond
-/// aOptions.fMaxBytes. The environment's proxy settings (http_proxy, no_proxy, ...) apply.
+/// aOptions.fMaxBytes (or a header line beyond kHttpMaxHeaderLineBytes): that failure's
+/// text is AnswerTooLargeText's. The environment's proxy settings (http_proxy, no_proxy, ...) apply.
 /// Never throws for network failures: they are reported in the result. Safe to call from
 /// several threads at once.
 THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions = {});

@@ -17,6 +17,9 @@ public:
     /// Bytes that make up the complete answer (anything after them belongs to no answer);
     /// meaningful once Feed returned true.
     qsizetype AnswerLength() const { return fAnswerLength; }
+    /// The answer ended because a line of its chunked coding grew past
+    /// TChunkedDecoder::kMaxLineLength: a bound stopped it, it is not complete.
+    bool LineTooLong() const { return fChunks.LineTooLong(); }
 
 private:
     enum class TMode

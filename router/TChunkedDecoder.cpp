@@ -44,6 +44,7 @@ qsizetype TChunkedDecoder::Feed(const char *aData, qsizetype aSize)
             const qsizetype take = lf ? (lf - (aData + pos)) : (aSize - pos);
             if (fLine.size() + take > kMaxLineLength) {
                 fState = TState::Failed;
+                fLineTooLong = true;
                 return pos;
             }
             fLine.append(aData + pos, take);

@@ -27,6 +27,8 @@ public:
     bool Done() const { return fState == TState::Done; }
     /// The coding is malformed; nothing after the fault is decoded.
     bool Failed() const { return fState == TState::Failed; }
+    /// Failed because a chunk size line or trailer line grew past kMaxLineLength.
+    bool LineTooLong() const { return fLineTooLong; }
     /// The data decoded so far.
     const QByteArray &Data() const { return fData; }
 
@@ -49,6 +51,7 @@ private:
     QByteArray fLine;
     qint64 fRemaining = 0;
     QByteArray fData;
+    bool fLineTooLong = false;
 };
 
 namespace router {

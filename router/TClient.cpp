@@ -10,6 +10,7 @@
 #include "TAnswerFraming.h"
 #include "TCodePage.h"
 #include "TConnect.h"
+#include "THttpGet.h"
 #include "TIntConvert.h"
 #include "TPlainText.h"
 #include "TRangeError.h"
@@ -122,40 +123,49 @@ int TClient::SendBuffer(const void *aBuf, int aBufSize, int aFlags)
 
 int TClient::ReceiveBuffer()
 {
-    if (!fConnected)
+    fFailure.clear();
+    if (!fConnected) {
+        fFailure = QStringLiteral("Keine Verbindung zum Router");
         return -1;
+    }
     fBytesRcvd = 0;
     fBufferStr.clear();
 
     TAnswerFraming framing;
     QByteArray chunk(router::kSocketBufferSize, Qt::Uninitialized);
-    bool failed = false;
     for (;;) {
         if (!platform::WaitForSocket(fSocket, POLLIN, RemainingMs(), fLimits.Cancel)) {
-            failed = true;
+            fFailure = fLimits.Cancel && fLimits.Cancel->load()
+                ? QStringLiteral("Die Anfrage wurde abgebrochen")
+                : QStringLiteral("Zeitüberschreitung: der Router hat nicht rechtzeitig geantwortet");
             break;
         }
         const ssize_t count = ::recv(fSocket, chunk.data(), size_t(chunk.size()), 0);
         if (count < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
                 continue;
-            failed = true;
+            fFailure = QStringLiteral("Übertragungsfehler: ") + qt_error_string(errno);
             break;
         }
         if (count == 0)
             break;
         if (fBufferStr.size() + count > fLimits.MaxAnswerBytes) {
-            failed = true;
+            fFailure = platform::AnswerTooLargeText(true, qint64(fLimits.MaxAnswerBytes));
             break;
         }
         fBufferStr.append(chunk.constData(), count);
         fBytesRcvd += int(count);
         if (framing.Feed(fBufferStr)) {
-            fBufferStr.truncate(framing.AnswerLength());
+            // a chunk line past the decoder's bound is no malformed end but a stop
+            if (framing.LineTooLong())
+                fFailure = platform::AnswerTooLargeText(true, TChunkedDecoder::kMaxLineLength,
+                                                        QStringLiteral("Zeile der Stückelung"));
+            else
+                fBufferStr.truncate(framing.AnswerLength());
             break;
         }
     }
-    if (failed) {
+    if (!fFailure.isEmpty()) {
         fBufferStr.clear();
         fBytesRcvd = 0;
         return -1;

@@ -78,9 +78,13 @@ public:
     /// Reads the answer until it is complete (see TAnswerFraming), the peer closes, or the
     /// exchange's time runs out. Returns the count of bytes received when an answer came or
     /// the peer closed, 0 when the peer closed without sending, -1 when not connected, on a
-    /// read error, at the time limit, or when the answer is larger than the limit (these
-    /// keep nothing of what came).
+    /// read error, at the time limit, when the answer is larger than the limit or a line of
+    /// its chunked coding longer than TChunkedDecoder::kMaxLineLength (these keep nothing of
+    /// what came; Failure tells which).
     int ReceiveBuffer();
+    /// Why the last ReceiveBuffer returned -1, in German ("Antwort des Routers zu groß (mehr
+    /// als 16 MB)", a time-out, …); empty after one that did not fail.
+    QString Failure() const { return fFailure; }
 
     /// Header part of the answer (status line included), every line ended by CR LF. Splits
     /// the answer on first use (reading it first when no receive happened) and writes it to
@@ -107,6 +111,7 @@ private:
     int RemainingMs() const;
 
     QByteArray fBufferStr;
+    QString fFailure;
     int fBytesRcvd = -1;
     quint32 fBytesSent = 0;
     bool fConnected = false;

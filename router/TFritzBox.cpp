@@ -142,6 +142,13 @@ QString TFritzBox::ControlPath(const QString &aServiceType) const
 
 // Requests
 
+bool TFritzBox::Execute(THTTPRequest &aRequest) const
+{
+    const bool answered = aRequest.Execute();
+    fLastFailure = aRequest.Failure();
+    return answered;
+}
+
 void TFritzBox::PrepareRequest(THTTPRequest &aRequest) const
 {
     aRequest.SetLimits(fLimits.Exchange);
@@ -164,7 +171,7 @@ std::unique_ptr<QDomDocument> TFritzBox::GetXml(const QString &aUrl, int *aStatu
     PrepareRequest(request);
     request.SetAccept(kTextXml);
     request.SetURL(aUrl);
-    const bool answered = request.Execute();
+    const bool answered = Execute(request);
     if (aStatus)
         *aStatus = request.HTTPRcvd().StatusCode;
     if (!answered)
@@ -186,7 +193,7 @@ bool TFritzBox::CallSoap(const QString &aServiceType, const QString &aAction,
 {
     THTTPRequest request;
     PrepareSoap(request, aServiceType, aAction);
-    if (!request.Execute())
+    if (!Execute(request))
         return false;
     for (const TSoapValue &value : aValues)
         *value.Target = request.ReadString(QLatin1String(value.Element));
@@ -419,7 +426,7 @@ bool TFritzBox::LogInWebcm()
     request.SetContentType(kFormContent);
     request.SetURL(WebURL(QStringLiteral("cgi-bin/webcm")));
     request.SetSendStream(QStringLiteral("getpage=../html/de/menus/menu2.html&login:command/response=") + response);
-    if (request.Execute()) {
+    if (Execute(request)) {
         const QString page = request.ReceiveText();
         const QLatin1String marker("name=\"sid\" value=\"");
         const qsizetype at = page.indexOf(marker);
@@ -479,7 +486,7 @@ bool TFritzBox::LogOut()
             request.SetSendStream(QStringLiteral("getpage=../html/de/menus/menu2.html&sid=") + fSession.SID
                                   + QStringLiteral("&security:command/logout=logout"));
         }
-        request.Execute();
+        Execute(request);
     }
     return IsLoggedIn();
 }
@@ -519,7 +526,7 @@ QString TFritzBox::QueryLua(const QString &aQuery)
         request.SetAccept(kTextXml);
         request.SetContentType(kFormContent);
         request.SetURL(QueryURL(aQuery));
-        const bool answered = request.Execute();
+        const bool answered = Execute(request);
         // the body is JSON in UTF-8, taken whole: a name may hold "<" and ">"
         QString body = QString::fromUtf8(platform::StringToAnsi(request.Content()));
         if (answered && platform::TrimBlanks(body).startsWith(u'{'))
@@ -589,7 +596,7 @@ TNightServiceExtension TFritzBox::NightServiceExtension()
     request.SetAccept(QStringLiteral("text/html"));
     request.SetContentType(kFormContent);
     request.SetURL(LuaURL(QStringLiteral("system"), QStringLiteral("ring_block.lua"), QString()));
-    if (!request.Execute())
+    if (!Execute(request))
         return TNightServiceExtension();
     return router::ReadRingBlockPage(request.Content());
 }
@@ -606,7 +613,7 @@ void TFritzBox::SetNightServiceExtension(const TNightServiceExtension &aValue)
     request.SetContentType(kFormContent);
     request.SetURL(LuaURL(QStringLiteral("system"), QStringLiteral("ring_block.lua"), QString()));
     request.SetSendStream(form);
-    request.Execute();
+    Execute(request);
 }
 
 // Status queries
@@ -635,7 +642,7 @@ TStatus TFritzBox::ConnectionStatus(bool *aAnswered) const
     TStatus result;
     THTTPRequest request;
     PrepareSoap(request, kWANIPConnection, QStringLiteral("GetStatusInfo"));
-    const bool answered = request.Execute();
+    const bool answered = Execute(request);
     if (aAnswered)
         *aAnswered = answered;
     if (!answered)
@@ -651,7 +658,7 @@ QString TFritzBox::IPExtern(bool *aAnswered) const
     THTTPRequest request;
     PrepareSoap(request, kWANIPConnection, QStringLiteral("GetExternalIPAddress"));
     request.SetAccept(QStringLiteral("*/*"));
-    const bool answered = request.Execute();
+    const bool answered = Execute(request);
     if (aAnswered)
         *aAnswered = answered;
     return request.ReadString(QStringLiteral("NewExternalIPAddress"));
@@ -682,7 +689,7 @@ QString TFritzBox::Reconnect() const
     THTTPRequest request;
     PrepareSoap(request, kWANIPConnection, QStringLiteral("ForceTermination"));
     request.SetAccept(QStringLiteral("*/*"));
-    if (!request.Execute())
+    if (!Execute(request))
         return kNoAddress;
 
     using TSteady = std::chrono::steady_clock;
@@ -713,7 +720,7 @@ TUpDown TFritzBox::UpDown(QStringList *aMissing) const
             request.clear();
         first = false;
         PrepareSoap(request, kWANCommonInterfaceConfig, QStringLiteral("Get") + QLatin1String(name));
-        if (request.Execute())
+        if (Execute(request))
             *target = request.ReadString(QStringLiteral("New") + QLatin1String(name));
         else if (aMissing)
             aMissing->append(QLatin1String(name));

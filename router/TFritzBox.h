@@ -118,6 +118,10 @@ public:
     const TSession &SessionState() const { return fSession; }
     /// Whether the last session page read arrived as an XML document.
     bool SessionPageRead() const { return fSessionPageRead; }
+    /// Why the latest exchange with the router got no answer, in German (no connection, a
+    /// time-out, "Antwort des Routers zu groß (mehr als 16 MB)", …: THTTPRequest::Failure);
+    /// empty when it got one.
+    QString LastFailure() const { return fLastFailure; }
     /// Number of entries of the stored rights list; sends nothing.
     int UserCount() const { return int(fSession.Rights.size()); }
     /// The names of the stored rights list in order; sends nothing.
@@ -213,6 +217,8 @@ private:
                                          TXmlSniff aSniff = TXmlSniff::Declared) const;
     std::unique_ptr<QDomDocument> FetchDescription() const;
     void EnsureDescription() const;
+    /// aRequest.Execute(), keeping its failure for LastFailure.
+    bool Execute(THTTPRequest &aRequest) const;
     void PrepareSoap(THTTPRequest &aRequest, const QString &aServiceType, const QString &aAction) const;
     bool CallSoap(const QString &aServiceType, const QString &aAction, std::initializer_list<TSoapValue> aValues) const;
     bool ReadBoxInfo();
@@ -240,6 +246,7 @@ private:
     TUPnPVersion fUPnPVer;
     QStringList fInitMissing;
     // the description is read once per object, by Init or by the first SOAP action
+    mutable QString fLastFailure;
     mutable bool fDescriptionTried = false;
     mutable int fDescriptionStatus = 0;            ///< HTTP status of the description's answer; 0: none came
     mutable QHash<QString, QString> fControlPaths; ///< service type → path without leading "/"

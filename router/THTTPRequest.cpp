@@ -151,16 +151,24 @@ bool THTTPRequest::Execute()
     client.SetLimits(fLimits);
     client.SetHost(fHTTPSend.Hostname);
     client.SetPort(fPort);
+    fFailure.clear();
     if (client.Connected()) {
         client.SendBuffer(request.constData(), int(request.size()), 0);
         if (client.ReceiveBuffer() > 0) {
             ParseHeader(client.Header());
             DecodeContent(client);
             fReceived = fContent;
+        } else {
+            fFailure = client.Failure().isEmpty()
+                ? QStringLiteral("Der Router hat die Verbindung ohne Antwort geschlossen")
+                : client.Failure();
         }
+    } else {
+        fFailure = QStringLiteral("Keine Verbindung zum Router");
     }
     // the request target of a router page carries the session id in its query
-    qCDebug(LogRouter).noquote() << fHTTPSend.Method << platform::LogUrl(QUrl(URL())) << "->" << fHTTPRcvd.StatusCode;
+    qCDebug(LogRouter).noquote() << fHTTPSend.Method << platform::LogUrl(QUrl(URL())) << "->" << fHTTPRcvd.StatusCode
+                                 << fFailure;
     return fHTTPRcvd.StatusCode == 200;
 }
 

@@ -98,6 +98,9 @@ public:
     /// Raises TRangeError for a port outside 0..65535 and TIOError when "temp.xml" cannot be
     /// written.
     bool Execute();
+    /// Why the last Execute got no answer, in German (no connection, a time-out, an answer
+    /// too large: TClient::Failure); empty when an answer came.
+    QString Failure() const { return fFailure; }
 
     /// The file name from the answer's Content-Disposition line.
     QString Filename() const { return fHTTPRcvd.FileURL; }
@@ -143,6 +146,7 @@ private:
     int fPort = 80;
     QString fSendStream;
     QString fReceived; ///< the body lines of the last answer, each ended by CR LF
+    QString fFailure;
     QString fContent;
     TClientLimits fLimits;
 };

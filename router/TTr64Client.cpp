@@ -52,6 +52,7 @@ THttpOptions LimitOptions(const TClientLimits &aLimits)
     options.fConnectTimeoutMs = aLimits.ConnectTimeoutMs;
     options.fTotalTimeoutMs = aLimits.ExchangeTimeoutMs;
     options.fMaxBytes = aLimits.MaxAnswerBytes;
+    options.fFromRouter = true;
     options.fCancel = aLimits.Cancel;
     options.fUseProxy = false;
     return options;
@@ -60,6 +61,16 @@ THttpOptions LimitOptions(const TClientLimits &aLimits)
 [[noreturn]] void Raise(TTr64Error::TKind aKind, const QString &aMessage)
 {
     throw TTr64Error(aKind, aMessage);
+}
+
+// a failed transfer to aPeer ("host:port"): the router was not reached, or it answered more
+// than a bound lets through, which says so itself
+[[noreturn]] void RaiseTransfer(const QString &aPeer, const THttpResult &aResult)
+{
+    Raise(TTr64Error::TKind::Unreachable,
+          aResult.fTooLarge
+              ? aResult.fError
+              : QStringLiteral("Router nicht erreichbar (") + aPeer + QStringLiteral("): ") + aResult.fError);
 }
 
 QDomDocument ReadAnswer(const QByteArray &aBody, const QString &aSource)
@@ -151,29 +162,31 @@ THttpOptions TTr64Client::Options() const
 
 int TTr64Client::LearnSecurityPort()
 {
+    fSecurityPort = 0;
+    fPin.clear();
     ReadDescription();
     const QString deviceInfo = QLatin1String(router::kTr64DeviceInfo);
     const QString controlPath = router::FindControlPath(fDescription, deviceInfo);
+    // a router whose description lists no DeviceInfo cannot name a security port
     if (controlPath.isEmpty())
         return 0;
-    // asked without a login, as the router answers it to anybody: no digest response goes
-    // over plain HTTP when the router offers TLS
-    THttpOptions options = LimitOptions(fLimits);
-    options.fExtraHeaders = {"Content-Type: text/xml; charset=\"utf-8\"",
-                             "SoapAction: " + deviceInfo.toUtf8() + "#GetSecurityPort"};
-    const THttpResult result =
-        platform::HttpSend(PlainUrl() + controlPath, "POST",
-                           router::Tr64Envelope(deviceInfo, QStringLiteral("GetSecurityPort"), {}), options);
-    if (!result.fTransferOk)
-        Raise(TTr64Error::TKind::Unreachable,
-              QStringLiteral("Router nicht erreichbar (") + fHost + u':' + QString::number(fPort)
-                  + QStringLiteral("): ") + result.fError);
-    // older routers know no such action (a fault) or want a login for it: they stay on
-    // plain HTTP, as every router did before TR-064 over TLS
-    if (result.fStatus != 200)
-        return 0;
-    const QDomDocument document = ReadAnswer(result.fBody, QStringLiteral("GetSecurityPort"));
-    const QString text = FindElement(document.documentElement(), QStringLiteral("NewSecurityPort")).text().trimmed();
+    // asked without a login first, as most routers answer it to anybody; one that wants
+    // the login for it gets it (Post answers the 401), as for any other action
+    const QString action = QStringLiteral("GetSecurityPort");
+    long status = 0;
+    const QByteArray answer = Post(controlPath, deviceInfo.toUtf8() + '#' + action.toUtf8(),
+                                   router::Tr64Envelope(deviceInfo, action, {}), status);
+    QMap<QString, QString> values;
+    try {
+        values = ReadCallAnswer(action, status, answer);
+    } catch (const TTr64Error &error) {
+        // only the router's word that it knows no such action means it offers no TLS; any
+        // other failure is one, never a reason to go on without encryption
+        if (error.Kind() == TTr64Error::TKind::SoapFault)
+            return 0;
+        throw;
+    }
+    const QString text = values.value(QStringLiteral("NewSecurityPort")).trimmed();
     bool numeric = false;
     const int port = text.toInt(&numeric);
     if (!numeric || port <= 0 || port > 65535)
@@ -222,7 +235,7 @@ void TTr64Client::ChooseTransport()
     if (!UsesTls()) {
         // a router trusted over TLS does not drop it: whoever answers the plain question
         // for the port without one gets no login over plain HTTP
-        const QStringList trusted = fTrust.PeersOfHost(HostInUrl());
+        const QStringList trusted = fTrust.EntriesOfHost(HostInUrl());
         if (!trusted.isEmpty())
             Raise(TTr64Error::TKind::CertificateChanged,
                   QStringLiteral("Der Router ") + fHost
@@ -231,17 +244,20 @@ void TTr64Client::ChooseTransport()
                       + QStringLiteral(" vertraut wird; Anmeldung und Aktionen gehen nicht unverschlüsselt hinaus. "
                                        "Wenn der Router neu eingerichtet wurde, die Zeile für ")
                       + trusted.first() + QStringLiteral(" aus ") + fTrust.Path() + QStringLiteral(" löschen."));
-    }
-    if (UsesTls()) {
-        // the trust file is read before the handshake, so a damaged one stops it all
-        const QString trusted = fTrust.Fingerprint(Peer());
+    } else {
+        // the pin belongs to the router, whichever port it names: a certificate other than
+        // the trusted one is refused there too. The trust file is read before the handshake,
+        // so a damaged one stops it all.
+        const QStringList trusted = fTrust.Fingerprints(HostInUrl());
         const QString fingerprint = FetchCertificate();
         if (trusted.isEmpty())
-            fTrust.Store(Peer(), fingerprint);
-        else if (trusted != fingerprint)
+            fTrust.Store(HostInUrl(), fingerprint);
+        else if (!trusted.contains(fingerprint))
             RaiseChanged(fingerprint);
     }
     fTransportChosen = true;
+    if (!UsesTls() && fPlainNotice)
+        fPlainNotice();
 }
 
 QString TTr64Client::TrustCurrentCertificate()
@@ -252,7 +268,7 @@ QString TTr64Client::TrustCurrentCertificate()
               QStringLiteral("Der Router nennt keinen Port für TR-064 über TLS (GetSecurityPort); seine Aktionen "
                              "gehen unverschlüsselt über HTTP"));
     QString fingerprint = FetchCertificate();
-    fTrust.Store(Peer(), fingerprint);
+    fTrust.Store(HostInUrl(), fingerprint);
     fTransportChosen = true;
     return fingerprint;
 }
@@ -264,9 +280,7 @@ void TTr64Client::ReadDescription()
     const THttpResult result =
         platform::HttpGet(PlainUrl() + QLatin1String(router::kTr64DescriptionPath), LimitOptions(fLimits));
     if (!result.fTransferOk)
-        Raise(TTr64Error::TKind::Unreachable,
-              QStringLiteral("Router nicht erreichbar (") + fHost + u':' + QString::number(fPort)
-                  + QStringLiteral("): ") + result.fError);
+        RaiseTransfer(fHost + u':' + QString::number(fPort), result);
     if (result.fStatus != 200)
         Raise(TTr64Error::TKind::NotTr64,
               QStringLiteral("Der Router bietet keine TR-064-Beschreibung an (")
@@ -298,9 +312,7 @@ QByteArray TTr64Client::Post(const QString &aControlPath, const QByteArray &aSoa
         if (result.fPinRefused)
             RaiseRefusedPin();
         if (!result.fTransferOk)
-            Raise(TTr64Error::TKind::Unreachable,
-                  QStringLiteral("Router nicht erreichbar (") + BaseUrl().section(u'/', 2) + QStringLiteral("): ")
-                      + result.fError);
+            RaiseTransfer(BaseUrl().section(u'/', 2), result);
         if (result.fStatus != 401) {
             aStatus = result.fStatus;
             return result.fBody;
@@ -333,9 +345,13 @@ QMap<QString, QString> TTr64Client::Call(const QString &aServiceType, const QStr
     const QByteArray answer = Post(controlPath, aServiceType.toUtf8() + '#' + aAction.toUtf8(), body, status);
     qCDebug(LogRouter).noquote() << "TR-064" << aServiceType << aAction << "-> HTTP" << status;
 
-    const QString &source = aAction;
-    if (status == 500) {
-        const QDomDocument document = ReadAnswer(answer, source);
+    return ReadCallAnswer(aAction, status, answer);
+}
+
+QMap<QString, QString> TTr64Client::ReadCallAnswer(const QString &aAction, long aStatus, const QByteArray &aAnswer)
+{
+    if (aStatus == 500) {
+        const QDomDocument document = ReadAnswer(aAnswer, aAction);
         const QDomElement upnpError = FindElement(document.documentElement(), QStringLiteral("UPnPError"));
         if (upnpError.isNull())
             Raise(TTr64Error::TKind::NotTr64,
@@ -350,11 +366,11 @@ QMap<QString, QString> TTr64Client::Call(const QString &aServiceType, const QStr
             message += QStringLiteral(" (") + platform::ErrorExcerpt(description) + u')';
         throw TTr64Error(TTr64Error::TKind::SoapFault, message, numeric ? code : 0, description);
     }
-    if (status != 200)
+    if (aStatus != 200)
         Raise(TTr64Error::TKind::NotTr64,
               QStringLiteral("Keine TR-064-Antwort auf ") + aAction + QStringLiteral(": HTTP ")
-                  + QString::number(status));
-    const QDomDocument document = ReadAnswer(answer, source);
+                  + QString::number(aStatus));
+    const QDomDocument document = ReadAnswer(aAnswer, aAction);
     const QDomElement envelope = document.documentElement();
     const QDomElement soapBody = LocalName(envelope.tagName()) == QLatin1String("Envelope")
         ? FindElement(envelope, QStringLiteral("Body"))

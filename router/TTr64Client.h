@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <utility>
 
 #include <QByteArray>
@@ -23,6 +24,8 @@ inline constexpr char kTr64Realm[] = "F!Box SOAP-Auth";
 inline constexpr char kTr64DescriptionPath[] = "/tr64desc.xml";
 /// The service that names the security port (GetSecurityPort, out argument NewSecurityPort).
 inline constexpr char kTr64DeviceInfo[] = "urn:dslforum-org:service:DeviceInfo:1";
+/// Said once when actions go over plain HTTP because the router offers no TLS.
+inline constexpr char kTr64PlainNotice[] = "ohne Verschlüsselung: der Router bietet kein TLS an";
 
 } // namespace router
 
@@ -62,17 +65,23 @@ using TTr64Arguments = QList<std::pair<QString, QString>>;
 /// The router's TR-064 interface: SOAP actions over HTTP with digest login, and the files
 /// that actions name (phone books, call lists).
 ///
-/// The device description and DeviceInfo's GetSecurityPort (which needs no login) go over
-/// plain HTTP on the SOAP port; every further action and download goes over TLS on the
-/// security port that the router names. Routers carry a self-signed certificate, so it is
-/// trusted on first use: its SHA-256 fingerprint is kept in a trust file (TTr64Trust), the
-/// first one seen is stored, and a different one later is refused before anything is sent
-/// (TKind::CertificateChanged). Every TLS request pins the public key of the certificate
-/// that was checked, so libcurl itself refuses a key swapped in between. A router that
-/// does not name a security port (older firmware: GetSecurityPort missing or answered with
-/// a fault) is served over plain HTTP on the SOAP port as before, unless the trust file
-/// holds a certificate for its host: then the answer may come from somebody else on the
-/// way, and the login is not sent over plain HTTP (TKind::CertificateChanged).
+/// The device description and DeviceInfo's GetSecurityPort go over plain HTTP on the SOAP
+/// port; every further action and download goes over TLS on the security port that the
+/// router names. GetSecurityPort is asked without a login; a router that answers it with 401
+/// is asked again with the digest login, as for any action. Routers carry a self-signed
+/// certificate, so it is trusted on first use: its SHA-256 fingerprint is kept per router
+/// (the configured host, whatever port it names) in a trust file (TTr64Trust), the first one
+/// seen is stored, and a different one later is refused on any port before anything is sent
+/// over TLS (TKind::CertificateChanged). Every TLS request pins the public key of the
+/// certificate that was checked, so libcurl itself refuses a key swapped in between.
+///
+/// Only a router that says it knows no GetSecurityPort (a UPnP fault, or no DeviceInfo in
+/// its description: older firmware) is served over plain HTTP on the SOAP port, and then
+/// only when the trust file holds no certificate for its host (otherwise the answer may come
+/// from somebody else on the way, and the login is not sent over plain HTTP:
+/// TKind::CertificateChanged). Any other failure of that question (another status, bad XML,
+/// no connection) is raised, never taken as "no TLS". SetPlainNotice tells when plain HTTP
+/// was chosen.
 ///
 /// The exchanges go over libcurl (platform::HttpSend). The bounds are those of the router's
 /// other exchanges (TClientLimits); the environment's proxy settings are ignored, as the
@@ -111,7 +120,8 @@ public:
     QByteArray Download(const QString &aUrl);
 
     /// Learns the security port, fetches the certificate the router shows there and trusts
-    /// it from now on in place of any earlier one; returns its fingerprint. Sends no login.
+    /// it from now on for the router's host, in place of any earlier one; returns its
+    /// fingerprint. Sends no login over TLS; GetSecurityPort gets one when the router asks.
     /// Raises TTr64Error (MissingService when the router names no security port) and
     /// TIOError when the trust file cannot be written.
     QString TrustCurrentCertificate();
@@ -121,15 +131,25 @@ public:
     QString BaseUrl() const;
     /// Whether actions go over TLS (decided by the first Call or Download).
     bool UsesTls() const { return fSecurityPort > 0; }
-    /// "host:securityport", as the trust file names the router; empty without TLS.
+    /// "host:securityport", where the router showed its certificate; empty without TLS.
     QString Peer() const;
+    /// Whether actions go over plain HTTP because the router offers no TLS (decided by the
+    /// first Call or Download).
+    bool OffersNoTls() const { return fTransportChosen && fSecurityPort == 0; }
+    /// aNotice is called once, on the caller's thread, when the first Call or Download
+    /// chooses plain HTTP because the router offers no TLS (before anything is sent there).
+    void SetPlainNotice(std::function<void()> aNotice) { fPlainNotice = std::move(aNotice); }
 
 private:
     QString HostInUrl() const;
     QString PlainUrl() const;
-    /// Asks for the security port; 0 when the router names none (no such action, a fault).
-    /// Raises TTr64Error when it cannot be asked or names an invalid port.
+    /// Asks for the security port, with the login when the router asks for one; 0 when the
+    /// router knows no such action (a UPnP fault, or no DeviceInfo in the description).
+    /// Raises TTr64Error for any other failure and for an invalid port.
     int LearnSecurityPort();
+    /// The out arguments of the answer aAnswer with status aStatus to aAction. Raises
+    /// TTr64Error: SoapFault for a UPnP fault, NotTr64 for any other status or form.
+    QMap<QString, QString> ReadCallAnswer(const QString &aAction, long aStatus, const QByteArray &aAnswer);
     /// Chooses the transport and checks the certificate once.
     void ChooseTransport();
     /// The fingerprint of the certificate the router shows on the security port; its key's
@@ -151,6 +171,7 @@ private:
     router::TDigestAuth fAuth;
     bool fDescriptionRead = false;
     QDomDocument fDescription;
+    std::function<void()> fPlainNotice;
 };
 
 namespace router {

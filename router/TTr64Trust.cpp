@@ -14,7 +14,8 @@ namespace {
 
 const QString kHeader =
     QStringLiteral("# Tonwacht: die SHA-256-Fingerabdrücke der TR-064-Zertifikate der Router, je Zeile\n"
-                   "# \"Host:Port Fingerabdruck\". \"tonwacht-box trust\" nimmt ein neues Zertifikat an.\n");
+                   "# \"Host Fingerabdruck\" (ältere Zeilen \"Host:Port Fingerabdruck\" gelten für den ganzen Host).\n"
+                   "# \"tonwacht-box trust\" nimmt ein neues Zertifikat an.\n");
 
 bool IsFingerprint(const QString &aText)
 {
@@ -28,16 +29,37 @@ bool IsComment(const QString &aLine)
     return trimmed.isEmpty() || trimmed.startsWith(u'#');
 }
 
-// peer and fingerprint of a line that is neither empty nor a comment; false when it is not
-// of the form "host:port FINGERPRINT"
-bool SplitLine(const QString &aLine, QString &aPeer, QString &aFingerprint)
+// entry and fingerprint of a line that is neither empty nor a comment; false when it is not
+// of the form "ENTRY FINGERPRINT", the entry a host ("fritz.box", "[fd00::1]") or, as older
+// files have it, "host:port"
+bool SplitLine(const QString &aLine, QString &aEntry, QString &aFingerprint)
 {
     const QStringList fields = aLine.split(QRegularExpression(QStringLiteral("[ \\t]+")), Qt::SkipEmptyParts);
-    if (fields.size() != 2 || !fields.first().contains(u':') || !IsFingerprint(fields.at(1).toUpper()))
+    if (fields.size() != 2 || !IsFingerprint(fields.at(1).toUpper()))
         return false;
-    aPeer = fields.first();
+    aEntry = fields.first();
     aFingerprint = fields.at(1).toUpper();
     return true;
+}
+
+// the host an entry names, as TrustKey gives it: "[v6]" and "[v6]:port" the address in the
+// brackets, "host:port" the text before the colon, a text with several colons and no
+// brackets an IPv6 address, any other the entry itself
+QString HostOfEntry(const QString &aEntry)
+{
+    if (aEntry.startsWith(u'[')) {
+        const qsizetype close = aEntry.indexOf(u']');
+        if (close < 0)
+            return router::TrustKey(aEntry);
+        const QString rest = aEntry.mid(close + 1);
+        // "[a]b" names no host in any form: a key no host has
+        if (!rest.isEmpty() && !rest.startsWith(u':'))
+            return QStringLiteral("[]") + aEntry;
+        return router::TrustKey(aEntry.left(close + 1));
+    }
+    if (aEntry.count(u':') == 1)
+        return router::TrustKey(aEntry.left(aEntry.indexOf(u':')));
+    return router::TrustKey(aEntry);
 }
 
 [[noreturn]] void RaiseBroken(const QString &aPath, const QString &aWhat)
@@ -74,6 +96,14 @@ QByteArray PublicKeyPin(const QByteArray &aDer)
     OPENSSL_free(key);
     X509_free(certificate);
     return pin;
+}
+
+QString TrustKey(const QString &aHost)
+{
+    QString host = aHost.trimmed().toLower();
+    if (host.startsWith(u'[') && host.endsWith(u']'))
+        host = host.mid(1, host.size() - 2);
+    return host.contains(u':') ? u'[' + host + u']' : host;
 }
 
 } // namespace router
@@ -114,48 +144,57 @@ QStringList TTr64Trust::ReadLines() const
     return lines;
 }
 
-QString TTr64Trust::Fingerprint(const QString &aPeer) const
+QStringList TTr64Trust::Fingerprints(const QString &aHost) const
 {
+    const QString key = router::TrustKey(aHost);
+    QStringList fingerprints;
     for (const QString &line : ReadLines()) {
-        QString peer;
+        QString entry;
         QString fingerprint;
-        if (!IsComment(line) && SplitLine(line, peer, fingerprint) && peer.compare(aPeer, Qt::CaseInsensitive) == 0)
-            return fingerprint;
+        if (!IsComment(line) && SplitLine(line, entry, fingerprint) && HostOfEntry(entry) == key
+            && !fingerprints.contains(fingerprint))
+            fingerprints.append(fingerprint);
     }
-    return QString();
+    return fingerprints;
 }
 
-QStringList TTr64Trust::PeersOfHost(const QString &aHost) const
+QStringList TTr64Trust::EntriesOfHost(const QString &aHost) const
 {
-    QStringList peers;
+    const QString key = router::TrustKey(aHost);
+    QStringList entries;
     for (const QString &line : ReadLines()) {
-        QString peer;
+        QString entry;
         QString fingerprint;
-        if (!IsComment(line) && SplitLine(line, peer, fingerprint)
-            && peer.left(peer.lastIndexOf(u':')).compare(aHost, Qt::CaseInsensitive) == 0)
-            peers.append(peer);
+        if (!IsComment(line) && SplitLine(line, entry, fingerprint) && HostOfEntry(entry) == key)
+            entries.append(entry);
     }
-    return peers;
+    return entries;
 }
 
-void TTr64Trust::Store(const QString &aPeer, const QString &aFingerprint)
+void TTr64Trust::Store(const QString &aHost, const QString &aFingerprint)
 {
     QStringList lines = ReadLines();
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     if (lines.isEmpty())
         lines = kHeader.trimmed().split(u'\n');
-    const QString entry = aPeer + u' ' + aFingerprint;
-    bool replaced = false;
-    for (QString &line : lines) {
-        QString peer;
+    const QString key = router::TrustKey(aHost);
+    const QString trusted = key + u' ' + aFingerprint;
+    // the router's one line takes the place of its first one; older lines of the same host
+    // (one per port) go, so that no other certificate stays trusted beside it
+    QStringList kept;
+    bool placed = false;
+    for (const QString &line : std::as_const(lines)) {
+        QString entry;
         QString fingerprint;
-        if (!IsComment(line) && SplitLine(line, peer, fingerprint) && peer.compare(aPeer, Qt::CaseInsensitive) == 0) {
-            line = entry;
-            replaced = true;
+        if (IsComment(line) || !SplitLine(line, entry, fingerprint) || HostOfEntry(entry) != key) {
+            kept.append(line);
+        } else if (!placed) {
+            kept.append(trusted);
+            placed = true;
         }
     }
-    if (!replaced)
-        lines.append(entry);
-    platform::WriteFileAtomic(fPath, (lines.join(u'\n') + u'\n').toUtf8());
+    if (!placed)
+        kept.append(trusted);
+    platform::WriteFileAtomic(fPath, (kept.join(u'\n') + u'\n').toUtf8());
 }

@@ -20,11 +20,17 @@ QString CertificateFingerprint(const QByteArray &aDer);
 /// when aDer is no certificate.
 QByteArray PublicKeyPin(const QByteArray &aDer);
 
+/// How the trust file names the router aHost: lower case, an IPv6 address in brackets
+/// ("[fd00::1]") whether aHost has them or not.
+QString TrustKey(const QString &aHost);
+
 } // namespace router
 
 /// The routers' certificates trusted on first use: a text file with a line
-/// "host:port FINGERPRINT" per router's TLS port, lines starting with "#" and empty lines
-/// ignored. Read on every question, so a change by another process counts; written
+/// "host FINGERPRINT" per router (the host as in a URL, an IPv6 address in brackets), lines
+/// starting with "#" and empty lines ignored. The pin belongs to the router, not to a port:
+/// lines "host:port FINGERPRINT", as older versions wrote them, count for their host whatever
+/// the port. Read on every question, so a change by another process counts; written
 /// completely or not at all. A line that is not of that form makes the file damaged: it
 /// is reported, never silently dropped or overwritten.
 class TTr64Trust
@@ -33,19 +39,23 @@ public:
     /// The trust kept in the file aPath (which need not exist yet).
     explicit TTr64Trust(const QString &aPath);
 
-    /// The fingerprint trusted for aPeer ("host:port"), empty when none is. Raises
-    /// TTr64Error (TrustFileBroken) when the file cannot be read or is damaged.
-    QString Fingerprint(const QString &aPeer) const;
+    /// The fingerprints trusted for the router aHost (any letter case, an IPv6 address with
+    /// or without brackets): that of its line and those of older "host:port" lines, in the
+    /// file's order without repeats; empty when none is. Raises TTr64Error (TrustFileBroken)
+    /// when the file cannot be read or is damaged.
+    QStringList Fingerprints(const QString &aHost) const;
 
-    /// The peers ("host:port") with a trusted fingerprint whose host is aHost (as in a URL,
-    /// an IPv6 address in brackets), in the file's order. Raises TTr64Error
-    /// (TrustFileBroken) as Fingerprint does.
-    QStringList PeersOfHost(const QString &aHost) const;
+    /// The entries ("host" or "host:port", as written) of the lines that trust a certificate
+    /// for aHost, in the file's order. Raises TTr64Error (TrustFileBroken) as Fingerprints
+    /// does.
+    QStringList EntriesOfHost(const QString &aHost) const;
 
-    /// Trusts aFingerprint for aPeer from now on, in place of any earlier one; every other
-    /// line stays as it was. Raises TTr64Error (TrustFileBroken) for a damaged file, which
-    /// is then left as it is, and TIOError when it cannot be written.
-    void Store(const QString &aPeer, const QString &aFingerprint);
+    /// Trusts aFingerprint for the router aHost from now on, in place of any earlier one:
+    /// a line "host FINGERPRINT" takes the place of the host's first line, and its other lines
+    /// (older ones per port) go; every other line stays as it was. Raises TTr64Error
+    /// (TrustFileBroken) for a damaged file, which is then left as it is, and TIOError when
+    /// it cannot be written.
+    void Store(const QString &aHost, const QString &aFingerprint);
 
     /// The file's path.
     QString Path() const { return fPath; }

@@ -1200,7 +1200,9 @@ QString TForm1::RouterHost() const
 void TForm1::DownloadFile(const QString &aHost) const
 {
     const QString url = RouterUrl(aHost, QStringLiteral("/jason_boxinfo.xml"));
-    const THttpResult answer = platform::HttpGet(url, PageOptions());
+    THttpOptions options = PageOptions();
+    options.fFromRouter = true;
+    const THttpResult answer = platform::HttpGet(url, options);
     if (!answer.Ok())
         throw TError(QStringLiteral("Die Datei ") + url + QStringLiteral(" kann nicht geladen werden: ")
                      + answer.fError);

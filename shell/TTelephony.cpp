@@ -111,13 +111,16 @@ constexpr qint64 kMaxKeptBooksBytes = qint64(64) * 1024 * 1024;
 constexpr qint64 kMaxCallsSeenBytes = 4096;
 
 // the client for one exchange; it lives on the job's thread only
+// aPlain turns true when the client chooses plain HTTP because the router offers no TLS
 std::unique_ptr<TTr64Client> MakeClient(const QString &aHost, int aPort, const QString &aUser, const QString &aPassword,
-                                        const TClientLimits &aLimits)
+                                        const TClientLimits &aLimits, bool &aPlain)
 {
     // the router's certificate is trusted as tonwacht-box trusts it: the same file
-    return std::make_unique<TTr64Client>(aHost, aPort, aUser, aPassword,
-                                         platform::ProgramFile(QString::fromLatin1(router::kTr64TrustFileName)),
-                                         aLimits);
+    auto client =
+        std::make_unique<TTr64Client>(aHost, aPort, aUser, aPassword,
+                                      platform::ProgramFile(QString::fromLatin1(router::kTr64TrustFileName)), aLimits);
+    client->SetPlainNotice([&aPlain] { aPlain = true; });
+    return client;
 }
 
 QString ProblemOf(const std::exception_ptr &aError)
@@ -251,8 +254,9 @@ void TTelephony::ReadBooks(const QString &aPassword, const QString &aProblem, bo
         int contacts = 0;
         qsizetype books = 0;
         QString problem;
+        bool plain = false;
         try {
-            const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits);
+            const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits, plain);
             const QList<TRouterPhoneBook> read = router::FetchPhoneBooks(*client, notes, lists);
             for (const TRouterPhoneBook &book : read)
                 contacts += int(book.Contacts.size());
@@ -267,9 +271,10 @@ void TTelephony::ReadBooks(const QString &aPassword, const QString &aProblem, bo
         } catch (...) {
             problem = ProblemOf(std::current_exception());
         }
-        return [self, index, notes, contacts, books, problem, finished] {
+        return [self, index, notes, contacts, books, problem, finished, plain, host = target.Host] {
             if (!self || self->fStopped)
                 return;
+            self->NotePlain(host, plain);
             for (const QString &note : notes)
                 self->fLog(QStringLiteral("Telefonbücher des Routers: ") + note);
             if (index) {
@@ -284,6 +289,15 @@ void TTelephony::ReadBooks(const QString &aPassword, const QString &aProblem, bo
             finished();
         };
     });
+}
+
+void TTelephony::NotePlain(const QString &aHost, bool aPlain)
+{
+    // once per router address and run: at every job it would drown the log
+    if (!aPlain || fPlainNoted.contains(aHost))
+        return;
+    fPlainNoted.insert(aHost);
+    fLog(QString::fromUtf8(router::kTr64PlainNotice));
 }
 
 void TTelephony::UseBooks(std::shared_ptr<const TPhoneBookIndex> aIndex)
@@ -358,8 +372,9 @@ void TTelephony::CheckMissedCalls(const QDateTime &aLiveSince, TMissedFound aFou
                    self = QPointer<TTelephony>(this), found]() -> TJobs::TApply {
             shell::TMissedCalls missed;
             QString problem;
+            bool plain = false;
             try {
-                const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits);
+                const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits, plain);
                 const TCallList list = router::FetchCallList(*client, 0, lists);
                 const QString path = platform::ProgramFile(shell::kCallsSeenFile);
                 const platform::TFileRead marker = platform::ReadRegularFile(path, kMaxCallsSeenBytes);
@@ -375,9 +390,10 @@ void TTelephony::CheckMissedCalls(const QDateTime &aLiveSince, TMissedFound aFou
             } catch (...) {
                 problem = ProblemOf(std::current_exception());
             }
-            return [self, missed, problem, found] {
+            return [self, missed, problem, found, plain, host = target.Host] {
                 if (!self || self->fStopped)
                     return;
+                self->NotePlain(host, plain);
                 self->fChecking = false;
                 if (!problem.isEmpty())
                     self->fLog(QStringLiteral("Verpasste Anrufe nicht abgefragt: ") + problem);
@@ -399,16 +415,19 @@ void TTelephony::FetchCallList(TListDone aDone)
                    done]() -> TJobs::TApply {
             TCallList list;
             QString problem;
+            bool plain = false;
             try {
-                const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits);
+                const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits, plain);
                 list = router::FetchCallList(*client, 0, lists);
                 list.Calls = router::NewestFirst(list.Calls);
             } catch (...) {
                 problem = WithCapital(ProblemOf(std::current_exception()));
             }
-            return [self, list, problem, done] {
-                if (self && !self->fStopped)
-                    done(list, problem);
+            return [self, list, problem, done, plain, host = target.Host] {
+                if (!self || self->fStopped)
+                    return;
+                self->NotePlain(host, plain);
+                done(list, problem);
             };
         });
     });
@@ -424,15 +443,18 @@ void TTelephony::Dial(const QString &aNumber, TDialDone aDone)
         fJobs.Run([target = fTarget, aPassword, limits = fLimits, aNumber, self = QPointer<TTelephony>(this),
                    done]() -> TJobs::TApply {
             QString problem;
+            bool plain = false;
             try {
-                const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits);
+                const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits, plain);
                 router::DialNumber(*client, aNumber);
             } catch (...) {
                 problem = WithCapital(ProblemOf(std::current_exception()));
             }
-            return [self, problem, done] {
-                if (self && !self->fStopped)
-                    done(problem);
+            return [self, problem, done, plain, host = target.Host] {
+                if (!self || self->fStopped)
+                    return;
+                self->NotePlain(host, plain);
+                done(problem);
             };
         });
     });

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -72,7 +73,8 @@ QString MissedCallsText(const TMissedCalls &aMissed);
 /// results come back on the owner's thread. The router password is read from the keyring for
 /// each exchange, so a password changed in the settings counts at once. Without a password
 /// set up, what runs by itself (the phone books, the missed calls) stays quiet: a user who
-/// does not use the router's login is not told of it at every start.
+/// does not use the router's login is not told of it at every start. A router that offers no
+/// TLS for TR-064 is named in the log once per address and run ("ohne Verschlüsselung: …").
 class TTelephony : public QObject
 {
     Q_DISABLE_COPY_MOVE(TTelephony)
@@ -135,6 +137,8 @@ private:
     void ReadBooks(const QString &aPassword, const QString &aProblem, bool aMissing);
     void LoadKeptBooks();
     void UseBooks(std::shared_ptr<const TPhoneBookIndex> aIndex);
+    /// Logs kTr64PlainNotice when aPlain and it was not logged for aHost in this run yet.
+    void NotePlain(const QString &aHost, bool aPlain);
 
     TJobs &fJobs;
     platform::TSecretStore &fSecrets;
@@ -149,6 +153,7 @@ private:
     bool fRefreshAgain = false;
     bool fChecking = false;
     QTimer fRefreshTimer;
+    QSet<QString> fPlainNoted; ///< the router addresses told that they offer no TLS
     mutable QMutex fIndexMutex;
     std::shared_ptr<const TPhoneBookIndex> fIndex;
 };

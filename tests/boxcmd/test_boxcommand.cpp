@@ -22,6 +22,7 @@
 #include "TPrintTo.h"
 #include "TRouterPages.h"
 #include "TTestFiles.h"
+#include "TTr64Client.h"
 #include "TTr64Sim.h"
 #include "TWebSim.h"
 #include "TWebUiSim.h"
@@ -455,6 +456,17 @@ const TCommandRow kCommandRows[] = {
      },
      TWebUiSim::kDefaultPassword,
      "das Telefonbuch des Routers konnte nicht gelesen werden\n"},
+    // the answer stopped by the bound of the router's answers says so, naming the bound
+    {"PhoneBookPastTheAnswerBound",
+     Args({"--json", "phonebook"}),
+     TBoxExit::Failed,
+     "",
+     {},
+     [](TRouterPages &, TWebUiSim &aUi) {
+         aUi.SetQueryResponse(TWebResponse::Text(QByteArray(platform::kMaxAnswerBytes + 1, ' '), "text/plain"));
+     },
+     TWebUiSim::kDefaultPassword,
+     "das Telefonbuch des Routers konnte nicht gelesen werden: Antwort des Routers zu gro\xc3\x9f (mehr als 16 MB)\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(BoxCommand, CommandTest, ::testing::ValuesIn(kCommandRows),
@@ -500,6 +512,15 @@ TEST_P(UpnpOffTest, AsksOverTr64WithAPassword)
         row.Check(Json());
     else
         EXPECT_TRUE(fOutput.isEmpty()) << fOutput.toStdString();
+    // the simulated router offers no TLS: a run that got as far as its TR-064 actions says
+    // so once, first; the line of the row follows
+    const QByteArray plain = "tonwacht-box: " + QByteArray(router::kTr64PlainNotice) + '\n';
+    EXPECT_EQ(fErrors.startsWith(plain),
+              !row.Password.isEmpty() && row.Exit != TBoxExit::Usage && row.Exit != TBoxExit::Failed)
+        << fErrors.toStdString();
+    EXPECT_LE(fErrors.count(plain), 1);
+    if (fErrors.startsWith(plain))
+        fErrors.remove(0, plain.size());
     if (row.Reason.isEmpty()) {
         EXPECT_TRUE(fErrors.isEmpty()) << fErrors.toStdString();
     } else {

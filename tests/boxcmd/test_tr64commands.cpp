@@ -228,13 +228,37 @@ const TTr64Row kTr64Rows[] = {
      nullptr,
      TWebUiSim::kDefaultPassword,
      true},
+    // said once on standard error: the dialling goes over plain HTTP
     {"RouterWithoutTls",
+     Args({"dial", "0301234567"}),
+     TBoxExit::Done,
+     "Dial: 0301234567\n",
+     "tonwacht-box: ohne Verschlüsselung: der Router bietet kein TLS an\n",
+     {"0301234567"},
+     [](TTr64Sim &aSim) { aSim.SetSecurityPort(0); }},
+    {"PhonebooksOfARouterWithoutTls",
+     Args({"--json", "phonebooks"}),
+     TBoxExit::Done,
+     "{\"Phonebooks\":[{\"Id\":0,\"Name\":\"Telefonbuch\"},{\"Id\":1,\"Name\":\"Firma\"}]}\n",
+     "tonwacht-box: ohne Verschlüsselung: der Router bietet kein TLS an\n",
+     {},
+     [](TTr64Sim &aSim) { aSim.SetSecurityPort(0); }},
+    // the router wants the login for naming its port: it gets it, and TLS is used
+    {"SecurityPortWantsTheLogin",
      Args({"dial", "0301234567"}),
      TBoxExit::Done,
      "Dial: 0301234567\n",
      {},
      {"0301234567"},
-     [](TTr64Sim &aSim) { aSim.SetSecurityPort(0); }},
+     [](TTr64Sim &aSim) { aSim.SetSecurityPortLogin(true); }},
+    {"SecurityPortWantsTheLoginAndTheWrongPassword",
+     Args({"dial", "0301234567"}),
+     TBoxExit::LoginRefused,
+     "",
+     "Anmeldung am Router abgelehnt",
+     {},
+     [](TTr64Sim &aSim) { aSim.SetSecurityPortLogin(true); },
+     QStringLiteral("Zq9-verkehrt")},
     {"TrustWithoutRouter",
      Args({"trust"}),
      TBoxExit::Failed,
@@ -468,7 +492,7 @@ TEST_F(Tr64CommandBase, AChangedCertificateIsRefusedUntilTrustTakesIt)
     const QString password = TWebUiSim::kDefaultPassword;
     ASSERT_EQ(Run(Args({"dial", "1"}), password, fSoap.Port()), TBoxExit::Done) << fErrors.toStdString();
     const QString peer = QStringLiteral("127.0.0.1:") + QString::number(fTls.Port());
-    EXPECT_TRUE(ReadFileBytes(TrustFile()).contains((peer + u' ' + RouterCertificate().Fingerprint()).toUtf8()));
+    EXPECT_TRUE(ReadFileBytes(TrustFile()).endsWith("127.0.0.1 " + RouterCertificate().Fingerprint().toUtf8() + '\n'));
     EXPECT_EQ(fTls.Inner().Requests().last().Path, "/upnp/control/x_voip");
 
     QString reason;
@@ -506,6 +530,27 @@ TEST_F(Tr64CommandBase, ADamagedTrustFileIsReportedAndKept)
     }
     EXPECT_EQ(ReadFileBytes(TrustFile()), damaged);
     EXPECT_EQ(fSim.HangUps(), 0);
+}
+
+// a question for the security port that fails is an error with its reason, never plain HTTP
+TEST_F(Tr64CommandBase, AFailedQuestionForTheSecurityPortIsAnError)
+{
+    const std::pair<TWebResponse, QByteArray> rows[] = {
+        {TWebResponse::WithStatus(403, "Forbidden", "nein"), "Keine TR-064-Antwort auf GetSecurityPort: HTTP 403"},
+        {TWebResponse::Text("<s:Envelope>", "text/xml"), "Keine TR-064-Antwort: "},
+        {TWebResponse::CloseWithoutAnswer(), "Router nicht erreichbar (127.0.0.1:"},
+    };
+    for (const auto &[answer, reason] : rows) {
+        fSoap.RouteSoap("/upnp/control/deviceinfo", TTr64Sim::kDeviceInfo, "GetSecurityPort",
+                        [answer = answer](const TWebRequest &) { return answer; });
+        EXPECT_EQ(Run(Args({"dial", "0301234567"}), TWebUiSim::kDefaultPassword, fSoap.Port()), TBoxExit::Failed);
+        EXPECT_TRUE(fErrors.startsWith("tonwacht-box: " + reason)) << fErrors.toStdString();
+        EXPECT_EQ(fErrors.count('\n'), 1) << fErrors.toStdString();
+    }
+    EXPECT_TRUE(fSim.DialledNumbers().isEmpty());
+    EXPECT_EQ(fTls.Inner().RequestCount(), 0);
+    for (const TWebRequest &request : fSoap.Requests())
+        EXPECT_TRUE(request.Header("Authorization").isEmpty()) << request.Raw.toStdString();
 }
 
 // the programs themselves: boxsim as a process, tonwacht-box with a program folder of its own
@@ -552,6 +597,32 @@ protected:
         return box.exitCode();
     }
 
+    // boxsim's lines on standard output from now on up to and including aLast (each waited
+    // for at most ten seconds); what comes after it stays unread
+    QList<QByteArray> RouterLinesUntil(const QByteArray &aLast)
+    {
+        QList<QByteArray> lines;
+        while (lines.isEmpty() || lines.last() != aLast) {
+            if (!fRouter.canReadLine() && !fRouter.waitForReadyRead(10000))
+                break;
+            while (fRouter.canReadLine() && (lines.isEmpty() || lines.last() != aLast))
+                lines.append(fRouter.readLine().trimmed());
+        }
+        return lines;
+    }
+
+    // writes the certificate aCertificate and its key as aName.pem and aName.key; returns
+    // boxsim's options aCertOption, aKeyOption naming them
+    QStringList CertificateOptions(const TSimCertificate &aCertificate, const QString &aName, const char *aCertOption,
+                                   const char *aKeyOption)
+    {
+        const QString certificate = fHome.filePath(aName + QStringLiteral(".pem"));
+        const QString key = fHome.filePath(aName + QStringLiteral(".key"));
+        EXPECT_TRUE(WriteFileBytes(certificate, aCertificate.CertificatePem));
+        EXPECT_TRUE(WriteFileBytes(key, aCertificate.KeyPem));
+        return {QString::fromLatin1(aCertOption), certificate, QString::fromLatin1(aKeyOption), key};
+    }
+
     // what boxsim reported on its standard output since the last call, after a dial
     QByteArray RouterReport()
     {
@@ -561,10 +632,17 @@ protected:
         return reported + fRouter.readAll();
     }
 
-    QString TrustLine(const TSimCertificate &aCertificate) const
+    /// A line as older versions wrote it, the router's TLS port in it.
+    QString PortTrustLine(const TSimCertificate &aCertificate) const
     {
         return QStringLiteral("127.0.0.1:") + QString::number(fReady[QStringLiteral("tls")].toInt()) + u' '
             + aCertificate.Fingerprint();
+    }
+
+    /// The line for the router as it is written now: its host.
+    static QString TrustLine(const TSimCertificate &aCertificate)
+    {
+        return QStringLiteral("127.0.0.1 ") + aCertificate.Fingerprint();
     }
 
     QTemporaryDir fHome;
@@ -620,17 +698,79 @@ TEST_F(Tr64Programs, TrustTakesTheCertificateOfTheRouterSetUpAnew)
                  fHome.filePath(QStringLiteral("cert.pem")), QStringLiteral("--tls-key"),
                  fHome.filePath(QStringLiteral("key.pem"))});
     const QString trustFile = fHome.filePath(QStringLiteral("tr64-trust.txt"));
-    ASSERT_TRUE(WriteFileBytes(trustFile, (TrustLine(before) + u'\n').toUtf8()));
+    ASSERT_TRUE(WriteFileBytes(trustFile, (PortTrustLine(before) + u'\n').toUtf8()));
 
     EXPECT_EQ(RunBox(Args({"dial", "0301234567"})), 1);
     EXPECT_TRUE(fErrors.contains("hat sich geändert (SHA-256 " + now.Fingerprint().toUtf8() + ")"))
         << fErrors.toStdString();
     EXPECT_EQ(RunBox(Args({"trust"})), 0) << fErrors.toStdString();
     EXPECT_TRUE(fOutput.contains(now.Fingerprint().toUtf8())) << fOutput.toStdString();
-    EXPECT_TRUE(ReadFileBytes(trustFile).contains(TrustLine(now).toUtf8()));
+    // the older line of the port is replaced by the router's line
+    EXPECT_EQ(ReadFileBytes(trustFile), (TrustLine(now) + u'\n').toUtf8());
     EXPECT_EQ(RunBox(Args({"dial", "0301234568"})), 0) << fErrors.toStdString();
     // only the second dial reached the router
     EXPECT_EQ(RouterReport(), "{\"dial\":\"0301234568\"}\n");
+}
+
+// the router trusted over TLS, then a second TLS port with another certificate named by
+// GetSecurityPort: refused with the reason before any login reaches it, until trust takes it
+TEST_F(Tr64Programs, APinnedRouterNamingAnotherPortWithAnotherCertificateGetsNoLogin)
+{
+    const TSimCertificate &first = RouterCertificate();
+    const TSimCertificate &second = NewRouterCertificate();
+    StartRouter(Args({"--login-password", "Pw-4711"})
+                + CertificateOptions(first, QStringLiteral("first"), "--tls-cert", "--tls-key")
+                + CertificateOptions(second, QStringLiteral("second"), "--second-tls-cert", "--second-tls-key"));
+    const int secondPort = fReady[QStringLiteral("tls2")].toInt();
+    ASSERT_GT(secondPort, 0);
+    const QString trustFile = fHome.filePath(QStringLiteral("tr64-trust.txt"));
+    ASSERT_EQ(RunBox(Args({"dial", "0301234567"})), 0) << fErrors.toStdString();
+    EXPECT_EQ(RouterLinesUntil("{\"dial\":\"0301234567\"}"), QList<QByteArray> {"{\"dial\":\"0301234567\"}"});
+    EXPECT_TRUE(ReadFileBytes(trustFile).endsWith((TrustLine(first) + u'\n').toUtf8()));
+
+    fRouter.write("!security-port tls2\n");
+    const QByteArray named = "{\"security-port\":" + QByteArray::number(secondPort) + "}";
+    ASSERT_EQ(RouterLinesUntil(named), QList<QByteArray> {named});
+    EXPECT_EQ(RunBox(Args({"dial", "0301234568"})), 1);
+    EXPECT_EQ(fErrors,
+              ("tonwacht-box: Das Zertifikat des Routers 127.0.0.1:" + QByteArray::number(secondPort)
+               + " hat sich geändert (SHA-256 " + second.Fingerprint().toUtf8()
+               + "). Wenn der Router neu eingerichtet wurde, mit „tonwacht-box trust“ das neue Zertifikat "
+                 "annehmen.\n"));
+    EXPECT_TRUE(ReadFileBytes(trustFile).endsWith((TrustLine(first) + u'\n').toUtf8()));
+
+    // trust fetches the certificate without a request; the dial after it is the first thing
+    // the second port hears: the lines since the refusal show nothing came there before
+    EXPECT_EQ(RunBox(Args({"trust"})), 0) << fErrors.toStdString();
+    EXPECT_EQ(ReadFileBytes(trustFile).count("127.0.0.1"), 1) << ReadFileBytes(trustFile).toStdString();
+    EXPECT_EQ(RunBox(Args({"dial", "0301234569"})), 0) << fErrors.toStdString();
+    EXPECT_EQ(RouterLinesUntil("{\"dial\":\"0301234569\"}"),
+              (QList<QByteArray> {"{\"tls2\":\"/upnp/control/x_voip\",\"login\":false}",
+                                  "{\"tls2\":\"/upnp/control/x_voip\",\"login\":true}", "{\"dial\":\"0301234569\"}"}));
+}
+
+// a router that wants the login for naming its security port: tonwacht-box logs in for it
+// and dials over TLS, without a word on standard error
+TEST_F(Tr64Programs, DialLogsInForTheSecurityPortAndUsesTls)
+{
+    StartRouter(Args({"--login-password", "Pw-4711", "--security-port-login", "on"}));
+    EXPECT_EQ(RunBox(Args({"dial", "0891234567"})), 0) << fErrors.toStdString();
+    EXPECT_TRUE(fErrors.isEmpty()) << fErrors.toStdString();
+    EXPECT_EQ(RouterReport(), "{\"dial\":\"0891234567\"}\n");
+    // the certificate was trusted on first use: TLS was chosen
+    EXPECT_TRUE(ReadFileBytes(fHome.filePath(QStringLiteral("tr64-trust.txt"))).contains("\n127.0.0.1 "));
+    // trust, too, logs in to learn the port, with the password at hand
+    EXPECT_EQ(RunBox(Args({"trust"})), 0) << fErrors.toStdString();
+    EXPECT_TRUE(fOutput.contains("SHA256: ")) << fOutput.toStdString();
+}
+
+// a router without TLS: the command works over plain HTTP and says so once
+TEST_F(Tr64Programs, PlainHttpIsSaidOnceOnStandardError)
+{
+    StartRouter(Args({"--login-password", "Pw-4711", "--tr64-tls", "off"}));
+    EXPECT_EQ(RunBox(Args({"phonebooks"})), 0) << fErrors.toStdString();
+    EXPECT_EQ(fErrors, "tonwacht-box: ohne Verschlüsselung: der Router bietet kein TLS an\n");
+    EXPECT_FALSE(QFile::exists(fHome.filePath(QStringLiteral("tr64-trust.txt"))));
 }
 
 } // namespace

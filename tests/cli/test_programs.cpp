@@ -176,6 +176,9 @@ const TSimOption kSimOptions[] = {
     {"--security-port", "0"},
     {"--tls-cert", "/nonexistent/cert.pem"},
     {"--tls-key", "/nonexistent/key.pem"},
+    {"--security-port-login", "on"},
+    {"--second-tls-cert", "/nonexistent/second.pem"},
+    {"--second-tls-key", "/nonexistent/second.key"},
 };
 
 struct TRun

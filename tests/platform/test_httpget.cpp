@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "THttpGet.h"
+#include "TNamedRow.h"
 #include "TReservedPort.h"
 #include "TWebSimTest.h"
 
@@ -48,6 +49,10 @@ protected:
         Answer("/slow", TWebResponse::RawThenStall("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npart"));
         Answer("/big", TWebResponse::Text(kBigBody));
         AnswerRaw("/big-unannounced", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + kBigBody);
+        // a digest challenge of a megabyte, as a broken or hostile server might send
+        AnswerRaw("/huge-header",
+                  "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"x\", nonce=\""
+                      + QByteArray(1024 * 1024, 'n') + "\"\r\nContent-Length: 0\r\n\r\n");
         Answer("/redirect", Moved("/ok"));
         Answer("/redirect-file", Moved("file:///etc/passwd"));
     }
@@ -117,18 +122,60 @@ TEST_F(THttpGetTest, AnswerSlowerThanTheTotalTimeOutFailsAndKeepsTheStatus)
               QStringLiteral("Zeitüberschreitung: der Server hat nicht rechtzeitig geantwortet, HTTP 200"));
 }
 
-TEST_F(THttpGetTest, BodyAboveTheCapFailsAnnouncedOrNot)
+// every bound that stops a transfer says so, naming the bound, and the router only where
+// the server is the router
+struct TTooLargeRow : TNamedRow<TTooLargeRow>
 {
+    const char *Path;
+    qint64 MaxBytes;
+    bool FromRouter;
+    QString Error;
+};
+
+class HttpTooLargeTest : public THttpGetTest, public ::testing::WithParamInterface<TTooLargeRow>
+{};
+
+TEST_P(HttpTooLargeTest, SaysWhichBoundStoppedTheAnswer)
+{
+    const TTooLargeRow &row = GetParam();
     THttpOptions options;
-    options.fMaxBytes = 1024;
-    for (const char *path : {"/big", "/big-unannounced"}) {
-        const THttpResult result = platform::HttpGet(Url(QString::fromLatin1(path)), options);
-        EXPECT_FALSE(result.fTransferOk) << path;
-        EXPECT_FALSE(result.Ok()) << path;
-        EXPECT_TRUE(result.fError.contains(QStringLiteral("größer als 1024 Bytes")))
-            << path << ": " << result.fError.toStdString();
-        EXPECT_LE(result.fBody.size(), 1024) << path;
+    options.fMaxBytes = row.MaxBytes;
+    options.fFromRouter = row.FromRouter;
+    for (const QByteArray &method : {QByteArray("GET"), QByteArray("POST")}) {
+        const THttpResult result = platform::HttpSend(Url(QString::fromLatin1(row.Path)), method, "x", options);
+        EXPECT_FALSE(result.fTransferOk) << method.constData();
+        EXPECT_TRUE(result.fTooLarge) << method.constData();
+        EXPECT_EQ(result.fError, row.Error) << method.constData();
+        EXPECT_LE(result.fBody.size(), row.MaxBytes) << method.constData();
     }
+}
+
+const TTooLargeRow kTooLargeRows[] = {
+    {"AnnouncedBodyFromTheRouter", "/big", 1024, true, QStringLiteral("Antwort des Routers zu groß (mehr als 1 KB)")},
+    {"UnannouncedBodyFromTheRouter", "/big-unannounced", 1024, true,
+     QStringLiteral("Antwort des Routers zu groß (mehr als 1 KB)")},
+    {"AnnouncedBodyFromAnotherServer", "/big", 1000, false, QStringLiteral("Antwort zu groß (mehr als 1000 Bytes)")},
+    {"UnannouncedBodyFromAnotherServer", "/big-unannounced", 2048, false,
+     QStringLiteral("Antwort zu groß (mehr als 2 KB)")},
+    // libcurl's own bound, which it reports as lack of memory
+    {"HeaderLineOfAMegabyteFromTheRouter", "/huge-header", platform::kMaxAnswerBytes, true,
+     QStringLiteral("Antwort des Routers zu groß (Kopfzeile mehr als 100 KB)")},
+    {"HeaderLineOfAMegabyteFromAnotherServer", "/huge-header", platform::kMaxAnswerBytes, false,
+     QStringLiteral("Antwort zu groß (Kopfzeile mehr als 100 KB)")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bounds, HttpTooLargeTest, ::testing::ValuesIn(kTooLargeRows),
+                         [](const auto &aInfo) { return std::string(aInfo.param.fName); });
+
+TEST(HttpTooLargeText, NamesTheBoundInWholeUnits)
+{
+    EXPECT_EQ(platform::AnswerTooLargeText(true, platform::kMaxAnswerBytes),
+              QStringLiteral("Antwort des Routers zu groß (mehr als 16 MB)"));
+    EXPECT_EQ(platform::AnswerTooLargeText(false, platform::kMaxAnswerBytes),
+              QStringLiteral("Antwort zu groß (mehr als 16 MB)"));
+    EXPECT_EQ(platform::ByteCountText(100 * 1024), QStringLiteral("100 KB"));
+    EXPECT_EQ(platform::ByteCountText(100000), QStringLiteral("100000 Bytes"));
+    EXPECT_EQ(platform::ByteCountText(1), QStringLiteral("1 Byte"));
 }
 
 TEST_F(THttpGetTest, BodyOfExactlyTheCapIsAccepted)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TChunkedDecoder.h"
 #include "TClient.h"
 #include "TNamedRow.h"
 #include "TRangeError.h"
@@ -98,15 +99,52 @@ TEST_F(ClientTest, ASilentPeerEndsAsNoAnswerAtTheTimeLimit)
     EXPECT_TRUE(client.Header().isEmpty());
 }
 
-TEST_F(ClientTest, AnAnswerBeyondTheLimitFailsTheExchange)
+// every bound that stops an answer fails the exchange and says which bound it was
+struct TBoundRow : TNamedRow<TBoundRow>
 {
-    AnswerRaw("/big", "HTTP/1.1 200 OK\r\n\r\n" + QByteArray(200000, 'b'));
+    QByteArray Answer;
+    qsizetype MaxAnswerBytes;
+    QString Failure;
+};
+
+class ClientBoundTest : public ClientTest, public ::testing::WithParamInterface<TBoundRow>
+{};
+
+TEST_P(ClientBoundTest, FailsTheExchangeAndSaysWhy)
+{
+    const TBoundRow &row = GetParam();
+    AnswerRaw("/big", row.Answer);
     TClientLimits limits = ShortLimits(3000);
-    limits.MaxAnswerBytes = 100000;
+    limits.MaxAnswerBytes = row.MaxAnswerBytes;
     TClient client;
     Open(client, "/big", limits);
     EXPECT_EQ(client.ReceiveBuffer(), -1);
+    EXPECT_EQ(client.Failure(), row.Failure);
     EXPECT_TRUE(client.Content().isEmpty());
+}
+
+const QByteArray kChunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+
+const TBoundRow kBoundRows[] = {
+    {"AnswerBeyondTheLimit", "HTTP/1.1 200 OK\r\n\r\n" + QByteArray(200000, 'b'), 100000,
+     QStringLiteral("Antwort des Routers zu groß (mehr als 100000 Bytes)")},
+    {"AnswerBeyondTheDefaultLimit", "HTTP/1.1 200 OK\r\n\r\n" + QByteArray(200000, 'b'),
+     qsizetype(platform::kMaxAnswerBytes) / 256, QStringLiteral("Antwort des Routers zu groß (mehr als 64 KB)")},
+    {"ChunkSizeLineBeyondItsBound", kChunked + QByteArray(TChunkedDecoder::kMaxLineLength + 10, '1') + "\r\n", 100000,
+     QStringLiteral("Antwort des Routers zu groß (Zeile der Stückelung mehr als 8 KB)")},
+    {"TrailerLineBeyondItsBound",
+     kChunked + "3\r\nabc\r\n0\r\nX-Trailer: " + QByteArray(TChunkedDecoder::kMaxLineLength, 't') + "\r\n\r\n", 100000,
+     QStringLiteral("Antwort des Routers zu groß (Zeile der Stückelung mehr als 8 KB)")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bounds, ClientBoundTest, ::testing::ValuesIn(kBoundRows),
+                         [](const auto &aInfo) { return std::string(aInfo.param.fName); });
+
+TEST_F(ClientTest, AnAnswerWithinItsBoundsHasNoFailure)
+{
+    TClient client;
+    EXPECT_GT(FetchRaw(client, kChunked + "3\r\nabc\r\n0\r\n\r\n"), 0);
+    EXPECT_TRUE(client.Failure().isEmpty());
 }
 
 TEST_F(ClientTest, ResponseCodeReadsTheStatusLine)

@@ -598,3 +598,18 @@ TEST_F(BodyTest, XmlThatIsNotWellFormedIsRaisedNamingTheAnswerLineAndColumn)
 }
 
 } // namespace
+
+// the reason an exchange got no answer is kept for the caller: a bound names itself
+TEST_F(RequestTest, TellsWhyNoAnswerCame)
+{
+    Answer("/huge", TWebResponse::RawBytes("HTTP/1.1 200 OK\r\n\r\n" + QByteArray(3 * 1024 * 1024, 'h')));
+    TClientLimits limits = ShortLimits(3000);
+    limits.MaxAnswerBytes = 1024 * 1024;
+    THTTPRequest request;
+    EXPECT_FALSE(Fetch(request, QStringLiteral("/huge"), limits));
+    EXPECT_EQ(request.Failure(), QStringLiteral("Antwort des Routers zu groß (mehr als 1 MB)"));
+
+    Answer("/small", TWebResponse::Text("ok"));
+    EXPECT_TRUE(Fetch(request, QStringLiteral("/small"), limits));
+    EXPECT_TRUE(request.Failure().isEmpty());
+}

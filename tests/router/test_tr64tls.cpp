@@ -1,7 +1,9 @@
 // TR-064 over TLS on the router's security port, against the simulated router on loopback:
-// the certificate trusted on first use, a changed one refused before any login or action
-// reaches the router, taking the new one on, the trust file's damage reported, and the
-// older router without a security port still served over plain HTTP.
+// the certificate trusted on first use for the router's host, a changed one refused on any
+// port before any login or action reaches the router, taking the new one on, older per-port
+// lines of the trust file, the trust file's damage reported, the question for the port
+// with the login when the router wants it and its failures never taken as "no TLS", and
+// the older router without a security port still served over plain HTTP, said once.
 
 #include <functional>
 
@@ -16,6 +18,7 @@
 #include "TTlsFront.h"
 #include "TTr64Client.h"
 #include "TTr64Sim.h"
+#include "TTr64Trust.h"
 #include "TWebSim.h"
 
 namespace {
@@ -63,9 +66,10 @@ protected:
 
     QString TrustFile() const { return fFolder.filePath(QStringLiteral("tr64-trust.txt")); }
     QString Peer() const { return QStringLiteral("127.0.0.1:") + QString::number(fTls.Port()); }
-    QByteArray TrustLine(const TSimCertificate &aCertificate) const
+    /// The line the trust file holds for the router: its host, not its port.
+    static QByteArray TrustLine(const TSimCertificate &aCertificate)
     {
-        return (Peer() + u' ' + aCertificate.Fingerprint() + u'\n').toUtf8();
+        return "127.0.0.1 " + aCertificate.Fingerprint().toUtf8() + '\n';
     }
 
     // whether any request on the plain SOAP port carried a digest login
@@ -199,7 +203,7 @@ TEST_F(Tr64TlsTest, ATrustedRouterThatDropsTlsGetsNoPlainLogin)
     fSim.SetSecurityPort(0);
     const TTr64Error error = RefusalOf([this] { Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup")); });
     EXPECT_EQ(error.Kind(), TTr64Error::TKind::CertificateChanged);
-    EXPECT_TRUE(error.Message().contains(Peer() + QStringLiteral(" aus ") + TrustFile()))
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("127.0.0.1 aus ") + TrustFile()))
         << error.Message().toStdString();
     EXPECT_FALSE(PlainPortSawALogin());
     EXPECT_EQ(fSim.HangUps(), 1);
@@ -231,6 +235,309 @@ TEST_F(Tr64TlsTest, TrustingKeepsTheOtherLinesOfTheFile)
     EXPECT_EQ(Client()->TrustCurrentCertificate(), First().Fingerprint());
     EXPECT_EQ(ReadFileBytes(TrustFile()), other + TrustLine(First()));
 }
+
+// ---- the pin belongs to the router -----------------------------------------------------
+
+// a second TLS port of the same simulated router, with a certificate of its own: what a
+// router (or somebody answering on its SOAP port) names when it names another port
+class Tr64OtherPortTest : public Tr64TlsTest
+{
+protected:
+    void StartOther(const TSimCertificate &aCertificate)
+    {
+        fSim.ServeAlsoOn(fOther.Inner());
+        QString reason;
+        ASSERT_TRUE(fOther.Start(0, aCertificate, reason)) << reason.toStdString();
+    }
+
+    bool OtherPortSawALogin()
+    {
+        for (const TWebRequest &request : fOther.Inner().Requests()) {
+            if (!request.Header("Authorization").isEmpty())
+                return true;
+        }
+        return false;
+    }
+
+    TTlsFront fOther;
+};
+
+TEST_F(Tr64OtherPortTest, AnotherPortWithAnotherCertificateIsRefusedBeforeAnyLogin)
+{
+    StartOther(Second());
+    Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup"));
+    ASSERT_TRUE(ReadFileBytes(TrustFile()).endsWith(TrustLine(First())));
+
+    fSim.SetSecurityPort(fOther.Port());
+    const TTr64Error error = RefusalOf([this] {
+        Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialNumber"),
+                       {{QStringLiteral("NewX_AVM-DE_PhoneNumber"), QStringLiteral("110")}});
+    });
+    const QString other = QStringLiteral("127.0.0.1:") + QString::number(fOther.Port());
+    EXPECT_EQ(error.Kind(), TTr64Error::TKind::CertificateChanged);
+    EXPECT_EQ(error.Message(),
+              QStringLiteral("Das Zertifikat des Routers ") + other + QStringLiteral(" hat sich geändert (SHA-256 ")
+                  + Second().Fingerprint()
+                  + QStringLiteral("). Wenn der Router neu eingerichtet wurde, mit „tonwacht-box trust“ "
+                                   "das neue Zertifikat annehmen."));
+    // the other port showed its certificate (the message names it) and heard nothing: no
+    // login, no action
+    EXPECT_EQ(fOther.Inner().RequestCount(), 0);
+    EXPECT_TRUE(fSim.DialledNumbers().isEmpty());
+    EXPECT_FALSE(PlainPortSawALogin());
+    EXPECT_TRUE(ReadFileBytes(TrustFile()).endsWith(TrustLine(First())));
+
+    // trust takes the other port's certificate for the router: one line, the host's
+    EXPECT_EQ(Client()->TrustCurrentCertificate(), Second().Fingerprint());
+    const QByteArray trusted = ReadFileBytes(TrustFile());
+    EXPECT_TRUE(trusted.endsWith(TrustLine(Second()))) << trusted.toStdString();
+    EXPECT_EQ(trusted.count("127.0.0.1"), 1) << trusted.toStdString();
+    Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialNumber"),
+                   {{QStringLiteral("NewX_AVM-DE_PhoneNumber"), QStringLiteral("112")}});
+    EXPECT_EQ(fSim.DialledNumbers(), QList<QByteArray> {"112"});
+    EXPECT_TRUE(OtherPortSawALogin());
+}
+
+TEST_F(Tr64OtherPortTest, TheRoutersCertificateOnAnotherPortIsTheSameTrust)
+{
+    StartOther(First());
+    Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup"));
+    const QByteArray trusted = ReadFileBytes(TrustFile());
+    fSim.SetSecurityPort(fOther.Port());
+    Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup"));
+    EXPECT_EQ(fSim.HangUps(), 2);
+    EXPECT_EQ(fOther.Inner().RequestCount(), 2);
+    EXPECT_EQ(ReadFileBytes(TrustFile()), trusted) << "nothing new to trust";
+}
+
+// a trust file as older versions wrote it, one line per host and port: the lines count for
+// their host whatever the port; trusting anew leaves one line for the host
+struct TOlderFileRow : TNamedRow<TOlderFileRow>
+{
+    QByteArray Content; ///< "{1}" and "{2}" stand for the first and second fingerprint
+    bool Accepted;      ///< the router showing the first certificate is served
+    QByteArray After;   ///< the file after trusting the first certificate anew
+};
+
+class Tr64OlderTrustFileTest : public Tr64TlsTest, public ::testing::WithParamInterface<TOlderFileRow>
+{
+protected:
+    static QByteArray Filled(QByteArray aText)
+    {
+        return aText.replace("{1}", First().Fingerprint().toUtf8()).replace("{2}", Second().Fingerprint().toUtf8());
+    }
+};
+
+TEST_P(Tr64OlderTrustFileTest, CountsForTheHost)
+{
+    const TOlderFileRow &row = GetParam();
+    ASSERT_TRUE(WriteFileBytes(TrustFile(), Filled(row.Content)));
+    if (row.Accepted) {
+        Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup"));
+        EXPECT_EQ(fSim.HangUps(), 1);
+    } else {
+        EXPECT_EQ(RefusalOf([this] { Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup")); }).Kind(),
+                  TTr64Error::TKind::CertificateChanged);
+        EXPECT_EQ(fTls.Inner().RequestCount(), 0);
+        EXPECT_EQ(ReadFileBytes(TrustFile()), Filled(row.Content));
+    }
+    EXPECT_EQ(Client()->TrustCurrentCertificate(), First().Fingerprint());
+    EXPECT_EQ(ReadFileBytes(TrustFile()), Filled(row.After));
+}
+
+const TOlderFileRow kOlderFileRows[] = {
+    {"PortLineOfAnotherPort", "127.0.0.1:1 {1}\n", true, "127.0.0.1 {1}\n"},
+    {"PortLineWithAnotherCertificate", "127.0.0.1:1 {2}\n", false, "127.0.0.1 {1}\n"},
+    {"HostLineWithAnotherCertificate", "127.0.0.1 {2}\n", false, "127.0.0.1 {1}\n"},
+    // every line of the host goes but the first, whose place the new one takes
+    {"SeveralLinesOfTheHost", "# Notiz\n127.0.0.1:1 {2}\n127.0.0.2 {2}\n127.0.0.1:2 {1}\n127.0.0.1 {2}\n", true,
+     "# Notiz\n127.0.0.1 {1}\n127.0.0.2 {2}\n"},
+    // other hosts, even with a host name that begins the same, do not count
+    {"OtherHostsOnly", "127.0.0.10 {2}\n127.0.0.2:1 {2}\n[::1]:1 {2}\n", true,
+     "127.0.0.10 {2}\n127.0.0.2:1 {2}\n[::1]:1 {2}\n127.0.0.1 {1}\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tr64, Tr64OlderTrustFileTest, ::testing::ValuesIn(kOlderFileRows),
+                         [](const auto &aInfo) { return std::string(aInfo.param.fName); });
+
+// ---- the question for the security port ---------------------------------------------------
+
+TEST_F(Tr64TlsTest, ASecurityPortQuestionThatWantsTheLoginGetsIt)
+{
+    fSim.SetSecurityPortLogin(true);
+    const auto client = Client();
+    int notices = 0;
+    client->SetPlainNotice([&notices] { ++notices; });
+    client->Call(kVoip, QStringLiteral("X_AVM-DE_DialNumber"),
+                 {{QStringLiteral("NewX_AVM-DE_PhoneNumber"), QStringLiteral("**610")}});
+    EXPECT_TRUE(client->UsesTls());
+    EXPECT_FALSE(client->OffersNoTls());
+    EXPECT_EQ(notices, 0);
+    EXPECT_EQ(fSim.DialledNumbers(), QList<QByteArray> {"**610"});
+    // on the plain port only the question for the port carried the login; the action went
+    // over TLS
+    for (const TWebRequest &request : fSoap.Requests()) {
+        if (!request.Header("Authorization").isEmpty()) {
+            EXPECT_TRUE(request.Header("SoapAction").endsWith("#GetSecurityPort")) << request.Raw.toStdString();
+        }
+    }
+    EXPECT_TRUE(PlainPortSawALogin());
+    ASSERT_FALSE(fTls.Inner().Requests().isEmpty());
+    EXPECT_EQ(fTls.Inner().Requests().last().Path, "/upnp/control/x_voip");
+    EXPECT_TRUE(ReadFileBytes(TrustFile()).endsWith(TrustLine(First())));
+}
+
+TEST_F(Tr64TlsTest, ASecurityPortQuestionRefusingThePasswordIsARefusedLogin)
+{
+    fSim.SetSecurityPortLogin(true);
+    EXPECT_EQ(RefusalOf([this] {
+                  Client(QStringLiteral("falsch"))->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup"));
+              }).Kind(),
+              TTr64Error::TKind::LoginRefused);
+    EXPECT_EQ(fSim.HangUps(), 0);
+    EXPECT_EQ(fTls.Handshakes(), 0);
+}
+
+struct TPortQuestionRow : TNamedRow<TPortQuestionRow>
+{
+    std::function<TWebResponse()> Answer;
+    TTr64Error::TKind Kind;
+    QString Detail; ///< a piece of the message
+};
+
+class Tr64PortQuestionTest : public Tr64TlsTest, public ::testing::WithParamInterface<TPortQuestionRow>
+{};
+
+// any answer but the router's word that it knows no such action is a failure, never a
+// reason to go on over plain HTTP
+TEST_P(Tr64PortQuestionTest, FailsAndSendsNothingFurther)
+{
+    const TPortQuestionRow &row = GetParam();
+    fSoap.RouteSoap("/upnp/control/deviceinfo", TTr64Sim::kDeviceInfo, "GetSecurityPort",
+                    [answer = row.Answer](const TWebRequest &) { return answer(); });
+    const auto client = Client();
+    int notices = 0;
+    client->SetPlainNotice([&notices] { ++notices; });
+    const TTr64Error error = RefusalOf([&client] { client->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup")); });
+    EXPECT_EQ(error.Kind(), row.Kind) << error.Message().toStdString();
+    EXPECT_TRUE(error.Message().contains(row.Detail)) << error.Message().toStdString();
+    EXPECT_EQ(notices, 0);
+    EXPECT_FALSE(client->OffersNoTls());
+    EXPECT_EQ(fSim.HangUps(), 0);
+    EXPECT_EQ(fTls.Handshakes(), 0);
+    EXPECT_FALSE(PlainPortSawALogin());
+}
+
+const TPortQuestionRow kPortQuestionRows[] = {
+    {"Forbidden", [] { return TWebResponse::WithStatus(403, "Forbidden", "nein"); }, TTr64Error::TKind::NotTr64,
+     QStringLiteral("GetSecurityPort: HTTP 403")},
+    {"ServerError", [] { return TWebResponse::WithStatus(503, "Service Unavailable", ""); }, TTr64Error::TKind::NotTr64,
+     QStringLiteral("HTTP 503")},
+    {"FaultWithoutUpnpError",
+     [] { return TWebResponse::WithStatus(500, "Internal Server Error", "<html>kaputt</html>"); },
+     TTr64Error::TKind::NotTr64, QStringLiteral("ohne UPnP-Fehlercode")},
+    {"NotXml", [] { return TWebResponse::Text("<s:Envelope><NewSecurityPort>49443", "text/xml"); },
+     TTr64Error::TKind::NotTr64, QStringLiteral("Keine TR-064-Antwort")},
+    {"NoPortInTheAnswer",
+     [] {
+         return TWebResponse::SoapAnswer(TTr64Sim::kDeviceInfo, "GetSecurityPort", {{"NewOther", "1"}});
+     },
+     TTr64Error::TKind::NotTr64, QStringLiteral("keinen gültigen Port")},
+    {"ConnectionClosed", [] { return TWebResponse::CloseWithoutAnswer(); }, TTr64Error::TKind::Unreachable,
+     QStringLiteral("Router nicht erreichbar")},
+    {"BasicLoginOnly",
+     [] {
+         TWebResponse response = TWebResponse::WithStatus(401, "Unauthorized", "");
+         response.Headers.append(std::make_pair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"x\"")));
+         return response;
+     },
+     TTr64Error::TKind::LoginRefused, QStringLiteral("keine Digest-Anmeldung")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tr64, Tr64PortQuestionTest, ::testing::ValuesIn(kPortQuestionRows),
+                         [](const auto &aInfo) { return std::string(aInfo.param.fName); });
+
+// a router that says it knows no GetSecurityPort is served over plain HTTP, and the client
+// says so once, before anything goes there
+TEST_F(Tr64TlsTest, PlainHttpIsSaidOnceBeforeTheFirstAction)
+{
+    fSim.SetSecurityPort(0);
+    const auto client = Client();
+    QList<int> requestsAtNotice;
+    client->SetPlainNotice([this, &requestsAtNotice] { requestsAtNotice.append(fSoap.RequestCount()); });
+    client->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup"));
+    client->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup"));
+    EXPECT_TRUE(client->OffersNoTls());
+    // the description and the question for the port came before it; the action after
+    EXPECT_EQ(requestsAtNotice, QList<int> {2});
+    EXPECT_EQ(fSim.HangUps(), 2);
+}
+
+// ---- answers past a bound -----------------------------------------------------------------
+
+enum class TOversized
+{
+    Challenge, ///< a digest challenge of a megabyte
+    Action,    ///< an action's answer past the answer limit
+    File,      ///< a phone book past the answer limit
+};
+
+struct TOversizedRow : TNamedRow<TOversizedRow>
+{
+    TOversized What;
+    QString Message; ///< the exact message
+};
+
+class Tr64OversizedTest : public Tr64TlsTest, public ::testing::WithParamInterface<TOversizedRow>
+{};
+
+// the message names the bound, not a failure of memory or of the connection
+TEST_P(Tr64OversizedTest, SaysTheRoutersAnswerIsTooLarge)
+{
+    const TOversizedRow &row = GetParam();
+    const QByteArray big(2 * 1024 * 1024, 'x');
+    switch (row.What) {
+    case TOversized::Challenge:
+        fTls.Inner().GuardPath("/upnp/control/x_voip", [](const TWebRequest &) -> std::optional<TWebResponse> {
+            TWebResponse response = TWebResponse::WithStatus(401, "Unauthorized", "");
+            response.Headers.append(
+                {"WWW-Authenticate",
+                 "Digest realm=\"F!Box SOAP-Auth\", nonce=\"" + QByteArray(1024 * 1024, 'n') + '"'});
+            return response;
+        });
+        break;
+    case TOversized::Action:
+        fTls.Inner().RouteSoap("/upnp/control/x_voip", TTr64Sim::kVoip, "X_AVM-DE_DialHangup",
+                               [big](const TWebRequest &) { return TWebResponse::Text(big, "text/xml"); });
+        break;
+    case TOversized::File:
+        fSim.SetPhonebooks({{"Groß", big}});
+        break;
+    }
+    const auto client = Client();
+    const TTr64Error error = RefusalOf([&client, &row] {
+        if (row.What == TOversized::File)
+            client->Download(client
+                                 ->Call(kOnTel, QStringLiteral("GetPhonebook"),
+                                        {{QStringLiteral("NewPhonebookID"), QStringLiteral("0")}})
+                                 .value(QStringLiteral("NewPhonebookURL")));
+        else
+            client->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup"));
+    });
+    EXPECT_EQ(error.Kind(), TTr64Error::TKind::Unreachable);
+    EXPECT_EQ(error.Message(), row.Message);
+}
+
+const TOversizedRow kOversizedRows[] = {
+    {"DigestChallengeOfAMegabyte", TOversized::Challenge,
+     QStringLiteral("Antwort des Routers zu groß (Kopfzeile mehr als 100 KB)")},
+    {"ActionAnswerPastTheLimit", TOversized::Action, QStringLiteral("Antwort des Routers zu groß (mehr als 1 MB)")},
+    {"FilePastTheLimit", TOversized::File,
+     QStringLiteral("Die Datei des Routers kann nicht geladen werden: Antwort des Routers zu groß (mehr als 1 MB)")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tr64, Tr64OversizedTest, ::testing::ValuesIn(kOversizedRows),
+                         [](const auto &aInfo) { return std::string(aInfo.param.fName); });
 
 // ---- a damaged trust file ----------------------------------------------------------------
 
@@ -275,6 +582,36 @@ const TDamagedRow kDamagedRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tr64, Tr64DamagedTrustTest, ::testing::ValuesIn(kDamagedRows),
                          [](const auto &aInfo) { return std::string(aInfo.param.fName); });
+
+// lookups of the trust file without a router: hosts in every form the settings name them
+TEST(Tr64Trust, NamesARouterByItsHostInAnyForm)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("tr64-trust.txt"));
+    const QString one = First().Fingerprint();
+    const QString two = Second().Fingerprint();
+    const QByteArray oneBytes = one.toUtf8();
+    const QByteArray twoBytes = two.toUtf8();
+    ASSERT_TRUE(WriteFileBytes(path,
+                               "[FD00::1]:49443 " + oneBytes + "\nfritz.box:49443 " + twoBytes.toLower() + "\nfd00::2 "
+                                   + twoBytes + "\n[fd00::1]:50000 " + oneBytes + "\n"));
+    const TTr64Trust trust(path);
+    for (const QString &host : {QStringLiteral("fd00::1"), QStringLiteral("[fd00::1]"), QStringLiteral("FD00::1")})
+        EXPECT_EQ(trust.Fingerprints(host), QStringList {one}) << host.toStdString();
+    EXPECT_EQ(trust.EntriesOfHost(QStringLiteral("fd00::1")),
+              (QStringList {QStringLiteral("[FD00::1]:49443"), QStringLiteral("[fd00::1]:50000")}));
+    EXPECT_EQ(trust.Fingerprints(QStringLiteral("FRITZ.box")), QStringList {two});
+    EXPECT_EQ(trust.Fingerprints(QStringLiteral("fd00::2")), QStringList {two}) << "an address without brackets";
+    EXPECT_TRUE(trust.Fingerprints(QStringLiteral("fd00::")).isEmpty());
+    EXPECT_TRUE(trust.Fingerprints(QStringLiteral("fritz")).isEmpty());
+
+    // the router's line from now on: its host, an IPv6 address in brackets
+    TTr64Trust(path).Store(QStringLiteral("FD00::1"), two);
+    EXPECT_EQ(ReadFileBytes(path),
+              "[fd00::1] " + twoBytes + "\nfritz.box:49443 " + twoBytes.toLower() + "\nfd00::2 " + twoBytes + "\n");
+    EXPECT_EQ(trust.Fingerprints(QStringLiteral("fd00::1")), QStringList {two});
+}
 
 TEST(Tr64Trust, FingerprintAndPinOfACertificate)
 {

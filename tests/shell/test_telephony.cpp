@@ -275,6 +275,7 @@ TEST_F(Telephony, TalksTlsAndKeepsTheBooksWhenTheCertificateChanges)
     StorePassword();
     TForm1 &form = StartWithBooks();
     EXPECT_GT(tls.Inner().RequestCount(), 0);
+    EXPECT_FALSE(LogHas(QStringLiteral("ohne Verschlüsselung")));
     EXPECT_TRUE(QFileInfo::exists(fHome.filePath(QStringLiteral("tr64-trust.txt"))));
 
     // another certificate: refused, said how to accept it, and the books stay
@@ -285,6 +286,36 @@ TEST_F(Telephony, TalksTlsAndKeepsTheBooksWhenTheCertificateChanges)
     const QString log = fWindow.Lines().join(u'\n');
     EXPECT_TRUE(log.contains(QStringLiteral("tonwacht-box trust"))) << log.toStdString();
     EXPECT_EQ(CallerInfoOf(form, "0301234567"), QStringLiteral("Telefonbuch: Anna Schmidt"));
+}
+
+// the simulated router of these tests offers no TLS: the log says so once per run, not at
+// every reading of the books, the call list or a call back
+TEST_F(Telephony, SaysOnceThatTheRouterOffersNoTls)
+{
+    const QString notice = Append("mmoLog", QStringLiteral("ohne Verschlüsselung: der Router bietet kein TLS an"));
+    StorePassword();
+    TForm1 &form = StartWithBooks();
+    fWindow.Events()->PhoneBooksClicked();
+    ASSERT_TRUE(WaitFor([&form] { return !form.Telephony().Refreshing(); }, 10000));
+    fWindow.Events()->CallListClicked();
+    ASSERT_TRUE(WaitFor([this] { return fWindow.Lines().join(u'\n').contains(QStringLiteral("\"calls\"")); }, 10000));
+    fWindow.Events()->CallBackClicked(QStringLiteral("0301234567"));
+    ASSERT_TRUE(WaitFor([this] { return !fTr64->DialledNumbers().isEmpty(); }, 10000));
+    // the books read once more after the call back: its answer is the later marker
+    fWindow.Events()->PhoneBooksClicked();
+    ASSERT_TRUE(WaitFor(
+        [this] {
+            return fWindow.Lines().count(Append("mmoLog",
+                                                QStringLiteral("Telefonbücher des Routers gelesen: 6 Kontakte in 2 "
+                                                               "Büchern")))
+                >= 3;
+        },
+        10000));
+    EXPECT_EQ(fWindow.Lines().count(notice), 1) << fWindow.Lines().join(u'\n').toStdString();
+    // before the first line of what it read
+    EXPECT_LT(fWindow.Lines().indexOf(notice),
+              fWindow.Lines().indexOf(
+                  Append("mmoLog", QStringLiteral("Telefonbücher des Routers gelesen: 6 Kontakte in 2 Büchern"))));
 }
 
 TEST(MissedCalls, CountsWhatWasNotSeen)

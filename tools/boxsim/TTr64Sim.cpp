@@ -147,6 +147,7 @@ struct TTr64Sim::TState
     QDateTime Now; ///< null: the system's clock
     bool DiallingHelp = true;
     int SecurityPort = 0;
+    bool SecurityPortLogin = false;
     QByteArray SessionId;
     QList<QByteArray> Dialled;
     int HangUps = 0;
@@ -225,8 +226,11 @@ void TTr64Sim::AddRoutes(TWebSim &aSoap, const QByteArray &aScheme)
     for (const QByteArray &path : {kDeviceInfoPath, kOnTelPath, kVoipPath, kWanIpPath, kWanCommonPath}) {
         aSoap.GuardPath(path, [state](const TWebRequest &aRequest) -> std::optional<TWebResponse> {
             // routers answer the question for their TLS port to anybody
-            if (aRequest.Header("SoapAction").contains(kDeviceInfo + "#GetSecurityPort"))
-                return std::nullopt;
+            if (aRequest.Header("SoapAction").contains(kDeviceInfo + "#GetSecurityPort")) {
+                std::unique_lock<std::mutex> lock(state->Mutex);
+                if (!state->SecurityPortLogin)
+                    return std::nullopt;
+            }
             return state->CheckLogin(aRequest);
         });
     }
@@ -449,6 +453,12 @@ void TTr64Sim::SetSecurityPort(int aPort)
 {
     std::lock_guard<std::mutex> lock(fState->Mutex);
     fState->SecurityPort = aPort;
+}
+
+void TTr64Sim::SetSecurityPortLogin(bool aOn)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->SecurityPortLogin = aOn;
 }
 
 void TTr64Sim::SetDialObserver(std::function<void(const QByteArray &)> aObserver)

@@ -33,7 +33,8 @@ struct TSimPhonebook
 ///                                         N days (and those without a date it can read)
 ///
 /// Every control URL asks for the digest login (realm "F!Box SOAP-Auth") of the one user,
-/// except for GetSecurityPort, which real routers answer to anybody; a wrong password is
+/// except for GetSecurityPort, which real routers answer to anybody (unless
+/// SetSecurityPortLogin); a wrong password is
 /// answered with 401, an unknown action with the UPnP fault 401. GetSecurityPort is known
 /// only once SetSecurityPort named a port (an older router answers it with that fault). The
 /// same routes can be served on the TLS port as well (ServeAlsoOn). The
@@ -90,6 +91,9 @@ public:
     /// The port GetSecurityPort reports; 0 (the default) answers it with the UPnP fault 401,
     /// as routers without TR-064 over TLS do.
     void SetSecurityPort(int aPort);
+    /// Whether GetSecurityPort wants the digest login like every other action (default
+    /// false: it is answered to anybody, as most routers do).
+    void SetSecurityPortLogin(bool aOn);
     /// Adds the same routes to aSecure, the server behind the TLS port (TTlsFront::Inner),
     /// naming "https://" in the file URLs. aSecure must outlive their use.
     void ServeAlsoOn(TWebSim &aSecure);

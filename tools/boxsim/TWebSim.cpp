@@ -220,6 +220,12 @@ void TWebSim::RouteSoap(const QByteArray &aPath, const QByteArray &aServiceType,
     fSoapRoutes[{aPath, aServiceType + '#' + aAction}] = std::move(aHandler);
 }
 
+void TWebSim::SetRequestObserver(TWebObserver aObserver)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fObserver = std::move(aObserver);
+}
+
 void TWebSim::GuardPath(const QByteArray &aPath, TWebGuard aGuard)
 {
     std::lock_guard<std::mutex> lock(fMutex);
@@ -362,6 +368,13 @@ void TWebSim::Serve(TConnection *aConnection)
                 fRequests.append(request);
             }
         }
+        TWebObserver observer;
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            observer = fObserver;
+        }
+        if (observer)
+            observer(request);
         TWebResponse response = Answer(request);
         {
             std::lock_guard<std::mutex> lock(fMutex);

@@ -94,6 +94,8 @@ struct TWebResponse
 using TWebHandler = std::function<TWebResponse(const TWebRequest &)>;
 /// Runs before the routes of a path: an answer it gives is sent in place of theirs.
 using TWebGuard = std::function<std::optional<TWebResponse>(const TWebRequest &)>;
+/// Sees every complete request, on the connection's thread, before it is answered.
+using TWebObserver = std::function<void(const TWebRequest &)>;
 
 /// The router's web server or SOAP service on 127.0.0.1, HTTP/1.1 on raw sockets: a thread
 /// accepts, and every connection is served on a thread of its own, so slow and silent
@@ -124,6 +126,9 @@ public:
     void GuardPath(const QByteArray &aPath, TWebGuard aGuard);
     /// Removes every route and guard.
     void ClearRoutes();
+    /// Lets aObserver see every complete request before it is answered (an empty one ends
+    /// that).
+    void SetRequestObserver(TWebObserver aObserver);
     /// Delivers every answer in aDelivery's way instead of its own; nullopt ends that.
     void SetDelivery(const std::optional<TWebDelivery> &aDelivery);
 
@@ -175,6 +180,7 @@ private:
     std::map<std::pair<QByteArray, QByteArray>, TWebHandler> fRoutes;
     std::map<std::pair<QByteArray, QByteArray>, TWebHandler> fSoapRoutes;
     std::map<QByteArray, TWebGuard> fGuards;
+    TWebObserver fObserver;
     std::optional<TWebDelivery> fDelivery;
     QList<TWebRequest> fRequests;
     int fRequestLimit = kDefaultRequestLimit;

@@ -7,7 +7,8 @@
 //          [--upnp-status on|off] [--tr64-phonebook NAME=FILE ...] [--tr64-phonebook-ids N]
 //          [--tr64-phonebook-delay MS] [--tr64-calllist FILE]
 //          [--dialling-help on|off] [--tr64-tls on|off] [--security-port N]
-//          [--tls-cert FILE --tls-key FILE]
+//          [--tls-cert FILE --tls-key FILE] [--security-port-login on|off]
+//          [--second-tls-cert FILE --second-tls-key FILE]
 //   boxsim --help | -h
 //
 // The web server serves the status pages and the logged-in web interface (login, phone book
@@ -33,7 +34,15 @@
 // one by default), which GetSecurityPort names, with a self-signed certificate made at the
 // start or read from --tls-cert and --tls-key (PEM), so that a test can show the same
 // certificate twice or a different one; --tr64-tls off plays an older router without
-// TLS, whose GetSecurityPort is answered with a fault.
+// TLS, whose GetSecurityPort is answered with a fault. --security-port-login on wants the
+// digest login for GetSecurityPort as well (401 without it). --second-tls-cert and
+// --second-tls-key serve the same services over TLS on a second port with that certificate
+// ("tls2" in the ready line): a router, or somebody on its SOAP port, naming another port
+// with another certificate. Every request that reaches the second port is written to
+// standard output as {"tls2":"PATH","login":true|false}, login telling whether it carried an
+// Authorization header. The input line "!security-port tls2" has GetSecurityPort name the
+// second port from then on, "!security-port tls" the first again; each is answered on
+// standard output with {"security-port":PORT}.
 // A --firmware below 05.00 serves the older login's session page as text/html
 // without a declaration, as 04.xx routers do; a revision suffix ("54.05.29-24296") is read
 // as real routers write it. Every port defaults to a free one. Prints one line
@@ -141,6 +150,9 @@ const char kUsage[] =
     "  --security-port N           the TLS port GetSecurityPort names (default a free one)\n"
     "  --tls-cert FILE             the TLS certificate, PEM (default a fresh self-signed one)\n"
     "  --tls-key FILE              the key of --tls-cert, PEM\n"
+    "  --security-port-login on|off  on: GetSecurityPort wants the digest login too\n"
+    "  --second-tls-cert FILE      a second TLS port with this certificate, PEM (input !security-port tls2)\n"
+    "  --second-tls-key FILE       the key of --second-tls-cert, PEM\n"
     "  -h, --help                  show this help and end\n";
 
 const char *Argument(int &aIndex, int aArgc, char **aArgv)
@@ -215,6 +227,9 @@ int main(int argc, char **argv)
     bool tr64Tls = true;
     std::optional<std::string> tlsCertFile;
     std::optional<std::string> tlsKeyFile;
+    bool securityPortLogin = false;
+    std::optional<std::string> secondCertFile;
+    std::optional<std::string> secondKeyFile;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
@@ -290,7 +305,18 @@ int main(int argc, char **argv)
                 return 2;
             }
             tr64Tls = value == "on";
-        } else if (option == "--tls-cert")
+        } else if (option == "--security-port-login") {
+            const std::string value = Argument(i, argc, argv);
+            if (value != "on" && value != "off") {
+                std::fprintf(stderr, "boxsim: --security-port-login needs on or off\n");
+                return 2;
+            }
+            securityPortLogin = value == "on";
+        } else if (option == "--second-tls-cert")
+            secondCertFile = Argument(i, argc, argv);
+        else if (option == "--second-tls-key")
+            secondKeyFile = Argument(i, argc, argv);
+        else if (option == "--tls-cert")
             tlsCertFile = Argument(i, argc, argv);
         else if (option == "--tls-key")
             tlsKeyFile = Argument(i, argc, argv);
@@ -382,6 +408,30 @@ int main(int argc, char **argv)
         }
         tr64.SetSecurityPort(tls.Port());
     }
+    tr64.SetSecurityPortLogin(securityPortLogin);
+    if (secondCertFile.has_value() != secondKeyFile.has_value()) {
+        std::fprintf(stderr, "boxsim: --second-tls-cert and --second-tls-key go together\n");
+        return 2;
+    }
+    TTlsFront secondTls;
+    if (secondCertFile) {
+        const std::optional<QByteArray> pem = ReadWholeFile(*secondCertFile);
+        const std::optional<QByteArray> key = ReadWholeFile(*secondKeyFile);
+        if (!pem || !key)
+            return 2;
+        tr64.ServeAlsoOn(secondTls.Inner());
+        secondTls.Inner().SetRequestObserver([](const TWebRequest &aRequest) {
+            const std::string line = "{\"tls2\":" + JsonString(aRequest.Path)
+                + ",\"login\":" + (aRequest.Header("Authorization").isEmpty() ? "false" : "true") + "}\n";
+            std::fputs(line.c_str(), stdout);
+            std::fflush(stdout);
+        });
+        QString reason;
+        if (!secondTls.Start(0, {*pem, *key}, reason)) {
+            std::fprintf(stderr, "boxsim: cannot serve the second TLS port: %s\n", reason.toLocal8Bit().constData());
+            return 2;
+        }
+    }
     tr64.SetDialObserver([](const QByteArray &aNumber) {
         const std::string line =
             aNumber.isEmpty() ? std::string("{\"hangup\":true}\n") : "{\"dial\":" + JsonString(aNumber) + "}\n";
@@ -409,6 +459,8 @@ int main(int argc, char **argv)
     }
     if (tr64Tls)
         readyLine += ",\"tls\":" + std::to_string(tls.Port());
+    if (secondCertFile)
+        readyLine += ",\"tls2\":" + std::to_string(secondTls.Port());
     readyLine += "}";
     std::printf("%s\n", readyLine.c_str());
     std::fflush(stdout);
@@ -433,10 +485,18 @@ int main(int argc, char **argv)
                     pending.erase(0, end + 1);
                     if (!line.empty() && line.back() == '\r')
                         line.pop_back();
-                    if (line == "!close")
+                    if (line == "!close") {
                         callMonitor.CloseClients();
-                    else
+                    } else if (line == "!security-port tls" || line == "!security-port tls2") {
+                        const bool second = line.back() == '2';
+                        const int port = second ? (secondCertFile ? secondTls.Port() : 0) : (tr64Tls ? tls.Port() : 0);
+                        tr64.SetSecurityPort(port);
+                        const std::string answer = "{\"security-port\":" + std::to_string(port) + "}\n";
+                        std::fputs(answer.c_str(), stdout);
+                        std::fflush(stdout);
+                    } else {
                         callMonitor.Broadcast(line);
+                    }
                 }
             }
         }

@@ -310,6 +310,12 @@ private:
     bool fDescribed = false;
 };
 
+// ": aReason" after a message, nothing when there is no reason
+QString WithReason(const QString &aReason)
+{
+    return aReason.isEmpty() ? QString() : QStringLiteral(": ") + aReason;
+}
+
 // what a router whose owner switched its UPnP status information off answers to nothing
 const QString kUpnpOffReason =
     QStringLiteral("der Router gibt keine Statusinformationen über UPnP; schalten Sie in seiner Oberfläche unter "
@@ -382,6 +388,13 @@ TBoxExit TBoxCommand::Fail(TBoxExit aExit, const QString &aReason)
 {
     Note(aReason);
     return aExit;
+}
+
+void TBoxCommand::NotePlain()
+{
+    if (std::exchange(fPlainNoted, true))
+        return;
+    Note(QString::fromUtf8(router::kTr64PlainNotice));
 }
 
 void TBoxCommand::Note(const QString &aText)
@@ -608,7 +621,8 @@ TBoxExit TBoxCommand::Execute()
 TBoxExit TBoxCommand::ExplainRefusal(const TFritzBox &aBox)
 {
     if (!aBox.SessionPageRead())
-        return Fail(TBoxExit::Failed, QStringLiteral("die Anmeldeseite des Routers antwortet nicht"));
+        return Fail(TBoxExit::Failed,
+                    QStringLiteral("die Anmeldeseite des Routers antwortet nicht") + WithReason(aBox.LastFailure()));
     const QString blockTime = aBox.SessionState().BlockTime;
     QString reason = QStringLiteral("Anmeldung abgelehnt: falscher Benutzername oder falsches Passwort");
     if (fPasswordLookedUp)
@@ -665,6 +679,7 @@ std::optional<TBoxExit> TBoxCommand::InfoOverTr64(TDevice &aDevice, TUPnPVersion
     if (!fHavePassword)
         return std::nullopt;
     TTr64Client client(fAddress.Host, fAddress.SoapPort, fUser, fPassword, fTrustFile, fLimits.Exchange);
+    client.SetPlainNotice([this] { NotePlain(); });
     TTr64Asker ask(client);
     try {
         // the TR-064 description names the same device as the UPnP one, in the same form
@@ -772,6 +787,7 @@ std::optional<TBoxExit> TBoxCommand::StatusOverTr64(TFritzBox &aBox, TStatusValu
     if (!fHavePassword)
         return std::nullopt;
     TTr64Client client(fAddress.Host, fAddress.SoapPort, fUser, fPassword, fTrustFile, fLimits.Exchange);
+    client.SetPlainNotice([this] { NotePlain(); });
     TTr64Asker ask(client);
     try {
         if (const auto answer = ask(kTr64WanIp, "GetStatusInfo")) {
@@ -845,7 +861,9 @@ TBoxExit TBoxCommand::PhoneBook(TFritzBox &aBox)
              + QString::number(fLimits.MaxPhoneBookEntries));
     // an empty book is read as well: only a book that did not come is a failure
     if (!read && aBox.OPBAnnounced() != 0)
-        return Fail(TBoxExit::Failed, QStringLiteral("das Telefonbuch des Routers konnte nicht gelesen werden"));
+        return Fail(TBoxExit::Failed,
+                    QStringLiteral("das Telefonbuch des Routers konnte nicht gelesen werden")
+                        + WithReason(aBox.LastFailure()));
     TReport report;
     report.Add(QStringLiteral("OPB"), read)
         .Add(QStringLiteral("Intern"), PhonesReport(aBox.Intern()))
@@ -899,6 +917,7 @@ TBoxExit TBoxCommand::SelfTest()
 TBoxExit TBoxCommand::Tr64()
 {
     TTr64Client client(fAddress.Host, fAddress.SoapPort, fUser, fPassword, fTrustFile, fLimits.Exchange);
+    client.SetPlainNotice([this] { NotePlain(); });
     try {
         if (fCommand == QLatin1String("dial")) {
             const QString number = fCommandArguments.first();
@@ -922,8 +941,12 @@ TBoxExit TBoxCommand::Tr64()
 
 TBoxExit TBoxCommand::Trust()
 {
-    // no login: the certificate is fetched without one
-    TTr64Client client(fAddress.Host, fAddress.SoapPort, QString(), QString(), fTrustFile, fLimits.Exchange);
+    // the certificate is fetched without a login; a router that wants one for naming its
+    // security port gets it when a password is at hand
+    if (!FindPassword())
+        return TBoxExit::Usage;
+    TTr64Client client(fAddress.Host, fAddress.SoapPort, fHavePassword ? fUser : QString(),
+                       fHavePassword ? fPassword : QString(), fTrustFile, fLimits.Exchange);
     try {
         const QString fingerprint = client.TrustCurrentCertificate();
         Print(TReport().Add(QStringLiteral("Router"), client.Peer()).Add(QStringLiteral("SHA256"), fingerprint));

@@ -114,6 +114,8 @@ private:
     TBoxExit Fail(TBoxExit aExit, const QString &aReason);
     /// One line on standard error that changes no exit status.
     void Note(const QString &aText);
+    /// Notes once per run that the router's actions go over plain HTTP, as it offers no TLS.
+    void NotePlain();
 
     QProcessEnvironment fEnvironment;
     TFritzBoxLimits fLimits;
@@ -126,6 +128,7 @@ private:
     QString fUser;
     QString fPassword;
     bool fHavePassword = false;
+    bool fPlainNoted = false;
     QString fPasswordFile;
     TPasswordLookup fLookup;
     bool fPasswordLookedUp = false; ///< whether the password came from the lookup
