@@ -251,7 +251,7 @@ void TTr64Client::ChooseTransport()
         const QStringList trusted = fTrust.Fingerprints(HostInUrl());
         const QString fingerprint = FetchCertificate();
         if (trusted.isEmpty())
-            fTrust.Store(HostInUrl(), fingerprint);
+            fTrust.Store(HostInUrl(), fingerprint, fSecurityPort);
         else if (!trusted.contains(fingerprint))
             RaiseChanged(fingerprint);
     }
@@ -268,7 +268,7 @@ QString TTr64Client::TrustCurrentCertificate()
               QStringLiteral("Der Router nennt keinen Port für TR-064 über TLS (GetSecurityPort); seine Aktionen "
                              "gehen unverschlüsselt über HTTP"));
     QString fingerprint = FetchCertificate();
-    fTrust.Store(HostInUrl(), fingerprint);
+    fTrust.Store(HostInUrl(), fingerprint, fSecurityPort);
     fTransportChosen = true;
     return fingerprint;
 }

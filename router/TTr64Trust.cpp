@@ -14,7 +14,7 @@ namespace {
 
 const QString kHeader =
     QStringLiteral("# Tonwacht: die SHA-256-Fingerabdrücke der TR-064-Zertifikate der Router, je Zeile\n"
-                   "# \"Host Fingerabdruck\" (ältere Zeilen \"Host:Port Fingerabdruck\" gelten für den ganzen Host).\n"
+                   "# \"Host:Port Fingerabdruck\"; ein Fingerabdruck gilt für den Router auf jedem Port.\n"
                    "# \"tonwacht-box trust\" nimmt ein neues Zertifikat an.\n");
 
 bool IsFingerprint(const QString &aText)
@@ -171,7 +171,7 @@ QStringList TTr64Trust::EntriesOfHost(const QString &aHost) const
     return entries;
 }
 
-void TTr64Trust::Store(const QString &aHost, const QString &aFingerprint)
+void TTr64Trust::Store(const QString &aHost, const QString &aFingerprint, int aPort)
 {
     QStringList lines = ReadLines();
     while (!lines.isEmpty() && lines.last().isEmpty())
@@ -179,7 +179,8 @@ void TTr64Trust::Store(const QString &aHost, const QString &aFingerprint)
     if (lines.isEmpty())
         lines = kHeader.trimmed().split(u'\n');
     const QString key = router::TrustKey(aHost);
-    const QString trusted = key + u' ' + aFingerprint;
+    // with the port, the line has the form every version reads
+    const QString trusted = (aPort > 0 ? key + u':' + QString::number(aPort) : key) + u' ' + aFingerprint;
     // the router's one line takes the place of its first one; older lines of the same host
     // (one per port) go, so that no other certificate stays trusted beside it
     QStringList kept;

@@ -27,12 +27,14 @@ QString TrustKey(const QString &aHost);
 } // namespace router
 
 /// The routers' certificates trusted on first use: a text file with a line
-/// "host FINGERPRINT" per router (the host as in a URL, an IPv6 address in brackets), lines
-/// starting with "#" and empty lines ignored. The pin belongs to the router, not to a port:
-/// lines "host:port FINGERPRINT", as older versions wrote them, count for their host whatever
-/// the port. Read on every question, so a change by another process counts; written
-/// completely or not at all. A line that is not of that form makes the file damaged: it
-/// is reported, never silently dropped or overwritten.
+/// "host:port FINGERPRINT" per router (the host as in a URL, an IPv6 address in brackets;
+/// the port where the certificate was seen), lines starting with "#" and empty lines
+/// ignored. The pin belongs to the router, not to a port: a line counts for its host
+/// whatever port the router names later, and a line "host FINGERPRINT" without a port is
+/// read the same. Lines keep the form older versions wrote and read. Read on every question,
+/// so a change by another process counts; written completely or not at all. A line that is
+/// not of that form makes the file damaged: it is reported, never silently dropped or
+/// overwritten.
 class TTr64Trust
 {
 public:
@@ -50,12 +52,12 @@ public:
     /// does.
     QStringList EntriesOfHost(const QString &aHost) const;
 
-    /// Trusts aFingerprint for the router aHost from now on, in place of any earlier one:
-    /// a line "host FINGERPRINT" takes the place of the host's first line, and its other lines
-    /// (older ones per port) go; every other line stays as it was. Raises TTr64Error
-    /// (TrustFileBroken) for a damaged file, which is then left as it is, and TIOError when
-    /// it cannot be written.
-    void Store(const QString &aHost, const QString &aFingerprint);
+    /// Trusts aFingerprint for the router aHost from now on, in place of any earlier one: a
+    /// line "host:aPort FINGERPRINT" (aPort being where the certificate was seen; "host
+    /// FINGERPRINT" when it is 0) takes the place of the host's first line, and its other
+    /// lines go; every other line stays as it was. Raises TTr64Error (TrustFileBroken) for a
+    /// damaged file, which is then left as it is, and TIOError when it cannot be written.
+    void Store(const QString &aHost, const QString &aFingerprint, int aPort = 0);
 
     /// The file's path.
     QString Path() const { return fPath; }

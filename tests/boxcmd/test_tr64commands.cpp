@@ -492,7 +492,8 @@ TEST_F(Tr64CommandBase, AChangedCertificateIsRefusedUntilTrustTakesIt)
     const QString password = TWebUiSim::kDefaultPassword;
     ASSERT_EQ(Run(Args({"dial", "1"}), password, fSoap.Port()), TBoxExit::Done) << fErrors.toStdString();
     const QString peer = QStringLiteral("127.0.0.1:") + QString::number(fTls.Port());
-    EXPECT_TRUE(ReadFileBytes(TrustFile()).endsWith("127.0.0.1 " + RouterCertificate().Fingerprint().toUtf8() + '\n'));
+    EXPECT_TRUE(
+        ReadFileBytes(TrustFile()).endsWith(peer.toUtf8() + ' ' + RouterCertificate().Fingerprint().toUtf8() + '\n'));
     EXPECT_EQ(fTls.Inner().Requests().last().Path, "/upnp/control/x_voip");
 
     QString reason;
@@ -639,11 +640,9 @@ protected:
             + aCertificate.Fingerprint();
     }
 
-    /// The line for the router as it is written now: its host.
-    static QString TrustLine(const TSimCertificate &aCertificate)
-    {
-        return QStringLiteral("127.0.0.1 ") + aCertificate.Fingerprint();
-    }
+    /// The line for the router as it is written: its host and the TLS port it showed the
+    /// certificate on, read as the pin of the host.
+    QString TrustLine(const TSimCertificate &aCertificate) const { return PortTrustLine(aCertificate); }
 
     QTemporaryDir fHome;
     QProcess fRouter;
@@ -705,7 +704,7 @@ TEST_F(Tr64Programs, TrustTakesTheCertificateOfTheRouterSetUpAnew)
         << fErrors.toStdString();
     EXPECT_EQ(RunBox(Args({"trust"})), 0) << fErrors.toStdString();
     EXPECT_TRUE(fOutput.contains(now.Fingerprint().toUtf8())) << fOutput.toStdString();
-    // the older line of the port is replaced by the router's line
+    // the line of the router is replaced
     EXPECT_EQ(ReadFileBytes(trustFile), (TrustLine(now) + u'\n').toUtf8());
     EXPECT_EQ(RunBox(Args({"dial", "0301234568"})), 0) << fErrors.toStdString();
     // only the second dial reached the router
@@ -758,7 +757,7 @@ TEST_F(Tr64Programs, DialLogsInForTheSecurityPortAndUsesTls)
     EXPECT_TRUE(fErrors.isEmpty()) << fErrors.toStdString();
     EXPECT_EQ(RouterReport(), "{\"dial\":\"0891234567\"}\n");
     // the certificate was trusted on first use: TLS was chosen
-    EXPECT_TRUE(ReadFileBytes(fHome.filePath(QStringLiteral("tr64-trust.txt"))).contains("\n127.0.0.1 "));
+    EXPECT_TRUE(ReadFileBytes(fHome.filePath(QStringLiteral("tr64-trust.txt"))).contains("\n127.0.0.1:"));
     // trust, too, logs in to learn the port, with the password at hand
     EXPECT_EQ(RunBox(Args({"trust"})), 0) << fErrors.toStdString();
     EXPECT_TRUE(fOutput.contains("SHA256: ")) << fOutput.toStdString();

@@ -66,10 +66,13 @@ protected:
 
     QString TrustFile() const { return fFolder.filePath(QStringLiteral("tr64-trust.txt")); }
     QString Peer() const { return QStringLiteral("127.0.0.1:") + QString::number(fTls.Port()); }
-    /// The line the trust file holds for the router: its host, not its port.
-    static QByteArray TrustLine(const TSimCertificate &aCertificate)
+    /// The line the trust file holds for the router: its host and the port the certificate
+    /// was seen on (the TLS front's unless aPort names another), in the form every version
+    /// reads.
+    QByteArray TrustLine(const TSimCertificate &aCertificate, int aPort = 0) const
     {
-        return "127.0.0.1 " + aCertificate.Fingerprint().toUtf8() + '\n';
+        return "127.0.0.1:" + QByteArray::number(aPort > 0 ? aPort : fTls.Port()) + ' '
+            + aCertificate.Fingerprint().toUtf8() + '\n';
     }
 
     // whether any request on the plain SOAP port carried a digest login
@@ -203,7 +206,7 @@ TEST_F(Tr64TlsTest, ATrustedRouterThatDropsTlsGetsNoPlainLogin)
     fSim.SetSecurityPort(0);
     const TTr64Error error = RefusalOf([this] { Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup")); });
     EXPECT_EQ(error.Kind(), TTr64Error::TKind::CertificateChanged);
-    EXPECT_TRUE(error.Message().contains(QStringLiteral("127.0.0.1 aus ") + TrustFile()))
+    EXPECT_TRUE(error.Message().contains(Peer() + QStringLiteral(" aus ") + TrustFile()))
         << error.Message().toStdString();
     EXPECT_FALSE(PlainPortSawALogin());
     EXPECT_EQ(fSim.HangUps(), 1);
@@ -290,7 +293,7 @@ TEST_F(Tr64OtherPortTest, AnotherPortWithAnotherCertificateIsRefusedBeforeAnyLog
     // trust takes the other port's certificate for the router: one line, the host's
     EXPECT_EQ(Client()->TrustCurrentCertificate(), Second().Fingerprint());
     const QByteArray trusted = ReadFileBytes(TrustFile());
-    EXPECT_TRUE(trusted.endsWith(TrustLine(Second()))) << trusted.toStdString();
+    EXPECT_TRUE(trusted.endsWith(TrustLine(Second(), fOther.Port()))) << trusted.toStdString();
     EXPECT_EQ(trusted.count("127.0.0.1"), 1) << trusted.toStdString();
     Client()->Call(kVoip, QStringLiteral("X_AVM-DE_DialNumber"),
                    {{QStringLiteral("NewX_AVM-DE_PhoneNumber"), QStringLiteral("112")}});
@@ -310,11 +313,11 @@ TEST_F(Tr64OtherPortTest, TheRoutersCertificateOnAnotherPortIsTheSameTrust)
     EXPECT_EQ(ReadFileBytes(TrustFile()), trusted) << "nothing new to trust";
 }
 
-// a trust file as older versions wrote it, one line per host and port: the lines count for
-// their host whatever the port; trusting anew leaves one line for the host
+// a trust file with lines of other ports, several lines of a host or a line without a port:
+// the lines count for their host whatever the port; trusting anew leaves one line for the host
 struct TOlderFileRow : TNamedRow<TOlderFileRow>
 {
-    QByteArray Content; ///< "{1}" and "{2}" stand for the first and second fingerprint
+    QByteArray Content; ///< "{1}" and "{2}" stand for the first and second fingerprint, "{P}" for the TLS port
     bool Accepted;      ///< the router showing the first certificate is served
     QByteArray After;   ///< the file after trusting the first certificate anew
 };
@@ -322,9 +325,11 @@ struct TOlderFileRow : TNamedRow<TOlderFileRow>
 class Tr64OlderTrustFileTest : public Tr64TlsTest, public ::testing::WithParamInterface<TOlderFileRow>
 {
 protected:
-    static QByteArray Filled(QByteArray aText)
+    QByteArray Filled(QByteArray aText) const
     {
-        return aText.replace("{1}", First().Fingerprint().toUtf8()).replace("{2}", Second().Fingerprint().toUtf8());
+        return aText.replace("{1}", First().Fingerprint().toUtf8())
+            .replace("{2}", Second().Fingerprint().toUtf8())
+            .replace("{P}", QByteArray::number(fTls.Port()));
     }
 };
 
@@ -346,15 +351,15 @@ TEST_P(Tr64OlderTrustFileTest, CountsForTheHost)
 }
 
 const TOlderFileRow kOlderFileRows[] = {
-    {"PortLineOfAnotherPort", "127.0.0.1:1 {1}\n", true, "127.0.0.1 {1}\n"},
-    {"PortLineWithAnotherCertificate", "127.0.0.1:1 {2}\n", false, "127.0.0.1 {1}\n"},
-    {"HostLineWithAnotherCertificate", "127.0.0.1 {2}\n", false, "127.0.0.1 {1}\n"},
+    {"PortLineOfAnotherPort", "127.0.0.1:1 {1}\n", true, "127.0.0.1:{P} {1}\n"},
+    {"PortLineWithAnotherCertificate", "127.0.0.1:1 {2}\n", false, "127.0.0.1:{P} {1}\n"},
+    {"HostLineWithAnotherCertificate", "127.0.0.1 {2}\n", false, "127.0.0.1:{P} {1}\n"},
     // every line of the host goes but the first, whose place the new one takes
     {"SeveralLinesOfTheHost", "# Notiz\n127.0.0.1:1 {2}\n127.0.0.2 {2}\n127.0.0.1:2 {1}\n127.0.0.1 {2}\n", true,
-     "# Notiz\n127.0.0.1 {1}\n127.0.0.2 {2}\n"},
+     "# Notiz\n127.0.0.1:{P} {1}\n127.0.0.2 {2}\n"},
     // other hosts, even with a host name that begins the same, do not count
     {"OtherHostsOnly", "127.0.0.10 {2}\n127.0.0.2:1 {2}\n[::1]:1 {2}\n", true,
-     "127.0.0.10 {2}\n127.0.0.2:1 {2}\n[::1]:1 {2}\n127.0.0.1 {1}\n"},
+     "127.0.0.10 {2}\n127.0.0.2:1 {2}\n[::1]:1 {2}\n127.0.0.1:{P} {1}\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tr64, Tr64OlderTrustFileTest, ::testing::ValuesIn(kOlderFileRows),
