@@ -10,7 +10,7 @@ struct TListLimits
     /// Most phone books read of those the router names; the first ones are read.
     static constexpr int kMaxPhoneBooks = 64;
     /// Longest time of one reading: all phone books together, or the call list. No request
-    /// starts once it is over; one under way keeps its exchange bound (TClientLimits).
+    /// starts once it is over, and one under way ends with it.
     static constexpr int kTotalTimeMs = 60000;
 
     int MaxPhoneBooks = kMaxPhoneBooks;

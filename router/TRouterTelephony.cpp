@@ -28,6 +28,24 @@ QString TimeText(int aMs)
                            : QString::number(aMs) + QStringLiteral(" ms");
 }
 
+// Holds aClient's exchanges to aDeadline while it lives, so that a request under way when the
+// overall time runs out ends with it
+class TDeadlineScope
+{
+    Q_DISABLE_COPY_MOVE(TDeadlineScope)
+
+public:
+    TDeadlineScope(TTr64Client &aClient, const QDeadlineTimer &aDeadline)
+        : fClient(aClient)
+    {
+        fClient.SetDeadline(aDeadline);
+    }
+    ~TDeadlineScope() { fClient.SetDeadline(QDeadlineTimer(QDeadlineTimer::Forever)); }
+
+private:
+    TTr64Client &fClient;
+};
+
 // Asks for the phone books the router names, the first aLimits.MaxPhoneBooks ids of them, one
 // by one until the time is over, and hands each to aEach (which may talk to the router as
 // well); notes what was left out. Returns the books asked for.
@@ -58,6 +76,7 @@ QList<TPhoneBookEntry> ForEachBook(TTr64Client &aClient, QStringList &aNotes, co
                       + QStringLiteral(" werden gelesen"));
     QList<TPhoneBookEntry> books;
     qsizetype done = 0;
+    const TDeadlineScope bounded(aClient, deadline);
     for (const int id : std::as_const(ids)) {
         if (deadline.hasExpired())
             break;
@@ -126,10 +145,13 @@ TCallList FetchCallList(TTr64Client &aClient, int aDays, const TListLimits &aLim
     if (url.trimmed().isEmpty())
         throw TTr64Error(TTr64Error::TKind::NotTr64,
                          QStringLiteral("Der Router nennt keine Adresse seiner Anrufliste"));
+    const auto timeOver = [&aLimits] {
+        return TTr64Error(TTr64Error::TKind::Unreachable,
+                          QStringLiteral("Das Lesen der Anrufliste wurde nach ") + TimeText(aLimits.TotalTimeMs)
+                              + QStringLiteral(" abgebrochen; der Router hat sie nicht rechtzeitig geliefert"));
+    };
     if (deadline.hasExpired())
-        throw TTr64Error(TTr64Error::TKind::Unreachable,
-                         QStringLiteral("Das Lesen der Anrufliste wurde nach ") + TimeText(aLimits.TotalTimeMs)
-                             + QStringLiteral(" abgebrochen; der Router hat sie nicht rechtzeitig geliefert"));
+        throw timeOver();
     if (aDays > 0) {
         // the router reads "days" from the list's URL; the rest of it stays as it was given
         QUrl withDays(url);
@@ -139,7 +161,18 @@ TCallList FetchCallList(TTr64Client &aClient, int aDays, const TListLimits &aLim
         withDays.setQuery(query);
         url = withDays.toString(QUrl::FullyEncoded);
     }
-    return ReadCallList(aClient.Download(url), QStringLiteral("der Anrufliste des Routers"));
+    QByteArray list;
+    {
+        const TDeadlineScope bounded(aClient, deadline);
+        try {
+            list = aClient.Download(url);
+        } catch (const TTr64Error &error) {
+            if (error.Kind() != TTr64Error::TKind::Unreachable || !deadline.hasExpired())
+                throw;
+            throw timeOver();
+        }
+    }
+    return ReadCallList(list, QStringLiteral("der Anrufliste des Routers"));
 }
 
 void DialNumber(TTr64Client &aClient, const QString &aNumber)

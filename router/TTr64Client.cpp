@@ -153,9 +153,21 @@ QString TTr64Client::Peer() const
     return UsesTls() ? HostInUrl() + u':' + QString::number(fSecurityPort) : QString();
 }
 
-THttpOptions TTr64Client::Options() const
+THttpOptions TTr64Client::BoundedOptions() const
 {
     THttpOptions options = LimitOptions(fLimits);
+    if (!fDeadline.isForever()) {
+        // at least 1 ms: libcurl takes 0 for no bound at all
+        const qint64 left = qMax<qint64>(fDeadline.remainingTime(), 1);
+        options.fConnectTimeoutMs = int(qMin<qint64>(options.fConnectTimeoutMs, left));
+        options.fTotalTimeoutMs = int(qMin<qint64>(options.fTotalTimeoutMs, left));
+    }
+    return options;
+}
+
+THttpOptions TTr64Client::Options() const
+{
+    THttpOptions options = BoundedOptions();
     options.fPinnedPublicKey = fPin;
     return options;
 }
@@ -199,7 +211,7 @@ int TTr64Client::LearnSecurityPort()
 QString TTr64Client::FetchCertificate()
 {
     QString error;
-    const QByteArray der = platform::PeerCertificate(fHost, fSecurityPort, LimitOptions(fLimits), error);
+    const QByteArray der = platform::PeerCertificate(fHost, fSecurityPort, BoundedOptions(), error);
     if (der.isEmpty())
         Raise(TTr64Error::TKind::Unreachable,
               QStringLiteral("Router nicht erreichbar (") + Peer() + QStringLiteral(", TLS): ") + error);
@@ -223,7 +235,7 @@ void TTr64Client::RaiseRefusedPin() const
 {
     // the key changed after the check; the message names the certificate shown now
     QString error;
-    const QByteArray der = platform::PeerCertificate(fHost, fSecurityPort, LimitOptions(fLimits), error);
+    const QByteArray der = platform::PeerCertificate(fHost, fSecurityPort, BoundedOptions(), error);
     RaiseChanged(der.isEmpty() ? QStringLiteral("unbekannt") : router::CertificateFingerprint(der));
 }
 
@@ -278,7 +290,7 @@ void TTr64Client::ReadDescription()
     if (fDescriptionRead)
         return;
     const THttpResult result =
-        platform::HttpGet(PlainUrl() + QLatin1String(router::kTr64DescriptionPath), LimitOptions(fLimits));
+        platform::HttpGet(PlainUrl() + QLatin1String(router::kTr64DescriptionPath), BoundedOptions());
     if (!result.fTransferOk)
         RaiseTransfer(fHost + u':' + QString::number(fPort), result);
     if (result.fStatus != 200)

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDomDocument>
 #include <QList>
 #include <QMap>
@@ -139,6 +140,10 @@ public:
     /// aNotice is called once, on the caller's thread, when the first Call or Download
     /// chooses plain HTTP because the router offers no TLS (before anything is sent there).
     void SetPlainNotice(std::function<void()> aNotice) { fPlainNotice = std::move(aNotice); }
+    /// Ends every exchange, the connect included, by aDeadline at the latest, on top of the
+    /// limits' own bounds; one past it fails at once as a time-out (TKind::Unreachable). A
+    /// deadline that never runs out (the default) leaves the limits alone.
+    void SetDeadline(const QDeadlineTimer &aDeadline) { fDeadline = aDeadline; }
 
 private:
     QString HostInUrl() const;
@@ -158,6 +163,8 @@ private:
     [[noreturn]] void RaiseChanged(const QString &aFingerprint) const;
     /// RaiseChanged after libcurl refused the pinned key during a request.
     [[noreturn]] void RaiseRefusedPin() const;
+    /// The limits' options, their times cut to what is left before fDeadline.
+    THttpOptions BoundedOptions() const;
     THttpOptions Options() const;
     QByteArray Post(const QString &aControlPath, const QByteArray &aSoapAction, const QByteArray &aBody, long &aStatus);
 
@@ -172,6 +179,7 @@ private:
     bool fDescriptionRead = false;
     QDomDocument fDescription;
     std::function<void()> fPlainNotice;
+    QDeadlineTimer fDeadline {QDeadlineTimer::Forever};
 };
 
 namespace router {

@@ -209,6 +209,19 @@ TEST_F(RouterTelephonyTest, AnExchangeRunningOutAfterTheOverallTimeEndsTheReadin
     EXPECT_THROW(router::FetchPhoneBooks(Client(), notes, limits), TTr64Error);
 }
 
+// a request under way when the overall time runs out ends with it, however long its own
+// bound: a router that takes longer than the whole reading for one book gives no book
+TEST_F(RouterTelephonyTest, ARequestUnderWayEndsWithTheOverallTime)
+{
+    fLimits.ExchangeTimeoutMs = 10000;
+    fSim.SetPhonebookDelay(2000);
+    router::TListLimits limits;
+    limits.TotalTimeMs = 200;
+    QStringList notes;
+    EXPECT_TRUE(router::ListPhoneBooks(Client(), notes, limits).isEmpty());
+    EXPECT_EQ(notes, QStringList {QStringLiteral("nach 200 ms abgebrochen: 2 von 2 Telefonbüchern nicht gelesen")});
+}
+
 TEST_F(RouterTelephonyTest, NoTimeLeftReadsNothingAndSaysWhatIsMissing)
 {
     router::TListLimits limits;
