@@ -23,12 +23,9 @@ QString KindOf(mode_t aMode)
         return QStringLiteral("ein Socket");
     if (S_ISCHR(aMode) || S_ISBLK(aMode))
         return QStringLiteral("ein Gerät");
-    return QStringLiteral("keine gewöhnliche Datei");
-}
-
-QString NotRegularReason(mode_t aMode)
-{
-    return QStringLiteral("an ihrer Stelle steht ") + KindOf(aMode) + QStringLiteral(", keine gewöhnliche Datei");
+    if (S_ISLNK(aMode))
+        return QStringLiteral("ein symbolischer Verweis");
+    return QStringLiteral("etwas anderes");
 }
 
 QString TooLargeReason(qint64 aMaxBytes)
@@ -39,6 +36,12 @@ QString TooLargeReason(qint64 aMaxBytes)
 } // namespace
 
 namespace platform {
+
+QString NotRegularReason(unsigned aMode)
+{
+    return QStringLiteral("an ihrer Stelle steht ") + KindOf(mode_t(aMode))
+        + QStringLiteral(", keine gewöhnliche Datei");
+}
 
 QString NotReadText(const QString &aPath, const QString &aReason)
 {

@@ -46,6 +46,10 @@ QByteArray ReadRegularFileOrRaise(const QString &aPath, qint64 aMaxBytes);
 int OpenRegularFile(const QString &aPath, int aFlags, unsigned aMode, QString &aReason,
                     TFileProblem *aProblem = nullptr);
 
+/// Why a file of the mode aMode (from stat) is not taken as a file: "an ihrer Stelle steht
+/// ein Ordner, keine gewöhnliche Datei", and the like for a FIFO, socket, device or link.
+QString NotRegularReason(unsigned aMode);
+
 /// The message for a file that cannot be read: "Die Datei <aPath> kann nicht gelesen werden:
 /// <aReason>".
 QString NotReadText(const QString &aPath, const QString &aReason);

@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include "TError.h"
+#include "TRegularFile.h"
 #include "TShellLog.h"
 #include "TTempFolder.h"
 
@@ -157,18 +158,6 @@ enum class TLockResult
     Unusable
 };
 
-// why aMode is no lock file, for "… kann nicht benutzt werden: "
-QString NotAFileReason(mode_t aMode)
-{
-    if (S_ISDIR(aMode))
-        return QStringLiteral("an ihrer Stelle steht ein Ordner");
-    if (S_ISLNK(aMode))
-        return QStringLiteral("an ihrer Stelle steht ein symbolischer Verweis");
-    if (S_ISFIFO(aMode))
-        return QStringLiteral("an ihrer Stelle steht eine benannte Pipe");
-    return QStringLiteral("an ihrer Stelle steht keine gewöhnliche Datei");
-}
-
 // a lock file: an exclusive flock() on the regular file aPath, made with aMode when missing; a
 // file the user may only read is locked through a descriptor for reading (flock() needs no
 // more). A folder, a link, a FIFO, a device or a socket in its place is never opened for the
@@ -179,7 +168,7 @@ TLockResult TakeLock(const QString &aPath, mode_t aMode, int &aFd, QString &aRea
     const QByteArray path = QFile::encodeName(aPath);
     struct stat info = {};
     if (::lstat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        aReason = NotAFileReason(info.st_mode);
+        aReason = platform::NotRegularReason(info.st_mode);
         return TLockResult::Unusable;
     }
     int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, aMode);
@@ -192,7 +181,7 @@ TLockResult TakeLock(const QString &aPath, mode_t aMode, int &aFd, QString &aRea
     // what was opened may have been put there after the look above
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        aReason = NotAFileReason(info.st_mode);
+        aReason = platform::NotRegularReason(info.st_mode);
         return TLockResult::Unusable;
     }
     int result;

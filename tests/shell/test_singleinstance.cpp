@@ -192,7 +192,8 @@ TEST_F(SingleInstanceTest, NoLockAtAllRefusesTheStart)
     EXPECT_TRUE(warning.startsWith(
         QStringLiteral("Tonwacht startet nicht, denn ein zweiter Start für den Programmordner ") + fFolder.path()
         + QStringLiteral(" wäre nicht zu erkennen. Die Sperrdatei ") + LockPath()
-        + QStringLiteral(" kann nicht benutzt werden: an ihrer Stelle steht ein Ordner; die Sperre ")))
+        + QStringLiteral(
+            " kann nicht benutzt werden: an ihrer Stelle steht ein Ordner, keine gewöhnliche Datei; die Sperre ")))
         << warning.toStdString();
     EXPECT_TRUE(warning.contains(sockets)) << warning.toStdString();
     // nothing is held, so nothing listens
@@ -282,10 +283,11 @@ TEST_P(UnusableLockFile, TwoStartsStillFindEachOtherThroughTheFolderLock)
 }
 
 const TLockFileRow kLockFileRows[] = {
-    {"Folder", MakeFolder, "an ihrer Stelle steht ein Ordner", false},
-    {"LinkToNowhere", MakeLinkToNowhere, "an ihrer Stelle steht ein symbolischer Verweis", false},
-    {"LinkToAFile", MakeLinkToAFile, "an ihrer Stelle steht ein symbolischer Verweis", false},
-    {"Fifo", MakeFifo, "an ihrer Stelle steht eine benannte Pipe", false},
+    {"Folder", MakeFolder, "an ihrer Stelle steht ein Ordner, keine gewöhnliche Datei", false},
+    {"LinkToNowhere", MakeLinkToNowhere, "an ihrer Stelle steht ein symbolischer Verweis, keine gewöhnliche Datei",
+     false},
+    {"LinkToAFile", MakeLinkToAFile, "an ihrer Stelle steht ein symbolischer Verweis, keine gewöhnliche Datei", false},
+    {"Fifo", MakeFifo, "an ihrer Stelle steht eine Pipe (FIFO), keine gewöhnliche Datei", false},
     {"FileTheUserMayNotOpen", MakeUnreadableFile, "Permission denied", true},
 };
 
