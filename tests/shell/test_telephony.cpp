@@ -418,7 +418,12 @@ TEST_F(Telephony, NameThatTurnsTheWritingIsShownWithAMark)
     TForm1 &form = StartWithBooks();
     const QString shown = QStringLiteral("Telefonbuch: Rechnung\uFFFDgnp.exe");
     EXPECT_EQ(CallerInfoOf(form, "0301234567"), shown);
-    const QList<QJsonObject> balloons = JsonOperations("balloon");
+    // the call's balloon; the missed calls' one of the start-up may come at any time
+    QList<QJsonObject> balloons;
+    for (const QJsonObject &balloon : JsonOperations("balloon")) {
+        if (balloon.value(QStringLiteral("title")).toString() == QLatin1String("Telefon Info"))
+            balloons.append(balloon);
+    }
     ASSERT_EQ(balloons.size(), 1);
     EXPECT_TRUE(balloons.first().value(QStringLiteral("text")).toString().startsWith(shown))
         << balloons.first().value(QStringLiteral("text")).toString().toStdString();
