@@ -648,16 +648,6 @@ void TForm1::CreateFritzbox()
     });
 }
 
-void TForm1::Start(const QString &aIp)
-{
-    if (fSettings.ip_extern.isEmpty())
-        fSettings.ip_extern = TSettings::kDefaultIpExtern;
-    const QString page = seite_laden(RouterUrl(aIp, QStringLiteral("/cgi-bin/system_status")));
-    const QString address = externe_ip_lesen();
-    ApplyStart(aIp, ReadTrafficFile(), page, address,
-               TCallMonitor::Open(platform::StringToAnsi(aIp), fSettings.port, fLimits.ConnectMs));
-}
-
 void TForm1::ApplyStart(const QString &aIp, const TTrafficRead &aTraffic, const QString &aStatusPage,
                         const QString &aExternalAddress, const TCallMonitor::TOpened &aMonitor)
 {
