@@ -588,7 +588,6 @@ void TForm1::ApplyStartup()
             std::rethrow_exception(startup.BoxInfoError);
         ShowBoxInfo(startup.BoxInfo);
 
-        fritz_telefon_auslesen(QString());
         TellPhoneBookProblem();
 
         // the router object probes the router and reads its identity in several requests; it
