@@ -299,7 +299,8 @@ TEST(CallMonitorConnect, ConnectToAFullListenerEndsAtTheBound)
         ::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
         fillers.push_back(filler);
     }
-    QThread::msleep(100);
+    // the fillers' handshakes are done: the queue is full before the monitor's connect comes
+    ASSERT_TRUE(WaitFor([&listener] { return listener.QueueFull(); }));
 
     TCallMonitor monitor(nullptr, TNetLimits {kShortConnectMs});
     monitor.SetHost("127.0.0.1");

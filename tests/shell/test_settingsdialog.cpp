@@ -17,7 +17,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -98,8 +97,8 @@ public:
             ::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
             fFillers.push_back(filler);
         }
-        // the fillers' handshakes settle before the test's connect comes
-        QThread::msleep(100);
+        // the fillers' handshakes are done before the test's connect comes
+        WaitFor([this] { return fListener.QueueFull(); });
     }
     ~TFullListener()
     {
@@ -109,6 +108,8 @@ public:
     Q_DISABLE_COPY_MOVE(TFullListener)
 
     int Port() const { return fListener.Port(); }
+    /// Whether a further connect waits: the queue is full.
+    bool Full() const { return fListener.QueueFull(); }
 
 private:
     TReservedPort fListener;
@@ -508,6 +509,7 @@ TEST_F(SettingsDialog, StaysResponsiveDuringACheckAndDropsItsResultWhenClosed)
 {
     const TFullListener listener;
     ASSERT_NE(listener.Port(), 0);
+    ASSERT_TRUE(listener.Full());
     auto *dialog = new TSettingsDialog(nullptr, Path());
     dialog->SetCheckTimeoutMs(60000);
     dialog->show();
