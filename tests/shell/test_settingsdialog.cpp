@@ -526,10 +526,11 @@ TEST_F(SettingsDialog, StaysResponsiveDuringACheckAndDropsItsResultWhenClosed)
     EXPECT_EQ(Find<QLineEdit>(*dialog, "edtVorwahl")->text(), QStringLiteral("030"));
     EXPECT_EQ(Find<QLabel>(*dialog, "lblCheck")->text(), waiting) << "the full listener let the connect through";
 
-    // closing stops the check; what it brings back later is dropped
+    // closing stops the check; what it brings back later is dropped: the check's thread has
+    // posted its result once it is done, and what is posted after it is handled after it
     dialog->close();
     EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kWaitMs));
-    Pump(50);
+    ASSERT_TRUE(WaitForPosted());
     EXPECT_EQ(Find<QLabel>(*dialog, "lblCheck")->text(), QString());
     EXPECT_TRUE(Find<QPushButton>(*dialog, "btnCheck")->isEnabled());
 
@@ -538,7 +539,7 @@ TEST_F(SettingsDialog, StaysResponsiveDuringACheckAndDropsItsResultWhenClosed)
     QTest::mouseClick(Find<QPushButton>(*dialog, "btnCheck"), Qt::LeftButton);
     delete dialog;
     EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kWaitMs));
-    Pump(50);
+    EXPECT_TRUE(WaitForPosted());
 }
 
 TEST(ConnectionCheckText, SaysWhyInGerman)

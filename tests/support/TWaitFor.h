@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -25,6 +26,17 @@ inline bool WaitFor(const std::function<bool()> &aCondition, int aTimeoutMs = 50
 inline void Pump(int aMilliseconds)
 {
     WaitFor([] { return false; }, aMilliseconds);
+}
+
+/// Handles events until everything posted to this thread before the call has been handled:
+/// a queued call posted now runs after all of them. False when that took longer than
+/// aTimeoutMs.
+inline bool WaitForPosted(int aTimeoutMs = 5000)
+{
+    const auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
+    return WaitFor([&reached] { return *reached; }, aTimeoutMs);
 }
 
 /// Handles events until a file exists at aPath or aTimeoutMs passed; returns whether it
