@@ -134,6 +134,9 @@ public:
     const QTimer &Tmr1() const { return tmr1; }
     const QTimer &Tmr2() const { return tmr2; }
     const QTimer &ReconnectTimer() const { return fReconnectTimer; }
+    /// The timer that takes a change of fritz_config.cfg over once the file has been quiet
+    /// for kSettingsSettleMs; SettingsFileChanged runs when it fires.
+    const QTimer &SettingsSettle() const { return fSettingsSettle; }
     /// The wait before the next reconnect attempt.
     int ReconnectDelay() const { return fReconnectDelayMs; }
 
