@@ -22,12 +22,6 @@ inline bool WaitFor(const std::function<bool()> &aCondition, int aTimeoutMs = 50
     return true;
 }
 
-/// Handles events for aMilliseconds.
-inline void Pump(int aMilliseconds)
-{
-    WaitFor([] { return false; }, aMilliseconds);
-}
-
 /// Handles events until everything posted to this thread before the call has been handled:
 /// a queued call posted now runs after all of them. False when that took longer than
 /// aTimeoutMs.
