@@ -60,7 +60,12 @@ const QString kConnectionFailureText = QStringLiteral("Die Verbindung konnte nic
                                                       "an einem Telefon, das an der FRITZ!Box\r\n"
                                                       "angeschlossen ist, #96*5* wählen.");
 
-const QString kAboutText = QStringLiteral("Tonwacht 1.5 Kabel/DSL - Alle Rechte bei den Tonwacht-Entwicklern.");
+// the about box's first line, with the version of the build as --version shows it
+QString AboutText()
+{
+    return QStringLiteral("Tonwacht ") + shell::VersionNumber()
+        + QStringLiteral(" Kabel/DSL - Alle Rechte bei den Tonwacht-Entwicklern.");
+}
 
 // the settings file's name in the program folder
 const QString kSettingsFile = QStringLiteral("fritz_config.cfg");
@@ -588,7 +593,6 @@ void TForm1::ApplyStartup()
             std::rethrow_exception(startup.BoxInfoError);
         ShowBoxInfo(startup.BoxInfo);
 
-        fritz_telefon_auslesen(QString());
         TellPhoneBookProblem();
 
         // the router object probes the router and reads its identity in several requests; it
@@ -646,16 +650,6 @@ void TForm1::CreateFritzbox()
             });
         };
     });
-}
-
-void TForm1::Start(const QString &aIp)
-{
-    if (fSettings.ip_extern.isEmpty())
-        fSettings.ip_extern = TSettings::kDefaultIpExtern;
-    const QString page = seite_laden(RouterUrl(aIp, QStringLiteral("/cgi-bin/system_status")));
-    const QString address = externe_ip_lesen();
-    ApplyStart(aIp, ReadTrafficFile(), page, address,
-               TCallMonitor::Open(platform::StringToAnsi(aIp), fSettings.port, fLimits.ConnectMs));
 }
 
 void TForm1::ApplyStart(const QString &aIp, const TTrafficRead &aTraffic, const QString &aStatusPage,
@@ -885,7 +879,7 @@ void TForm1::tmr2Timer()
 void TForm1::btn1Click()
 {
     fView.ShowBox(TBoxKind::Information, QString::fromUtf8(shell::kApplicationTitle),
-                  kAboutText + QStringLiteral("\r\n\r\nVersion ") + shell::VersionNumber()
+                  AboutText() + QStringLiteral("\r\n\r\nVersion ") + shell::VersionNumber()
                       + QStringLiteral("\r\nFreie Software unter der MIT-Lizenz."));
 }
 

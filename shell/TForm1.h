@@ -77,9 +77,6 @@ public:
     /// Arms the watchdog tmr1 when bleib_online asks for it (at least every 30 seconds) and
     /// gives tmr2 its period; tmr2 stays off.
     void SetUpTimers();
-    /// The start sequence: status displays, then the call monitor connection. Asks for what
-    /// it shows on this thread; the start-up of FormCreate asks off it.
-    void Start(const QString &aIp);
 
     /// Presents one call monitor event; an error is shown in the error box. The caller
     /// information of a ring is the rating's text or, when the rating brings nothing, the
@@ -137,6 +134,9 @@ public:
     const QTimer &Tmr1() const { return tmr1; }
     const QTimer &Tmr2() const { return tmr2; }
     const QTimer &ReconnectTimer() const { return fReconnectTimer; }
+    /// The timer that takes a change of fritz_config.cfg over once the file has been quiet
+    /// for kSettingsSettleMs; SettingsFileChanged runs when it fires.
+    const QTimer &SettingsSettle() const { return fSettingsSettle; }
     /// The wait before the next reconnect attempt.
     int ReconnectDelay() const { return fReconnectDelayMs; }
 

@@ -85,6 +85,11 @@ public:
     TNotifier *Notifier() const { return fNotifier; }
     /// True while a tray balloon waits for the tray icon to get its place.
     bool BalloonWaiting() const { return fWaitingBalloon.has_value(); }
+    /// The timer that looks again for the tray icon's place while a balloon waits (tests).
+    const QTimer &BalloonPlaceTimer() const { return fBalloonPlace; }
+    /// The timer that holds a single click on the tray icon for the double-click time;
+    /// a double click stops it (tests).
+    const QTimer &SingleClickTimer() const { return fSingleClick; }
     /// The box of aKind on the screen now; null when none is open.
     QMessageBox *OpenBox(TBoxKind aKind) const;
     /// The settings dialog on the screen now; null when none is open.

@@ -211,10 +211,9 @@ TEST_F(CallMonitorConnection, ArbitraryBytesNeverBreakTheConnection)
     for (int i = 0; i < 65536; ++i)
         junk.push_back(char((i * 131 + i / 7) % 256));
     fRouter.SendRaw(junk);
-    Pump(300);
-    // ends whatever the junk left unfinished, so that the next line starts clean
+    // ends whatever the junk left unfinished, so that the next line starts clean; the
+    // connection keeps the order of its bytes, so the line below comes after all of the junk
     fRouter.SendRaw("\r\n");
-    Pump(100);
     fRouter.Broadcast("d;DISCONNECT;9;1;");
     ASSERT_TRUE(WaitFor(
         [this] { return !fCalls.isEmpty() && fCalls.last().EventType == 4 && fCalls.last().ConnectionID == 9; }));
@@ -299,7 +298,8 @@ TEST(CallMonitorConnect, ConnectToAFullListenerEndsAtTheBound)
         ::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
         fillers.push_back(filler);
     }
-    QThread::msleep(100);
+    // the fillers' handshakes are done: the queue is full before the monitor's connect comes
+    ASSERT_TRUE(WaitFor([&listener] { return listener.QueueFull(); }));
 
     TCallMonitor monitor(nullptr, TNetLimits {kShortConnectMs});
     monitor.SetHost("127.0.0.1");

@@ -176,18 +176,23 @@ TEST_F(NotifierBus, CallReplacesThePreviousCallNotOtherTitles)
     ASSERT_TRUE(WaitFor([this] { return fServer.fCalls.size() == 3; }));
     window.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("dritter Anruf"), 10);
     ASSERT_TRUE(WaitFor([this] { return fServer.fCalls.size() == 4; }));
-    Pump(100);
+    // a later call of the same title goes out only once the answer to the third is in: when
+    // it arrives, whatever the first four brought about has happened
+    window.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("vierter Anruf"), 10);
+    ASSERT_TRUE(WaitFor([this] { return fServer.fCalls.size() >= 5; }));
 
     QStringList bodies;
     for (const TNotifyCall &call : fServer.fCalls)
         bodies << call.fBody;
-    EXPECT_EQ(bodies,
-              (QStringList {QStringLiteral("FRITZ!Box 7590"), QStringLiteral("erster Anruf"),
-                            QStringLiteral("zweiter Anruf"), QStringLiteral("dritter Anruf")}));
+    EXPECT_EQ(
+        bodies,
+        (QStringList {QStringLiteral("FRITZ!Box 7590"), QStringLiteral("erster Anruf"), QStringLiteral("zweiter Anruf"),
+                      QStringLiteral("dritter Anruf"), QStringLiteral("vierter Anruf")}));
     EXPECT_EQ(fServer.fCalls.at(0).fReplacesId, 0U);
     EXPECT_EQ(fServer.fCalls.at(1).fReplacesId, 0U);
     EXPECT_EQ(fServer.fCalls.at(2).fReplacesId, fServer.fIds.at(1));
     EXPECT_EQ(fServer.fCalls.at(3).fReplacesId, fServer.fIds.at(2));
+    EXPECT_EQ(fServer.fCalls.at(4).fReplacesId, fServer.fIds.at(3));
     EXPECT_EQ(tray.count(), 0);
 }
 
@@ -283,14 +288,18 @@ TEST_P(ConnectionAnnouncements, OnceWhenLostAndOnceWhenBack)
     limits.MaxReconnectMs = 100;
     TForm1 form(window, {}, limits);
     QSignalSpy tray(&window, &TQtWindow::TrayBalloonShown);
+    QSignalSpy delivered(window.Notifier(), &TNotifier::Delivered);
     form.FormCreate();
     ASSERT_TRUE(WaitFor([&form] { return form.StartupDone(); }, 30000));
     ASSERT_TRUE(form.CallMonitor()->IsConnected());
 
-    // the router goes away for several attempts, then comes back on its port
+    // the router goes away for several attempts, then comes back on its port. Each attempt
+    // starts when the reconnect timer fires, and the timer is started again only once the
+    // attempt before has failed: at the fifth start, four attempts have failed
+    const QSignalSpy attempts(&form.ReconnectTimer(), &QTimer::timeout);
     router.reset();
     ASSERT_TRUE(WaitFor([&form] { return !form.CallMonitor()->IsConnected() && form.ReconnectDelay() == 100; }, 10000));
-    Pump(500);
+    ASSERT_TRUE(WaitFor([&attempts] { return attempts.count() >= 5; }, 10000));
     router = std::make_unique<TCallMonitorSim>();
     ASSERT_TRUE(router->Start(port));
     ASSERT_TRUE(WaitFor([&form] { return form.CallMonitor()->IsConnected(); }, 10000));
@@ -307,7 +316,28 @@ TEST_P(ConnectionAnnouncements, OnceWhenLostAndOnceWhenBack)
         return titles.filter(QStringLiteral("Anrufmonitor"));
     };
     ASSERT_TRUE(WaitFor([&announced] { return announced().size() == 2; }, 5000));
-    Pump(300);
+    // a call after it is the later marker: the form presents it after everything it did
+    // before, and the bus keeps the order of what the window sends. A notification that waits
+    // for the answer to one of its title goes out when that answer comes: every answer is in
+    // before the call is sent
+    ASSERT_TRUE(WaitFor([this, &delivered] { return delivered.count() == fServer.fCalls.size(); }, 5000));
+    ASSERT_TRUE(router->WaitForAccepts(1, 5000));
+    router->Broadcast("d;DISCONNECT;0;5;");
+    const auto marked = [this, &tray, notifications] {
+        if (notifications) {
+            for (const TNotifyCall &call : fServer.fCalls) {
+                if (call.fSummary == QLatin1String("Telefon Info"))
+                    return true;
+            }
+            return false;
+        }
+        for (const QList<QVariant> &balloon : tray) {
+            if (balloon.at(0).toString() == QLatin1String("Telefon Info"))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(WaitFor(marked, 5000));
     EXPECT_EQ(announced(),
               (QStringList {QStringLiteral("Anrufmonitor: Verbindung getrennt|Keine Verbindung zu 127.0.0.1. Tonwacht "
                                            "verbindet sich wieder, sobald die FRITZ!Box antwortet."),

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -158,12 +159,16 @@ protected:
 
 TEST_F(TrayBalloonTest, WaitsUntilTheIconHasItsPlace)
 {
+    // each look for the place is recorded after the window made it
+    const QSignalSpy looks(&fWindow.BalloonPlaceTimer(), &QTimer::timeout);
     fWindow.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("erster"), 10);
     EXPECT_TRUE(fWindow.BalloonWaiting());
     fWindow.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("zweiter"), 10);
     EXPECT_TRUE(fWindow.BalloonWaiting());
-    Pump(100);
+    // looking again while the icon has no place shows nothing
+    ASSERT_TRUE(WaitFor([&looks] { return looks.count() >= 2; }));
     EXPECT_EQ(fShown.count(), 0);
+    EXPECT_TRUE(fWindow.BalloonWaiting());
 
     // this tray never reports a place: after the bounded wait the newest balloon is shown
     ASSERT_TRUE(WaitFor([this] { return fShown.count() > 0; }, TQtWindow::kTrayPlaceWaitMs + 3000));
@@ -284,10 +289,13 @@ TEST(QtWindow, TraySingleClickWaitsForTheDoubleClickTime)
     TForm1 form(window, {});
     window.SetTrayVisible(true);
 
-    // a double click restores and leaves the icon
+    // a double click restores and leaves the icon: the first click's wait is called off, so
+    // nothing is left that could hide the icon later
     emit window.CoolTrayIcon1()->activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(window.SingleClickTimer().isActive());
     emit window.CoolTrayIcon1()->activated(QSystemTrayIcon::DoubleClick);
-    Pump(QApplication::doubleClickInterval() + 100);
+    EXPECT_FALSE(window.SingleClickTimer().isActive());
+    ASSERT_TRUE(WaitForPosted());
     EXPECT_TRUE(window.TrayVisible());
     EXPECT_TRUE(window.isVisible());
 
@@ -662,11 +670,19 @@ TEST(QtWindow, FirstStartShowsTheSettingsBeforeTheWindow)
     const std::unique_ptr<QTemporaryDir> home(SettingsHome(0));
     TQtWindow window;
     TForm1 form(window, {}, QuickLimits());
-    form.FormCreate([&window] { window.ShowFirstTime(); });
+    // the start-up's end records whether the dialog was still open then
+    QPointer<TSettingsDialog> asking;
+    bool endedWhileAsking = false;
+    form.FormCreate([&window, &asking, &endedWhileAsking] {
+        endedWhileAsking = asking && asking->isVisible();
+        window.ShowFirstTime();
+    });
     TSettingsDialog *dialog = window.SettingsDialog();
     ASSERT_NE(dialog, nullptr);
+    asking = dialog;
     EXPECT_TRUE(dialog->isVisible());
-    Pump(200);
+    // what the dialog's opening brought is handled, and the start-up still waits
+    ASSERT_TRUE(WaitForPosted());
     EXPECT_FALSE(form.StartupDone());
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(router.AcceptCount(), 0);
@@ -676,6 +692,7 @@ TEST(QtWindow, FirstStartShowsTheSettingsBeforeTheWindow)
     dialog->findChild<QLineEdit *>(QStringLiteral("edtWebPort"))->setText(QStringLiteral("9"));
     dialog->findChild<QPushButton *>(QStringLiteral("btnSave"))->click();
     ASSERT_TRUE(WaitFor([&form] { return form.StartupDone(); }, 30000));
+    EXPECT_FALSE(endedWhileAsking);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(form.Settings().port, router.Port());
     EXPECT_TRUE(WaitFor([&router] { return router.AcceptCount() >= 1; }, 5000));

@@ -17,7 +17,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -98,8 +97,8 @@ public:
             ::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
             fFillers.push_back(filler);
         }
-        // the fillers' handshakes settle before the test's connect comes
-        QThread::msleep(100);
+        // the fillers' handshakes are done before the test's connect comes
+        WaitFor([this] { return fListener.QueueFull(); });
     }
     ~TFullListener()
     {
@@ -109,6 +108,8 @@ public:
     Q_DISABLE_COPY_MOVE(TFullListener)
 
     int Port() const { return fListener.Port(); }
+    /// Whether a further connect waits: the queue is full.
+    bool Full() const { return fListener.QueueFull(); }
 
 private:
     TReservedPort fListener;
@@ -508,6 +509,7 @@ TEST_F(SettingsDialog, StaysResponsiveDuringACheckAndDropsItsResultWhenClosed)
 {
     const TFullListener listener;
     ASSERT_NE(listener.Port(), 0);
+    ASSERT_TRUE(listener.Full());
     auto *dialog = new TSettingsDialog(nullptr, Path());
     dialog->SetCheckTimeoutMs(60000);
     dialog->show();
@@ -524,10 +526,11 @@ TEST_F(SettingsDialog, StaysResponsiveDuringACheckAndDropsItsResultWhenClosed)
     EXPECT_EQ(Find<QLineEdit>(*dialog, "edtVorwahl")->text(), QStringLiteral("030"));
     EXPECT_EQ(Find<QLabel>(*dialog, "lblCheck")->text(), waiting) << "the full listener let the connect through";
 
-    // closing stops the check; what it brings back later is dropped
+    // closing stops the check; what it brings back later is dropped: the check's thread has
+    // posted its result once it is done, and what is posted after it is handled after it
     dialog->close();
     EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kWaitMs));
-    Pump(50);
+    ASSERT_TRUE(WaitForPosted());
     EXPECT_EQ(Find<QLabel>(*dialog, "lblCheck")->text(), QString());
     EXPECT_TRUE(Find<QPushButton>(*dialog, "btnCheck")->isEnabled());
 
@@ -536,7 +539,7 @@ TEST_F(SettingsDialog, StaysResponsiveDuringACheckAndDropsItsResultWhenClosed)
     QTest::mouseClick(Find<QPushButton>(*dialog, "btnCheck"), Qt::LeftButton);
     delete dialog;
     EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kWaitMs));
-    Pump(50);
+    EXPECT_TRUE(WaitForPosted());
 }
 
 TEST(ConnectionCheckText, SaysWhyInGerman)

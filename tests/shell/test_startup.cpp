@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "TFormFixture.h"
 #include "TSettings.h"
@@ -304,6 +305,27 @@ TEST_F(StartupConnection, StartUpKeepsEventsFlowing)
 // the settings file changed while the program runs, by hand or by the dialog
 using SettingsChange = TFormFixture;
 
+namespace {
+
+// counts the times aTimer fires while this lives, each after the handlers connected before it
+class TTimeouts
+{
+public:
+    explicit TTimeouts(const QTimer &aTimer)
+    {
+        QObject::connect(&aTimer, &QTimer::timeout, &fContext, [this] { ++fCount; });
+    }
+    Q_DISABLE_COPY_MOVE(TTimeouts)
+
+    int Count() const { return fCount; }
+
+private:
+    QObject fContext;
+    int fCount = 0;
+};
+
+} // namespace
+
 TEST_F(SettingsChange, NewPortMovesTheCallMonitorWithoutARestart)
 {
     StartUp(MakeForm());
@@ -332,14 +354,15 @@ TEST_F(SettingsChange, NewPortMovesTheCallMonitorWithoutARestart)
     // a move is no loss of the connection
     EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("\"balloon\"")).isEmpty());
 
-    // calls come from the new router; the old one is no longer listened to. The form is
-    // connected once connect() returned, the simulator only once it accepted: a line sent
-    // before that reaches nobody
+    // calls come from the new router; the old one is no longer listened to: the form closed
+    // its connection, which the old router's simulator sees. The form is connected once
+    // connect() returned, the simulator only once it accepted: a line sent before that
+    // reaches nobody
+    ASSERT_TRUE(WaitFor([this] { return fRouter.ClientCount() == 0; }));
     ASSERT_TRUE(secondRouter.WaitForAccepts(1, 5000));
     fRouter.Broadcast("d;DISCONNECT;0;7;");
     secondRouter.Broadcast("d;DISCONNECT;0;5;");
     ASSERT_TRUE(WaitFor([this] { return !fWindow.Lines().filter(QStringLiteral("\"balloon\"")).isEmpty(); }));
-    Pump(200);
     EXPECT_EQ(fWindow.Lines().filter(QStringLiteral("\"balloon\"")).size(), 1);
     EXPECT_TRUE(
         fWindow.Lines().filter(QStringLiteral("\"balloon\"")).first().contains(QStringLiteral("d;DISCONNECT;0;5;")));
@@ -348,10 +371,13 @@ TEST_F(SettingsChange, NewPortMovesTheCallMonitorWithoutARestart)
 TEST_F(SettingsChange, SameBytesWrittenAgainChangeNothing)
 {
     StartUp(MakeForm());
+    TForm1 &form = *fForm;
     ASSERT_TRUE(fRouter.WaitForAccepts(1, 2000));
     fWindow.Clear();
+    // the form takes the file over when its settle timer fires: after that, it was read
+    const TTimeouts taken(form.SettingsSettle());
     WriteConfig(RouterSettings());
-    Pump(TForm1::kSettingsSettleMs + 500);
+    ASSERT_TRUE(WaitFor([&taken] { return taken.Count() > 0; }, 5000));
     EXPECT_EQ(fWindow.Lines(), QStringList());
     EXPECT_EQ(fRouter.AcceptCount(), 1);
 }
@@ -406,10 +432,12 @@ TEST_F(SettingsChange, UnusableFileKeepsWhatRunsAndIsToldOncePerReason)
     const QString noMain = QStringLiteral("Einstellungen nicht übernommen: Die Datei ") + path
         + QStringLiteral(" hat keinen Abschnitt [MAIN]");
     ASSERT_TRUE(WaitFor([this, &noMain] { return fWindow.Lines().contains(Append("mmoLog", noMain)); }, 5000));
-    // other bytes for the same reason, and a file made beside it, tell nothing new
+    // other bytes for the same reason, and a file made beside it, tell nothing new; they
+    // are read on their own once the settle timer fired after them
+    const TTimeouts taken(form.SettingsSettle());
     ASSERT_TRUE(WriteFileBytes(path, "[ANDERS]\r\nport=1\r\n"));
     ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("daneben.txt")), "x"));
-    Pump(TForm1::kSettingsSettleMs + 200);
+    ASSERT_TRUE(WaitFor([&taken] { return taken.Count() > 0; }, 5000));
     // a later marker: the file deleted is another reason
     ASSERT_TRUE(QFile::remove(path));
     const auto told = [this] {

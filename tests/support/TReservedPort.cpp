@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -32,4 +33,14 @@ TReservedPort::~TReservedPort()
 bool TReservedPort::ListenWithoutAccepting(int aBacklog)
 {
     return fSocket >= 0 && ::listen(fSocket, aBacklog) == 0;
+}
+
+bool TReservedPort::QueueFull() const
+{
+    // for a listener, Linux reports the connections waiting to be accepted as tcpi_unacked
+    // and the backlog as tcpi_sacked; a SYN is dropped once the first is above the second
+    tcp_info info {};
+    socklen_t length = sizeof info;
+    return fSocket >= 0 && ::getsockopt(fSocket, IPPROTO_TCP, TCP_INFO, &info, &length) == 0
+        && info.tcpi_unacked > info.tcpi_sacked;
 }

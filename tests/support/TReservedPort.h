@@ -20,6 +20,9 @@ public:
     /// connections beyond the queue wait for their time limit instead of being refused.
     /// False when listen fails; the port stays reserved either way.
     bool ListenWithoutAccepting(int aBacklog);
+    /// True when the listener's queue holds more connections than its backlog, so that the
+    /// system drops every further connection attempt; false when it does not listen.
+    bool QueueFull() const;
 
 private:
     int fSocket = -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -21,10 +22,15 @@ inline bool WaitFor(const std::function<bool()> &aCondition, int aTimeoutMs = 50
     return true;
 }
 
-/// Handles events for aMilliseconds.
-inline void Pump(int aMilliseconds)
+/// Handles events until everything posted to this thread before the call has been handled:
+/// a queued call posted now runs after all of them. False when that took longer than
+/// aTimeoutMs.
+inline bool WaitForPosted(int aTimeoutMs = 5000)
 {
-    WaitFor([] { return false; }, aMilliseconds);
+    const auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
+    return WaitFor([&reached] { return *reached; }, aTimeoutMs);
 }
 
 /// Handles events until a file exists at aPath or aTimeoutMs passed; returns whether it

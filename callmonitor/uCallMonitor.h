@@ -1,5 +1,0 @@
-#pragma once
-
-#include "TCallEventData.h"
-#include "TCallMonitor.h"
-#include "TLineSplitter.h"
