@@ -4,18 +4,21 @@
 #include <QCoreApplication>
 
 #include "TCallMonitor.h"
+#include "TCallPresenter.h"
 #include "TForm1.h"
 #include "TFuzzWorld.h"
+#include "TRouterPanel.h"
+#include "TWindowContext.h"
 
 int FuzzCallMonitor(const uint8_t *aData, size_t aSize)
 {
     TFuzzWorld &world = TFuzzWorld::Instance();
     TForm1 &form = world.Form();
     TCallMonitor monitor;
-    monitor.OnCallEvent = [&form](TCallMonitor *aSender, TCallEventData aCall, const QByteArray &aMsg) {
-        form.CallEvent(aSender, aCall, aMsg);
+    monitor.OnCallEvent = [&form](TCallMonitor *, TCallEventData aCall, const QByteArray &aMsg) {
+        form.Calls().CallEvent(std::move(aCall), aMsg);
     };
-    monitor.OnError = [&form](const QString &aMessage) { form.ShowError(aMessage); };
+    monitor.OnError = [&form](const QString &aMessage) { form.Context().ShowError(aMessage); };
     const QByteArray bytes = FuzzBytes(aData, aSize);
     for (qsizetype at = 0; at < bytes.size(); at += TCallMonitor::kReceiveSize)
         monitor.ReceiveBlock(bytes.mid(at, TCallMonitor::kReceiveSize));

@@ -4,11 +4,14 @@
 #include <QDir>
 #include <QFile>
 
+#include "TCallPresenter.h"
 #include "TCodePage.h"
 #include "TError.h"
 #include "TForm1.h"
 #include "TFuzzWorld.h"
+#include "TRouterPanel.h"
 #include "TStatusTexts.h"
+#include "TWindowContext.h"
 
 int FuzzStatusPage(const uint8_t *aData, size_t aSize)
 {
@@ -49,7 +52,7 @@ int FuzzRating(const uint8_t *aData, size_t aSize)
     TFuzzWorld &world = TFuzzWorld::Instance();
     world.ServeBody("/basic/num/0301234567", FuzzBytes(aData, aSize), "text/xml");
     try {
-        world.Form().xml_auslesen(QStringLiteral("0301234567"));
+        world.Form().Calls().xml_auslesen(QStringLiteral("0301234567"));
     } catch (const TError &) {
         // not XML, a score that is no number, a picture that does not decode
     }
@@ -68,7 +71,7 @@ int FuzzTrafficFile(const uint8_t *aData, size_t aSize)
         file.write(FuzzBytes(aData, aSize));
         file.close();
         try {
-            world.Form().fritzxml1_auslesen();
+            world.Form().Panel().fritzxml1_auslesen();
         } catch (const TError &) {
             // not XML, or a counter that is no number: raised on purpose
         }

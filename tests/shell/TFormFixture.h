@@ -12,14 +12,17 @@
 
 #include "TCallEventData.h"
 #include "TCallMonitorSim.h"
+#include "TCallPresenter.h"
 #include "TClock.h"
 #include "TForm1.h"
 #include "TJsonWindow.h"
 #include "TMemorySecrets.h"
 #include "TRecordingWindow.h"
+#include "TRouterPanel.h"
 #include "TTestFiles.h"
 #include "TWaitFor.h"
 #include "TWebSim.h"
+#include "TWindowContext.h"
 
 /// A program folder in a temporary directory, a simulated router and the window logic
 /// behind a recording window, with every wait shortened.
@@ -135,7 +138,7 @@ protected:
     /// rating of a RING is asked for off the window's thread).
     static void Present(TForm1 &aForm, const QByteArray &aLine)
     {
-        aForm.CallEvent(nullptr, callmonitor::ParseCallLine(aLine), aLine);
+        aForm.Calls().CallEvent(callmonitor::ParseCallLine(aLine), aLine);
         EXPECT_TRUE(WaitFor([&aForm] { return aForm.CallsPending() == 0; }, 10000));
     }
 

@@ -67,7 +67,7 @@ TEST_P(IncomingCallAction, OpensTheFilledTarget)
 {
     WriteConfig(RouterSettings(-1, "127.0.0.1:1") + "anrufen=" + GetParam().fTemplate
                 + "\r\nvorwahl=" + GetParam().fVorwahl + "\r\n");
-    MakeForm().anrufen_ausfuehren(QString::fromLatin1(GetParam().fNumber));
+    MakeForm().Calls().anrufen_ausfuehren(QString::fromLatin1(GetParam().fNumber));
     EXPECT_EQ(Opened(), QString::fromUtf8(GetParam().fOpened));
     EXPECT_TRUE(fWindow.Lines().isEmpty());
 }
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ActionFixture, NoTemplateNoAction)
 {
-    MakeForm().anrufen_ausfuehren(QStringLiteral("0301"));
+    MakeForm().Calls().anrufen_ausfuehren(QStringLiteral("0301"));
     EXPECT_FALSE(WaitForFile(fOpened, 300));
     EXPECT_TRUE(fWindow.Lines().isEmpty());
 }

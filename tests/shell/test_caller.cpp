@@ -90,7 +90,7 @@ class RatingAnswer : public CallerFixture, public testing::WithParamInterface<TR
 TEST_P(RatingAnswer, BecomesTheCallerInformation)
 {
     fRating.SetResponse(GetParam().fNumber, TWebResponse::Text(GetParam().fXml, "text/xml"));
-    const std::optional<QString> text = Form().xml_auslesen(QString::fromLatin1(GetParam().fNumber));
+    const std::optional<QString> text = Form().Calls().xml_auslesen(QString::fromLatin1(GetParam().fNumber));
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, QString::fromUtf8(GetParam().fText));
 }
@@ -129,7 +129,7 @@ TEST_F(CallerFixture, RequestCarriesTheNumberAsOneEncodedPathPiece)
 {
     TForm1 &form = Form();
     for (const char *number : {"0301234567", "", "0301/../x?y=1&z#w", "+49 30\r\n1"})
-        form.xml_auslesen(QString::fromLatin1(number));
+        form.Calls().xml_auslesen(QString::fromLatin1(number));
     QStringList targets;
     for (const TWebRequest &request : fService.Requests())
         targets << QString::fromLatin1(request.Target);
@@ -145,7 +145,7 @@ TEST_F(CallerFixture, RequestCarriesTheNumberAsOneEncodedPathPiece)
 TEST_F(CallerFixture, PartnerAndKeyComeFromTheSettings)
 {
     WriteSettings("tellows_partner=ich\r\ntellows_apikey=geheim\r\n");
-    Form().xml_auslesen(QStringLiteral("0301"));
+    Form().Calls().xml_auslesen(QStringLiteral("0301"));
     ASSERT_EQ(fService.Requests().size(), 1);
     EXPECT_EQ(fService.Requests().first().Target, QByteArray("/basic/num/0301?xml=1&partner=ich&apikey=geheim"));
 }
@@ -302,13 +302,13 @@ TEST_F(CallerFixture, CallerInformationIsCutAt4096Characters)
             info << append.value(QStringLiteral("text")).toString();
     }
     ASSERT_EQ(info.size(), 1);
-    EXPECT_EQ(info.first().size(), TForm1::kCallerInfoMax + 2);
+    EXPECT_EQ(info.first().size(), TCallPresenter::kCallerInfoMax + 2);
     EXPECT_TRUE(info.first().startsWith(
         QStringLiteral("Telefonummer: 0301234567\r\nTelefonbuch: Tante Erna\r\n Ort: Berlin Anrufer Name: nnn")));
     EXPECT_TRUE(info.first().endsWith(QStringLiteral("nnn\r\n")));
     const QList<QJsonObject> balloons = JsonOperations("balloon");
     ASSERT_EQ(balloons.size(), 1);
-    EXPECT_EQ(balloons.first().value(QStringLiteral("text")).toString().size(), TForm1::kBalloonTextMax);
+    EXPECT_EQ(balloons.first().value(QStringLiteral("text")).toString().size(), TWindowContext::kBalloonTextMax);
 }
 
 TEST_F(CallerFixture, UnreachableServiceIsNoError)
@@ -316,7 +316,7 @@ TEST_F(CallerFixture, UnreachableServiceIsNoError)
     const int port = fService.Port();
     fService.Stop();
     WriteConfig(RouterSettings(-1, "127.0.0.1:" + QByteArray::number(port)));
-    EXPECT_FALSE(Form().xml_auslesen(QStringLiteral("0301234567")).has_value());
+    EXPECT_FALSE(Form().Calls().xml_auslesen(QStringLiteral("0301234567")).has_value());
 }
 
 struct TBadAnswer
@@ -442,12 +442,12 @@ TEST_F(CallerFixture, StartUpReadsThePhoneBookOnce)
 {
     TForm1 &form = Form();
     StartUp(form);
-    EXPECT_EQ(form.fritz_telefon_auslesen(QStringLiteral("0301234567")), QStringLiteral("Tante Erna"));
-    EXPECT_EQ(form.fritz_telefon_auslesen(QString()), QString());
+    EXPECT_EQ(form.Calls().fritz_telefon_auslesen(QStringLiteral("0301234567")), QStringLiteral("Tante Erna"));
+    EXPECT_EQ(form.Calls().fritz_telefon_auslesen(QString()), QString());
     WriteHomeFile("fritz_telefon.cfg", "[NUMMNERN]\r\n0301234567=\r\n");
-    EXPECT_EQ(form.fritz_telefon_auslesen(QStringLiteral("0301234567")), QString());
+    EXPECT_EQ(form.Calls().fritz_telefon_auslesen(QStringLiteral("0301234567")), QString());
     QFile::remove(fHome.filePath(QStringLiteral("fritz_telefon.cfg")));
-    EXPECT_EQ(form.fritz_telefon_auslesen(QStringLiteral("0301234567")), QString());
+    EXPECT_EQ(form.Calls().fritz_telefon_auslesen(QStringLiteral("0301234567")), QString());
 }
 
 namespace {
@@ -473,7 +473,7 @@ protected:
         fWindow.Clear();
         for (const QByteArray &line : {QByteArray("d;RING;0;0301234567;0302;SIP0;"),
                                        QByteArray("d;CONNECT;0;1;0301234567;"), QByteArray("d;DISCONNECT;0;42;")})
-            form.CallEvent(nullptr, callmonitor::ParseCallLine(line), line);
+            form.Calls().CallEvent(callmonitor::ParseCallLine(line), line);
         EXPECT_TRUE(WaitFor([&form] { return form.CallsPending() == 0; }, 10000));
         const std::pair<QStringList, QString> seen {fWindow.Lines(), Journal()};
         fForm.reset();
@@ -505,7 +505,7 @@ TEST_F(SlowRating, QuittingWhileTheRatingIsAwaitedLosesNoJournalLine)
     limits.RatingTotalMs = 60000;
     TForm1 &form = MakeForm(limits);
     for (const QByteArray &line : {QByteArray("d;RING;0;0301234567;0302;"), QByteArray("e;RING;1;0309;0302;")})
-        form.CallEvent(nullptr, callmonitor::ParseCallLine(line), line);
+        form.Calls().CallEvent(callmonitor::ParseCallLine(line), line);
     ASSERT_EQ(form.CallsPending(), 2);
     form.Finish();
     EXPECT_EQ(form.CallsPending(), 0);
@@ -521,7 +521,7 @@ TEST_F(CallerFixture, AHundredBrokenAnswersInARowLeaveAHundredJournalLines)
     TForm1 &form = Form();
     const QByteArray line = "d;RING;0;0301234567;0302;";
     for (int i = 0; i < 100; ++i)
-        form.CallEvent(nullptr, callmonitor::ParseCallLine(line), line);
+        form.Calls().CallEvent(callmonitor::ParseCallLine(line), line);
     ASSERT_TRUE(WaitFor([&form] { return form.CallsPending() == 0; }, 30000));
     EXPECT_EQ(Journal().count(QStringLiteral("Anruf von: 0301234567")), 100);
     // the recording window, like the console window, gets one box per error

@@ -22,15 +22,18 @@
 
 #include "TCallEventData.h"
 #include "TCallMonitorSim.h"
+#include "TCallPresenter.h"
 #include "TError.h"
 #include "TForm1.h"
 #include "TMemorySecrets.h"
 #include "TQtWindow.h"
 #include "TRatingSim.h"
+#include "TRouterPanel.h"
 #include "TSettingsDialog.h"
 #include "TTestFiles.h"
 #include "TWaitFor.h"
 #include "TWebSim.h"
+#include "TWindowContext.h"
 #include "TWindowEvents.h"
 #include "TWindowLayout.h"
 
@@ -744,7 +747,7 @@ TEST(QtWindow, AHundredBrokenRatingsLeaveOneBoxAndAHundredJournalLines)
     form.ReadSettings();
     const QByteArray line = "d;RING;0;0301234567;0302;";
     for (int i = 0; i < 100; ++i)
-        form.CallEvent(nullptr, callmonitor::ParseCallLine(line), line);
+        form.Calls().CallEvent(callmonitor::ParseCallLine(line), line);
     ASSERT_TRUE(WaitFor([&form] { return form.CallsPending() == 0; }, 30000));
 
     int open = 0;
@@ -758,7 +761,7 @@ TEST(QtWindow, AHundredBrokenRatingsLeaveOneBoxAndAHundredJournalLines)
     EXPECT_EQ(ReadFileBytes(home.filePath(QStringLiteral("fritzcalls.txt"))).count("Anruf von: 0301234567"), 100);
     // and the program goes on: the next call is shown
     const QByteArray end = "d;DISCONNECT;0;5;";
-    form.CallEvent(nullptr, callmonitor::ParseCallLine(end), end);
+    form.Calls().CallEvent(callmonitor::ParseCallLine(end), end);
     EXPECT_TRUE(window.findChild<QPlainTextEdit *>(ctl::mmoLog)->toPlainText().endsWith(QString::fromLatin1(end)));
     qunsetenv("TONWACHT_HOME");
 }

@@ -67,9 +67,9 @@ TEST_F(StatusFixture, TrafficFileFillsTheLabelsAndTheLog)
 {
     WriteTraffic(kAddonInfos);
     TForm1 &form = MakeForm();
-    form.fritzxml1_auslesen();
+    form.Panel().fritzxml1_auslesen();
     fClock.Advance(61);
-    form.fritzxml1_auslesen();
+    form.Panel().fritzxml1_auslesen();
     EXPECT_TRUE(fWindow.LabelText(QStringLiteral("lblLocalHostValue")).endsWith(QStringLiteral(" KB\r\n1023 bytes")));
     EXPECT_TRUE(fWindow.LabelText(QStringLiteral("lblLocalIPValue")).endsWith(QStringLiteral(" GB")));
     EXPECT_EQ(fWindow.LabelText(QStringLiteral("lblSocketIPValue")), QStringLiteral("192.0.2.53"));
@@ -92,7 +92,7 @@ TEST_F(StatusFixture, TrafficFileFillsTheLabelsAndTheLog)
 TEST_F(StatusFixture, HugeTrafficFileIsRefused)
 {
     WriteTraffic("<r>" + QByteArray(5 * 1024 * 1024, ' ') + "</r>");
-    EXPECT_THROW(MakeForm().fritzxml1_auslesen(), TIOError);
+    EXPECT_THROW(MakeForm().Panel().fritzxml1_auslesen(), TIOError);
     EXPECT_TRUE(fWindow.Lines().isEmpty());
 }
 
@@ -100,7 +100,7 @@ TEST_F(StatusFixture, MissingCountersReadAsZero)
 {
     WriteTraffic("<r><NewTotalBytesSent>5</NewTotalBytesSent><NewTotalBytesReceived>7</NewTotalBytesReceived>"
                  "<NewX_AVM_DE_TotalBytesSent64/><u:NewDNSServer1 xmlns:u=\"x\">1.1.1.1</u:NewDNSServer1></r>");
-    MakeForm().fritzxml1_auslesen();
+    MakeForm().Panel().fritzxml1_auslesen();
     EXPECT_EQ(fWindow.LabelText(QStringLiteral("lblLocalHostValue")), QStringLiteral("7 bytes\r\n0 bytes"));
     EXPECT_EQ(fWindow.LabelText(QStringLiteral("lblLocalIPValue")), QStringLiteral("5 bytes\r\n0 bytes"));
     EXPECT_EQ(fWindow.LabelText(QStringLiteral("lblSocketIPValue")), QString());
@@ -124,7 +124,7 @@ TEST_P(TrafficFileFailure, RaisesAndKeepsTheLog)
     WriteTraffic(GetParam().fContent);
     TForm1 &form = MakeForm();
     try {
-        form.fritzxml1_auslesen();
+        form.Panel().fritzxml1_auslesen();
         ADD_FAILURE() << "no error";
     } catch (const TError &error) {
         EXPECT_EQ(error.Message(), QString::fromUtf8(GetParam().fMessage)) << error.Message().toStdString();
@@ -192,14 +192,16 @@ TEST_F(StatusFixture, StatusPageRequestCarriesCharsetAndProgramName)
     ServeRouterPages();
     TForm1 &form = MakeForm();
     form.ReadSettings();
-    EXPECT_TRUE(form.seite_laden(QStringLiteral("127.0.0.1:%1/cgi-bin/system_status").arg(fWeb.Port()))
+    EXPECT_TRUE(form.Panel()
+                    .seite_laden(QStringLiteral("127.0.0.1:%1/cgi-bin/system_status").arg(fWeb.Port()))
                     .startsWith(QStringLiteral("FRITZ!Box 7590-B")));
-    EXPECT_TRUE(form.seite_laden(QStringLiteral("HTTP://127.0.0.1:%1/cgi-bin/system_status").arg(fWeb.Port()))
+    EXPECT_TRUE(form.Panel()
+                    .seite_laden(QStringLiteral("HTTP://127.0.0.1:%1/cgi-bin/system_status").arg(fWeb.Port()))
                     .startsWith(QStringLiteral("FRITZ!Box 7590-B")));
     ASSERT_EQ(fWeb.Requests().size(), 2);
     EXPECT_EQ(fWeb.Requests().first().Header("Accept-Charset"), QByteArray("utf-8"));
     EXPECT_EQ(fWeb.Requests().first().Header("User-Agent"), QByteArray("shell_tests"));
-    EXPECT_EQ(form.seite_laden(QStringLiteral("http://127.0.0.1:1/")), QString());
+    EXPECT_EQ(form.Panel().seite_laden(QStringLiteral("http://127.0.0.1:1/")), QString());
 }
 
 TEST_F(StatusFixture, EmptyIpEchoSettingFallsBackAtTheStart)

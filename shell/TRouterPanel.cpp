@@ -1,0 +1,285 @@
+#include "TRouterPanel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
+
+#include "TCodePage.h"
+#include "TError.h"
+#include "TFritzBox.h"
+#include "TJobs.h"
+#include "TMainView.h"
+#include "TProgramFolder.h"
+#include "TRegularFile.h"
+#include "TSettings.h"
+#include "TShellOpen.h"
+#include "TTempFolder.h"
+#include "TTextFile.h"
+#include "TWindowContext.h"
+#include "TWindowLayout.h"
+#include "TXmlReader.h"
+
+namespace {
+
+// router pages and traffic files are small; anything far larger is not one of them
+constexpr qint64 kMaxPageBytes = qint64(4) * 1024 * 1024;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// the whole of a router file or traffic file, which are small
+QByteArray ReadSmallFile(const QString &aPath)
+{
+    return platform::ReadRegularFileOrRaise(aPath, kMaxPageBytes);
+}
+
+} // namespace
+
+TRouterPanel::TRouterPanel(TWindowContext &aContext, QObject *aParent)
+    : QObject(aParent)
+    , fContext(aContext)
+{
+    fRefresh.setInterval(0);
+    connect(&fRefresh, &QTimer::timeout, this, [this] { fContext.Guarded([this] { RefreshTick(); }); });
+}
+
+TRouterPanel::~TRouterPanel() = default;
+
+QString TRouterPanel::RouterUrl(const QString &aHost, const QString &aPath) const
+{
+    const int webPort = fContext.Running().webport;
+    const QString port = webPort == TSettings::kDefaultWebPort ? QString() : u':' + QString::number(webPort);
+    return QStringLiteral("http://") + aHost + port + aPath;
+}
+
+THttpOptions TRouterPanel::PageOptions() const
+{
+    THttpOptions options;
+    options.fCancel = fContext.Jobs().CancelFlag();
+    options.fConnectTimeoutMs = fContext.Limits().PageConnectMs;
+    options.fTotalTimeoutMs = fContext.Limits().PageTotalMs;
+    options.fMaxBytes = kMaxPageBytes;
+    return options;
+}
+
+QString TRouterPanel::seite_laden(const QString &aUrl) const
+{
+    const QString url = aUrl.toLower().contains(QStringLiteral("http://")) ? aUrl : QStringLiteral("http://") + aUrl;
+    THttpOptions options = PageOptions();
+    options.fExtraHeaders = {"Accept-Charset: utf-8"};
+    options.fUserAgent = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
+    // like the browser's reader, an error page is still a page; only a failed transfer is nothing
+    const THttpResult answer = platform::HttpGet(url, options);
+    return answer.fTransferOk ? platform::AnsiToString(answer.fBody) : QString();
+}
+
+QString TRouterPanel::StatusPage(const QString &aHost) const
+{
+    return seite_laden(RouterUrl(aHost, QStringLiteral("/cgi-bin/system_status")));
+}
+
+void TRouterPanel::auswerten(const QString &aWas)
+{
+    QString laufzeit;
+    QString boxstarts;
+    if (!shell::StatusPageTexts(aWas, laufzeit, boxstarts))
+        return;
+    fContext.View().SetLabelText(ctl::Laufzeit, laufzeit);
+    fContext.View().SetLabelText(ctl::boxstarts, boxstarts);
+}
+
+QString TRouterPanel::externe_ip_lesen(const QString &aUrl) const
+{
+    const THttpResult answer = platform::HttpGet(aUrl, PageOptions());
+    if (!answer.Ok())
+        return answer.fError;
+    return shell::ExternalAddressIn(platform::AnsiToString(answer.fBody));
+}
+
+void TRouterPanel::ShowExternalAddress(const QString &aAddress)
+{
+    fContext.Guarded([this, &aAddress] {
+        fContext.View().SetLabelText(ctl::lblConnIpExternValue, QStringLiteral("Externe IP: ") + aAddress);
+    });
+    fContext.Guarded([this, &aAddress] {
+        platform::AppendLine(platform::ProgramFile(QStringLiteral("ips.txt")),
+                             shell::AddressLogLine(fContext.Limits().Clock->Now(), aAddress));
+    });
+}
+
+void TRouterPanel::DownloadFile(const QString &aHost) const
+{
+    const QString url = RouterUrl(aHost, QStringLiteral("/jason_boxinfo.xml"));
+    THttpOptions options = PageOptions();
+    options.fFromRouter = true;
+    const THttpResult answer = platform::HttpGet(url, options);
+    if (!answer.Ok())
+        throw TError(QStringLiteral("Die Datei ") + url + QStringLiteral(" kann nicht geladen werden: ")
+                     + answer.fError);
+    platform::WriteFileAtomic(platform::PrivateTempFolder() + QStringLiteral("tempo.xml"), answer.fBody);
+}
+
+void TRouterPanel::fritzxml_auslesen(const QString &aHost)
+{
+    ShowBoxInfo(ReadBoxInfo(aHost));
+}
+
+shell::TBoxInfoTexts TRouterPanel::ReadBoxInfo(const QString &aHost) const
+{
+    DownloadFile(aHost);
+    const QString path = platform::PrivateTempFolder() + QStringLiteral("tempo.xml");
+    shell::TBoxInfoTexts texts =
+        shell::BoxInfoTexts(platform::ReadXml(ReadSmallFile(path), QStringLiteral("jason_boxinfo.xml von ") + aHost));
+    QFile::remove(path);
+    return texts;
+}
+
+void TRouterPanel::ShowBoxInfo(const shell::TBoxInfoTexts &aTexts)
+{
+    TMainView &view = fContext.View();
+    view.SetLabelText(ctl::friendlyName, aTexts.fModel);
+    view.SetLabelText(ctl::modellnumber, aTexts.fFirmware);
+    view.SetLabelText(ctl::UDN, aTexts.fSerial);
+    fContext.Balloon(QStringLiteral("Fritzbox Infos"),
+                     view.LabelText(ctl::friendlyName) + kCrLf + view.LabelText(ctl::modellnumber) + kCrLf
+                         + view.LabelText(ctl::UDN));
+}
+
+void TRouterPanel::fritzxml1_auslesen()
+{
+    ShowTraffic(ReadTrafficFile());
+}
+
+TRouterPanel::TTrafficRead TRouterPanel::ReadTrafficFile()
+{
+    TTrafficRead read;
+    const QString path = QDir::current().filePath(shell::kTrafficFile);
+    read.Present = QFileInfo::exists(path);
+    try {
+        read.Xml = platform::ReadXml(ReadSmallFile(path), shell::kTrafficFile).toString(-1);
+    } catch (...) {
+        read.Error = std::current_exception();
+    }
+    return read;
+}
+
+void TRouterPanel::ShowTraffic(const TTrafficRead &aRead)
+{
+    if (aRead.Error)
+        std::rethrow_exception(aRead.Error);
+    const QString &xml = aRead.Xml;
+    TMainView &view = fContext.View();
+
+    const QString receivedText =
+        shell::bytes_formatieren(0, shell::TrafficCounter(xml, QStringLiteral("NewTotalBytesReceived")));
+    view.SetLabelText(ctl::lblLocalHostValue, receivedText);
+    const QString sentText =
+        shell::bytes_formatieren(0, shell::TrafficCounter(xml, QStringLiteral("NewTotalBytesSent")));
+    view.SetLabelText(ctl::lblLocalIPValue, sentText);
+    const QString sent64Text =
+        shell::bytes_formatieren(0, shell::TrafficCounter(xml, QStringLiteral("NewX_AVM_DE_TotalBytesSent64")));
+    view.SetLabelText(ctl::lblLocalIPValue, view.LabelText(ctl::lblLocalIPValue) + kCrLf + sent64Text);
+    const QString received64Text =
+        shell::bytes_formatieren(0, shell::TrafficCounter(xml, QStringLiteral("NewX_AVM_DE_TotalBytesReceived64")));
+    view.SetLabelText(ctl::lblLocalHostValue, view.LabelText(ctl::lblLocalHostValue) + kCrLf + received64Text);
+
+    view.SetLabelText(ctl::lblSocketIPValue, shell::tag_auslesen(xml, QStringLiteral("<NewDNSServer1>")));
+    view.SetLabelText(ctl::lblSocketPortValue, shell::tag_auslesen(xml, QStringLiteral("<NewDNSServer2>")));
+    view.SetLabelText(ctl::lbl1,
+                      QStringLiteral("WANAccessType: ")
+                          + shell::tag_auslesen(xml, QStringLiteral("<NewX_AVM_DE_WANAccessType>")));
+
+    platform::AppendLine(
+        platform::ProgramFile(QStringLiteral("verbrauch.txt")),
+        shell::TrafficLogLine(fContext.Limits().Clock->Now(), sentText, receivedText, received64Text, sent64Text));
+}
+
+void TRouterPanel::StartTrafficHelper(bool aAllowSibling)
+{
+    const QString script = platform::ProgramFile(QStringLiteral("Fritzbox.ps1"));
+    // the command text is what the helper gets; split as the shell would, it is these two
+    const QStringList arguments {QStringLiteral("-Command"), shell::TrafficHelperScript(script)};
+    if (aAllowSibling && QFileInfo::exists(platform::ProgramFile(QStringLiteral("Pegelwerk")))) {
+        // a bare name: found on the PATH, or next to this program
+        QString sibling = QStandardPaths::findExecutable(QStringLiteral("Pegelwerk"));
+        if (sibling.isEmpty())
+            sibling =
+                QStandardPaths::findExecutable(QStringLiteral("Pegelwerk"), {QCoreApplication::applicationDirPath()});
+        if (!sibling.isEmpty())
+            platform::StartDetached(sibling, arguments);
+        return;
+    }
+    const QString powershell = QStandardPaths::findExecutable(QStringLiteral("pwsh"));
+    if (!powershell.isEmpty())
+        platform::StartDetached(powershell, arguments);
+}
+
+void TRouterPanel::SetUpRefresh()
+{
+    fRefresh.setInterval(kTrafficPeriodMs);
+}
+
+void TRouterPanel::RefreshTick()
+{
+    // nothing switches the refresh on; when it runs, the helper gets a second before the file is read
+    StartTrafficHelper(false);
+    QTimer::singleShot(fContext.Limits().SecondMs, this, [this] {
+        fContext.Jobs().Run([panel = QPointer<TRouterPanel>(this)]() -> TJobs::TApply {
+            const TTrafficRead traffic = ReadTrafficFile();
+            return [panel, traffic] {
+                if (panel)
+                    panel->fContext.Guarded([&panel, &traffic] { panel->ShowTraffic(traffic); });
+            };
+        });
+    });
+}
+
+void TRouterPanel::CreateFritzbox()
+{
+    const shell::TFormSettings &settings = fContext.Settings();
+    TFritzBoxAddress address;
+    address.Host = settings.ip;
+    address.WebPort = settings.webport;
+    address.SoapPort = settings.soapport;
+    // the same bounds as the window's other router pages
+    TFritzBoxLimits limits;
+    limits.Exchange.ConnectTimeoutMs = fContext.Limits().PageConnectMs;
+    limits.Exchange.ExchangeTimeoutMs = fContext.Limits().PageTotalMs;
+    limits.Exchange.Cancel = fContext.Jobs().CancelFlag();
+    limits.PingTimeoutMs = fContext.Limits().PageConnectMs;
+    // the probe and the seven requests of its reading run off the window's thread; one made
+    // for an address the settings have left since is dropped
+    const int generation = ++fRouterGeneration;
+    fContext.Jobs().Run([address, limits, generation, panel = QPointer<TRouterPanel>(this)]() -> TJobs::TApply {
+        std::shared_ptr<TFritzBox> box;
+        std::exception_ptr error;
+        try {
+            box = std::make_shared<TFritzBox>(address, limits);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        return [panel, box, error, generation] {
+            if (!panel || generation != panel->fRouterGeneration)
+                return;
+            panel->fContext.Guarded([&panel, &box, &error] {
+                if (error)
+                    std::rethrow_exception(error);
+                panel->fFritzbox = box;
+            });
+        };
+    });
+}
+
+void TRouterPanel::FollowSettings(const QString &aIpBefore)
+{
+    const shell::TFormSettings &settings = fContext.Settings();
+    // a router object that could not be made is tried again for a new address
+    const bool portsMoved = fFritzbox
+        && (fFritzbox->Address().WebPort != settings.webport || fFritzbox->Address().SoapPort != settings.soapport);
+    if (settings.ip != aIpBefore || portsMoved) {
+        fFritzbox.reset();
+        CreateFritzbox();
+    }
+}

@@ -1,0 +1,197 @@
+#include "TStartup.h"
+
+#include <climits>
+#include <utility>
+
+#include <unistd.h>
+
+#include <QPointer>
+#include <QTimer>
+
+#include "TCallPresenter.h"
+#include "TCodePage.h"
+#include "TJobs.h"
+#include "TMainView.h"
+#include "TMonitorLink.h"
+#include "TSettingsWatcher.h"
+#include "TShellLog.h"
+#include "TWindowContext.h"
+#include "TWindowLayout.h"
+
+TStartup::TStartup(TWindowContext &aContext, TSettingsWatcher &aSettings, TRouterPanel &aPanel, TMonitorLink &aLink,
+                   TCallPresenter &aCalls, THooks aHooks, QObject *aParent)
+    : QObject(aParent)
+    , fContext(aContext)
+    , fSettings(aSettings)
+    , fPanel(aPanel)
+    , fLink(aLink)
+    , fCalls(aCalls)
+    , fHooks(std::move(aHooks))
+{
+}
+
+TStartup::~TStartup()
+{
+    // a socket that came and was not taken must not stay open
+    if (fGathered.Monitor.Result.Socket >= 0)
+        ::close(fGathered.Monitor.Result.Socket);
+}
+
+void TStartup::Prepare(std::function<void()> aDone)
+{
+    fState = TState::Prepared;
+    fDone = std::move(aDone);
+    fGathered = TGathered();
+    fSettings.SetHeld(true);
+}
+
+void TStartup::Begin()
+{
+    qCDebug(LogShell) << "start-up begins";
+    fState = TState::Begun;
+    bool asked = false;
+    fContext.Guarded([this, &asked] {
+        fSettings.Read();
+        fSettings.Watch();
+        fPanel.StartTrafficHelper(true);
+        Ask();
+        asked = true;
+    });
+    // an error that escapes a step skips the remaining ones; the window still opens
+    if (!asked) {
+        End();
+        return;
+    }
+    // the pause gives the traffic helper its time; the event loop runs on meanwhile
+    const int pauseMs =
+        int(qMin<qint64>(qint64(fContext.Settings().StartPauseMs) * fContext.Limits().SecondMs / 1000, INT_MAX));
+    QTimer::singleShot(qMax(pauseMs, 0), this, [this] {
+        // the traffic helper had its time: its file is read now, off this thread as well
+        ++fGathered.Waiting;
+        fContext.Jobs().Run([startup = QPointer<TStartup>(this)]() -> TJobs::TApply {
+            const TRouterPanel::TTrafficRead traffic = TRouterPanel::ReadTrafficFile();
+            return [startup, traffic] {
+                if (!startup || startup->fState != TState::Begun)
+                    return;
+                startup->fGathered.Traffic = traffic;
+                --startup->fGathered.Waiting;
+                startup->Arrived();
+            };
+        });
+        fGathered.PauseOver = true;
+        Arrived();
+    });
+}
+
+void TStartup::Ask()
+{
+    fContext.SetSettings(shell::RunnableSettings(fContext.Settings()));
+    const shell::TFormSettings &settings = fContext.Settings();
+    const QString ip = settings.ip;
+    const QString externalUrl = settings.ip_extern;
+    const int port = settings.port;
+    const int connectMs = fContext.Limits().ConnectMs;
+    const std::atomic<bool> *cancel = fContext.Jobs().CancelFlag();
+    const TRouterPanel *panel = &fPanel;
+    // each result is kept until all have come; then they are shown in the start-up's order
+    const auto ask = [this](std::function<std::function<void(TGathered &)>()> aJob) {
+        ++fGathered.Waiting;
+        fContext.Jobs().Run([startup = QPointer<TStartup>(this), job = std::move(aJob)]() -> TJobs::TApply {
+            std::function<void(TGathered &)> keep = job();
+            return [startup, keep] {
+                if (!startup || startup->fState != TState::Begun)
+                    return;
+                keep(startup->fGathered);
+                --startup->fGathered.Waiting;
+                startup->Arrived();
+            };
+        });
+    };
+    ask([panel, ip] {
+        const QString page = panel->StatusPage(ip);
+        return [page](TGathered &aGathered) { aGathered.StatusPage = page; };
+    });
+    ask([panel, externalUrl] {
+        const QString address = panel->externe_ip_lesen(externalUrl);
+        return [address](TGathered &aGathered) { aGathered.ExternalAddress = address; };
+    });
+    ask([ip, port, connectMs, cancel] {
+        const TCallMonitor::TOpened opened = TCallMonitor::Open(platform::StringToAnsi(ip), port, connectMs, cancel);
+        return [opened](TGathered &aGathered) { aGathered.Monitor = opened; };
+    });
+    ask([panel, ip] {
+        shell::TBoxInfoTexts texts;
+        std::exception_ptr error;
+        try {
+            texts = panel->ReadBoxInfo(ip);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        return [texts, error](TGathered &aGathered) {
+            aGathered.BoxInfo = texts;
+            aGathered.BoxInfoError = error;
+        };
+    });
+}
+
+void TStartup::Arrived()
+{
+    if (fState == TState::Begun && fGathered.PauseOver && fGathered.Waiting == 0)
+        Apply();
+}
+
+void TStartup::Apply()
+{
+    TGathered &gathered = fGathered;
+    fContext.Guarded([this, &gathered] {
+        if (fHooks.SetUpTimers)
+            fHooks.SetUpTimers();
+
+        TMainView &view = fContext.View();
+        for (const QLatin1String name : {ctl::lblRemoteIPValue, ctl::lblRemotePortValue, ctl::lblRemoteHostValue,
+                                         ctl::lblSocketIPValue, ctl::lblSocketPortValue, ctl::lblLocalIPValue})
+            view.SetLabelText(name, QString());
+        for (const QLatin1String name : {ctl::mmoCalls, ctl::mmoLog, ctl::anruferInfo})
+            view.ClearMemo(name);
+
+        // a display step that fails shows its error and the start goes on: the call monitor
+        // below is what the program is for
+        if (gathered.Traffic.Present)
+            fContext.Guarded([this, &gathered] { fPanel.ShowTraffic(gathered.Traffic); });
+        fContext.Guarded([this, &gathered] { fPanel.auswerten(gathered.StatusPage); });
+        fPanel.ShowExternalAddress(gathered.ExternalAddress);
+        fLink.Start(std::exchange(gathered.Monitor, {}));
+
+        if (fHooks.ToTray) {
+            view.SetWindowState(TWindowState::Minimized);
+            view.SetTaskbarVisible(true);
+            view.SetTrayVisible(true);
+        }
+
+        if (gathered.BoxInfoError)
+            std::rethrow_exception(gathered.BoxInfoError);
+        fPanel.ShowBoxInfo(gathered.BoxInfo);
+
+        fCalls.TellPhoneBookProblem();
+
+        // the router object probes the router and reads its identity in several requests; it
+        // is made after the window shows, so that a slow router never holds up its appearance
+        if (fHooks.AfterShown)
+            QTimer::singleShot(0, this, fHooks.AfterShown);
+    });
+    End();
+}
+
+void TStartup::End()
+{
+    const std::function<void()> done = std::exchange(fDone, {});
+    // a socket that came and was not taken must not stay open
+    if (fGathered.Monitor.Result.Socket >= 0)
+        ::close(fGathered.Monitor.Result.Socket);
+    fGathered = TGathered();
+    fState = TState::Over;
+    fSettings.SetHeld(false);
+    qCDebug(LogShell) << "start-up over, the window shows";
+    if (done)
+        done();
+}
