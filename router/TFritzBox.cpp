@@ -625,16 +625,7 @@ QDateTime TFritzBox::Now() const
 
 QString TFritzBox::UptimeToDateTime(const QString &aText) const
 {
-    const int seconds = platform::StrToInt(platform::StringToAnsi(aText));
-    const QDateTime moment = Now().addSecs(-qint64(seconds));
-    const QLocale locale = QLocale::system();
-    QString text = locale.toString(moment.date(), QLocale::ShortFormat);
-    if (moment.time().msecsSinceStartOfDay() == 0)
-        return text;
-    // the long time without the time zone, as the desktop shows a time of day
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
-    return text + u' ' + locale.toString(moment.time(), format.trimmed());
+    return router::UptimeToDateTime(aText, Now());
 }
 
 TStatus TFritzBox::ConnectionStatus(bool *aAnswered) const
@@ -727,3 +718,21 @@ TUpDown TFritzBox::UpDown(QStringList *aMissing) const
     }
     return result;
 }
+
+namespace router {
+
+QString UptimeToDateTime(const QString &aText, const QDateTime &aNow)
+{
+    const int seconds = platform::StrToInt(platform::StringToAnsi(aText));
+    const QDateTime moment = aNow.addSecs(-qint64(seconds));
+    const QLocale locale = QLocale::system();
+    QString text = locale.toString(moment.date(), QLocale::ShortFormat);
+    if (moment.time().msecsSinceStartOfDay() == 0)
+        return text;
+    // the long time without the time zone, as the desktop shows a time of day
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
+    return text + u' ' + locale.toString(moment.time(), format.trimmed());
+}
+
+} // namespace router

@@ -34,6 +34,12 @@ inline constexpr int kReconnectTimeoutMs = 120000;
 /// Most phone book entries read from the router.
 inline constexpr qint64 kMaxPhoneBookEntries = 10000;
 
+/// The moment the connection came up, aText seconds (the router's uptime) before aNow, as
+/// TStatus::Uptime shows it: the system locale's short date, and its long time of day
+/// without the time zone unless the moment is midnight. Raises TConvertError when aText is
+/// not an integer.
+QString UptimeToDateTime(const QString &aText, const QDateTime &aNow);
+
 } // namespace router
 
 /// The bounds and the clock of a router object. The defaults suit a router on the local

@@ -354,10 +354,16 @@ void TTr64Sim::AddRoutes(TWebSim &aSoap, const QByteArray &aScheme)
         return answer(kWanCommonInterface, "GetAddonInfos",
                       {{"NewByteSendRate", "1200"},
                        {"NewByteReceiveRate", "34000"},
+                       // the counters of GetTotalBytesSent/-Received, the 32-bit ones wrapped
+                       {"NewTotalBytesSent", "2123456789"},
+                       {"NewTotalBytesReceived", "1286608618"},
                        {"NewDNSServer1", "198.51.100.53"},
                        {"NewDNSServer2", "198.51.100.54"},
                        {"NewVoipDNSServer1", "198.51.100.53"},
-                       {"NewVoipDNSServer2", "198.51.100.54"}});
+                       {"NewVoipDNSServer2", "198.51.100.54"},
+                       {"NewX_AVM_DE_TotalBytesSent64", "2123456789"},
+                       {"NewX_AVM_DE_TotalBytesReceived64", "9876543210"},
+                       {"NewX_AVM_DE_WANAccessType", "DSL"}});
     });
     aSoap.RouteSoap(kWanCommonPath, kWanCommonInterface, "GetCommonLinkProperties", [answer](const TWebRequest &) {
         return answer(kWanCommonInterface, "GetCommonLinkProperties",

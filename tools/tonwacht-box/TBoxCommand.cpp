@@ -6,8 +6,6 @@
 #include <utility>
 
 #include <QCoreApplication>
-#include <QDomDocument>
-#include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
 
@@ -23,7 +21,7 @@
 #include "TRouterTelephony.h"
 #include "TSettings.h"
 #include "TTr64Client.h"
-#include "TXmlReader.h"
+#include "TTr64Status.h"
 
 namespace {
 
@@ -220,95 +218,6 @@ TReport CallReport(const TCall &aCall)
         report.Add(QStringLiteral("DurationSeconds"), aCall.DurationSeconds);
     return report.Add(QStringLiteral("Device"), aCall.Device);
 }
-
-const QString kTr64WanIp = QStringLiteral("urn:dslforum-org:service:WANIPConnection:1");
-const QString kTr64WanCommon = QStringLiteral("urn:dslforum-org:service:WANCommonInterfaceConfig:1");
-
-// The device of a description's device element, as TFritzBox reads the UPnP one.
-TDevice DeviceOf(const QDomElement &aDevice)
-{
-    TDevice device;
-    const std::pair<const char *, QString *> fields[] = {{"deviceType", &device.deviceType},
-                                                         {"friendlyName", &device.friendlyName},
-                                                         {"manufacturer", &device.manufacturer},
-                                                         {"manufacturerURL", &device.manufacturerURL},
-                                                         {"modelDescription", &device.modelDescription},
-                                                         {"modelName", &device.modelName},
-                                                         {"modelNumber", &device.modelNumber},
-                                                         {"modelURL", &device.modelURL},
-                                                         {"UDN", &device.UDN},
-                                                         {"presentationURL", &device.presentationURL}};
-    for (const auto &[name, target] : fields)
-        *target = aDevice.firstChildElement(QLatin1String(name)).text().trimmed();
-    return device;
-}
-
-// Asks one TR-064 action after the other: an action the router refuses or does not know
-// gives nothing; once the router is unreachable or speaks no TR-064, nothing more is asked,
-// so that a silent router costs one time-out, not one per action. A refused login, a changed
-// certificate and a damaged trust file are raised as TTr64Error.
-class TTr64Asker
-{
-public:
-    explicit TTr64Asker(TTr64Client &aClient)
-        : fClient(aClient)
-    {
-    }
-
-    std::optional<QMap<QString, QString>> operator()(const QString &aService, const QByteArray &aAction)
-    {
-        if (!Usable())
-            return std::nullopt;
-        try {
-            return fClient.Call(aService, QString::fromLatin1(aAction));
-        } catch (const TTr64Error &error) {
-            switch (error.Kind()) {
-            case TTr64Error::TKind::LoginRefused:
-            case TTr64Error::TKind::CertificateChanged:
-            case TTr64Error::TKind::TrustFileBroken:
-                throw;
-            case TTr64Error::TKind::Unreachable:
-            case TTr64Error::TKind::NotTr64:
-                fDown = true;
-                break;
-            case TTr64Error::TKind::SoapFault:
-            case TTr64Error::TKind::MissingService:
-                break;
-            }
-            return std::nullopt;
-        }
-    }
-
-    /// Whether the router may still be asked: it answered TR-064 so far, or nothing was asked.
-    bool Usable()
-    {
-        if (!fDown && !fDescribed) {
-            try {
-                fClient.ReadDescription();
-                fDescribed = true;
-            } catch (const TTr64Error &error) {
-                if (Ends(error))
-                    throw;
-                fDown = true;
-            }
-        }
-        return !fDown;
-    }
-
-    /// Whether aError ends the run rather than leave a value out: a refused login, a changed
-    /// certificate, a damaged trust file.
-    static bool Ends(const TTr64Error &aError)
-    {
-        return aError.Kind() == TTr64Error::TKind::LoginRefused
-            || aError.Kind() == TTr64Error::TKind::CertificateChanged
-            || aError.Kind() == TTr64Error::TKind::TrustFileBroken;
-    }
-
-private:
-    TTr64Client &fClient;
-    bool fDown = false;
-    bool fDescribed = false;
-};
 
 // ": aReason" after a message, nothing when there is no reason
 QString WithReason(const QString &aReason)
@@ -680,47 +589,8 @@ std::optional<TBoxExit> TBoxCommand::InfoOverTr64(TDevice &aDevice, TUPnPVersion
         return std::nullopt;
     TTr64Client client(fAddress.Host, fAddress.SoapPort, fUser, fPassword, fTrustFile, fLimits.Exchange);
     client.SetPlainNotice([this] { NotePlain(); });
-    TTr64Asker ask(client);
     try {
-        // the TR-064 description names the same device as the UPnP one, in the same form
-        if (ask.Usable()) {
-            const QDomDocument description =
-                platform::ReadXml(client.Download(QString::fromLatin1(router::kTr64DescriptionPath)),
-                                  QStringLiteral("der Gerätebeschreibung des Routers"));
-            const QDomElement root = description.documentElement();
-            const QDomElement device = root.firstChildElement(QStringLiteral("device"));
-            if (!device.isNull()) {
-                aDevice = DeviceOf(device);
-                const QDomElement specVersion = root.firstChildElement(QStringLiteral("specVersion"));
-                aVersion.major = specVersion.firstChildElement(QStringLiteral("major")).text().trimmed();
-                aVersion.minor = specVersion.firstChildElement(QStringLiteral("minor")).text().trimmed();
-                aMissing.removeAll(QStringLiteral("Device"));
-            }
-        }
-        const std::pair<const char *, QList<std::pair<const char *, QString *>>> actions[] = {
-            {"GetCommonLinkProperties",
-             {{"WANAccessType", &aDsl.WANAccessType},
-              {"Layer1UpstreamMaxBitRate", &aDsl.UpstreamMaxBR},
-              {"Layer1DownstreamMaxBitRate", &aDsl.DownstreamMaxBR},
-              {"PhysicalLinkStatus", &aDsl.PhysLinkStatus}}},
-            {"GetAddonInfos",
-             {{"DNSServer1", &aDsl.DNSServer1},
-              {"DNSServer2", &aDsl.DNSServer2},
-              {"VoipDNSServer1", &aDsl.VoipDNSServer1},
-              {"VoipDNSServer2", &aDsl.VoipDNSServer2}}}};
-        const QStringList fieldNames[] = {{QStringLiteral("WANAccessType"), QStringLiteral("UpstreamMaxBR"),
-                                           QStringLiteral("DownstreamMaxBR"), QStringLiteral("PhysLinkStatus")},
-                                          {QStringLiteral("DNSServer1"), QStringLiteral("DNSServer2"),
-                                           QStringLiteral("VoipDNSServer1"), QStringLiteral("VoipDNSServer2")}};
-        for (int i = 0; i < 2; ++i) {
-            const auto answer = ask(kTr64WanCommon, actions[i].first);
-            if (!answer)
-                continue;
-            for (const auto &[argument, target] : actions[i].second)
-                *target = answer->value(QStringLiteral("New") + QLatin1String(argument));
-            for (const QString &field : fieldNames[i])
-                aMissing.removeAll(field);
-        }
+        router::TakeTr64Info(router::ReadTr64Info(client), aDevice, aVersion, aDsl, aMissing);
     } catch (const TTr64Error &error) {
         return Fail(error.Kind() == TTr64Error::TKind::LoginRefused ? TBoxExit::LoginRefused : TBoxExit::Failed,
                     error.Message());
@@ -740,7 +610,7 @@ TBoxExit TBoxCommand::Status(TFritzBox &aBox)
             return Fail(TBoxExit::Failed,
                         QStringLiteral("der Router beantwortet keine Statusabfrage auf Port ")
                             + QString::number(fAddress.SoapPort));
-        if (const std::optional<TBoxExit> end = StatusOverTr64(aBox, values))
+        if (const std::optional<TBoxExit> end = StatusOverTr64(values))
             return *end;
         if (!values.Any())
             return Fail(TBoxExit::Failed, QStringLiteral("keine Statuswerte vom Router: ") + kUpnpOffReason);
@@ -780,7 +650,7 @@ TBoxExit TBoxCommand::Status(TFritzBox &aBox)
     return TBoxExit::Done;
 }
 
-std::optional<TBoxExit> TBoxCommand::StatusOverTr64(TFritzBox &aBox, TStatusValues &aValues)
+std::optional<TBoxExit> TBoxCommand::StatusOverTr64(TStatusValues &aValues)
 {
     if (!FindPassword())
         return TBoxExit::Usage;
@@ -788,30 +658,8 @@ std::optional<TBoxExit> TBoxCommand::StatusOverTr64(TFritzBox &aBox, TStatusValu
         return std::nullopt;
     TTr64Client client(fAddress.Host, fAddress.SoapPort, fUser, fPassword, fTrustFile, fLimits.Exchange);
     client.SetPlainNotice([this] { NotePlain(); });
-    TTr64Asker ask(client);
     try {
-        if (const auto answer = ask(kTr64WanIp, "GetStatusInfo")) {
-            aValues.Status.ConnectionStatus = answer->value(QStringLiteral("NewConnectionStatus"));
-            aValues.Status.LastConnectionError = answer->value(QStringLiteral("NewLastConnectionError"));
-            aValues.Status.Uptime = aBox.UptimeToDateTime(answer->value(QStringLiteral("NewUptime")));
-            aValues.StatusCame = true;
-        }
-        if (const auto answer = ask(kTr64WanIp, "GetExternalIPAddress")) {
-            aValues.External = answer->value(QStringLiteral("NewExternalIPAddress"));
-            aValues.ExternalCame = true;
-        }
-        const std::pair<const char *, QString *> counters[] = {
-            {"TotalBytesSent", &aValues.Counters.TotalBytesSent},
-            {"TotalBytesReceived", &aValues.Counters.TotalBytesReceived},
-            {"TotalPacketsSent", &aValues.Counters.TotalPacketsSent},
-            {"TotalPacketsReceived", &aValues.Counters.TotalPacketsReceived}};
-        for (const auto &[name, target] : counters) {
-            const QString field = QLatin1String(name);
-            if (const auto answer = ask(kTr64WanCommon, "Get" + QByteArray(name))) {
-                *target = answer->value(QStringLiteral("New") + field);
-                aValues.MissingCounters.removeAll(field);
-            }
-        }
+        aValues = router::ReadTr64Status(client, *fLimits.Clock);
     } catch (const TTr64Error &error) {
         return Fail(error.Kind() == TTr64Error::TKind::LoginRefused ? TBoxExit::LoginRefused : TBoxExit::Failed,
                     error.Message());

@@ -10,24 +10,11 @@
 
 #include "TFritzBox.h"
 #include "TListLimits.h"
+#include "TTr64Status.h"
 
 class TClock;
 class TReport;
 class TTr64Client;
-
-/// What status reads, over UPnP or TR-064: each value with whether it came.
-struct TStatusValues
-{
-    TStatus Status;
-    bool StatusCame = false;
-    QString External;
-    bool ExternalCame = false;
-    TUpDown Counters;
-    QStringList MissingCounters; ///< field names of TUpDown that did not come
-
-    /// Whether anything came from the router.
-    bool Any() const { return StatusCame || ExternalCame || MissingCounters.size() < 4; }
-};
 
 /// Exit status of tonwacht-box.
 enum class TBoxExit
@@ -101,7 +88,7 @@ private:
     /// The values status and info read over TR-064 when the router's UPnP status information
     /// is off: an exit status when the run ends here (a password file that cannot be read, a
     /// refused login), nothing otherwise; without a password nothing is asked.
-    std::optional<TBoxExit> StatusOverTr64(TFritzBox &aBox, TStatusValues &aValues);
+    std::optional<TBoxExit> StatusOverTr64(TStatusValues &aValues);
     std::optional<TBoxExit> InfoOverTr64(TDevice &aDevice, TUPnPVersion &aVersion, TDSL &aDsl, QStringList &aMissing);
     /// The password from --password-file, the environment or the lookup, when there is one:
     /// false only when --password-file cannot be read (said as a usage failure).
