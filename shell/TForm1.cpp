@@ -133,7 +133,7 @@ TForm1::TForm1(TMainView &aView, const QStringList &aArguments, const TFormLimit
     fCalls = std::make_unique<TCallPresenter>(*fContext, *fTelephony);
     fLink = std::make_unique<TMonitorLink>(*fContext, *fCalls);
     fLink->OnRestored = [this](const QDateTime &aLostSince) { AnnounceMissedCalls(aLostSince); };
-    fPanel = std::make_unique<TRouterPanel>(*fContext);
+    fPanel = std::make_unique<TRouterPanel>(*fContext, *fTelephony);
     fSettings = std::make_unique<TSettingsWatcher>(*fContext);
     fSettings->OnChanged = [this](const shell::TFormSettings &aBefore) { SettingsChanged(aBefore); };
     TStartup::THooks hooks;

@@ -16,8 +16,10 @@
 #include "TRegularFile.h"
 #include "TSettings.h"
 #include "TShellOpen.h"
+#include "TTelephony.h"
 #include "TTempFolder.h"
 #include "TTextFile.h"
+#include "TTr64Status.h"
 #include "TWindowContext.h"
 #include "TWindowLayout.h"
 #include "TXmlReader.h"
@@ -37,9 +39,10 @@ QByteArray ReadSmallFile(const QString &aPath)
 
 } // namespace
 
-TRouterPanel::TRouterPanel(TWindowContext &aContext, QObject *aParent)
+TRouterPanel::TRouterPanel(TWindowContext &aContext, TTelephony &aTelephony, QObject *aParent)
     : QObject(aParent)
     , fContext(aContext)
+    , fTelephony(aTelephony)
 {
     fRefresh.setInterval(0);
     connect(&fRefresh, &QTimer::timeout, this, [this] { fContext.Guarded([this] { RefreshTick(); }); });
@@ -196,6 +199,30 @@ void TRouterPanel::ShowTraffic(const TTrafficRead &aRead)
         shell::TrafficLogLine(fContext.Limits().Clock->Now(), sentText, receivedText, received64Text, sent64Text));
 }
 
+TRouterPanel::TTrafficRead TRouterPanel::TrafficOf(const QMap<QString, QString> &aValues)
+{
+    TTrafficRead read;
+    read.Present = true;
+    // only the known names become elements; the router's values stay text inside them
+    QString xml = QStringLiteral("<TrafficOverTr64>");
+    for (const char *name : {router::kTrafficBytesSent, router::kTrafficBytesReceived, router::kTrafficBytesSent64,
+                             router::kTrafficBytesReceived64, router::kTrafficDnsServer1, router::kTrafficDnsServer2,
+                             router::kTrafficWanAccessType}) {
+        const QString element = QLatin1String(name);
+        xml += u'<' + element + u'>' + aValues.value(element).toHtmlEscaped() + QStringLiteral("</") + element + u'>';
+    }
+    read.Xml = xml + QStringLiteral("</TrafficOverTr64>");
+    return read;
+}
+
+void TRouterPanel::ReadTrafficOverTr64()
+{
+    fTelephony.ReadTraffic([panel = QPointer<TRouterPanel>(this)](const QMap<QString, QString> &aValues) {
+        if (panel)
+            panel->fContext.Guarded([&panel, &aValues] { panel->ShowTraffic(TrafficOf(aValues)); });
+    });
+}
+
 void TRouterPanel::StartTrafficHelper(bool aAllowSibling)
 {
     const QString script = platform::ProgramFile(QStringLiteral("Fritzbox.ps1"));
@@ -267,6 +294,8 @@ void TRouterPanel::CreateFritzbox()
                 if (error)
                     std::rethrow_exception(error);
                 panel->fFritzbox = box;
+                if (box->DescriptionNotFound())
+                    panel->ReadTrafficOverTr64();
             });
         };
     });

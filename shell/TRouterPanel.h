@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -11,11 +12,13 @@
 #include "TStatusTexts.h"
 
 class TFritzBox;
+class TTelephony;
 class TWindowContext;
 
 /// The router's side of the window: its status page (running time and restarts), the
 /// external address, the box information, the traffic counters with the traffic helper that
-/// fetches them, and the router object. Each fetch has a blocking half that touches no control
+/// fetches them, and the router object. A router whose UPnP status information is switched off
+/// gives its traffic over TR-064 instead, read with the router password. Each fetch has a blocking half that touches no control
 /// and runs as a job, and a half that shows what it brought.
 class TRouterPanel : public QObject
 {
@@ -25,7 +28,8 @@ public:
     /// Period of the traffic refresh timer.
     static constexpr int kTrafficPeriodMs = 300000;
 
-    explicit TRouterPanel(TWindowContext &aContext, QObject *aParent = nullptr);
+    /// aTelephony reads the traffic over TR-064 when the router's UPnP status is off.
+    TRouterPanel(TWindowContext &aContext, TTelephony &aTelephony, QObject *aParent = nullptr);
     ~TRouterPanel() override;
 
     /// What the traffic file held, read and checked as XML, before it is shown.
@@ -67,6 +71,9 @@ public:
     static TTrafficRead ReadTrafficFile();
     /// The other half: shows and logs what aRead holds; raises what fritzxml1_auslesen raises.
     void ShowTraffic(const TTrafficRead &aRead);
+    /// The traffic values read over TR-064 (GetAddonInfos' arguments by name) as the traffic
+    /// file would hold them, for ShowTraffic.
+    static TTrafficRead TrafficOf(const QMap<QString, QString> &aValues);
     /// Starts the traffic helper without waiting for it: the sibling program Pegelwerk when
     /// aAllowSibling and it is present in the program folder, else PowerShell.
     void StartTrafficHelper(bool aAllowSibling);
@@ -77,7 +84,8 @@ public:
     /// Makes the router object for the router of the settings (IP, webport, soapport) off the
     /// window's thread: it probes the router and reads its identity when it answers, and is
     /// kept when made; what it raises is shown in the error box. One asked for earlier is
-    /// dropped when it comes.
+    /// dropped when it comes. When the router answers without its UPnP description (its
+    /// status information is switched off), the traffic is read over TR-064.
     void CreateFritzbox();
     /// Makes the router object anew when the settings' address or ports left the one made,
     /// or when none could be made for another address.
@@ -87,11 +95,13 @@ public:
 
 private:
     void RefreshTick();
+    void ReadTrafficOverTr64();
     void DownloadFile(const QString &aHost) const;
     QString RouterUrl(const QString &aHost, const QString &aPath) const;
     THttpOptions PageOptions() const;
 
     TWindowContext &fContext;
+    TTelephony &fTelephony;
     QTimer fRefresh;
     std::shared_ptr<TFritzBox> fFritzbox;
     int fRouterGeneration = 0; ///< counts router objects asked for; only the newest is kept

@@ -15,6 +15,7 @@
 #include "TSecretStore.h"
 #include "TTempFolder.h"
 #include "TTr64Client.h"
+#include "TTr64Status.h"
 #include "TTr64Trust.h"
 #include "TXmlReader.h"
 
@@ -455,6 +456,38 @@ void TTelephony::Dial(const QString &aNumber, TDialDone aDone)
                     return;
                 self->NotePlain(host, plain);
                 done(problem);
+            };
+        });
+    });
+}
+
+void TTelephony::ReadTraffic(TTrafficDone aDone)
+{
+    WithPassword([this, done = std::move(aDone)](const QString &aPassword, const QString &aProblem, bool aMissing) {
+        if (!aProblem.isEmpty()) {
+            if (!aMissing)
+                fLog(QStringLiteral("Datenverbrauch über TR-064 nicht gelesen: ") + aProblem);
+            return;
+        }
+        fJobs.Run([target = fTarget, aPassword, limits = fLimits, self = QPointer<TTelephony>(this),
+                   done]() -> TJobs::TApply {
+            std::optional<QMap<QString, QString>> values;
+            QString problem;
+            bool plain = false;
+            try {
+                const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits, plain);
+                values = router::ReadTr64Traffic(*client);
+            } catch (...) {
+                problem = ProblemOf(std::current_exception());
+            }
+            return [self, values, problem, done, plain, host = target.Host] {
+                if (!self || self->fStopped)
+                    return;
+                self->NotePlain(host, plain);
+                if (!problem.isEmpty())
+                    self->fLog(QStringLiteral("Datenverbrauch über TR-064 nicht gelesen: ") + problem);
+                else if (values)
+                    done(*values);
             };
         });
     });

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QDateTime>
+#include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QSet>
@@ -87,6 +88,7 @@ public:
     using TMissedFound = std::function<void(const shell::TMissedCalls &aMissed)>;
     using TListDone = std::function<void(const TCallList &aList, const QString &aProblem)>;
     using TDialDone = std::function<void(const QString &aProblem)>;
+    using TTrafficDone = std::function<void(const QMap<QString, QString> &aValues)>;
 
     /// Works through aJobs with aSecrets as the keyring and aClock for the time; aLimits bound
     /// every exchange, aLists each reading of the phone books or the call list. The first
@@ -118,6 +120,10 @@ public:
     void FetchCallList(TListDone aDone);
     /// Has the router dial aNumber; aDone gets an empty text or why not (German).
     void Dial(const QString &aNumber, TDialDone aDone);
+    /// Reads the traffic counters, DNS servers and access type over TR-064 (GetAddonInfos);
+    /// aDone gets them by their argument names. Quiet when no password is set up or the
+    /// router does not answer them; a failed login or a changed certificate goes to the log.
+    void ReadTraffic(TTrafficDone aDone);
     /// For the end of the program: nothing more is started or reported; the keyring's late
     /// answers and the jobs' results are dropped.
     void Stop();
