@@ -28,6 +28,7 @@
 #include "TJpeg.h"
 #include "TMainView.h"
 #include "TProgramFolder.h"
+#include "TRatingFields.h"
 #include "TRegularFile.h"
 #include "TSecretStore.h"
 #include "TSettings.h"
@@ -995,7 +996,7 @@ void TForm1::RingRated(const TCallEventData &aCall, const QByteArray &aMsg, cons
         // the user's own phone book needs no service: its name is shown whatever the rating did
         TellPhoneBookProblem();
         if (!rating)
-            rating = shell::PhoneBookOnlyInfo(PhoneBookName(number));
+            rating = callers::PhoneBookOnlyInfo(PhoneBookName(number));
         const QString info = rating ? Cut(*rating, kCallerInfoMax) : kCrLf;
         Guarded([this, &number] { anrufen_ausfuehren(number); });
         Datenbank(platform::AnsiToString(aCall.DateTime), number, platform::AnsiToString(aCall.LocalNumber));
@@ -1086,15 +1087,15 @@ TForm1::TRating TForm1::RateCaller(const QString &aTelefon) const
     }
 
     const QString source = QStringLiteral("der Antwort von ") + service.Host;
-    const shell::TRatingFields fields = shell::RatingFieldsOf(platform::ReadXml(answer.fBody, source));
+    const TRatingFields fields = callers::RatingFieldsOf(platform::ReadXml(answer.fBody, source));
     // raises for a score that is no number before any picture is read
-    const QString text = shell::CallerInfoText(fields, PhoneBookName(aTelefon), source);
+    const QString text = callers::CallerInfoText(fields, PhoneBookName(aTelefon), source);
 
     // the score comes from outside: it names a file in the picture folder, never a path;
     // pictures missing from the program folder come from the installed ones
     const QString picture = platform::PictureFile(QStringLiteral("app_") + fields.fScore + QStringLiteral(".jpg"));
     // a FIFO or folder in a picture's place is named by the decoder's read, never waited on
-    if (shell::ScoreNamesAFile(fields.fScore) && QFileInfo::exists(picture)) {
+    if (callers::ScoreNamesAFile(fields.fScore) && QFileInfo::exists(picture)) {
         rating.Image = platform::DecodeJpegFile(picture);
         rating.Picture = picture;
     }
