@@ -37,7 +37,7 @@ struct TLookupRow : TNamedRow<TLookupRow>
     bool Kept;       ///< the kept router books hold "Nachbar Kept" (040 999)
     int Exit;
     QByteArray Output; ///< the exact output; %HOME stands for the program folder
-    QByteArray Errors; ///< the exact standard error, or with ErrorsHold a part of it
+    QByteArray Errors; ///< the exact standard error, or with ErrorsHold a text it holds
     bool ErrorsHold = false;
     bool RatingDown = false; ///< the rating service's port refuses
 };
