@@ -1,17 +1,17 @@
 #include "TCallPresenter.h"
 
-#include <QFileInfo>
 #include <QPointer>
 
 #include "TCallerInfo.h"
 #include "TCodePage.h"
-#include "THttpGet.h"
-#include "TIniFile.h"
 #include "TJobs.h"
 #include "TJpeg.h"
 #include "TLog.h"
 #include "TMainView.h"
 #include "TProgramFolder.h"
+#include "TRatingFields.h"
+#include "TRatingService.h"
+#include "TRouterBooks.h"
 #include "TShellLog.h"
 #include "TShellOpen.h"
 #include "TTelephony.h"
@@ -20,13 +20,10 @@
 #include "TUrlEncode.h"
 #include "TWindowContext.h"
 #include "TWindowLayout.h"
-#include "TXmlReader.h"
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-// the local phone book's name in the program folder
-const QString kPhoneBookFile = QStringLiteral("fritz_telefon.cfg");
 
 } // namespace
 
@@ -86,11 +83,12 @@ bool TCallPresenter::BeginCall(TCallEventData aCall, const QByteArray &aMsg)
     // shown when it came; the events after this one wait for it
     fRatingAwaited = TQueuedCall {aCall, aMsg, {}};
     const QString number = platform::AnsiToString(aCall.RemoteNumber);
-    fContext.Jobs().Run([this, number, presenter = QPointer<TCallPresenter>(this)]() -> TJobs::TApply {
+    fContext.Jobs().Run([service = RatingService(), sources = Sources(), number,
+                         presenter = QPointer<TCallPresenter>(this)]() -> TJobs::TApply {
         TRating rating;
         std::exception_ptr error;
         try {
-            rating = RateCaller(number);
+            rating = RateCaller(service, sources, number);
         } catch (...) {
             error = std::current_exception();
         }
@@ -124,7 +122,7 @@ void TCallPresenter::RingRated(const TCallEventData &aCall, const QByteArray &aM
         // the user's own phone book needs no service: its name is shown whatever the rating did
         TellPhoneBookProblem();
         if (!rating)
-            rating = shell::PhoneBookOnlyInfo(PhoneBookName(number));
+            rating = callers::PhoneBookOnlyInfo(PhoneBookName(Sources(), number));
         const QString info = rating ? shell::Cut(*rating, kCallerInfoMax) : kCrLf;
         fContext.Guarded([this, &number] { anrufen_ausfuehren(number); });
         Datenbank(platform::AnsiToString(aCall.DateTime), number, platform::AnsiToString(aCall.LocalNumber));
@@ -154,15 +152,30 @@ void TCallPresenter::Finish(const std::function<void()> &aDrain)
     }
 }
 
-QString TCallPresenter::PhoneBookName(const QString &aNummer) const
+TCallPresenter::TSources TCallPresenter::Sources() const
 {
-    QString local = fritz_telefon_auslesen(aNummer);
+    return {fLocalBook, &fTelephony.Books(), fContext.Running().Action.Vorwahl};
+}
+
+TRatingService TCallPresenter::RatingService() const
+{
+    const shell::TRatingSettings settings = fContext.Running().Rating;
+    TRatingBounds bounds;
+    bounds.ConnectMs = fContext.Limits().RatingConnectMs;
+    bounds.TotalMs = fContext.Limits().RatingTotalMs;
+    bounds.Cancel = fContext.Jobs().CancelFlag();
+    return TRatingService({settings.Host, settings.Partner, settings.ApiKey}, bounds);
+}
+
+QString TCallPresenter::PhoneBookName(const TSources &aSources, const QString &aNummer)
+{
+    const QString local = aSources.Local.Lookup(aNummer).value_or(QString());
     if (!local.isEmpty() || aNummer.isEmpty()) {
         qCDebug(LogShell).noquote() << "local phone book:" << platform::LogNumber(aNummer) << "is"
                                     << (local.isEmpty() ? QStringLiteral("nobody") : platform::LogName(local));
         return local;
     }
-    QString router = fTelephony.NameFor(aNummer, fContext.Running().Action.Vorwahl);
+    const QString router = aSources.Router->NameFor(aNummer, aSources.AreaCode);
     qCDebug(LogShell).noquote() << "router's phone books:" << platform::LogNumber(aNummer) << "is"
                                 << (router.isEmpty() ? QStringLiteral("nobody") : platform::LogName(router));
     return router;
@@ -170,61 +183,43 @@ QString TCallPresenter::PhoneBookName(const QString &aNummer) const
 
 QString TCallPresenter::fritz_telefon_auslesen(const QString &aNummer)
 {
-    return TIniFile(platform::ProgramFile(kPhoneBookFile)).ReadString(QStringLiteral("NUMMNERN"), aNummer, QString());
+    return TLocalPhoneBook().Lookup(aNummer).value_or(QString());
 }
 
 void TCallPresenter::TellPhoneBookProblem()
 {
-    const TIniFile book(platform::ProgramFile(kPhoneBookFile));
-    if (book.Problem() == platform::TFileProblem::None || book.Problem() == platform::TFileProblem::Missing) {
-        fPhoneBookProblem.clear();
-    } else if (book.ProblemMessage() != fPhoneBookProblem) {
-        // asked for every call: the log pane hears of the problem once, the call goes on
-        fPhoneBookProblem = book.ProblemMessage();
-        fContext.Log(fPhoneBookProblem);
-    }
+    const QString problem = fLocalBook.Problem();
+    // asked for every call: the log pane hears of the problem once, the call goes on
+    if (!problem.isEmpty() && problem != fPhoneBookProblem)
+        fContext.Log(problem);
+    fPhoneBookProblem = problem;
 }
 
 std::optional<QString> TCallPresenter::xml_auslesen(const QString &aTelefon)
 {
-    return ShowRating(RateCaller(aTelefon));
+    return ShowRating(RateCaller(RatingService(), Sources(), aTelefon));
 }
 
-TCallPresenter::TRating TCallPresenter::RateCaller(const QString &aTelefon) const
+TCallPresenter::TRating TCallPresenter::RateCaller(const TRatingService &aService, const TSources &aSources,
+                                                   const QString &aTelefon)
 {
-    const shell::TRatingSettings service = fContext.Running().Rating;
-    // the caller chooses what the network reports as its number: encoded, it stays one path piece
-    const QString url = QStringLiteral("http://") + service.Host + QStringLiteral("/basic/num/")
-        + platform::PercentEncodeComponent(aTelefon) + QStringLiteral("?xml=1&partner=") + service.Partner
-        + QStringLiteral("&apikey=") + service.ApiKey;
-
-    THttpOptions options;
-    options.fConnectTimeoutMs = fContext.Limits().RatingConnectMs;
-    options.fTotalTimeoutMs = fContext.Limits().RatingTotalMs;
-    options.fCancel = fContext.Jobs().CancelFlag();
-    const THttpResult answer = platform::HttpGet(url, options);
     TRating rating;
-    if (!answer.Ok()) {
+    QString failure;
+    // raises for an answer that is no XML, or a score that is no number, before any picture is read
+    const std::optional<TRatedCaller> rated = aService.Rate(aTelefon, PhoneBookName(aSources, aTelefon), &failure);
+    if (!rated) {
         qCDebug(LogRating).noquote() << "no rating for" << platform::LogNumber(aTelefon) << "-"
-                                     << platform::LogText(answer.fError);
+                                     << platform::LogText(failure);
         return rating;
     }
-
-    const QString source = QStringLiteral("der Antwort von ") + service.Host;
-    const shell::TRatingFields fields = shell::RatingFieldsOf(platform::ReadXml(answer.fBody, source));
-    // raises for a score that is no number before any picture is read
-    const QString text = shell::CallerInfoText(fields, PhoneBookName(aTelefon), source);
-
-    // the score comes from outside: it names a file in the picture folder, never a path;
-    // pictures missing from the program folder come from the installed ones
-    const QString picture = platform::PictureFile(QStringLiteral("app_") + fields.fScore + QStringLiteral(".jpg"));
-    // a FIFO or folder in a picture's place is named by the decoder's read, never waited on
-    if (shell::ScoreNamesAFile(fields.fScore) && QFileInfo::exists(picture)) {
-        rating.Image = platform::DecodeJpegFile(picture);
-        rating.Picture = picture;
+    // the score names a file in the picture folder, never a path; its decoder names a FIFO or
+    // folder in its place, never waits on it
+    if (!rated->Picture.isEmpty()) {
+        rating.Image = platform::DecodeJpegFile(rated->Picture);
+        rating.Picture = rated->Picture;
     }
-    rating.Text = text;
-    qCDebug(LogRating).noquote() << "rating for" << platform::LogNumber(aTelefon) << ": score" << fields.fScore
+    rating.Text = rated->Text;
+    qCDebug(LogRating).noquote() << "rating for" << platform::LogNumber(aTelefon) << ": score" << rated->Fields.fScore
                                  << (rating.Picture.isEmpty() ? "without picture" : "with picture");
     return rating;
 }

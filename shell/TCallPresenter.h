@@ -11,7 +11,10 @@
 #include <QString>
 
 #include "TCallEventData.h"
+#include "TLocalPhoneBook.h"
 
+class TRatingService;
+class TRouterBooks;
 class TTelephony;
 class TWindowContext;
 
@@ -80,10 +83,23 @@ private:
         std::function<void()> Step; ///< when set, run in place of a call event
     };
 
-    /// The blocking half of xml_auslesen: touches no control, so it runs on any thread.
-    TRating RateCaller(const QString &aTelefon) const;
+    /// Where a caller's name comes from, copied into the job that rates a call.
+    struct TSources
+    {
+        TLocalPhoneBook Local;
+        const TRouterBooks *Router = nullptr; ///< the telephony's; it outlives the jobs
+        QString AreaCode;
+    };
+
+    TSources Sources() const;
+    TRatingService RatingService() const;
+    /// The blocking half of xml_auslesen: asks aService and decodes the picture; touches no
+    /// control, so it runs on any thread.
+    static TRating RateCaller(const TRatingService &aService, const TSources &aSources, const QString &aTelefon);
     std::optional<QString> ShowRating(const TRating &aRating);
-    QString PhoneBookName(const QString &aNummer) const;
+    /// The name of the caller aNummer: from the local phone book first, then from the router's
+    /// phone books with the area code of the settings; empty when neither knows it.
+    static QString PhoneBookName(const TSources &aSources, const QString &aNummer);
     void NextCall();
     bool BeginCall(TCallEventData aCall, const QByteArray &aMsg);
     void RingRated(const TCallEventData &aCall, const QByteArray &aMsg, const TRating &aRating,
@@ -97,5 +113,6 @@ private:
     bool fCallRunning = false;
     std::optional<TQueuedCall> fRatingAwaited; ///< the RING whose rating is being asked for
     bool fFinishing = false;
+    TLocalPhoneBook fLocalBook;
     QString fPhoneBookProblem; ///< the last problem with the local phone book the log pane was told of
 };

@@ -1,11 +1,7 @@
 #include "TCallerInfo.h"
 
-#include <QDomDocument>
-
 #include "TCodePage.h"
-#include "TError.h"
 #include "TFormats.h"
-#include "TIntConvert.h"
 
 namespace shell {
 
@@ -74,64 +70,6 @@ QString CallBalloonText(const QString &aInfo, const QString &aLogLine, bool aWit
 QString JournalLine(const QString &aDatum, const QString &aMeine, const QString &aZiel)
 {
     return aDatum + QStringLiteral(" ") + QStringLiteral(" Anruf von: ") + aMeine + QStringLiteral(" an: ") + aZiel;
-}
-
-TRatingFields RatingFieldsOf(const QDomDocument &aAnswer)
-{
-    const QDomElement root = aAnswer.documentElement();
-    const auto element = [&root](const char *aName) { return root.firstChildElement(QLatin1String(aName)).text(); };
-    const QDomElement caller =
-        root.firstChildElement(QStringLiteral("callerTypes")).firstChildElement(QStringLiteral("caller"));
-    TRatingFields fields;
-    fields.fNormalizedNumber = element("normalizedNumber");
-    fields.fScore = element("score");
-    fields.fLocation = element("location");
-    fields.fCountry = element("country");
-    fields.fCallerName = caller.firstChildElement(QStringLiteral("name")).text();
-    fields.fCompany = caller.firstChildElement(QStringLiteral("isCompany")).text();
-    return fields;
-}
-
-QString CallerInfoText(const TRatingFields &aFields, const QString &aPhoneBookName, const QString &aSource)
-{
-    QString text = QStringLiteral("Telefonummer: ") + aFields.fNormalizedNumber;
-    const QString &score = aFields.fScore;
-    if (!score.isEmpty()) {
-        int digit = 0;
-        if (!platform::TryStrToInt(platform::StringToAnsi(score.left(1)), digit))
-            throw TConvertError(QStringLiteral("Ungültiger Score in ") + aSource + QStringLiteral(": '")
-                                + platform::ErrorExcerpt(score) + u'\'');
-        if (digit >= 1 && digit <= 4)
-            text += QStringLiteral(" SCORE: ") + score + QStringLiteral(" seriös");
-        else if (digit >= 5 && digit <= 7)
-            text += QStringLiteral(" SCORE: ") + score + QStringLiteral(" neutral");
-        else if (digit >= 8)
-            text += QStringLiteral(" SCORE: ") + score + QStringLiteral(" unseriös");
-    }
-    if (!aPhoneBookName.isEmpty())
-        text += QStringLiteral("\r\nTelefonbuch: ") + aPhoneBookName;
-    if (!aFields.fLocation.isEmpty())
-        text += QStringLiteral("\r\n Ort: ") + aFields.fLocation;
-    if (!aFields.fCountry.isEmpty())
-        text += QStringLiteral(" Land: ") + aFields.fCountry;
-    if (!aFields.fCallerName.isEmpty())
-        text += QStringLiteral(" Anrufer Name: ") + aFields.fCallerName;
-    if (!aFields.fCompany.isEmpty())
-        text += QStringLiteral(" Firma: ")
-            + (aFields.fCompany.startsWith(u'0') ? QStringLiteral("Nein") : QStringLiteral("Ja"));
-    return text;
-}
-
-std::optional<QString> PhoneBookOnlyInfo(const QString &aPhoneBookName)
-{
-    if (aPhoneBookName.isEmpty())
-        return std::nullopt;
-    return QStringLiteral("Telefonbuch: ") + aPhoneBookName;
-}
-
-bool ScoreNamesAFile(const QString &aScore)
-{
-    return !aScore.contains(u'/') && !aScore.contains(QChar(0));
 }
 
 } // namespace shell

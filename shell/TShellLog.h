@@ -1,8 +1,8 @@
 #pragma once
 
+#include "TCallersLog.h"
 #include "TLog.h"
 
-// The developer log of the window logic, and that of the caller rating requests, which the
-// window logic makes (see TLog.h for how they are switched on).
+// The developer log of the window logic (see TLog.h for how it is switched on); the caller
+// rating requests log into LogRating of the callers library.
 Q_DECLARE_LOGGING_CATEGORY(LogShell)
-Q_DECLARE_LOGGING_CATEGORY(LogRating)

@@ -106,8 +106,6 @@ QString MissedCallsText(const TMissedCalls &aMissed)
 
 namespace {
 
-// the kept books: as many contacts as the XML reader takes fit well below this
-constexpr qint64 kMaxKeptBooksBytes = qint64(64) * 1024 * 1024;
 // the marker of the calls seen is one short line
 constexpr qint64 kMaxCallsSeenBytes = 4096;
 
@@ -157,7 +155,6 @@ TTelephony::TTelephony(TJobs &aJobs, platform::TSecretStore &aSecrets, const TCl
     , fLimits(aLimits)
     , fLists(aLists)
     , fLog(std::move(aLog))
-    , fIndex(std::make_shared<const TPhoneBookIndex>())
 {
     fRefreshTimer.setSingleShot(false);
     connect(&fRefreshTimer, &QTimer::timeout, this, &TTelephony::RefreshPhoneBooks);
@@ -190,25 +187,19 @@ void TTelephony::LoadKeptBooks()
     fRefreshing = true;
     fRefreshAgain = false;
     fJobs.Run([self = QPointer<TTelephony>(this)]() -> TJobs::TApply {
-        const QString path = platform::ProgramFile(shell::kRouterBooksFile);
         std::shared_ptr<const TPhoneBookIndex> index;
         QString problem;
-        const platform::TFileRead kept = platform::ReadRegularFile(path, kMaxKeptBooksBytes);
-        if (kept.Problem != platform::TFileProblem::Missing) {
-            try {
-                if (!kept.Ok())
-                    throw TIOError(kept.Message);
-                index = std::make_shared<const TPhoneBookIndex>(
-                    router::ReadRouterPhoneBooks(kept.Bytes, QStringLiteral("der Datei ") + path));
-            } catch (const TError &error) {
-                problem = error.Message();
-            }
+        try {
+            if (const auto kept = TRouterBooks::ReadKept(TRouterBooks::KeptFile()))
+                index = std::make_shared<const TPhoneBookIndex>(*kept);
+        } catch (const TError &error) {
+            problem = error.Message();
         }
         return [self, index, problem] {
             if (!self || self->fStopped)
                 return;
             if (index)
-                self->UseBooks(index);
+                self->fBooks.Use(index);
             if (!problem.isEmpty())
                 self->fLog(QStringLiteral("Gespeicherte Telefonbücher des Routers: ") + problem);
             self->fRefreshing = false;
@@ -265,7 +256,7 @@ void TTelephony::ReadBooks(const QString &aPassword, const QString &aProblem, bo
             index = std::make_shared<const TPhoneBookIndex>(read);
             // kept for the next start; the books read are used even when they cannot be kept
             try {
-                platform::WriteFileAtomic(platform::ProgramFile(shell::kRouterBooksFile), router::PhoneBooksXml(read));
+                TRouterBooks::Keep(TRouterBooks::KeptFile(), read);
             } catch (const TError &error) {
                 notes.append(error.Message());
             }
@@ -279,7 +270,7 @@ void TTelephony::ReadBooks(const QString &aPassword, const QString &aProblem, bo
             for (const QString &note : notes)
                 self->fLog(QStringLiteral("Telefonbücher des Routers: ") + note);
             if (index) {
-                self->UseBooks(index);
+                self->fBooks.Use(index);
                 self->fLog(QStringLiteral("Telefonbücher des Routers gelesen: ") + QString::number(contacts)
                            + QStringLiteral(" Kontakte in ") + QString::number(books)
                            + (books == 1 ? QStringLiteral(" Buch") : QStringLiteral(" Büchern")));
@@ -301,20 +292,9 @@ void TTelephony::NotePlain(const QString &aHost, bool aPlain)
     fLog(QString::fromUtf8(router::kTr64PlainNotice));
 }
 
-void TTelephony::UseBooks(std::shared_ptr<const TPhoneBookIndex> aIndex)
-{
-    const QMutexLocker lock(&fIndexMutex);
-    fIndex = std::move(aIndex);
-}
-
 QString TTelephony::NameFor(const QString &aNumber, const QString &aAreaCode) const
 {
-    std::shared_ptr<const TPhoneBookIndex> index;
-    {
-        const QMutexLocker lock(&fIndexMutex);
-        index = fIndex;
-    }
-    return index->NameFor(aNumber, aAreaCode);
+    return fBooks.NameFor(aNumber, aAreaCode);
 }
 
 void TTelephony::Stop()

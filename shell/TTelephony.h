@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -14,7 +13,7 @@
 #include "TCallList.h"
 #include "TClient.h"
 #include "TListLimits.h"
-#include "TPhoneBookIndex.h"
+#include "TRouterBooks.h"
 
 class TClock;
 class TJobs;
@@ -24,8 +23,6 @@ class TSecretStore;
 
 namespace shell {
 
-/// The router's phone books kept between runs, in the program folder.
-inline const QString kRouterBooksFile = QStringLiteral("router_telefonbuecher.xml");
 /// The newest call of the router's call list that was looked at for missed calls.
 inline const QString kCallsSeenFile = QStringLiteral("anrufliste_gesehen.txt");
 
@@ -111,6 +108,8 @@ public:
     /// The name the router's books give aNumber with the area code aAreaCode; empty when none.
     /// Safe on any thread.
     QString NameFor(const QString &aNumber, const QString &aAreaCode) const;
+    /// The router's books in use, as a caller source (callers::kRouterBooksFile keeps them).
+    const TRouterBooks &Books() const { return fBooks; }
 
     /// Reads the call list and hands aFound the missed calls not seen yet, then counts them as
     /// seen; aLiveSince as for FindMissedCalls. aFound is not called when there are none or
@@ -142,7 +141,6 @@ private:
     void WithPassword(TExchange aExchange);
     void ReadBooks(const QString &aPassword, const QString &aProblem, bool aMissing);
     void LoadKeptBooks();
-    void UseBooks(std::shared_ptr<const TPhoneBookIndex> aIndex);
     /// Logs kTr64PlainNotice when aPlain and it was not logged for aHost in this run yet.
     void NotePlain(const QString &aHost, bool aPlain);
 
@@ -160,6 +158,5 @@ private:
     bool fChecking = false;
     QTimer fRefreshTimer;
     QSet<QString> fPlainNoted; ///< the router addresses told that they offer no TLS
-    mutable QMutex fIndexMutex;
-    std::shared_ptr<const TPhoneBookIndex> fIndex;
+    TRouterBooks fBooks;
 };

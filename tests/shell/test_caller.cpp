@@ -76,54 +76,7 @@ protected:
 
 } // namespace
 
-struct TRatingCase
-{
-    const char *fName;
-    QByteArray fNumber;
-    QByteArray fXml;
-    const char *fText;
-};
-
-class RatingAnswer : public CallerFixture, public testing::WithParamInterface<TRatingCase>
-{};
-
-TEST_P(RatingAnswer, BecomesTheCallerInformation)
-{
-    fRating.SetResponse(GetParam().fNumber, TWebResponse::Text(GetParam().fXml, "text/xml"));
-    const std::optional<QString> text = Form().Calls().xml_auslesen(QString::fromLatin1(GetParam().fNumber));
-    ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(*text, QString::fromUtf8(GetParam().fText));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RatingAnswer,
-    testing::Values(
-        TRatingCase {"Complete", "0301234567",
-                     TRatingSim::Xml({"+49 30 1234567", "2", "Berlin", "Deutschland", {{"Privat", "0"}}}),
-                     "Telefonummer: +49 30 1234567 SCORE: 2 seriös\r\nTelefonbuch: Tante Erna\r\n Ort: Berlin "
-                     "Land: Deutschland Anrufer Name: Privat Firma: Nein"},
-        TRatingCase {"NeutralCompany", "0891", TRatingSim::Xml({"089 1", "6", "München", "", {{"Firma X", "1"}}}),
-                     "Telefonummer: 089 1 SCORE: 6 neutral\r\n Ort: München Anrufer Name: Firma X Firma: Ja"},
-        TRatingCase {"Dubious", "0170", TRatingSim::Xml({"0170", "9", "", "Deutschland", {}}),
-                     "Telefonummer: 0170 SCORE: 9 unseriös Land: Deutschland"},
-        TRatingCase {"TenCountsAsOne", "0170", TRatingSim::Xml({"0170", "10", "", "", {}}),
-                     "Telefonummer: 0170 SCORE: 10 seriös"},
-        TRatingCase {"ScoreZeroHasNoWord", "0170", TRatingSim::Xml({"0170", "0", "", "", {}}), "Telefonummer: 0170"},
-        TRatingCase {"NoScoreElement", "0170", "<r><normalizedNumber>0170</normalizedNumber></r>",
-                     "Telefonummer: 0170"},
-        TRatingCase {"EmptyAnswerElement", "0170", "<r/>", "Telefonummer: "},
-        TRatingCase {"AnyOtherCompanyTextIsYes", "0170", TRatingSim::Xml({"0170", "", "", "", {{"", "false"}}}),
-                     "Telefonummer: 0170 Firma: Ja"},
-        TRatingCase {"OnlyTheFirstCaller", "0170",
-                     TRatingSim::Xml({"0170", "", "", "", {{"Erster", "0"}, {"Zweiter", "1"}}}),
-                     "Telefonummer: 0170 Anrufer Name: Erster Firma: Nein"},
-        TRatingCase {"InternationalFormIsNotInThePhoneBook", "+4930999", TRatingSim::Xml({"x", "", "", "", {}}),
-                     "Telefonummer: x"},
-        TRatingCase {
-            "RootNameDoesNotMatter", "0170",
-            "<?xml version=\"1.0\"?><anything><score>3</score><location>Ulm &amp; Neu-Ulm</location></anything>",
-            "Telefonummer:  SCORE: 3 seriös\r\n Ort: Ulm & Neu-Ulm"}),
-    [](const testing::TestParamInfo<TRatingCase> &aInfo) { return std::string(aInfo.param.fName); });
+// the answer's texts are tested with the rating service in tests/callers
 
 TEST_F(CallerFixture, RequestCarriesTheNumberAsOneEncodedPathPiece)
 {

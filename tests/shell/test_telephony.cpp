@@ -147,7 +147,7 @@ TEST_F(Telephony, KeepsTheLastBooksWhenTheRouterRefuses)
         StartWithBooks();
         fForm.reset();
     }
-    ASSERT_TRUE(QFileInfo::exists(fHome.filePath(shell::kRouterBooksFile)));
+    ASSERT_TRUE(QFileInfo::exists(fHome.filePath(callers::kRouterBooksFile)));
 
     // the password changed on the router, not yet in the keyring
     fTr64->SetUser(kUser, "neu");
@@ -402,7 +402,7 @@ TEST_F(Telephony, ReadingEndsAtTheOverallTimeAndKeepsWhatCame)
               QStringLiteral("Telefonbücher des Routers gelesen: 0 Kontakte in ") + QString::number(read)
                   + (read == 1 ? QStringLiteral(" Buch") : QStringLiteral(" Büchern")));
     const QList<TRouterPhoneBook> kept = router::ReadRouterPhoneBooks(
-        ReadFileBytes(fHome.filePath(shell::kRouterBooksFile)), QStringLiteral("der gespeicherten Bücher"));
+        ReadFileBytes(fHome.filePath(callers::kRouterBooksFile)), QStringLiteral("der gespeicherten Bücher"));
     EXPECT_EQ(kept.size(), read);
 }
 
@@ -429,7 +429,7 @@ TEST_F(Telephony, NameThatTurnsTheWritingIsShownWithAMark)
         << balloons.first().value(QStringLiteral("text")).toString().toStdString();
     EXPECT_FALSE(fWindow.Lines().join(u'\n').contains(u'\u202E'));
     // the router's books are kept as they came
-    EXPECT_TRUE(ReadFileBytes(fHome.filePath(shell::kRouterBooksFile)).contains("Rechnung\xE2\x80\xAEgnp.exe"));
+    EXPECT_TRUE(ReadFileBytes(fHome.filePath(callers::kRouterBooksFile)).contains("Rechnung\xE2\x80\xAEgnp.exe"));
 
     // the local phone book's names likewise (the file in UTF-8, an isolate and a zero-width
     // space in the name)

@@ -28,7 +28,8 @@ namespace {
 const QStringList kCommands = {QStringLiteral("info"),       QStringLiteral("status"),    QStringLiteral("login"),
                                QStringLiteral("phonebook"),  QStringLiteral("ringblock"), QStringLiteral("reconnect"),
                                QStringLiteral("selftest"),   QStringLiteral("dial"),      QStringLiteral("hangup"),
-                               QStringLiteral("phonebooks"), QStringLiteral("calls"),     QStringLiteral("trust")};
+                               QStringLiteral("phonebooks"), QStringLiteral("calls"),     QStringLiteral("trust"),
+                               QStringLiteral("lookup")};
 
 // the commands that go over TR-064 (over TLS on the security port when the router names one)
 const QStringList kTr64Commands = {QStringLiteral("dial"), QStringLiteral("hangup"), QStringLiteral("phonebooks"),
@@ -234,7 +235,8 @@ const QString kUpnpOffReason =
 
 TBoxCommand::TBoxCommand(const QString &aSettingsFile, const QProcessEnvironment &aEnvironment,
                          const TFritzBoxLimits &aLimits)
-    : fEnvironment(aEnvironment)
+    : fSettingsFile(aSettingsFile)
+    , fEnvironment(aEnvironment)
     , fLimits(aLimits)
     , fTrustFile(QFileInfo(aSettingsFile).absolutePath() + u'/' + QLatin1String(router::kTr64TrustFileName))
 {
@@ -277,6 +279,9 @@ QString TBoxCommand::Usage()
                           "                                 der letzten N Tage\n"
                           "  trust                          das TLS-Zertifikat des Routers zeigen und ihm\n"
                           "                                 vertrauen (nach dem Neueinrichten des Routers)\n"
+                          "  lookup NUMMER [--rating]       wer NUMMER ist: lokales Telefonbuch, dann die\n"
+                          "                                 Telefonbücher des Routers; --rating fragt auch\n"
+                          "                                 den Bewertungsdienst\n"
                           "\n"
                           "Host und Ports kommen aus IP, webport und soapport in fritz_config.cfg im\n"
                           "Programmordner, sonst gelten fritz.box, 80 und 49000. Das Passwort kommt aus der\n"
@@ -368,6 +373,8 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
             fJson = true;
         } else if (option == QLatin1String("--missed") && !hasValue) {
             fMissed = true;
+        } else if (option == QLatin1String("--rating") && !hasValue) {
+            fRating = true;
         } else if ((option == QLatin1String("--help") || option == QLatin1String("-h")) && !hasValue) {
             fHelp = true;
         } else if (option == QLatin1String("--version") && !hasValue) {
@@ -404,15 +411,16 @@ TBoxExit TBoxCommand::Run(const QStringList &aArguments)
                     (fCommand.isEmpty() ? QStringLiteral("kein Befehl angegeben")
                                         : QStringLiteral("unbekannter Befehl ") + fCommand)
                         + QStringLiteral(" (tonwacht-box --help zeigt alle Befehle)"));
-    const bool takesArguments = fCommand == QLatin1String("ringblock") || fCommand == QLatin1String("dial");
+    const bool takesNumber = fCommand == QLatin1String("dial") || fCommand == QLatin1String("lookup");
+    const bool takesArguments = fCommand == QLatin1String("ringblock") || takesNumber;
     if ((!takesArguments && !fCommandArguments.isEmpty())
         || (!fExportFile.isEmpty() && fCommand != QLatin1String("phonebook"))
-        || ((fMissed || fDays > 0) && fCommand != QLatin1String("calls")))
+        || ((fMissed || fDays > 0) && fCommand != QLatin1String("calls"))
+        || (fRating && fCommand != QLatin1String("lookup")))
         return Fail(TBoxExit::Usage, QStringLiteral("unerwartete Argumente für ") + fCommand);
-    if (fCommand == QLatin1String("dial")
-        && (fCommandArguments.size() != 1 || !IsDialNumber(fCommandArguments.first())))
+    if (takesNumber && (fCommandArguments.size() != 1 || !IsDialNumber(fCommandArguments.first())))
         return Fail(TBoxExit::Usage,
-                    QStringLiteral("dial erwartet eine Nummer aus Ziffern, * und # (höchstens ")
+                    fCommand + QStringLiteral(" erwartet eine Nummer aus Ziffern, * und # (höchstens ")
                         + QString::number(kMaxDialDigits) + QStringLiteral(" Zeichen)"));
     // a settings file that is there but cannot be read would send the command to the
     // default router
@@ -488,6 +496,8 @@ TBoxExit TBoxCommand::Execute()
         return Tr64();
     if (fCommand == QLatin1String("trust"))
         return Trust();
+    if (fCommand == QLatin1String("lookup"))
+        return Lookup();
 
     // the ring block settings are checked before the router hears of them
     if (fCommand == QLatin1String("ringblock") && !fCommandArguments.isEmpty()) {

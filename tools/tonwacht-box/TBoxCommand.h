@@ -85,6 +85,8 @@ private:
     TBoxExit Calls(TTr64Client &aClient);
     /// trust: the router's current TLS certificate shown and trusted.
     TBoxExit Trust();
+    /// lookup: who a number is (in TLookupCommand.cpp).
+    TBoxExit Lookup();
     /// The values status and info read over TR-064 when the router's UPnP status information
     /// is off: an exit status when the run ends here (a password file that cannot be read, a
     /// refused login), nothing otherwise; without a password nothing is asked.
@@ -104,6 +106,7 @@ private:
     /// Notes once per run that the router's actions go over plain HTTP, as it offers no TLS.
     void NotePlain();
 
+    QString fSettingsFile;
     QProcessEnvironment fEnvironment;
     TFritzBoxLimits fLimits;
     router::TListLimits fListLimits;
@@ -128,7 +131,8 @@ private:
     QString fExportFile;
     QString fCountry = QStringLiteral("49");
     bool fMissed = false;
-    int fDays = 0; ///< calls of the last fDays days; 0: all
+    bool fRating = false; ///< lookup asks the rating service too
+    int fDays = 0;        ///< calls of the last fDays days; 0: all
     const TClock *fClock = nullptr;
     QString fCommand;
     QStringList fCommandArguments;

@@ -5,7 +5,7 @@
 //
 // Commands: info, status, login, phonebook [--export FILE] [--country CC],
 // ringblock [on HH:MM HH:MM | off], reconnect, selftest, dial NUMBER, hangup, phonebooks,
-// calls [--missed] [--days N], trust. See --help.
+// calls [--missed] [--days N], trust, lookup NUMBER [--rating]. See --help.
 
 #include <cstdio>
 

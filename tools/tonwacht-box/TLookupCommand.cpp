@@ -1,0 +1,174 @@
+#include "TLookupCommand.h"
+
+#include <utility>
+
+#include <QFileInfo>
+
+#include "TCallerLookup.h"
+#include "TError.h"
+#include "TIniFile.h"
+#include "TLocalPhoneBook.h"
+#include "TRatingService.h"
+#include "TReport.h"
+#include "TRouterBooks.h"
+#include "TRouterTelephony.h"
+#include "TSettings.h"
+#include "TTr64Client.h"
+
+namespace {
+
+TReport RatingReport(const TRatedCaller &aRated)
+{
+    const TRatingFields &fields = aRated.Fields;
+    TReport report;
+    report.Add(QStringLiteral("Number"), fields.fNormalizedNumber)
+        .Add(QStringLiteral("Score"), fields.fScore)
+        .Add(QStringLiteral("Verdict"), aRated.ScoreWord)
+        .Add(QStringLiteral("Location"), fields.fLocation)
+        .Add(QStringLiteral("Country"), fields.fCountry)
+        .Add(QStringLiteral("CallerName"), fields.fCallerName);
+    // read as the caller information reads it: "0…" is no company, any other text is one
+    if (fields.fCompany.isEmpty())
+        report.AddNull(QStringLiteral("Company"));
+    else
+        report.Add(QStringLiteral("Company"), !fields.fCompany.startsWith(u'0'));
+    return report.Add(QStringLiteral("Info"), aRated.Text)
+        .Add(QStringLiteral("Picture"),
+             aRated.Picture.isEmpty() ? std::nullopt : std::optional<QString>(aRated.Picture));
+}
+
+std::optional<QString> NameOf(const TCallerName &aName, const QString &aField)
+{
+    if (!aName.Found())
+        return std::nullopt;
+    return aField;
+}
+
+} // namespace
+
+namespace boxcmd {
+
+TLookupCommand::TLookupCommand(TLookupContext aContext)
+    : fContext(std::move(aContext))
+{
+}
+
+QString TLookupCommand::BesideSettings(const QString &aName) const
+{
+    return QFileInfo(fContext.SettingsFile).absolutePath() + u'/' + aName;
+}
+
+TBoxExit TLookupCommand::Run(const QString &aNumber, bool aRating, TReport &aReport)
+{
+    const TIniFile settings(fContext.SettingsFile);
+    const TLocalPhoneBook local(BesideSettings(callers::kPhoneBookFile));
+    TRouterBooks routerBooks(settings.ReadString(TSettings::kSection, TSettings::kVorwahl, QString()));
+    TCallerLookup lookup;
+    lookup.Add(local).Add(routerBooks);
+
+    // a book that cannot be read counts as empty, as in the window, which names it in its log
+    const QString problem = local.Problem();
+    if (!problem.isEmpty())
+        fContext.Note(problem);
+    // the router is asked only when the own book does not know the number
+    if (!local.Lookup(aNumber)) {
+        if (const std::optional<TBoxExit> end = LoadRouterBooks(routerBooks))
+            return *end;
+    }
+    TCallerName name = lookup.Find(aNumber);
+
+    std::optional<TRatedCaller> rated;
+    const TRatingService rating(callers::RatingAccountOf(settings));
+    if (aRating) {
+        QString failure;
+        try {
+            // the book's name goes into the caller information, as in the window
+            rated = rating.Rate(aNumber, name.Name, &failure);
+            if (!rated)
+                fContext.Note(QStringLiteral("Bewertung nicht abgefragt: ") + failure);
+        } catch (const TError &error) {
+            fContext.Note(QStringLiteral("Bewertung nicht gelesen: ") + error.Message());
+        }
+        if (!name.Found() && rated) {
+            if (const std::optional<QString> caller = TRatingService::CallerName(*rated))
+                name = {*caller, rating.Title()};
+        }
+    }
+
+    aReport.Add(QStringLiteral("Number"), aNumber)
+        .Add(QStringLiteral("Name"), NameOf(name, name.Name))
+        .Add(QStringLiteral("Source"), NameOf(name, name.Source));
+    if (aRating) {
+        if (rated)
+            aReport.Add(QStringLiteral("Rating"), RatingReport(*rated));
+        else
+            aReport.AddNull(QStringLiteral("Rating"));
+    }
+    if (name.Found())
+        return TBoxExit::Done;
+    fContext.Note(QStringLiteral("keine Quelle kennt die Nummer ") + aNumber);
+    return TBoxExit::Failed;
+}
+
+std::optional<TBoxExit> TLookupCommand::LoadRouterBooks(TRouterBooks &aBooks)
+{
+    QString password;
+    bool have = false;
+    if (!fContext.Password(password, have))
+        return TBoxExit::Usage;
+    if (have) {
+        try {
+            TTr64Client client(fContext.Address.Host, fContext.Address.SoapPort, fContext.User, password,
+                               fContext.TrustFile, fContext.Exchange);
+            client.SetPlainNotice(fContext.PlainNotice);
+            QStringList notes;
+            const QList<TRouterPhoneBook> books = router::FetchPhoneBooks(client, notes, fContext.Lists);
+            for (const QString &note : std::as_const(notes))
+                fContext.Note(QStringLiteral("Telefonbücher des Routers: ") + note);
+            aBooks.Use(books);
+            return std::nullopt;
+        } catch (const TTr64Error &error) {
+            fContext.Note(QStringLiteral("Telefonbücher des Routers nicht gelesen: ") + router::Tr64FailureText(error)
+                          + QStringLiteral(" Die gespeicherten werden genommen."));
+        } catch (const TError &error) {
+            fContext.Note(QStringLiteral("Telefonbücher des Routers nicht gelesen: ") + error.Message()
+                          + QStringLiteral(" Die gespeicherten werden genommen."));
+        }
+    }
+    // without the router: the books the window kept when it last read them
+    try {
+        aBooks.LoadKept(BesideSettings(callers::kRouterBooksFile));
+    } catch (const TError &error) {
+        fContext.Note(QStringLiteral("Gespeicherte Telefonbücher des Routers: ") + error.Message());
+    }
+    return std::nullopt;
+}
+
+} // namespace boxcmd
+
+// the command's place in the run: its context from the options, its report printed as the
+// other commands' are
+TBoxExit TBoxCommand::Lookup()
+{
+    boxcmd::TLookupContext context;
+    context.SettingsFile = fSettingsFile;
+    context.Address = fAddress;
+    context.User = fUser;
+    context.TrustFile = fTrustFile;
+    context.Exchange = fLimits.Exchange;
+    context.Lists = fListLimits;
+    context.Password = [this](QString &aPassword, bool &aHave) {
+        if (!FindPassword())
+            return false;
+        aPassword = fPassword;
+        aHave = fHavePassword;
+        return true;
+    };
+    context.Note = [this](const QString &aText) { Note(aText); };
+    context.PlainNotice = [this] { NotePlain(); };
+    TReport report;
+    const TBoxExit exit = boxcmd::TLookupCommand(std::move(context)).Run(fCommandArguments.first(), fRating, report);
+    if (exit != TBoxExit::Usage)
+        Print(report);
+    return exit;
+}
