@@ -60,7 +60,7 @@ QString Usage();
 /// "Tonwacht " and the version of the build, with a line break.
 QString VersionLine();
 
-/// The program's version number, as the package gives it ("1.5.0").
+/// The program's version number: the project version of the build ("1.5").
 QString VersionNumber();
 
 /// The line written to standard error when no display is found (without line break).

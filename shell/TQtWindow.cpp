@@ -88,7 +88,7 @@ TQtWindow::TQtWindow()
                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(ctl::Form1);
-    setWindowTitle(QString::fromUtf8(shell::kWindowCaption));
+    setWindowTitle(shell::WindowCaption());
     setWindowIcon(ProgramIcon());
     QFont tahoma(QStringLiteral("Tahoma"), 8);
     tahoma.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});

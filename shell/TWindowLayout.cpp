@@ -1,5 +1,7 @@
 #include "TWindowLayout.h"
 
+#include "TCommandLine.h"
+
 namespace shell {
 
 const QList<TControlSpec> &WindowControls()
@@ -109,3 +111,8 @@ const QList<QString> &FocusOrder()
 }
 
 } // namespace shell
+
+QString shell::WindowCaption()
+{
+    return QStringLiteral("Tonwacht ") + VersionNumber() + QStringLiteral(" für Kabel und DSL");
+}

@@ -12,8 +12,8 @@ namespace shell {
 /// The main window's fixed client area.
 inline constexpr QSize kClientSize(541, 581);
 
-/// Caption of the main window.
-inline const char *const kWindowCaption = "Tonwacht 1.5 für Kabel und DSL";
+/// Caption of the main window: "Tonwacht <version> für Kabel und DSL", the version of the build.
+QString WindowCaption();
 
 /// Application title: the caption of information and error boxes.
 inline const char *const kApplicationTitle = "Tonwacht";

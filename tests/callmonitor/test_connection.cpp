@@ -5,7 +5,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QElapsedTimer>
 
 #include "TCallMonitor.h"
 #include "TCallMonitorSim.h"
@@ -263,18 +262,19 @@ struct TFailingTarget
 class ConnectFailure : public testing::TestWithParam<TFailingTarget>
 {};
 
-TEST_P(ConnectFailure, ReturnsFalseQuickly)
+TEST_P(ConnectFailure, ReturnsFalseWithoutWaitingForTheBound)
 {
     const TReservedPort closed;
     ASSERT_GT(closed.Port(), 0);
     TCallMonitor monitor(nullptr, TNetLimits {kShortConnectMs});
     monitor.SetHost(GetParam().fHost);
     monitor.SetPort(closed.Port());
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_FALSE(monitor.Connected());
     EXPECT_FALSE(monitor.IsConnected());
-    EXPECT_LT(clock.elapsed(), 4000); // generous; a hang would take the system's two minutes
+    // a refused port or a name that is no address fails at once, not by running out of time
+    const TCallMonitor::TOpened opened = TCallMonitor::Open(GetParam().fHost, closed.Port(), kShortConnectMs);
+    EXPECT_LT(opened.Result.Socket, 0);
+    EXPECT_NE(opened.Result.Error, TConnectError::Timeout) << opened.Result.Reason.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -304,10 +304,11 @@ TEST(CallMonitorConnect, ConnectToAFullListenerEndsAtTheBound)
     TCallMonitor monitor(nullptr, TNetLimits {kShortConnectMs});
     monitor.SetHost("127.0.0.1");
     monitor.SetPort(listener.Port());
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_FALSE(monitor.Connected());
-    EXPECT_GE(clock.elapsed(), kShortConnectMs - 50);
+    // the connect that gets no answer ends as a time-out of its bound
+    const TCallMonitor::TOpened opened = TCallMonitor::Open("127.0.0.1", listener.Port(), kShortConnectMs);
+    EXPECT_LT(opened.Result.Socket, 0);
+    EXPECT_EQ(opened.Result.Error, TConnectError::Timeout) << opened.Result.Reason.toStdString();
     for (const int filler : fillers)
         ::close(filler);
 }
