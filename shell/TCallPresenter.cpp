@@ -14,7 +14,6 @@
 #include "TRouterBooks.h"
 #include "TShellLog.h"
 #include "TShellOpen.h"
-#include "TTelephony.h"
 #include "TTextFile.h"
 #include "TTextFormat.h"
 #include "TUrlEncode.h"
@@ -27,10 +26,10 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
 
-TCallPresenter::TCallPresenter(TWindowContext &aContext, const TTelephony &aTelephony, QObject *aParent)
+TCallPresenter::TCallPresenter(TWindowContext &aContext, const TRouterBooks &aRouterBooks, QObject *aParent)
     : QObject(aParent)
     , fContext(aContext)
-    , fTelephony(aTelephony)
+    , fRouterBooks(aRouterBooks)
 {
 }
 
@@ -154,7 +153,7 @@ void TCallPresenter::Finish(const std::function<void()> &aDrain)
 
 TCallPresenter::TSources TCallPresenter::Sources() const
 {
-    return {fLocalBook, &fTelephony.Books(), fContext.Running().Action.Vorwahl};
+    return {fLocalBook, &fRouterBooks, fContext.Running().Action.Vorwahl};
 }
 
 TRatingService TCallPresenter::RatingService() const

@@ -15,7 +15,6 @@
 
 class TRatingService;
 class TRouterBooks;
-class TTelephony;
 class TWindowContext;
 
 /// The way of a call event through the window, in the order the events came: the call
@@ -32,8 +31,8 @@ public:
     /// Longest caller information shown in anruferInfo; the balloon cuts it further.
     static constexpr int kCallerInfoMax = 4096;
 
-    /// aTelephony names callers from the router's phone books.
-    TCallPresenter(TWindowContext &aContext, const TTelephony &aTelephony, QObject *aParent = nullptr);
+    /// aRouterBooks name callers the local phone book does not know; they outlive the jobs.
+    TCallPresenter(TWindowContext &aContext, const TRouterBooks &aRouterBooks, QObject *aParent = nullptr);
 
     /// Presents one call monitor event; an error is shown in the error box. The caller
     /// information of a ring is the rating's text or, when the rating brings nothing, the
@@ -87,7 +86,7 @@ private:
     struct TSources
     {
         TLocalPhoneBook Local;
-        const TRouterBooks *Router = nullptr; ///< the telephony's; it outlives the jobs
+        const TRouterBooks *Router = nullptr; ///< outlives the jobs
         QString AreaCode;
     };
 
@@ -108,7 +107,7 @@ private:
     void Datenbank(const QString &aDatum, const QString &aMeine, const QString &aZiel);
 
     TWindowContext &fContext;
-    const TTelephony &fTelephony;
+    const TRouterBooks &fRouterBooks;
     std::deque<TQueuedCall> fCalls;
     bool fCallRunning = false;
     std::optional<TQueuedCall> fRatingAwaited; ///< the RING whose rating is being asked for

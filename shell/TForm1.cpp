@@ -130,7 +130,7 @@ TForm1::TForm1(TMainView &aView, const QStringList &aArguments, const TFormLimit
             form->fContext->Log(aLine);
     };
     fTelephony = std::make_unique<TTelephony>(*fJobs, *secrets, *fLimits.Clock, exchange, fLimits.Lists, log);
-    fCalls = std::make_unique<TCallPresenter>(*fContext, *fTelephony);
+    fCalls = std::make_unique<TCallPresenter>(*fContext, fTelephony->Books());
     fLink = std::make_unique<TMonitorLink>(*fContext, *fCalls);
     fLink->OnRestored = [this](const QDateTime &aLostSince) { AnnounceMissedCalls(aLostSince); };
     fPanel = std::make_unique<TRouterPanel>(*fContext, *fTelephony);

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include "TFormFixture.h"
 #include "TFritzBox.h"
 #include "TRouterPages.h"
+#include "TTr64Sim.h"
 #include "TWaitFor.h"
 
 namespace {
@@ -79,6 +82,45 @@ TEST_F(StartupRouterObject, UpnpStatusSwitchedOffLeavesTheFieldsEmptyWithoutABox
     EXPECT_TRUE(form.Fritzbox()->DSL().LinkType.isEmpty());
     EXPECT_TRUE(form.Fritzbox()->DescriptionNotFound());
     EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("\"op\":\"box\"")).isEmpty())
+        << fWindow.Lines().join(u'\n').toStdString();
+}
+
+TEST_F(StartupRouterObject, UpnpStatusSwitchedOffGivesTheTrafficOverTr64)
+{
+    // the router speaks TR-064 on its SOAP port, and the password is in the keyring
+    TTr64Sim tr64(fSoap, "admin", "geheim");
+    WriteConfig(RouterSettings() + "soapport=" + QByteArray::number(fSoap.Port()) + "\r\nbenutzer=admin\r\n");
+    fSecrets.fSecrets.insert(QStringLiteral("router:127.0.0.1"), QStringLiteral("geheim"));
+    fPages.SetUpnpStatus(false);
+    TForm1 &form = MakeForm();
+    StartUp(form);
+    ASSERT_TRUE(WaitFor([&form] { return form.Fritzbox() != nullptr; }));
+    ASSERT_TRUE(form.Fritzbox()->DescriptionNotFound());
+    // the access type comes from GetAddonInfos over TR-064
+    ASSERT_TRUE(
+        WaitFor([this] { return !fWindow.Lines().filter(QStringLiteral("WANAccessType: DSL")).isEmpty(); }, 10000))
+        << fWindow.Lines().join(u'\n').toStdString();
+    EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("\"op\":\"box\"")).isEmpty())
+        << fWindow.Lines().join(u'\n').toStdString();
+    EXPECT_TRUE(QFile::exists(fHome.filePath(QStringLiteral("verbrauch.txt"))));
+}
+
+TEST_F(StartupRouterObject, WithoutAPasswordTheTrafficStaysEmptyAndNothingIsSaid)
+{
+    TTr64Sim tr64(fSoap, "admin", "geheim");
+    fPages.SetUpnpStatus(false);
+    TForm1 &form = MakeForm();
+    StartUp(form);
+    ASSERT_TRUE(WaitFor([&form] { return form.Fritzbox() != nullptr; }));
+    // the keyring's answer was queued when the router object came; a step queued after it
+    // runs once that answer is handled
+    bool handled = false;
+    QTimer::singleShot(0, [&handled] { handled = true; });
+    ASSERT_TRUE(WaitFor([&handled] { return handled; }));
+    for (const TWebRequest &request : fSoap.Requests())
+        EXPECT_FALSE(request.Raw.contains("urn:dslforum-org:service:WANCommonInterfaceConfig"));
+    EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("WANAccessType: ")).filter(QStringLiteral("DSL")).isEmpty());
+    EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("TR-064")).isEmpty())
         << fWindow.Lines().join(u'\n').toStdString();
 }
 
