@@ -292,11 +292,6 @@ void TTelephony::NotePlain(const QString &aHost, bool aPlain)
     fLog(QString::fromUtf8(router::kTr64PlainNotice));
 }
 
-QString TTelephony::NameFor(const QString &aNumber, const QString &aAreaCode) const
-{
-    return fBooks.NameFor(aNumber, aAreaCode);
-}
-
 void TTelephony::Stop()
 {
     fStopped = true;

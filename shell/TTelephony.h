@@ -102,14 +102,11 @@ public:
     /// Reads the router's phone books now; one that fails keeps the books in use. Nothing
     /// before Start.
     void RefreshPhoneBooks();
+    /// The router's books in use, as a caller source (callers::kRouterBooksFile keeps them).
+    /// Safe on any thread.
+    const TRouterBooks &Books() const { return fBooks; }
     /// Whether a reading of the phone books is under way.
     bool Refreshing() const { return fRefreshing; }
-
-    /// The name the router's books give aNumber with the area code aAreaCode; empty when none.
-    /// Safe on any thread.
-    QString NameFor(const QString &aNumber, const QString &aAreaCode) const;
-    /// The router's books in use, as a caller source (callers::kRouterBooksFile keeps them).
-    const TRouterBooks &Books() const { return fBooks; }
 
     /// Reads the call list and hands aFound the missed calls not seen yet, then counts them as
     /// seen; aLiveSince as for FindMissedCalls. aFound is not called when there are none or
