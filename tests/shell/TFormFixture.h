@@ -24,6 +24,22 @@
 #include "TWebSim.h"
 #include "TWindowContext.h"
 
+/// Every wait of the window's logic short, for tests on loopback, with aClock as its clock.
+inline TFormLimits ShortFormLimits(const TClock &aClock)
+{
+    TFormLimits limits;
+    limits.SecondMs = 1;
+    limits.FirstReconnectMs = 50;
+    limits.MaxReconnectMs = 200;
+    limits.ConnectMs = 300;
+    limits.PageConnectMs = 300;
+    limits.PageTotalMs = 1000;
+    limits.RatingConnectMs = 300;
+    limits.RatingTotalMs = 1000;
+    limits.Clock = &aClock;
+    return limits;
+}
+
 /// A program folder in a temporary directory, a simulated router and the window logic
 /// behind a recording window, with every wait shortened.
 class TFormFixture : public testing::Test
@@ -91,19 +107,10 @@ protected:
         "<j:Lang>de</j:Lang>\n<j:Annex>B</j:Annex>\n<j:Lab/>\n<j:Country>049</j:Country>\n"
         "<j:Flag>mesh_master</j:Flag>\n</j:BoxInfo>\n";
 
-    /// Every wait short, and the test clock.
+    /// Every wait short, the test clock and the test keyring.
     TFormLimits ShortLimits() const
     {
-        TFormLimits limits;
-        limits.SecondMs = 1;
-        limits.FirstReconnectMs = 50;
-        limits.MaxReconnectMs = 200;
-        limits.ConnectMs = 300;
-        limits.PageConnectMs = 300;
-        limits.PageTotalMs = 1000;
-        limits.RatingConnectMs = 300;
-        limits.RatingTotalMs = 1000;
-        limits.Clock = &fClock;
+        TFormLimits limits = ShortFormLimits(fClock);
         limits.Secrets = &fSecrets;
         return limits;
     }

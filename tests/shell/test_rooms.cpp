@@ -11,6 +11,7 @@
 #include "TCallPresenter.h"
 #include "TCallerInfo.h"
 #include "TClock.h"
+#include "TFormFixture.h"
 #include "TJobs.h"
 #include "TJsonWindow.h"
 #include "TMemorySecrets.h"
@@ -49,21 +50,6 @@ protected:
 
     void TearDown() override { qunsetenv("TONWACHT_HOME"); }
 
-    static TFormLimits ShortLimits(const TClock &aClock)
-    {
-        TFormLimits limits;
-        limits.SecondMs = 1;
-        limits.FirstReconnectMs = 50;
-        limits.MaxReconnectMs = 200;
-        limits.ConnectMs = 300;
-        limits.PageConnectMs = 300;
-        limits.PageTotalMs = 1000;
-        limits.RatingConnectMs = 300;
-        limits.RatingTotalMs = 3000;
-        limits.Clock = &aClock;
-        return limits;
-    }
-
     /// The place of the first recorded operation that holds aText; -1 when none does.
     qsizetype Place(const QString &aText) const
     {
@@ -96,7 +82,7 @@ protected:
     TWebSim fWeb;
     TRatingSim fRating {fWeb};
     TTestClock fClock {QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9))};
-    TFormLimits fLimits = ShortLimits(fClock);
+    TFormLimits fLimits = ShortFormLimits(fClock);
     TRecordingWindow fWindow;
     TRouterBooks fBooks;
     TJobs fJobs {2};
@@ -196,6 +182,7 @@ TEST_F(MonitorLink, HandsCallsOnAndTellsALostConnectionOnceUntilItIsBack)
     ASSERT_TRUE(fLink.CallMonitor()->IsConnected());
     EXPECT_GE(Place(QStringLiteral("verbunden mit 127.0.0.1")), 0);
 
+    ASSERT_TRUE(WaitFor([this] { return fRouter.ClientCount() == 1; }));
     fRouter.Broadcast("12.12.26 20:36:20;DISCONNECT;0;125;");
     ASSERT_TRUE(WaitFor([this] { return Count(QStringLiteral("\"title\":\"Telefon Info\"")) == 1; }));
 
