@@ -168,13 +168,13 @@ TRatingService TCallPresenter::RatingService() const
 
 QString TCallPresenter::PhoneBookName(const TSources &aSources, const QString &aNummer)
 {
-    const QString local = aSources.Local.Lookup(aNummer).value_or(QString());
+    QString local = aSources.Local.Lookup(aNummer).value_or(QString());
     if (!local.isEmpty() || aNummer.isEmpty()) {
         qCDebug(LogShell).noquote() << "local phone book:" << platform::LogNumber(aNummer) << "is"
                                     << (local.isEmpty() ? QStringLiteral("nobody") : platform::LogName(local));
         return local;
     }
-    const QString router = aSources.Router->NameFor(aNummer, aSources.AreaCode);
+    QString router = aSources.Router->NameFor(aNummer, aSources.AreaCode);
     qCDebug(LogShell).noquote() << "router's phone books:" << platform::LogNumber(aNummer) << "is"
                                 << (router.isEmpty() ? QStringLiteral("nobody") : platform::LogName(router));
     return router;

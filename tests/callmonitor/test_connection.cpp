@@ -5,7 +5,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-
 #include "TCallMonitor.h"
 #include "TCallMonitorSim.h"
 #include "TReservedPort.h"
