@@ -23,6 +23,8 @@ inline const QString kTellowsPartner = QStringLiteral("tellows_partner");
 inline const QString kTellowsApiKey = QStringLiteral("tellows_apikey");
 inline const QString kBenachrichtigung = QStringLiteral("benachrichtigung");
 inline const QString kBewertung = QStringLiteral("bewertung");
+/// Minutes between two readings of the traffic counters; 0 reads them only at the start.
+inline const QString kTrafficMinuten = QStringLiteral("traffic_minuten");
 /// The user name of the router's login, for routers set up with user names; its password
 /// lives in the desktop's keyring, never in this file.
 inline const QString kBenutzer = QStringLiteral("benutzer");
@@ -40,5 +42,8 @@ inline const QString kDefaultTellowsApiKey = QStringLiteral("wq7mzt2pxb");
 inline constexpr int kDefaultBenachrichtigung = 1;
 /// 1: incoming callers are rated by the rating service; 0: no rating request.
 inline constexpr int kDefaultBewertung = 1;
+inline constexpr int kDefaultTrafficMinuten = 5;
+/// Longest period of the traffic refresh: a day.
+inline constexpr int kMaxTrafficMinuten = 1440;
 
 } // namespace TSettings

@@ -218,7 +218,7 @@ void TForm1::SetUpTimers()
         fContext->SetSettings(settings);
     }
     fLink->SetWatchdog(fContext->Settings().bleib_online);
-    fPanel->SetUpRefresh();
+    fPanel->SetUpRefresh(fContext->Settings().traffic_minuten);
 }
 
 void TForm1::FormCreate(std::function<void()> aDone)
@@ -245,7 +245,7 @@ void TForm1::FormCreate(std::function<void()> aDone)
 void TForm1::SettingsChanged(const shell::TFormSettings &aBefore)
 {
     const shell::TFormSettings &now = fContext->Settings();
-    if (now.bleib_online != aBefore.bleib_online)
+    if (now.bleib_online != aBefore.bleib_online || now.traffic_minuten != aBefore.traffic_minuten)
         SetUpTimers();
     if (now.ip != aBefore.ip || now.port != aBefore.port)
         fLink->MoveToSettings();

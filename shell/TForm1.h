@@ -56,8 +56,8 @@ public:
     bool StartupDone() const;
     /// Reads the settings of fritz_config.cfg (see TSettingsWatcher::Read).
     void ReadSettings();
-    /// Arms the watchdog when bleib_online asks for it (at least every 30 seconds) and gives
-    /// the traffic refresh its period; the refresh stays off.
+    /// Arms the watchdog when bleib_online asks for it (at least every 30 seconds) and the
+    /// traffic refresh every traffic_minuten minutes (off at 0).
     void SetUpTimers();
     /// Ends what is pending, for the end of the program: transfers are cancelled (waited for
     /// at most kFinishWaitMs), and every call received is presented and journaled, without

@@ -20,6 +20,8 @@ struct TFormLimits
     static constexpr int kConnectMs = platform::kConnectTimeoutMs;
     /// Length of one second of the start-up pause.
     static constexpr int kSecondMs = 1000;
+    /// Length of one minute of the traffic refresh.
+    static constexpr int kMinuteMs = 60000;
     /// Bounds of the rating request.
     static constexpr int kRatingConnectMs = platform::kConnectTimeoutMs;
     static constexpr int kRatingTotalMs = platform::kHttpTotalTimeoutMs;
@@ -31,6 +33,7 @@ struct TFormLimits
     int MaxReconnectMs = kMaxReconnectMs;
     int ConnectMs = kConnectMs;
     int SecondMs = kSecondMs;
+    int MinuteMs = kMinuteMs;
     int RatingConnectMs = kRatingConnectMs;
     int RatingTotalMs = kRatingTotalMs;
     /// Threads for the blocking work (rating, start-up pages, connects, router object); 0 runs

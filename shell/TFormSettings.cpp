@@ -17,7 +17,28 @@ enum class TRange
 {
     Integer, ///< any integer of 32 bits
     Port,    ///< 1 to 65535
+    Minutes, ///< 0 to TSettings::kMaxTrafficMinuten
 };
+
+bool InRange(int aValue, TRange aRange)
+{
+    switch (aRange) {
+    case TRange::Integer:
+        return true;
+    case TRange::Port:
+        return aValue >= 1 && aValue <= 65535;
+    case TRange::Minutes:
+        return aValue >= 0 && aValue <= TSettings::kMaxTrafficMinuten;
+    }
+    return false;
+}
+
+QString RangeText(TRange aRange)
+{
+    return aRange == TRange::Port
+        ? QStringLiteral("kein Port (1–65535)")
+        : QStringLiteral("keine Minutenzahl (0–") + QString::number(TSettings::kMaxTrafficMinuten) + u')';
+}
 
 QString Value(const TIniFile &aSettings, const QString &aKey, const QString &aDefault)
 {
@@ -34,13 +55,13 @@ int ReadInteger(const TIniFile &aSettings, const QString &aKey, TRange aRange, i
         return aDefault;
     int value = 0;
     const bool number = platform::TryStrToInt(platform::StringToAnsi(text), value);
-    if (number && (aRange == TRange::Integer || (value >= 1 && value <= 65535)))
+    if (number && InRange(value, aRange))
         return value;
     // the value is the user's text: quoted as data, never as a format
     aRefused.append(QStringLiteral("Einstellung ") + aKey + u'=' + platform::ErrorExcerpt(text)
                     + QStringLiteral(" nicht übernommen: ")
-                    + (number ? QStringLiteral("kein Port (1–65535)") : QStringLiteral("keine ganze Zahl"))
-                    + QStringLiteral("; es gilt ") + QString::number(aCurrent));
+                    + (number ? RangeText(aRange) : QStringLiteral("keine ganze Zahl")) + QStringLiteral("; es gilt ")
+                    + QString::number(aCurrent));
     return aCurrent;
 }
 
@@ -62,6 +83,7 @@ TFormSettings DefaultFormSettings()
     result.ip_extern = TSettings::kDefaultIpExtern;
     result.benachrichtigung = TSettings::kDefaultBenachrichtigung != 0;
     result.bewertung = TSettings::kDefaultBewertung != 0;
+    result.traffic_minuten = TSettings::kDefaultTrafficMinuten;
     result.webport = TSettings::kDefaultWebPort;
     result.soapport = TSettings::kDefaultSoapPort;
     result.Rating = {TSettings::kDefaultTellowsHost, TSettings::kDefaultTellowsPartner,
@@ -89,6 +111,8 @@ TSettingsRead ReadFormSettings(const TIniFile &aSettings, const TFormSettings &a
     result.bewertung = ReadInteger(aSettings, TSettings::kBewertung, TRange::Integer, TSettings::kDefaultBewertung,
                                    aCurrent.bewertung ? 1 : 0, refused)
         != 0;
+    result.traffic_minuten = ReadInteger(aSettings, TSettings::kTrafficMinuten, TRange::Minutes,
+                                         defaults.traffic_minuten, aCurrent.traffic_minuten, refused);
     result.benutzer = Value(aSettings, TSettings::kBenutzer, QString()).trimmed();
     result.webport =
         ReadInteger(aSettings, TSettings::kWebPort, TRange::Port, defaults.webport, aCurrent.webport, refused);

@@ -45,6 +45,9 @@ struct TFormSettings
     bool bewertung = true;
     /// The user of the router's login (benutzer); its password is in the keyring.
     QString benutzer;
+    /// Minutes between two readings of the traffic counters (traffic_minuten, 0–1440); 0:
+    /// only at the start.
+    int traffic_minuten = 0;
     /// The router's web port and SOAP port.
     int webport = 0;
     int soapport = 0;
@@ -67,8 +70,8 @@ struct TSettingsRead
 };
 
 /// The settings as aSettings holds them: a missing key, or one without a value, gives its
-/// default. A value of an integer key that is no integer, or a port (port, webport,
-/// soapport) outside 1–65535, is refused on its own: its value in aCurrent holds, and
+/// default. A value of an integer key that is no integer, a port (port, webport,
+/// soapport) outside 1–65535, or traffic_minuten outside 0–1440, is refused on its own: its value in aCurrent holds, and
 /// Refused names it. The other values are taken.
 TSettingsRead ReadFormSettings(const TIniFile &aSettings, const TFormSettings &aCurrent);
 /// The settings as aSettings holds them, a refused value at its default.

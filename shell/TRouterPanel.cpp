@@ -1,21 +1,26 @@
 #include "TRouterPanel.h"
 
+#include <climits>
+#include <utility>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QProcess>
 #include <QStandardPaths>
 
 #include "TCodePage.h"
 #include "TError.h"
 #include "TFritzBox.h"
 #include "TJobs.h"
+#include "TLog.h"
 #include "TMainView.h"
 #include "TProgramFolder.h"
 #include "TRegularFile.h"
 #include "TSettings.h"
-#include "TShellOpen.h"
+#include "TShellLog.h"
 #include "TTelephony.h"
 #include "TTempFolder.h"
 #include "TTextFile.h"
@@ -46,9 +51,24 @@ TRouterPanel::TRouterPanel(TWindowContext &aContext, TTelephony &aTelephony, QOb
 {
     fRefresh.setInterval(0);
     connect(&fRefresh, &QTimer::timeout, this, [this] { fContext.Guarded([this] { RefreshTick(); }); });
+    fHelperWait.setSingleShot(true);
+    connect(&fHelperWait, &QTimer::timeout, this, [this] {
+        fContext.Guarded([this] {
+            HelperEnded(false,
+                        QStringLiteral("das Hilfsprogramm hat nach ") + QString::number(kHelperWaitMs / 1000)
+                            + QStringLiteral(" s nicht geendet"));
+        });
+    });
 }
 
-TRouterPanel::~TRouterPanel() = default;
+TRouterPanel::~TRouterPanel()
+{
+    if (fHelper) {
+        fHelper->disconnect(this);
+        fHelper->kill();
+        fHelper->waitForFinished(1000);
+    }
+}
 
 QString TRouterPanel::RouterUrl(const QString &aHost, const QString &aPath) const
 {
@@ -158,7 +178,7 @@ void TRouterPanel::fritzxml1_auslesen()
 TRouterPanel::TTrafficRead TRouterPanel::ReadTrafficFile()
 {
     TTrafficRead read;
-    const QString path = QDir::current().filePath(shell::kTrafficFile);
+    const QString path = TrafficFolder() + shell::kTrafficFile;
     read.Present = QFileInfo::exists(path);
     try {
         read.Xml = platform::ReadXml(ReadSmallFile(path), shell::kTrafficFile).toString(-1);
@@ -219,48 +239,148 @@ void TRouterPanel::ReadTrafficOverTr64()
 {
     fTelephony.ReadTraffic([panel = QPointer<TRouterPanel>(this)](const QMap<QString, QString> &aValues) {
         if (panel)
-            panel->fContext.Guarded([&panel, &aValues] { panel->ShowTraffic(TrafficOf(aValues)); });
+            panel->ShowWhenFree(TrafficOf(aValues));
     });
 }
 
-void TRouterPanel::StartTrafficHelper(bool aAllowSibling)
+QString TRouterPanel::TrafficFolder()
 {
+    // an installed copy keeps its files in the per-user folder, never where the desktop
+    // happened to start it
+    if (platform::ChooseProgramFolder(platform::CurrentProgramFolderInputs()).fSource
+        == TProgramFolderSource::ConfigFolder)
+        return platform::ProgramFolder();
+    return QDir::currentPath() + u'/';
+}
+
+namespace {
+
+// the sibling program: a bare name, found on the PATH or next to this program
+QString SiblingProgram()
+{
+    QString sibling = QStandardPaths::findExecutable(QStringLiteral("Pegelwerk"));
+    if (sibling.isEmpty())
+        sibling = QStandardPaths::findExecutable(QStringLiteral("Pegelwerk"), {QCoreApplication::applicationDirPath()});
+    return sibling;
+}
+
+// the first line of what a helper wrote to standard error, as its reason
+QString FirstLine(const QByteArray &aErrors)
+{
+    const QString text = QString::fromLocal8Bit(aErrors).trimmed();
+    return text.section(u'\n', 0, 0).trimmed();
+}
+
+} // namespace
+
+bool TRouterPanel::StartTrafficHelper(THelperChoice aChoice)
+{
+    // a reading under way brings the file: no second helper writes it meanwhile
+    if (fHelper)
+        return true;
     const QString script = platform::ProgramFile(QStringLiteral("Fritzbox.ps1"));
     // the command text is what the helper gets; split as the shell would, it is these two
     const QStringList arguments {QStringLiteral("-Command"), shell::TrafficHelperScript(script)};
-    if (aAllowSibling && QFileInfo::exists(platform::ProgramFile(QStringLiteral("Pegelwerk")))) {
-        // a bare name: found on the PATH, or next to this program
-        QString sibling = QStandardPaths::findExecutable(QStringLiteral("Pegelwerk"));
-        if (sibling.isEmpty())
-            sibling =
-                QStandardPaths::findExecutable(QStringLiteral("Pegelwerk"), {QCoreApplication::applicationDirPath()});
-        if (!sibling.isEmpty())
-            platform::StartDetached(sibling, arguments);
-        return;
-    }
     const QString powershell = QStandardPaths::findExecutable(QStringLiteral("pwsh"));
-    if (!powershell.isEmpty())
-        platform::StartDetached(powershell, arguments);
+    QString program;
+    if (aChoice == THelperChoice::AtStart) {
+        const bool siblingPresent = QFileInfo::exists(platform::ProgramFile(QStringLiteral("Pegelwerk")))
+            || QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/Pegelwerk"));
+        program = siblingPresent ? SiblingProgram() : powershell;
+    } else {
+        program = !powershell.isEmpty() && QFileInfo::exists(script) ? powershell : SiblingProgram();
+    }
+    if (program.isEmpty())
+        return false;
+
+    fHelper = std::make_unique<QProcess>();
+    fHelper->setProgram(program);
+    fHelper->setArguments(arguments);
+    fHelper->setWorkingDirectory(TrafficFolder());
+    fHelper->setStandardInputFile(QProcess::nullDevice());
+    fHelper->setStandardOutputFile(QProcess::nullDevice());
+    connect(fHelper.get(), &QProcess::finished, this, [this](int aCode, QProcess::ExitStatus aStatus) {
+        const bool well = aStatus == QProcess::NormalExit && aCode == 0;
+        const QString reason = FirstLine(fHelper->readAllStandardError());
+        fContext.Guarded([this, well, &reason, aCode] {
+            HelperEnded(well, reason.isEmpty() ? QStringLiteral("Status ") + QString::number(aCode) : reason);
+        });
+    });
+    connect(fHelper.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError aError) {
+        if (aError == QProcess::FailedToStart)
+            fContext.Guarded([this] { HelperEnded(false, QStringLiteral("das Hilfsprogramm startet nicht")); });
+    });
+    qCDebug(LogShell).noquote() << "traffic helper started:" << QFileInfo(program).fileName();
+    fHelper->start();
+    fHelperWait.start(kHelperWaitMs);
+    return true;
 }
 
-void TRouterPanel::SetUpRefresh()
+void TRouterPanel::HelperEnded(bool aWell, const QString &aProblem)
 {
-    fRefresh.setInterval(kTrafficPeriodMs);
+    if (!fHelper)
+        return;
+    fHelperWait.stop();
+    // the process object may be inside its own signal: it goes once the event loop runs again
+    QProcess *helper = fHelper.release();
+    helper->disconnect(this);
+    if (helper->state() != QProcess::NotRunning)
+        helper->kill();
+    helper->deleteLater();
+    if (aWell) {
+        fHelperProblem.clear();
+        ReadAndShowTraffic();
+        return;
+    }
+    qCDebug(LogShell).noquote() << "traffic helper failed:" << platform::LogText(aProblem);
+    // told once per reason: the refresh would repeat it every few minutes
+    if (aProblem != fHelperProblem) {
+        fHelperProblem = aProblem;
+        fContext.Log(QStringLiteral("Datenverbrauch nicht gelesen: ") + aProblem);
+    }
+}
+
+void TRouterPanel::ReadAndShowTraffic()
+{
+    fContext.Jobs().Run([panel = QPointer<TRouterPanel>(this)]() -> TJobs::TApply {
+        const TTrafficRead traffic = ReadTrafficFile();
+        return [panel, traffic] {
+            if (panel && traffic.Present)
+                panel->ShowWhenFree(traffic);
+        };
+    });
+}
+
+void TRouterPanel::ShowWhenFree(const TTrafficRead &aRead)
+{
+    if (fHold) {
+        fHeld = aRead;
+        return;
+    }
+    fContext.Guarded([this, &aRead] { ShowTraffic(aRead); });
+}
+
+void TRouterPanel::HoldTraffic(bool aHold)
+{
+    fHold = aHold;
+    if (!aHold && fHeld)
+        ShowWhenFree(*std::exchange(fHeld, std::nullopt));
+}
+
+void TRouterPanel::SetUpRefresh(int aMinutes)
+{
+    fRefresh.stop();
+    if (aMinutes > 0) {
+        fRefresh.setInterval(int(qMin<qint64>(qint64(aMinutes) * fContext.Limits().MinuteMs, INT_MAX)));
+        fRefresh.start();
+    }
 }
 
 void TRouterPanel::RefreshTick()
 {
-    // nothing switches the refresh on; when it runs, the helper gets a second before the file is read
-    StartTrafficHelper(false);
-    QTimer::singleShot(fContext.Limits().SecondMs, this, [this] {
-        fContext.Jobs().Run([panel = QPointer<TRouterPanel>(this)]() -> TJobs::TApply {
-            const TTrafficRead traffic = ReadTrafficFile();
-            return [panel, traffic] {
-                if (panel)
-                    panel->fContext.Guarded([&panel, &traffic] { panel->ShowTraffic(traffic); });
-            };
-        });
-    });
+    // without a helper the file is read as it lies there, in case something else keeps it
+    if (!StartTrafficHelper(THelperChoice::Refresh))
+        ReadAndShowTraffic();
 }
 
 void TRouterPanel::CreateFritzbox()

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include <QMap>
 #include <QObject>
@@ -11,6 +12,7 @@
 #include "THttpGet.h"
 #include "TStatusTexts.h"
 
+class QProcess;
 class TFritzBox;
 class TTelephony;
 class TWindowContext;
@@ -25,8 +27,18 @@ class TRouterPanel : public QObject
     Q_DISABLE_COPY_MOVE(TRouterPanel)
 
 public:
-    /// Period of the traffic refresh timer.
-    static constexpr int kTrafficPeriodMs = 300000;
+    /// Longest wait for the traffic helper; after it the helper is ended and nothing is read.
+    static constexpr int kHelperWaitMs = 15000;
+
+    /// Which traffic helper a reading starts.
+    enum class THelperChoice
+    {
+        /// At the start: the sibling program Pegelwerk when it lies in the program folder or
+        /// next to this program, else PowerShell.
+        AtStart,
+        /// For the refresh: PowerShell when it and the script Fritzbox.ps1 exist, else Pegelwerk.
+        Refresh,
+    };
 
     /// aTelephony reads the traffic over TR-064 when the router's UPnP status is off.
     TRouterPanel(TWindowContext &aContext, TTelephony &aTelephony, QObject *aParent = nullptr);
@@ -63,8 +75,11 @@ public:
     /// The other half: shows aTexts and announces them in a balloon.
     void ShowBoxInfo(const shell::TBoxInfoTexts &aTexts);
 
+    /// The folder that holds fritz_test.txt, with a trailing "/": the program folder of an
+    /// installed copy (the per-user configuration folder), the current folder otherwise.
+    static QString TrafficFolder();
     /// Shows the traffic counters, DNS servers and access type of fritz_test.txt in the
-    /// current folder and appends them to verbrauch.txt. Raises TError for a file that is
+    /// traffic folder and appends them to verbrauch.txt. Raises TError for a file that is
     /// missing, not XML or holds a counter that is no non-negative number.
     void fritzxml1_auslesen();
     /// The blocking half of fritzxml1_auslesen; touches no control.
@@ -74,11 +89,18 @@ public:
     /// The traffic values read over TR-064 (GetAddonInfos' arguments by name) as the traffic
     /// file would hold them, for ShowTraffic.
     static TTrafficRead TrafficOf(const QMap<QString, QString> &aValues);
-    /// Starts the traffic helper without waiting for it: the sibling program Pegelwerk when
-    /// aAllowSibling and it is present in the program folder, else PowerShell.
-    void StartTrafficHelper(bool aAllowSibling);
-    /// Gives the traffic refresh timer its period; it stays off.
-    void SetUpRefresh();
+    /// Starts the traffic helper of aChoice in the traffic folder, without waiting for it; once
+    /// it has ended well, the traffic file is read off the window's thread and shown. A helper
+    /// that fails is named in the log pane (once per reason); one that runs longer than
+    /// kHelperWaitMs is ended. False when no helper could be started (none is installed).
+    bool StartTrafficHelper(THelperChoice aChoice);
+    /// Whether a traffic helper runs.
+    bool HelperRunning() const { return fHelper != nullptr; }
+    /// While held (the start-up runs and will clear the labels), traffic that came waits and
+    /// is shown when the hold ends.
+    void HoldTraffic(bool aHold);
+    /// Runs the traffic refresh every aMinutes minutes; 0 switches it off.
+    void SetUpRefresh(int aMinutes);
     const QTimer &RefreshTimer() const { return fRefresh; }
 
     /// Makes the router object for the router of the settings (IP, webport, soapport) off the
@@ -96,6 +118,9 @@ public:
 private:
     void RefreshTick();
     void ReadTrafficOverTr64();
+    void HelperEnded(bool aWell, const QString &aProblem);
+    void ReadAndShowTraffic();
+    void ShowWhenFree(const TTrafficRead &aRead);
     void DownloadFile(const QString &aHost) const;
     QString RouterUrl(const QString &aHost, const QString &aPath) const;
     THttpOptions PageOptions() const;
@@ -103,6 +128,11 @@ private:
     TWindowContext &fContext;
     TTelephony &fTelephony;
     QTimer fRefresh;
+    std::unique_ptr<QProcess> fHelper;
+    QTimer fHelperWait;
+    bool fHold = false;
+    std::optional<TTrafficRead> fHeld; ///< traffic that came while held
+    QString fHelperProblem;            ///< the helper's failure told last
     std::shared_ptr<TFritzBox> fFritzbox;
     int fRouterGeneration = 0; ///< counts router objects asked for; only the newest is kept
 };

@@ -43,6 +43,7 @@ void TStartup::Prepare(std::function<void()> aDone)
     fDone = std::move(aDone);
     fGathered = TGathered();
     fSettings.SetHeld(true);
+    fPanel.HoldTraffic(true);
 }
 
 void TStartup::Begin()
@@ -50,10 +51,11 @@ void TStartup::Begin()
     qCDebug(LogShell) << "start-up begins";
     fState = TState::Begun;
     bool asked = false;
-    fContext.Guarded([this, &asked] {
+    bool helper = false;
+    fContext.Guarded([this, &asked, &helper] {
         fSettings.Read();
         fSettings.Watch();
-        fPanel.StartTrafficHelper(true);
+        helper = fPanel.StartTrafficHelper(TRouterPanel::THelperChoice::AtStart);
         Ask();
         asked = true;
     });
@@ -65,8 +67,14 @@ void TStartup::Begin()
     // the pause gives the traffic helper its time; the event loop runs on meanwhile
     const int pauseMs =
         int(qMin<qint64>(qint64(fContext.Settings().StartPauseMs) * fContext.Limits().SecondMs / 1000, INT_MAX));
-    QTimer::singleShot(qMax(pauseMs, 0), this, [this] {
-        // the traffic helper had its time: its file is read now, off this thread as well
+    QTimer::singleShot(qMax(pauseMs, 0), this, [this, helper] {
+        fGathered.PauseOver = true;
+        // a helper that was started brings its file when it ends; without one, a file that
+        // lies there is read now, off this thread as well
+        if (helper) {
+            Arrived();
+            return;
+        }
         ++fGathered.Waiting;
         fContext.Jobs().Run([startup = QPointer<TStartup>(this)]() -> TJobs::TApply {
             const TRouterPanel::TTrafficRead traffic = TRouterPanel::ReadTrafficFile();
@@ -78,7 +86,6 @@ void TStartup::Begin()
                 startup->Arrived();
             };
         });
-        fGathered.PauseOver = true;
         Arrived();
     });
 }
@@ -191,6 +198,7 @@ void TStartup::End()
     fGathered = TGathered();
     fState = TState::Over;
     fSettings.SetHeld(false);
+    fPanel.HoldTraffic(false);
     qCDebug(LogShell) << "start-up over, the window shows";
     if (done)
         done();

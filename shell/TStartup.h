@@ -16,8 +16,10 @@ class TWindowContext;
 
 /// The window's start-up. It waits on nothing: the status page, the external address, the box
 /// information and the call monitor's connection are asked for at the same time off the
-/// window's thread while the start-up pause runs as a timer (the traffic helper's time), and
-/// what they brought is applied in the start-up's order once all have come.
+/// window's thread while the start-up pause runs as a timer, and what they brought is applied in
+/// the start-up's order once all have come. The traffic helper started with them brings its
+/// traffic when it ends; shown before the start-up is over, it would be cleared again, so it
+/// waits for the end.
 class TStartup : public QObject
 {
     Q_DISABLE_COPY_MOVE(TStartup)

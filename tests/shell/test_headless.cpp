@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -28,10 +29,10 @@ protected:
         ASSERT_GT(fPort, 0);
         const QByteArray web = QByteArray::number(ready.value(QStringLiteral("web")).toInt());
         const QByteArray rating = QByteArray::number(ready.value(QStringLiteral("rating")).toInt());
-        ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_config.cfg")),
-                                   "[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(fPort) + "\r\nwebport=" + web
-                                       + "\r\nIP_EXTERN=http://127.0.0.1:" + web
-                                       + "/checkip\r\ntellows_host=127.0.0.1:" + rating + "\r\n"));
+        fSoapPort = ready.value(QStringLiteral("soap")).toInt();
+        fSettings = "[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(fPort) + "\r\nwebport=" + web
+            + "\r\nIP_EXTERN=http://127.0.0.1:" + web + "/checkip\r\ntellows_host=127.0.0.1:" + rating + "\r\n";
+        ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_config.cfg")), fSettings));
     }
 
     void TearDown() override
@@ -44,16 +45,19 @@ protected:
         }
     }
 
-    void StartProgram(const QStringList &aArguments, const QString &aLoggingRules = QString())
+    void StartProgram(const QStringList &aArguments, const QString &aLoggingRules = QString(),
+                      const QString &aWorkingFolder = QString())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // the programs of a plain Debian system: no PowerShell
+        environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
         environment.insert(QStringLiteral("TONWACHT_HOME"), fHome.path());
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("QT_LOGGING_RULES"));
         if (!aLoggingRules.isEmpty())
             environment.insert(QStringLiteral("QT_LOGGING_RULES"), aLoggingRules);
         fProgram.setProcessEnvironment(environment);
-        fProgram.setWorkingDirectory(fHome.path());
+        fProgram.setWorkingDirectory(aWorkingFolder.isEmpty() ? fHome.path() : aWorkingFolder);
         fProgram.start(QStringLiteral(TONWACHT_EXE), aArguments);
         ASSERT_TRUE(fProgram.waitForStarted(5000));
     }
@@ -79,6 +83,8 @@ protected:
     }
 
     QTemporaryDir fHome;
+    QByteArray fSettings;
+    int fSoapPort = 0;
     QProcess fRouter;
     QProcess fProgram;
     QStringList fLines;
@@ -106,6 +112,23 @@ TEST_F(HeadlessProgram, ShowsCallsAndEndsCleanlyOnSigterm)
     ASSERT_TRUE(fProgram.waitForFinished(5000));
     EXPECT_EQ(fProgram.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(fProgram.exitCode(), 0);
+}
+
+TEST_F(HeadlessProgram, TrafficComesFromTheSiblingProgramNextToTonwacht)
+{
+    // no Pegelwerk in the program folder: the one next to tonwacht reads the router's traffic
+    ASSERT_FALSE(QFile::exists(fHome.filePath(QStringLiteral("Pegelwerk"))));
+    ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_config.cfg")),
+                               fSettings + "soapport=" + QByteArray::number(fSoapPort) + "\r\n"));
+    QTemporaryDir work;
+    StartProgram({QStringLiteral("--headless")}, QString(), work.path());
+    ASSERT_TRUE(ReadUntil(QStringLiteral("\"name\":\"lbl1\",\"text\":\"WANAccessType: "), 20000))
+        << fLines.join(u'\n').toStdString();
+    EXPECT_FALSE(fLines.last().endsWith(QStringLiteral("WANAccessType: \"}"))) << fLines.last().toStdString();
+    // a portable program folder: the traffic file lies in the current folder
+    EXPECT_TRUE(QFile::exists(work.filePath(QStringLiteral("fritz_test.txt"))));
+    EXPECT_TRUE(WaitFor([this] { return QFile::exists(fHome.filePath(QStringLiteral("verbrauch.txt"))); }));
+    EXPECT_TRUE(fLines.filter(QStringLiteral("Datenverbrauch nicht gelesen")).isEmpty());
 }
 
 TEST_F(HeadlessProgram, PlaceholdersInCallLinesStayTextOnTheConsole)

@@ -34,6 +34,7 @@ struct TSettingsCase
     int fPauseMs;
     const char *fIpExtern;
     bool fNotifications = true;
+    int fTrafficMs = 300000; // 0: no traffic refresh
 };
 
 class StartupSettings : public TFormFixture, public testing::WithParamInterface<TSettingsCase>
@@ -57,8 +58,10 @@ TEST_P(StartupSettings, AreReadWithTheirRules)
     EXPECT_EQ(form.Settings().StartPauseMs, GetParam().fPauseMs);
     EXPECT_EQ(form.Settings().ip_extern, QString::fromUtf8(GetParam().fIpExtern));
     EXPECT_EQ(form.Settings().benachrichtigung, GetParam().fNotifications);
-    EXPECT_EQ(form.Tmr2().interval(), 300000);
-    EXPECT_FALSE(form.Tmr2().isActive());
+    EXPECT_EQ(form.Tmr2().isActive(), GetParam().fTrafficMs > 0);
+    if (GetParam().fTrafficMs > 0) {
+        EXPECT_EQ(form.Tmr2().interval(), GetParam().fTrafficMs);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,7 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
         TSettingsCase {"NotificationsOff", "benachrichtigung=0\r\n", "fritz.box", 1012, 0, 1000,
                        "http://checkip.dyndns.org/", false},
         TSettingsCase {"NotificationsOn", "Benachrichtigung=1\r\n", "fritz.box", 1012, 0, 1000,
-                       "http://checkip.dyndns.org/", true}),
+                       "http://checkip.dyndns.org/", true},
+        TSettingsCase {"TrafficEveryTwoMinutes", "traffic_minuten=2\r\n", "fritz.box", 1012, 0, 1000,
+                       "http://checkip.dyndns.org/", true, 120000},
+        TSettingsCase {"TrafficOnlyAtTheStart", "traffic_minuten=0\r\n", "fritz.box", 1012, 0, 1000,
+                       "http://checkip.dyndns.org/", true, 0},
+        TSettingsCase {"TrafficPastADayKeepsTheDefault", "traffic_minuten=1441\r\n", "fritz.box", 1012, 0, 1000,
+                       "http://checkip.dyndns.org/", true, 300000}),
     [](const testing::TestParamInfo<TSettingsCase> &aInfo) { return std::string(aInfo.param.fName); });
 
 struct TTrayCase

@@ -4,11 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "TError.h"
 #include "TFormFixture.h"
 #include "TPathGuard.h"
+#include "TRouterPages.h"
 #include "TTestFiles.h"
 #include "TWaitFor.h"
 #include "TWindowEvents.h"
@@ -310,7 +313,13 @@ TEST_F(HelperFixture, SiblingProgramRunsWhenPresentPowerShellOtherwise)
     TForm1 &form = MakeForm();
     StartUp(form);
     EXPECT_EQ(ran("Pegelwerk"), expected);
-    Expire(form.Tmr2()); // the refresh tick always asks PowerShell
+    // the refresh asks PowerShell when its script is there, the sibling program otherwise
+    ASSERT_TRUE(WaitFor([&form] { return !form.Panel().HelperRunning(); }));
+    Expire(form.Tmr2());
+    EXPECT_EQ(ran("Pegelwerk"), expected);
+    ASSERT_TRUE(WriteFileBytes(script, "# the user's own script\n"));
+    ASSERT_TRUE(WaitFor([&form] { return !form.Panel().HelperRunning(); }));
+    Expire(form.Tmr2());
     EXPECT_EQ(ran("pwsh"), expected);
 }
 
@@ -318,15 +327,57 @@ TEST_F(HelperFixture, RefreshTickRunsPowerShellThenReadsTheFile)
 {
     QTemporaryDir tools;
     MakeStandIn(tools.path(), QStringLiteral("pwsh"));
+    ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("Fritzbox.ps1")), "# the user's own script\n"));
     WriteTraffic(kAddonInfos);
     {
         const TPathGuard path(TPathGuard::WithFolderFirst(tools.path()));
         Expire(MakeForm().Tmr2());
     }
     EXPECT_TRUE(WaitForFile(tools.filePath(QStringLiteral("pwsh.out"))));
-    // the file is read a second later, off the window's thread
+    // the file is read once the helper has ended, off the window's thread
     EXPECT_TRUE(
         WaitFor([this] { return fWindow.LabelText(QStringLiteral("lbl1")) == QStringLiteral("WANAccessType: DSL"); }));
+}
+
+TEST_F(HelperFixture, RefreshRunsTheSiblingProgramAndReadsEachTime)
+{
+    // the real sibling program on the PATH, asking a simulated router; no PowerShell script
+    TWebSim soap;
+    ASSERT_TRUE(soap.Start(0));
+    TRouterPages pages {fWeb, soap};
+    WriteConfig(RouterSettings() + "soapport=" + QByteArray::number(soap.Port()) + "\r\ntraffic_minuten=1\r\n");
+    const TPathGuard path(TPathGuard::WithFolderFirst(QFileInfo(QStringLiteral(PEGELWERK_EXE)).absolutePath()));
+    TFormLimits limits = ShortLimits();
+    limits.MinuteMs = 50;
+    TForm1 &form = MakeForm(limits);
+    StartUp(form);
+    const QString consumption = fHome.filePath(QStringLiteral("verbrauch.txt"));
+    ASSERT_TRUE(WaitFor([&consumption] { return ReadFileBytes(consumption).count("\r\n") >= 2; }, 20000))
+        << ReadFileBytes(consumption).toStdString();
+    EXPECT_TRUE(QFile::exists(fWork.filePath(QStringLiteral("fritz_test.txt"))));
+    EXPECT_EQ(fWindow.LabelText(QStringLiteral("lbl1")), QStringLiteral("WANAccessType: DSL"));
+    EXPECT_TRUE(fWindow.Lines().filter(QStringLiteral("Datenverbrauch nicht gelesen")).isEmpty());
+}
+
+TEST_F(HelperFixture, AFailingHelperIsNamedOnceAndItsOldFileIsNotShown)
+{
+    QTemporaryDir tools;
+    ASSERT_TRUE(WriteScript(tools.filePath(QStringLiteral("Pegelwerk")),
+                            "echo 'Pegelwerk: der Router antwortet nicht' >&2\nexit 1\n"));
+    WriteTraffic(kAddonInfos); // from an earlier run
+    const TPathGuard path(TPathGuard::WithFolderFirst(tools.path()));
+    TForm1 &form = MakeForm();
+    Expire(form.Tmr2());
+    ASSERT_TRUE(WaitFor([&form] { return !form.Panel().HelperRunning(); }));
+    Expire(form.Tmr2());
+    ASSERT_TRUE(WaitFor([&form] { return !form.Panel().HelperRunning(); }));
+    // a call presented afterwards: whatever the helpers' ends started came before it
+    Present(form, "12.12.26 20:36:20;DISCONNECT;0;125;");
+    EXPECT_EQ(fWindow.Lines()
+                  .filter(QStringLiteral("Datenverbrauch nicht gelesen: Pegelwerk: der Router antwortet nicht"))
+                  .size(),
+              1);
+    EXPECT_TRUE(fWindow.LabelText(QStringLiteral("lbl1")).isEmpty());
 }
 
 TEST_F(HelperFixture, ScriptsMenu)
