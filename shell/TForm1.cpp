@@ -8,12 +8,11 @@
 #include "TCommandLine.h"
 #include "TJobs.h"
 #include "TMainView.h"
+#include "TMaintenance.h"
 #include "TMonitorLink.h"
-#include "TProgramFolder.h"
 #include "TRouterPanel.h"
 #include "TSecretStore.h"
 #include "TSettingsWatcher.h"
-#include "TShellOpen.h"
 #include "TStartup.h"
 #include "TTelephony.h"
 #include "TWindowContext.h"
@@ -90,13 +89,13 @@ public:
         Guarded([this, aItem] {
             switch (aItem) {
             case TScriptsMenuItem::Anruflistenabrufen1:
-                fForm.Anruflistenabrufen1Click();
+                fForm.fMaintenance->Anruflistenabrufen1Click();
                 break;
             case TScriptsMenuItem::Konfigurationspeichern1:
-                fForm.Konfigurationspeichern1Click();
+                fForm.fMaintenance->Konfigurationspeichern1Click();
                 break;
             case TScriptsMenuItem::Logdatei1:
-                fForm.Logdatei1Click();
+                fForm.fMaintenance->Logdatei1Click();
                 break;
             }
         });
@@ -143,6 +142,7 @@ TForm1::TForm1(TMainView &aView, const QStringList &aArguments, const TFormLimit
         fContext->Guarded([this] { StartTelephony(); });
     };
     hooks.ToTray = !aArguments.isEmpty() && aArguments.first() == QStringLiteral("/tray");
+    fMaintenance = std::make_unique<TMaintenance>(*fContext, *fTelephony);
     fStartup = std::make_unique<TStartup>(*fContext, *fSettings, *fPanel, *fLink, *fCalls, std::move(hooks));
     aView.SetEvents(fEvents.get());
 }
@@ -347,27 +347,4 @@ void TForm1::CoolTrayIcon1Click()
 {
     fContext->View().RestoreWindow();
     fContext->View().SetTrayVisible(!fContext->View().TrayVisible());
-}
-
-void TForm1::RunScript(const QString &aScript, const QString &aSuccess)
-{
-    const bool started = platform::ShellOpen(platform::ProgramFile(QStringLiteral("scripte/") + aScript),
-                                             platform::ProgramFile(QStringLiteral("logs/")));
-    fContext->View().ShowBox(TBoxKind::Information, QString::fromUtf8(shell::kApplicationTitle),
-                             started ? aSuccess : QStringLiteral("Es ist ein Fehler aufgetreten"));
-}
-
-void TForm1::Anruflistenabrufen1Click()
-{
-    RunScript(QStringLiteral("fb_get_call.vbs"), QStringLiteral("Anrufliste ist im Verzeichnis logs zu finden"));
-}
-
-void TForm1::Konfigurationspeichern1Click()
-{
-    RunScript(QStringLiteral("fb_get_config.vbs"), QStringLiteral("Konfiguration ist im Verzeichnis logs zu finden"));
-}
-
-void TForm1::Logdatei1Click()
-{
-    RunScript(QStringLiteral("fb_get_log.vbs"), QStringLiteral("Logdatei ist im Verzeichnis logs zu finden"));
 }

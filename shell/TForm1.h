@@ -16,6 +16,7 @@
 class TCallPresenter;
 class TFritzBox;
 class TJobs;
+class TMaintenance;
 class TMainView;
 class TMonitorLink;
 class TRouterPanel;
@@ -29,7 +30,7 @@ class TSecretStore;
 
 /// The main window's logic. It wires the rooms that do the window's jobs (the call
 /// presentation, the call monitor link, the router panel, the settings watcher, the start-up,
-/// the telephony) and keeps the handlers of the window's events, each behind the error guard.
+/// the telephony, the maintenance menu) and keeps the handlers of the window's events, each behind the error guard.
 /// It reaches its controls only through a TMainView and hears from the window through the
 /// TWindowEvents it sets on it.
 class TForm1 : public QObject
@@ -71,6 +72,7 @@ public:
     TCallPresenter &Calls() const { return *fCalls; }
     TMonitorLink &Link() const { return *fLink; }
     TRouterPanel &Panel() const { return *fPanel; }
+    TMaintenance &Maintenance() const { return *fMaintenance; }
     TTelephony &Telephony() const { return *fTelephony; }
 
     /// The settings the program runs with (the watchdog period raised to its minimum, an
@@ -103,11 +105,6 @@ private:
     void SettingsChanged(const shell::TFormSettings &aBefore);
     /// Tray icon clicked once: restore the window and hide the icon.
     void CoolTrayIcon1Click();
-    /// The three entries of the scripts menu: each runs its script and says how it went.
-    void Anruflistenabrufen1Click();
-    void Konfigurationspeichern1Click();
-    void Logdatei1Click();
-    void RunScript(const QString &aScript, const QString &aSuccess);
     void StartTelephony();
     void SetTelephonyRouter();
     void AnnounceMissedCalls(const QDateTime &aLiveSince);
@@ -126,6 +123,7 @@ private:
     std::unique_ptr<TRouterPanel> fPanel;
     std::unique_ptr<TSettingsWatcher> fSettings;
     std::unique_ptr<TStartup> fStartup;
+    std::unique_ptr<TMaintenance> fMaintenance;
     // last, so that it goes first: its jobs use the rooms and the limits above
     std::unique_ptr<TJobs> fJobs;
 };

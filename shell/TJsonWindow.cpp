@@ -179,6 +179,20 @@ void TJsonWindow::ShowSettings(const QString &aFile, std::function<void(bool aSa
         aClosed(false);
 }
 
+void TJsonWindow::AskPassword(const QString &aTitle, const QString &aPrompt,
+                              std::function<void(const std::optional<QString> &aPassword)> aAnswered)
+{
+    WriteLine(QStringLiteral("{\"op\":\"password\",\"title\":") + Quote(aTitle) + QStringLiteral(",\"text\":")
+              + Quote(aPrompt) + u'}');
+    if (aAnswered)
+        aAnswered(PasswordAnswer());
+}
+
+std::optional<QString> TJsonWindow::PasswordAnswer()
+{
+    return std::nullopt;
+}
+
 void TJsonWindow::ShowCallList(const TCallListView &aList)
 {
     if (aList.Loading) {

@@ -34,6 +34,8 @@ public:
     void SetStatusTip(const QString &aText) override;
     /// Writes the request; the console window has no dialog, so it counts as cancelled.
     void ShowSettings(const QString &aFile, std::function<void(bool aSaved)> aClosed) override;
+    void AskPassword(const QString &aTitle, const QString &aPrompt,
+                     std::function<void(const std::optional<QString> &aPassword)> aAnswered) override;
     void ShowCallList(const TCallListView &aList) override;
     void ShowFirstTime() override;
     void SetEvents(TWindowEvents *aEvents) override { fEvents = aEvents; }
@@ -46,6 +48,8 @@ public:
     static QString Quote(const QString &aText);
 
 protected:
+    /// The answer to a password question: none (a console cannot be asked).
+    virtual std::optional<QString> PasswordAnswer();
     /// Receives each finished JSON line, without a line end.
     virtual void WriteLine(const QString &aLine) = 0;
 

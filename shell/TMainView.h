@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QList>
 #include <QPoint>
@@ -89,6 +90,11 @@ public:
     /// the list is being read; a list without Loading fills the window when it is open and
     /// is dropped when the user closed it meanwhile. A window without one reports it.
     virtual void ShowCallList(const TCallListView &aList) = 0;
+    /// Asks for a password that is used once and never kept (the export password of the
+    /// router's configuration), without waiting: aAnswered gets it, or nothing when the user
+    /// cancelled. A window without dialogs reports the question and answers nothing at once.
+    virtual void AskPassword(const QString &aTitle, const QString &aPrompt,
+                             std::function<void(const std::optional<QString> &aPassword)> aAnswered) = 0;
     /// Shows the window for the first time; called once the creation handler returned.
     virtual void ShowFirstTime() = 0;
     /// Where the window reports what the user does; null: nowhere. The window does not own it.

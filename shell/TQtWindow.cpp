@@ -10,7 +10,9 @@
 #include <QFontInfo>
 #include <QFrame>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -315,6 +317,27 @@ void TQtWindow::ShowCallList(const TCallListView &aList)
         fCallListDialog->raise();
         fCallListDialog->activateWindow();
     }
+}
+
+void TQtWindow::AskPassword(const QString &aTitle, const QString &aPrompt,
+                            std::function<void(const std::optional<QString> &aPassword)> aAnswered)
+{
+    // shown without a loop of its own, like every box of the window
+    auto *dialog = new QInputDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(aTitle);
+    dialog->setLabelText(aPrompt);
+    dialog->setTextEchoMode(QLineEdit::Password);
+    dialog->setInputMode(QInputDialog::TextInput);
+    connect(dialog, &QDialog::finished, this, [dialog, answered = std::move(aAnswered)](int aResult) {
+        if (!answered)
+            return;
+        if (aResult == QDialog::Accepted)
+            answered(dialog->textValue());
+        else
+            answered(std::nullopt);
+    });
+    dialog->open();
 }
 
 void TQtWindow::ShowSettings(const QString &aFile, std::function<void(bool aSaved)> aClosed)

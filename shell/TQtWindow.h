@@ -69,6 +69,8 @@ public:
     void PopupMenuAt(QPoint aScreenPosition) override;
     void SetStatusTip(const QString &aText) override;
     void ShowSettings(const QString &aFile, std::function<void(bool aSaved)> aClosed) override;
+    void AskPassword(const QString &aTitle, const QString &aPrompt,
+                     std::function<void(const std::optional<QString> &aPassword)> aAnswered) override;
     void ShowCallList(const TCallListView &aList) override;
     void ShowFirstTime() override;
     void SetEvents(TWindowEvents *aEvents) override { fEvents = aEvents; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QStringList>
 
 #include "TJsonWindow.h"
@@ -12,10 +14,14 @@ public:
     const QStringList &Lines() const { return fLines; }
     /// Forgets the operations so far.
     void Clear() { fLines.clear(); }
+    /// What a password question is answered with from now on; none: cancelled.
+    void SetPasswordAnswer(const std::optional<QString> &aAnswer) { fPasswordAnswer = aAnswer; }
 
 protected:
     void WriteLine(const QString &aLine) override { fLines.append(aLine); }
+    std::optional<QString> PasswordAnswer() override { return fPasswordAnswer; }
 
 private:
     QStringList fLines;
+    std::optional<QString> fPasswordAnswer;
 };

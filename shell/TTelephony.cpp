@@ -467,3 +467,37 @@ void TTelephony::ReadTraffic(TTrafficDone aDone)
         });
     });
 }
+
+void TTelephony::Exchange(TWork aWork, TWorkDone aDone)
+{
+    WithPassword([this, work = std::move(aWork), done = std::move(aDone)](const QString &aPassword,
+                                                                          const QString &aProblem, bool) {
+        if (!aProblem.isEmpty()) {
+            done(QString(), aProblem);
+            return;
+        }
+        fJobs.Run([target = fTarget, aPassword, limits = fLimits, self = QPointer<TTelephony>(this), work,
+                   done]() -> TJobs::TApply {
+            QString result;
+            QString problem;
+            bool plain = false;
+            try {
+                const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits, plain);
+                result = work(*client);
+            } catch (...) {
+                problem = WithCapital(ProblemOf(std::current_exception()));
+            }
+            return [self, result, problem, done, plain, host = target.Host] {
+                if (!self || self->fStopped)
+                    return;
+                self->NotePlain(host, plain);
+                done(result, problem);
+            };
+        });
+    });
+}
+
+void TTelephony::CheckPassword(std::function<void(const QString &aProblem)> aDone)
+{
+    WithPassword([done = std::move(aDone)](const QString &, const QString &aProblem, bool) { done(aProblem); });
+}

@@ -17,6 +17,7 @@
 
 class TClock;
 class TJobs;
+class TTr64Client;
 namespace platform {
 class TSecretStore;
 }
@@ -86,6 +87,10 @@ public:
     using TListDone = std::function<void(const TCallList &aList, const QString &aProblem)>;
     using TDialDone = std::function<void(const QString &aProblem)>;
     using TTrafficDone = std::function<void(const QMap<QString, QString> &aValues)>;
+    /// Work with a logged-in TR-064 client, on a job's thread; what it returns goes to its
+    /// TWorkDone. It may raise.
+    using TWork = std::function<QString(TTr64Client &aClient)>;
+    using TWorkDone = std::function<void(const QString &aResult, const QString &aProblem)>;
 
     /// Works through aJobs with aSecrets as the keyring and aClock for the time; aLimits bound
     /// every exchange, aLists each reading of the phone books or the call list. The first
@@ -120,6 +125,13 @@ public:
     /// aDone gets them by their argument names. Quiet when no password is set up or the
     /// router does not answer them; a failed login or a changed certificate goes to the log.
     void ReadTraffic(TTrafficDone aDone);
+    /// Finds out whether the router's password can be had from the keyring: aDone gets an
+    /// empty text, or why not (German, a whole sentence).
+    void CheckPassword(std::function<void(const QString &aProblem)> aDone);
+    /// Runs aWork for the router as a job, with a client logged in with the password from the
+    /// keyring; aDone gets what it returned, or why it could not run or failed (German, a
+    /// whole sentence), also when no password is set up.
+    void Exchange(TWork aWork, TWorkDone aDone);
     /// For the end of the program: nothing more is started or reported; the keyring's late
     /// answers and the jobs' results are dropped.
     void Stop();

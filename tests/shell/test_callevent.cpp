@@ -166,12 +166,17 @@ TEST_F(WindowEvents, ReachTheirHandlers)
     ASSERT_EQ(fWindow.Lines().size(), 1);
     EXPECT_TRUE(fWindow.Lines().first().startsWith(InformationBox("Tonwacht 1.5 Kabel/DSL").chopped(2)));
 
-    // no scripts folder: each entry says that its script could not be started
-    for (const TScriptsMenuItem item : {TScriptsMenuItem::Anruflistenabrufen1,
-                                        TScriptsMenuItem::Konfigurationspeichern1, TScriptsMenuItem::Logdatei1}) {
+    // no scripts folder: each entry would ask the router itself, which the logic has not been
+    // given before its start
+    for (const auto &[item, what] : {std::pair {TScriptsMenuItem::Anruflistenabrufen1, "Anrufliste"},
+                                     std::pair {TScriptsMenuItem::Konfigurationspeichern1, "Konfiguration"},
+                                     std::pair {TScriptsMenuItem::Logdatei1, "Logdatei"}}) {
         fWindow.Clear();
         events->MenuChosen(item);
-        EXPECT_EQ(fWindow.Lines(), QStringList {InformationBox("Es ist ein Fehler aufgetreten")});
+        EXPECT_EQ(fWindow.Lines(),
+                  QStringList {QStringLiteral("{\"op\":\"box\",\"kind\":\"error\",\"caption\":\"Tonwacht\",\"text\":\"")
+                               + QLatin1String(what)
+                               + QStringLiteral(" nicht gespeichert: Keine Routeradresse eingestellt.\"}")});
     }
 
     fWindow.SetTrayVisible(true);

@@ -383,11 +383,6 @@ TEST_F(HelperFixture, AFailingHelperIsNamedOnceAndItsOldFileIsNotShown)
 TEST_F(HelperFixture, ScriptsMenu)
 {
     MakeForm();
-    fWindow.Events()->MenuChosen(TScriptsMenuItem::Anruflistenabrufen1);
-    EXPECT_EQ(Ops("box"),
-              QStringList {QStringLiteral("{\"op\":\"box\",\"kind\":\"information\",\"caption\":\"Tonwacht\",\"text\":"
-                                          "\"Es ist ein Fehler aufgetreten\"}")});
-
     QDir(fHome.path()).mkdir(QStringLiteral("scripte"));
     QDir(fHome.path()).mkdir(QStringLiteral("logs"));
     MakeStandIn(fHome.filePath(QStringLiteral("scripte")), QStringLiteral("fb_get_log.vbs"));

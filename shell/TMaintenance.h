@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class TTelephony;
+class TWindowContext;
+
+/// The maintenance menu (the scripts menu): each entry runs its script from the program
+/// folder's scripte/ when the user has one there, in the folder logs/. Without the script the
+/// entry does the script's job itself over TR-064 and writes into logs/, with the router
+/// password of the keyring: the call list (as the router's XML and as CSV), the
+/// configuration export (its password asked for each time, never kept) and the event log (as
+/// text). Files are named with date and time and never replace one that is there. Either way
+/// an information box says where the result is, or an error box why there is none.
+class TMaintenance : public QObject
+{
+    Q_DISABLE_COPY_MOVE(TMaintenance)
+
+public:
+    TMaintenance(TWindowContext &aContext, TTelephony &aTelephony, QObject *aParent = nullptr);
+
+    /// The three entries.
+    void Anruflistenabrufen1Click();
+    void Konfigurationspeichern1Click();
+    void Logdatei1Click();
+
+    /// The folder the entries write to, with a trailing "/".
+    static QString LogsFolder();
+
+private:
+    /// Runs the script aScript when it is there and tells how it went; false when there is none.
+    bool RunScript(const QString &aScript, const QString &aSuccess);
+    void AskExportPassword();
+    void SaveConfig(const QString &aPassword);
+    /// Tells the outcome of an entry done here: aWritten (the files, for the log pane) or why not.
+    void Tell(const QString &aWhat, const QString &aSuccess, const QString &aWritten, const QString &aProblem);
+
+    TWindowContext &fContext;
+    TTelephony &fTelephony;
+};
