@@ -64,7 +64,7 @@ QString WriteNewDatedFile(const QString &aFolder, const QString &aStem, const QS
         throw TIOError(QStringLiteral("Der Ordner ") + aFolder + QStringLiteral(" kann nicht angelegt werden."));
     const QString base = QDir(aFolder).filePath(DatedFileName(aStem, QString(), aNow));
     for (int n = 1; n <= kMaxDatedFileTries; ++n) {
-        const QString path = base + (n == 1 ? QString() : u'_' + QString::number(n)) + aSuffix;
+        QString path = base + (n == 1 ? QString() : u'_' + QString::number(n)) + aSuffix;
         if (WriteExclusive(path, aData, true))
             return path;
     }

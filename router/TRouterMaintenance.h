@@ -19,7 +19,7 @@ namespace router {
 
 inline constexpr char kDeviceConfigService[] = "urn:dslforum-org:service:DeviceConfig:1";
 /// Most bytes of a configuration export; a router's is a few hundred kilobytes.
-inline constexpr qint64 kMaxConfigFileBytes = 16 * 1024 * 1024;
+inline constexpr qint64 kMaxConfigFileBytes = qint64(16) * 1024 * 1024;
 
 /// aCalls as CSV text for spreadsheets: the line "Datum;Art;Name;Nummer;Eigene
 /// Nummer;Dauer", then one line per call in the given order with its date ("dd.MM.yyyy

@@ -87,7 +87,7 @@ struct TSaveRow : TNamedRow<TSaveRow>
     QStringList Arguments; ///< "HOME/" names the test's folder
     TBoxExit Exit;
     QByteArray Output; ///< the exact output, "HOME/" as above
-    QByteArray Reason; ///< a part of standard error; empty: nothing may be written there
+    QByteArray Reason; ///< text expected within standard error; empty: nothing may be written there
     /// The files in the folder afterwards besides the settings, with their bytes.
     QList<std::pair<QString, QByteArray>> Files {};
     std::optional<QString> ExportVariable {};     ///< TONWACHT_EXPORT_PASSWORD
@@ -331,7 +331,7 @@ struct TProgramRow : TNamedRow<TProgramRow>
     QStringList Arguments; ///< "HOME/" names the test's folder
     int Exit;
     QByteArray Output;    ///< the exact output, "HOME/" as above
-    QByteArray Reason;    ///< a part of standard error; empty: nothing may be written there
+    QByteArray Reason;    ///< text expected within standard error; empty: nothing may be written there
     QString SavedName {}; ///< the file written, empty when none
     QByteArray Saved {};  ///< its bytes
     std::optional<QString> ExportVariable {};
