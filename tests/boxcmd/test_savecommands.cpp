@@ -4,6 +4,10 @@
 // through the real programs, boxsim and tonwacht-box, the latter without a terminal.
 
 #include <optional>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -97,7 +101,8 @@ struct TSaveRow : TNamedRow<TSaveRow>
     std::function<void(TTr64Sim &)> Setup {};
 };
 
-class SaveCommandTest : public ::testing::TestWithParam<TSaveRow>
+// the router over TLS in this process, and a program folder pointing at it
+class SaveRouterBase : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -115,6 +120,9 @@ protected:
     TTlsFront fTls;
     TTr64Sim fSim {fSoap, TWebUiSim::kDefaultUserName, TWebUiSim::kDefaultPassword.toUtf8()};
 };
+
+class SaveCommandTest : public SaveRouterBase, public ::testing::WithParamInterface<TSaveRow>
+{};
 
 TEST_P(SaveCommandTest, SavesOrShowsWhatTheRouterKeeps)
 {
@@ -298,6 +306,77 @@ const TSaveRow kSaveRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Save, SaveCommandTest, ::testing::ValuesIn(kSaveRows),
                          [](const auto &aInfo) { return std::string(aInfo.param.fName); });
+
+// what came from the terminal aMaster until aText, waiting at most ten seconds for each piece
+QByteArray TerminalUntil(int aMaster, const QByteArray &aText)
+{
+    QByteArray seen;
+    while (!seen.contains(aText)) {
+        pollfd wait {aMaster, POLLIN, 0};
+        if (::poll(&wait, 1, 10000) <= 0)
+            break;
+        char buffer[256];
+        const ssize_t n = ::read(aMaster, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        seen.append(buffer, n);
+    }
+    return seen;
+}
+
+// tonwacht-box as a real program on a terminal of its own: the export password typed there
+// reaches the router, and the terminal never shows it
+TEST_F(SaveRouterBase, TheExportPasswordIsTypedAtTheTerminalUnseen)
+{
+    ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_config.cfg")),
+                               "[MAIN]\r\nIP=127.0.0.1\r\nsoapport=" + QByteArray::number(fSoap.Port()) + "\r\n"));
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const QByteArray terminal = ::ptsname(master);
+    // held open here as well, so that the terminal is never without its other end while the
+    // program starts or after it ended
+    const int held = ::open(terminal.constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(held, 0);
+    QProcess box;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TONWACHT_HOME"), fHome.path());
+    environment.insert(TBoxCommand::kPasswordVariable, TWebUiSim::kDefaultPassword);
+    environment.insert(TBoxCommand::kUserVariable, QString::fromUtf8(TWebUiSim::kDefaultUserName));
+    environment.remove(TBoxCommand::kExportPasswordVariable);
+    box.setProcessEnvironment(environment);
+    // a session of its own whose controlling terminal is the one this test holds
+    box.setChildProcessModifier([&terminal] {
+        ::setsid();
+        const int fd = ::open(terminal.constData(), O_RDWR);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    box.start(QStringLiteral(TONWACHT_BOX_EXE),
+              Args({"config", "--save"}) + QStringList {fHome.filePath(QStringLiteral("box.export"))});
+    ASSERT_TRUE(box.waitForStarted(10000));
+    const QByteArray prompt = TerminalUntil(master, "Exportpasswort für die Einstellungen des Routers: ");
+    EXPECT_TRUE(prompt.endsWith("Exportpasswort für die Einstellungen des Routers: ")) << prompt.toStdString();
+    ASSERT_EQ(::write(master, "Tipp-Wort\n", 10), 10);
+    ASSERT_TRUE(box.waitForFinished(30000));
+    EXPECT_EQ(box.exitCode(), 0) << box.readAllStandardError().toStdString();
+    // what the terminal showed after the prompt: the line end alone, no typed character
+    pollfd rest {master, POLLIN, 0};
+    QByteArray after;
+    char buffer[256];
+    ssize_t n = 0;
+    while (::poll(&rest, 1, 0) > 0 && (n = ::read(master, buffer, sizeof buffer)) > 0)
+        after.append(buffer, n);
+    ::close(held);
+    ::close(master);
+    EXPECT_FALSE((prompt + after).contains("Tipp")) << (prompt + after).toStdString();
+    EXPECT_EQ(fSim.ExportPassword(), "Tipp-Wort");
+    EXPECT_EQ(ReadFileBytes(fHome.filePath(QStringLiteral("box.export"))), TTr64Sim::DefaultConfigFile());
+    EXPECT_EQ(box.readAllStandardOutput(),
+              "Config: " + fHome.filePath(QStringLiteral("box.export")).toUtf8()
+                  + "\nBytes:  " + QByteArray::number(TTr64Sim::DefaultConfigFile().size()) + '\n');
+}
 
 struct TCsvPathRow : TNamedRow<TCsvPathRow>
 {

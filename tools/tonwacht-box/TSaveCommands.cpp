@@ -1,6 +1,7 @@
 #include "TSaveCommands.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -23,6 +24,19 @@ namespace {
 
 // most bytes of a typed secret or of the first line of a password file
 constexpr qsizetype kMaxSecretBytes = 4096;
+
+// the terminal whose echo the prompt switched off, and how it was before: restored by
+// RestoreTerminal when the prompt is interrupted, so that the shell does not stay blind
+volatile sig_atomic_t gPromptFd = -1;
+termios gPromptSaved {};
+
+extern "C" void RestoreTerminal(int aSignal)
+{
+    if (gPromptFd >= 0)
+        ::tcsetattr(gPromptFd, TCSANOW, &gPromptSaved);
+    std::signal(aSignal, SIG_DFL);
+    std::raise(aSignal);
+}
 
 // the first line of aData without its line end
 QByteArray FirstLine(const QByteArray &aData)
@@ -53,7 +67,16 @@ bool AskOnTerminal(const QString &aPrompt, QString &aSecret, QString &aReason, i
     }
     termios saved {};
     const bool isTerminal = ::tcgetattr(fd, &saved) == 0;
+    using THandler = void (*)(int);
+    THandler formerInt = SIG_DFL;
+    THandler formerTerm = SIG_DFL;
+    THandler formerHup = SIG_DFL;
     if (isTerminal) {
+        gPromptSaved = saved;
+        gPromptFd = fd;
+        formerInt = std::signal(SIGINT, RestoreTerminal);
+        formerTerm = std::signal(SIGTERM, RestoreTerminal);
+        formerHup = std::signal(SIGHUP, RestoreTerminal);
         termios quiet = saved;
         quiet.c_lflag &= ~tcflag_t(ECHO);
         quiet.c_lflag |= tcflag_t(ECHONL);
@@ -85,8 +108,13 @@ bool AskOnTerminal(const QString &aPrompt, QString &aSecret, QString &aReason, i
         }
         line += ch;
     }
-    if (isTerminal)
+    if (isTerminal) {
         ::tcsetattr(fd, TCSAFLUSH, &saved);
+        std::signal(SIGINT, formerInt);
+        std::signal(SIGTERM, formerTerm);
+        std::signal(SIGHUP, formerHup);
+        gPromptFd = -1;
+    }
     ::close(fd);
     if (!complete) {
         aReason = reason;
