@@ -1,6 +1,7 @@
 #include "TRouterTelephony.h"
 
 #include <functional>
+#include <utility>
 
 #include <QDeadlineTimer>
 #include <QLocale>
@@ -140,6 +141,11 @@ QList<TRouterPhoneBook> FetchPhoneBooks(TTr64Client &aClient, QStringList &aNote
 
 TCallList FetchCallList(TTr64Client &aClient, int aDays, const TListLimits &aLimits)
 {
+    return FetchCallListFile(aClient, aDays, aLimits).List;
+}
+
+TCallListFile FetchCallListFile(TTr64Client &aClient, int aDays, const TListLimits &aLimits)
+{
     const QDeadlineTimer deadline(aLimits.TotalTimeMs);
     QString url = aClient.Call(OnTel(), QStringLiteral("GetCallList")).value(QStringLiteral("NewCallListURL"));
     if (url.trimmed().isEmpty())
@@ -172,7 +178,8 @@ TCallList FetchCallList(TTr64Client &aClient, int aDays, const TListLimits &aLim
             throw timeOver();
         }
     }
-    return ReadCallList(list, QStringLiteral("der Anrufliste des Routers"));
+    TCallList read = ReadCallList(list, QStringLiteral("der Anrufliste des Routers"));
+    return {list, std::move(read)};
 }
 
 void DialNumber(TTr64Client &aClient, const QString &aNumber)

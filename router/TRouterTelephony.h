@@ -46,9 +46,18 @@ QList<TPhoneBookEntry> ListPhoneBooks(TTr64Client &aClient, QStringList &aNotes,
 /// returned, and a note in aNotes says how many were left out.
 QList<TRouterPhoneBook> FetchPhoneBooks(TTr64Client &aClient, QStringList &aNotes,
                                         const TListLimits &aLimits = TListLimits());
+/// The router's call list file as it came and as read.
+struct TCallListFile
+{
+    QByteArray Xml; ///< the file's bytes as the router sent them
+    TCallList List; ///< Xml read by ReadCallList
+};
+
 /// The router's call list (GetCallList, then its file); with aDays > 0 only the calls of the
 /// last aDays days are asked for. Raises TTr64Error (Unreachable) when aLimits.TotalTimeMs
-/// was over before the file could be asked for.
+/// was over before the file could be asked for, TXmlError when the file cannot be read.
+TCallListFile FetchCallListFile(TTr64Client &aClient, int aDays = 0, const TListLimits &aLimits = TListLimits());
+/// FetchCallListFile's list alone.
 TCallList FetchCallList(TTr64Client &aClient, int aDays = 0, const TListLimits &aLimits = TListLimits());
 /// Has the router dial aNumber on the phone chosen for its dialling help.
 void DialNumber(TTr64Client &aClient, const QString &aNumber);

@@ -311,24 +311,36 @@ bool TTr64Client::HasService(const QString &aServiceType)
 QByteArray TTr64Client::Post(const QString &aControlPath, const QByteArray &aSoapAction, const QByteArray &aBody,
                              long &aStatus)
 {
-    const QByteArray path = aControlPath.toUtf8();
+    const THttpResult result =
+        Exchange("POST", aControlPath, {"Content-Type: text/xml; charset=\"utf-8\"", "SoapAction: " + aSoapAction},
+                 aBody, true, 0);
+    if (!result.fTransferOk)
+        RaiseTransfer(BaseUrl().section(u'/', 2), result);
+    aStatus = result.fStatus;
+    return result.fBody;
+}
+
+THttpResult TTr64Client::Exchange(const QByteArray &aMethod, const QString &aTarget, const QList<QByteArray> &aHeaders,
+                                  const QByteArray &aBody, bool aLoginAtOnce, qint64 aMaxBytes)
+{
+    const QByteArray path = aTarget.toUtf8();
     bool staleRetried = false;
+    bool asked = false;
     for (int round = 0; round < kMaxRounds; ++round) {
         THttpOptions options = Options();
-        options.fExtraHeaders = {"Content-Type: text/xml; charset=\"utf-8\"", "SoapAction: " + aSoapAction};
+        if (aMaxBytes > 0)
+            options.fMaxBytes = aMaxBytes;
+        options.fExtraHeaders = aHeaders;
         // after the first action the login goes along at once, with the next nonce count
-        const bool withLogin = fAuth.HasChallenge();
+        const bool withLogin = fAuth.HasChallenge() && (aLoginAtOnce || asked);
         if (withLogin)
-            options.fExtraHeaders.append("Authorization: " + fAuth.Authorization("POST", path));
-        const THttpResult result = platform::HttpSend(BaseUrl() + aControlPath, "POST", aBody, options);
+            options.fExtraHeaders.append("Authorization: " + fAuth.Authorization(aMethod, path));
+        THttpResult result = platform::HttpSend(BaseUrl() + aTarget, aMethod, aBody, options);
         if (result.fPinRefused)
             RaiseRefusedPin();
-        if (!result.fTransferOk)
-            RaiseTransfer(BaseUrl().section(u'/', 2), result);
-        if (result.fStatus != 401) {
-            aStatus = result.fStatus;
-            return result.fBody;
-        }
+        if (!result.fTransferOk || result.fStatus != 401)
+            return result;
+        asked = true;
         if (!fAuth.TakeChallenge(result.HeaderValues("WWW-Authenticate")))
             Raise(TTr64Error::TKind::LoginRefused,
                   QStringLiteral(
@@ -400,7 +412,7 @@ QMap<QString, QString> TTr64Client::ReadCallAnswer(const QString &aAction, long 
     return values;
 }
 
-QByteArray TTr64Client::Download(const QString &aUrl)
+QByteArray TTr64Client::Download(const QString &aUrl, qint64 aMaxBytes)
 {
     QString target = aUrl.trimmed();
     if (!target.startsWith(u'/')) {
@@ -415,9 +427,8 @@ QByteArray TTr64Client::Download(const QString &aUrl)
             target += u'?' + url.query(QUrl::FullyEncoded);
     }
     ChooseTransport();
-    const THttpResult result = platform::HttpGet(BaseUrl() + target, Options());
-    if (result.fPinRefused)
-        RaiseRefusedPin();
+    // files go without a login unless the router asks for one
+    const THttpResult result = Exchange("GET", target, {}, QByteArray(), false, aMaxBytes);
     if (!result.fTransferOk)
         Raise(TTr64Error::TKind::Unreachable,
               QStringLiteral("Die Datei des Routers kann nicht geladen werden: ")

@@ -16,6 +16,7 @@
 #include "TTr64Trust.h"
 
 struct THttpOptions;
+struct THttpResult;
 
 namespace router {
 
@@ -116,9 +117,13 @@ public:
 
     /// Fetches a file that an answer names (aUrl absolute or a path). Only its path and
     /// query are used, on this client's host and port (the security port once TLS is
-    /// chosen): a session id in the query never goes anywhere but to the router. Bounded by
-    /// the answer limit. Raises TTr64Error.
-    QByteArray Download(const QString &aUrl);
+    /// chosen): a session id in the query never goes anywhere but to the router. A file
+    /// the router answers with 401 is asked for again with the digest login. Bounded by
+    /// aMaxBytes, or by the answer limit when it is 0 (a larger file raises Unreachable with
+    /// platform::AnswerTooLargeText's message). Raises TTr64Error.
+    QByteArray Download(const QString &aUrl, qint64 aMaxBytes = 0);
+    /// The router's host as this client was given it.
+    const QString &Host() const { return fHost; }
 
     /// Learns the security port, fetches the certificate the router shows there and trusts
     /// it from now on for the router's host, in place of any earlier one; returns its
@@ -167,6 +172,13 @@ private:
     THttpOptions BoundedOptions() const;
     THttpOptions Options() const;
     QByteArray Post(const QString &aControlPath, const QByteArray &aSoapAction, const QByteArray &aBody, long &aStatus);
+    /// One request of aMethod to aTarget (path and query) on BaseUrl with aHeaders, answering
+    /// 401 with the digest login; with aLoginAtOnce the login goes along at once once the
+    /// router asked for one. aMaxBytes bounds the answer (0: the limits'). Returns the
+    /// first answer that is no 401, or the failed transfer. Raises TTr64Error for a refused
+    /// login or pin.
+    THttpResult Exchange(const QByteArray &aMethod, const QString &aTarget, const QList<QByteArray> &aHeaders,
+                         const QByteArray &aBody, bool aLoginAtOnce, qint64 aMaxBytes);
 
     QString fHost;
     int fPort;

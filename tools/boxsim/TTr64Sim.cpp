@@ -18,6 +18,7 @@ const QByteArray kOnTelPath = "/upnp/control/x_contact";
 const QByteArray kVoipPath = "/upnp/control/x_voip";
 const QByteArray kWanIpPath = "/upnp/control/wanipconnection1";
 const QByteArray kWanCommonPath = "/upnp/control/wancommonifconfig1";
+const QByteArray kDeviceConfigPath = "/upnp/control/deviceconfig";
 
 QByteArray Service(const QByteArray &aType, const QByteArray &aId, const QByteArray &aControlPath,
                    const QByteArray &aScpd)
@@ -39,6 +40,8 @@ QByteArray Description()
         + Service(TTr64Sim::kOnTel, "urn:X_AVM-DE_OnTel-com:serviceId:X_AVM-DE_OnTel1", kOnTelPath,
                   "/x_contactSCPD.xml")
         + Service(TTr64Sim::kVoip, "urn:X_VoIP-com:serviceId:X_VoIP1", kVoipPath, "/x_voipSCPD.xml")
+        + Service(TTr64Sim::kDeviceConfig, "urn:DeviceConfig-com:serviceId:DeviceConfig1", kDeviceConfigPath,
+                  "/deviceconfigSCPD.xml")
         + "</serviceList>\r\n<deviceList>\r\n<device>\r\n"
           "<deviceType>urn:dslforum-org:device:WANDevice:1</deviceType>\r\n<friendlyName>WANDevice - FRITZ!Box "
           "7590</friendlyName>\r\n"
@@ -144,6 +147,11 @@ struct TTr64Sim::TState
     int PhonebookDelayMs = 0;
     int PhonebookQuestions = 0;
     QByteArray CallList = DefaultCallList();
+    QByteArray ConfigFile = DefaultConfigFile();
+    QByteArray ConfigFileHost; ///< empty: the host the client addressed
+    QByteArray ExportPassword;
+    int ConfigDownloads = 0;
+    QByteArray DeviceLog = DefaultDeviceLog();
     QDateTime Now; ///< null: the system's clock
     bool DiallingHelp = true;
     int SecurityPort = 0;
@@ -223,7 +231,8 @@ void TTr64Sim::AddRoutes(TWebSim &aSoap, const QByteArray &aScheme)
 
     aSoap.Route("GET", kDescriptionPath,
                 [](const TWebRequest &) { return TWebResponse::Text(Description(), "text/xml"); });
-    for (const QByteArray &path : {kDeviceInfoPath, kOnTelPath, kVoipPath, kWanIpPath, kWanCommonPath}) {
+    for (const QByteArray &path :
+         {kDeviceInfoPath, kOnTelPath, kVoipPath, kWanIpPath, kWanCommonPath, kDeviceConfigPath, kConfigFilePath}) {
         aSoap.GuardPath(path, [state](const TWebRequest &aRequest) -> std::optional<TWebResponse> {
             // routers answer the question for their TLS port to anybody
             if (aRequest.Header("SoapAction").contains(kDeviceInfo + "#GetSecurityPort")) {
@@ -259,6 +268,25 @@ void TTr64Sim::AddRoutes(TWebSim &aSoap, const QByteArray &aScheme)
             return TWebResponse::SoapFault(401, "Invalid Action");
         return answer(kDeviceInfo, "GetSecurityPort", {{"NewSecurityPort", QByteArray::number(state->SecurityPort)}});
     });
+
+    aSoap.RouteSoap(kDeviceInfoPath, kDeviceInfo, "GetDeviceLog", [state, answer](const TWebRequest &) {
+        std::lock_guard<std::mutex> lock(state->Mutex);
+        return answer(kDeviceInfo, "GetDeviceLog", {{"NewDeviceLog", XmlEscaped(state->DeviceLog)}});
+    });
+    aSoap.RouteSoap(
+        kDeviceConfigPath, kDeviceConfig, "X_AVM-DE_GetConfigFile",
+        [state, answer, aScheme](const TWebRequest &aRequest) {
+            const QByteArray password = ArgumentOf(aRequest.Body, "NewX_AVM-DE_Password");
+            std::lock_guard<std::mutex> lock(state->Mutex);
+            // the router refuses an export without a password to encrypt it with
+            if (password.isEmpty())
+                return TWebResponse::SoapFault(402, "Invalid Args");
+            state->ExportPassword = password;
+            const QByteArray origin =
+                state->ConfigFileHost.isEmpty() ? TState::Origin(aRequest, aScheme) : aScheme + state->ConfigFileHost;
+            const QByteArray url = origin + kConfigFilePath + "?sid=" + state->SessionId;
+            return answer(kDeviceConfig, "X_AVM-DE_GetConfigFile", {{"NewX_AVM-DE_ConfigFileUrl", XmlEscaped(url)}});
+        });
 
     aSoap.RouteSoap(kOnTelPath, kOnTel, "GetPhonebookList", [state, answer](const TWebRequest &) {
         std::lock_guard<std::mutex> lock(state->Mutex);
@@ -385,6 +413,13 @@ void TTr64Sim::AddRoutes(TWebSim &aSoap, const QByteArray &aScheme)
             return TWebResponse::NotFound();
         return state->Slowed(TWebResponse::Text(book->Xml, "text/xml"));
     });
+    aSoap.Route("GET", kConfigFilePath, [state](const TWebRequest &aRequest) {
+        if (!state->SessionIdOk(aRequest))
+            return TWebResponse::WithStatus(403, "Forbidden", "<html><body>403 Forbidden</body></html>\r\n");
+        std::lock_guard<std::mutex> lock(state->Mutex);
+        ++state->ConfigDownloads;
+        return TWebResponse::Text(state->ConfigFile, "application/octet-stream");
+    });
     aSoap.Route("GET", kCallListPath, [state](const TWebRequest &aRequest) {
         if (!state->SessionIdOk(aRequest))
             return TWebResponse::WithStatus(403, "Forbidden", "<html><body>403 Forbidden</body></html>\r\n");
@@ -483,6 +518,58 @@ int TTr64Sim::HangUps() const
 {
     std::lock_guard<std::mutex> lock(fState->Mutex);
     return fState->HangUps;
+}
+
+void TTr64Sim::SetConfigFile(const QByteArray &aBytes)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->ConfigFile = aBytes;
+}
+
+void TTr64Sim::SetConfigFileHost(const QByteArray &aHostAndPort)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->ConfigFileHost = aHostAndPort;
+}
+
+QByteArray TTr64Sim::ExportPassword() const
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    return fState->ExportPassword;
+}
+
+int TTr64Sim::ConfigDownloads() const
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    return fState->ConfigDownloads;
+}
+
+void TTr64Sim::SetDeviceLog(const QByteArray &aText)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->DeviceLog = aText;
+}
+
+QByteArray TTr64Sim::DefaultConfigFile()
+{
+    // made up by us in the form of a settings export: a header, a few values, a closing line
+    return "**** TONWACHT-BOXSIM CONFIGURATION EXPORT\n"
+           "Product=FRITZ!Box 7590\n"
+           "Firmware=154.07.57\n"
+           "Password=$$$$ENCRYPTED-BY-EXPORT-PASSWORD\n"
+           "\n"
+           "**** CFGFILE:telefonie.cfg\n"
+           "nachtschaltung { aktiv = no; beginn = 22:00; ende = 06:30; }\n"
+           "**** END OF EXPORT 5A3C19E0 ****\n";
+}
+
+QByteArray TTr64Sim::DefaultDeviceLog()
+{
+    return "14.12.26 03:12:40 Internetverbindung wurde erfolgreich hergestellt. IP-Adresse: 203.0.113.7\n"
+           "14.12.26 03:12:31 DSL ist verfügbar (DSL-Synchronisierung besteht mit 116732/46720 kbit/s).\n"
+           "14.12.26 03:10:05 Anmeldung der Internetrufnummer 030123456 war erfolgreich.\n"
+           "13.12.26 22:00:00 Klingelsperre aktiviert.\n"
+           "13.12.26 19:45:12 WLAN-Gerät angemeldet (5 GHz), Mobilteil-PC, IP 192.168.178.23.";
 }
 
 QByteArray TTr64Sim::SessionId() const

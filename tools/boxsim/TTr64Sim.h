@@ -19,7 +19,9 @@ struct TSimPhonebook
 /// The router's TR-064 interface, served by the simulator's SOAP service:
 ///
 ///   GET  /tr64desc.xml                    device description of the services below
-///   POST /upnp/control/deviceinfo         DeviceInfo: GetInfo, GetSecurityPort
+///   POST /upnp/control/deviceinfo         DeviceInfo: GetInfo, GetSecurityPort, GetDeviceLog
+///   POST /upnp/control/deviceconfig       DeviceConfig: X_AVM-DE_GetConfigFile (a fault 402
+///                                         for an empty export password)
 ///   POST /upnp/control/x_contact          X_AVM-DE_OnTel: GetPhonebookList, GetPhonebook,
 ///                                         GetCallList
 ///   POST /upnp/control/x_voip             X_VoIP: X_AVM-DE_DialNumber, X_AVM-DE_DialHangup
@@ -31,6 +33,7 @@ struct TSimPhonebook
 ///   GET  /phonebook.lua?sid=…&pbid=N       the phone book N
 ///   GET  /calllist.lua?sid=…[&days=N]      the call list; with days only the calls of the last
 ///                                         N days (and those without a date it can read)
+///   GET  /cgi-bin/firmwarecfg?sid=…        the configuration export, behind the digest login
 ///
 /// Every control URL asks for the digest login (realm "F!Box SOAP-Auth") of the one user,
 /// except for GetSecurityPort, which real routers answer to anybody (unless
@@ -55,6 +58,8 @@ public:
     static inline const QByteArray kWanCommonInterface = "urn:dslforum-org:service:WANCommonInterfaceConfig:1";
     static inline const QByteArray kPhonebookPath = "/phonebook.lua";
     static inline const QByteArray kCallListPath = "/calllist.lua";
+    static inline const QByteArray kDeviceConfig = "urn:dslforum-org:service:DeviceConfig:1";
+    static inline const QByteArray kConfigFilePath = "/cgi-bin/firmwarecfg";
     /// The UPnP error code of a dialling action while the dialling help is off.
     static constexpr int kDiallingHelpOffCode = 820;
 
@@ -104,6 +109,17 @@ public:
     QList<QByteArray> DialledNumbers() const;
     /// How many times X_AVM-DE_DialHangup was called.
     int HangUps() const;
+    /// Serves aBytes as the configuration export instead of the built-in one.
+    void SetConfigFile(const QByteArray &aBytes);
+    /// Names aHostAndPort ("host:port") in the URL of the configuration export instead of
+    /// the host the client addressed (empty: that one again); a router that points elsewhere.
+    void SetConfigFileHost(const QByteArray &aHostAndPort);
+    /// The export password the last X_AVM-DE_GetConfigFile was given.
+    QByteArray ExportPassword() const;
+    /// How many times the configuration export was served.
+    int ConfigDownloads() const;
+    /// Serves aText as the event log of GetDeviceLog instead of the built-in one.
+    void SetDeviceLog(const QByteArray &aText);
     /// The session id the file URLs carry.
     QByteArray SessionId() const;
 
@@ -111,6 +127,10 @@ public:
     static QList<TSimPhonebook> DefaultPhonebooks();
     /// The built-in call list, one call of every type.
     static QByteArray DefaultCallList();
+    /// The built-in configuration export: a short made-up text.
+    static QByteArray DefaultConfigFile();
+    /// The built-in event log: a few German lines, separated by line feeds.
+    static QByteArray DefaultDeviceLog();
 
 private:
     struct TState;

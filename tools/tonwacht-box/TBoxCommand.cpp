@@ -32,11 +32,11 @@ const QStringList kCommands = {QStringLiteral("info"),       QStringLiteral("sta
                                QStringLiteral("phonebook"),  QStringLiteral("ringblock"), QStringLiteral("reconnect"),
                                QStringLiteral("selftest"),   QStringLiteral("dial"),      QStringLiteral("hangup"),
                                QStringLiteral("phonebooks"), QStringLiteral("calls"),     QStringLiteral("trust"),
-                               QStringLiteral("lookup")};
+                               QStringLiteral("lookup"),     QStringLiteral("config"),    QStringLiteral("log")};
 
 // the commands that go over TR-064 (over TLS on the security port when the router names one)
-const QStringList kTr64Commands = {QStringLiteral("dial"), QStringLiteral("hangup"), QStringLiteral("phonebooks"),
-                                   QStringLiteral("calls")};
+const QStringList kTr64Commands = {QStringLiteral("dial"),  QStringLiteral("hangup"), QStringLiteral("phonebooks"),
+                                   QStringLiteral("calls"), QStringLiteral("config"), QStringLiteral("log")};
 
 // most characters of a number to dial
 constexpr qsizetype kMaxDialDigits = 40;
@@ -129,9 +129,18 @@ QString TBoxCommand::Usage()
                           "  dial NUMMER                    NUMMER über die Wählhilfe des Routers wählen\n"
                           "  hangup                         den Wählhilfe-Anruf beenden\n"
                           "  phonebooks                     Nummer und Name jedes Telefonbuchs des Routers\n"
-                          "  calls [--missed] [--days N]    die Anrufliste des Routers, neueste zuerst;\n"
+                          "  calls [--missed] [--days N] [--save DATEI]\n"
+                          "                                 die Anrufliste des Routers, neueste zuerst;\n"
                           "                                 --missed nur verpasste Anrufe, --days N nur die\n"
-                          "                                 der letzten N Tage\n"
+                          "                                 der letzten N Tage; --save schreibt die Liste,\n"
+                          "                                 wie der Router sie gibt, nach DATEI und als\n"
+                          "                                 Tabelle (CSV) nach DATEI mit .csv statt .xml\n"
+                          "  config --save DATEI [--export-password-file F]\n"
+                          "                                 die Einstellungen des Routers exportieren\n"
+                          "                                 (verschlüsselt mit dem Exportpasswort aus\n"
+                          "                                 TONWACHT_EXPORT_PASSWORD, der ersten Zeile von F\n"
+                          "                                 oder der Eingabe am Terminal)\n"
+                          "  log                            die Ereignisse des Routers\n"
                           "  trust                          das TLS-Zertifikat des Routers zeigen und ihm\n"
                           "                                 vertrauen (nach dem Neueinrichten des Routers)\n"
                           "  lookup NUMMER [--rating]       wer NUMMER ist: lokales Telefonbuch, dann die\n"
@@ -145,9 +154,12 @@ QString TBoxCommand::Usage()
                           "tonwacht für den Host ablegen. Der Benutzername kommt aus --user, TONWACHT_USER\n"
                           "oder benutzer in fritz_config.cfg.\n"
                           "\n"
-                          "dial, hangup und phonebooks gehen über TLS auf dem Port, den der Router nennt. Dem\n"
-                          "Zertifikat des Routers wird beim ersten Mal vertraut (tr64-trust.txt im\n"
-                          "Programmordner); ein geändertes lehnt tonwacht-box ab, bis trust es annimmt.\n"
+                          "--save legt nur neue Dateien an und überschreibt keine.\n"
+                          "\n"
+                          "dial, hangup, phonebooks, calls, config und log gehen über TLS auf dem Port, den\n"
+                          "der Router nennt. Dem Zertifikat des Routers wird beim ersten Mal vertraut\n"
+                          "(tr64-trust.txt im Programmordner); ein geändertes lehnt tonwacht-box ab, bis\n"
+                          "trust es annimmt.\n"
                           "\n"
                           "Exit-Status: 0 erledigt, 1 Router nicht erreichbar oder Vorgang fehlgeschlagen,\n"
                           "2 Aufruffehler, 3 Anmeldung abgelehnt.\n");
@@ -176,7 +188,8 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
     const QStringList valued = {QStringLiteral("--host"),          QStringLiteral("--web-port"),
                                 QStringLiteral("--soap-port"),     QStringLiteral("--user"),
                                 QStringLiteral("--password-file"), QStringLiteral("--export"),
-                                QStringLiteral("--country"),       QStringLiteral("--days")};
+                                QStringLiteral("--country"),       QStringLiteral("--days"),
+                                QStringLiteral("--save"),          QStringLiteral("--export-password-file")};
     for (qsizetype i = 0; i < aArguments.size(); ++i) {
         QString option = aArguments.at(i);
         QString value;
@@ -207,6 +220,10 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
                 fPasswordFile = value;
             else if (option == QLatin1String("--export"))
                 fExportFile = value;
+            else if (option == QLatin1String("--save"))
+                fSaveFile = value;
+            else if (option == QLatin1String("--export-password-file"))
+                fExportPasswordFile = value;
             else if (option == QLatin1String("--country")) {
                 fCountry = value;
                 good = value.size() <= 3 && platform::IsAllDigits(value);
@@ -273,6 +290,8 @@ TBoxExit TBoxCommand::Run(const QStringList &aArguments)
         || ((fMissed || fDays > 0) && fCommand != QLatin1String("calls"))
         || (fRating && fCommand != QLatin1String("lookup")))
         return Fail(TBoxExit::Usage, QStringLiteral("unerwartete Argumente für ") + fCommand);
+    if (!SaveOptionsFit())
+        return TBoxExit::Usage;
     if (takesNumber && (fCommandArguments.size() != 1 || !IsDialNumber(fCommandArguments.first())))
         return Fail(TBoxExit::Usage,
                     fCommand + QStringLiteral(" erwartet eine Nummer aus Ziffern, * und # (höchstens ")
@@ -644,7 +663,11 @@ TBoxExit TBoxCommand::Tr64()
             return TBoxExit::Done;
         }
         if (fCommand == QLatin1String("calls"))
-            return Calls(client);
+            return fSaveFile.isEmpty() ? Calls(client) : SaveCalls(client);
+        if (fCommand == QLatin1String("config"))
+            return Config(client);
+        if (fCommand == QLatin1String("log"))
+            return Log(client);
         return Phonebooks(client);
     } catch (const TTr64Error &error) {
         return Fail(error.Kind() == TTr64Error::TKind::LoginRefused ? TBoxExit::LoginRefused : TBoxExit::Failed,

@@ -33,10 +33,15 @@ class TBoxCommand
 public:
     static inline const QString kPasswordVariable = QStringLiteral("TONWACHT_PASSWORD");
     static inline const QString kUserVariable = QStringLiteral("TONWACHT_USER");
+    /// Where `config --save` finds the password the router encrypts its export with.
+    static inline const QString kExportPasswordVariable = QStringLiteral("TONWACHT_EXPORT_PASSWORD");
 
     /// Looks up the stored password of the router at aHost; returns whether it found one,
     /// else why not in aReason (German, one sentence).
     using TPasswordLookup = std::function<bool(const QString &aHost, QString &aPassword, QString &aReason)>;
+    /// Asks the person at the terminal for a secret after the German prompt aPrompt, without
+    /// showing what is typed; returns whether an answer came, else why not in aReason.
+    using TSecretPrompt = std::function<bool(const QString &aPrompt, QString &aSecret, QString &aReason)>;
 
     /// A run whose defaults come from the settings file aSettingsFile (IP, webport, soapport,
     /// benutzer) and whose user and password may come from aEnvironment. aLimits bound every
@@ -49,6 +54,10 @@ public:
     /// only for such a command, or for status and info when the router's UPnP status
     /// information is off. Without one, there is no password.
     void SetPasswordLookup(TPasswordLookup aLookup) { fLookup = std::move(aLookup); }
+    /// Where `config --save` asks for the export password when neither
+    /// TONWACHT_EXPORT_PASSWORD nor --export-password-file gives one (the program: the
+    /// terminal). Without one, that is a usage failure.
+    void SetSecretPrompt(TSecretPrompt aPrompt) { fPrompt = std::move(aPrompt); }
     /// The clock that `calls --days` counts back from (default: the system's); aClock must
     /// outlive the runs.
     void SetClock(const TClock &aClock) { fClock = &aClock; }
@@ -83,6 +92,16 @@ private:
     TBoxExit Tr64();
     TBoxExit Phonebooks(TTr64Client &aClient);
     TBoxExit Calls(TTr64Client &aClient);
+    /// calls --save, config and log: what the router keeps, saved or shown (in
+    /// TSaveCommands.cpp).
+    TBoxExit SaveCalls(TTr64Client &aClient);
+    TBoxExit Config(TTr64Client &aClient);
+    TBoxExit Log(TTr64Client &aClient);
+    /// The export password from the environment, --export-password-file or the prompt;
+    /// false (said as a usage failure) when none came.
+    bool FindExportPassword(QString &aPassword);
+    /// Whether the options fit the commands of TSaveCommands.cpp; says why not.
+    bool SaveOptionsFit();
     /// trust: the router's current TLS certificate shown and trusted.
     TBoxExit Trust();
     /// lookup: who a number is (in TLookupCommand.cpp).
@@ -129,6 +148,9 @@ private:
     bool fHelp = false;
     bool fVersion = false;
     QString fExportFile;
+    QString fSaveFile;           ///< calls and config: where --save writes
+    QString fExportPasswordFile; ///< config: the file whose first line is the export password
+    TSecretPrompt fPrompt;
     QString fCountry = QStringLiteral("49");
     bool fMissed = false;
     bool fRating = false; ///< lookup asks the rating service too

@@ -31,6 +31,7 @@ struct TReport::TMember
         Count,
         Object,
         List,
+        Texts,
         Null
     };
 
@@ -41,6 +42,7 @@ struct TReport::TMember
     qint64 Count = 0;
     TReport Object;
     QList<TReport> List;
+    QStringList Texts;
 };
 
 TReport::TReport() = default;
@@ -101,6 +103,12 @@ TReport &TReport::Add(const QString &aName, const QList<TReport> &aList)
     return *this;
 }
 
+TReport &TReport::Add(const QString &aName, const QStringList &aTexts)
+{
+    Append(aName, int(TMember::TKind::Texts)).Texts = aTexts;
+    return *this;
+}
+
 QByteArray TReport::JsonObject() const
 {
     QByteArray out = "{";
@@ -126,6 +134,12 @@ QByteArray TReport::JsonObject() const
             break;
         case TMember::TKind::List:
             out += JsonArray(member->List);
+            break;
+        case TMember::TKind::Texts:
+            out += '[';
+            for (qsizetype i = 0; i < member->Texts.size(); ++i)
+                out += (i > 0 ? "," : "") + Quote(member->Texts.at(i));
+            out += ']';
             break;
         }
     }
@@ -169,6 +183,11 @@ void TReport::Flatten(const QString &aPrefix, QList<std::pair<QString, QString>>
         case TMember::TKind::List:
             for (qsizetype i = 0; i < member->List.size(); ++i)
                 member->List.at(i).Flatten(name + u'[' + QString::number(i) + QStringLiteral("]."), aLines);
+            break;
+        case TMember::TKind::Texts:
+            for (qsizetype i = 0; i < member->Texts.size(); ++i)
+                aLines.append({name + u'[' + QString::number(i) + u']',
+                               platform::ControlsAsSpaces(platform::VisibleText(member->Texts.at(i)))});
             break;
         }
     }

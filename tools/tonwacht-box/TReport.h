@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 /// What a command of tonwacht-box reports: texts, flags and counts in named members and
 /// lists, kept in the order they were added. Written as one JSON object or as aligned
@@ -28,6 +29,8 @@ public:
     TReport &Add(const QString &aName, const TReport &aObject);
     /// A member holding a list of objects.
     TReport &Add(const QString &aName, const QList<TReport> &aList);
+    /// A member holding a list of texts.
+    TReport &Add(const QString &aName, const QStringList &aTexts);
 
     /// The object as JSON on one line (UTF-8), followed by a line end.
     QByteArray Json() const;

@@ -5,7 +5,8 @@
 //
 // Commands: info, status, login, phonebook [--export FILE] [--country CC],
 // ringblock [on HH:MM HH:MM | off], reconnect, selftest, dial NUMBER, hangup, phonebooks,
-// calls [--missed] [--days N], trust, lookup NUMBER [--rating]. See --help.
+// calls [--missed] [--days N] [--save FILE], config --save FILE [--export-password-file F],
+// log, trust, lookup NUMBER [--rating]. See --help.
 
 #include <cstdio>
 
@@ -14,6 +15,7 @@
 
 #include "TBoxCommand.h"
 #include "TProgramFolder.h"
+#include "TSaveCommands.h"
 #include "TSecretStore.h"
 #include "TSettings.h"
 
@@ -29,6 +31,10 @@ int main(int argc, char **argv)
         aPassword = result.Secret;
         aReason = result.Message;
         return result.Ok();
+    });
+    // the export password of `config --save`, typed without echo
+    command.SetSecretPrompt([](const QString &aPrompt, QString &aSecret, QString &aReason) {
+        return boxcmd::AskOnTerminal(aPrompt, aSecret, aReason);
     });
     const TBoxExit status = command.Run(QCoreApplication::arguments().mid(1));
     std::fwrite(command.Output().constData(), 1, size_t(command.Output().size()), stdout);
