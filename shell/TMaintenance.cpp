@@ -46,8 +46,7 @@ bool TMaintenance::RunScript(const QString &aScript, const QString &aSuccess)
     return true;
 }
 
-void TMaintenance::Tell(const QString &aWhat, const QString &aSuccess, const QString &aWritten,
-                        const QString &aProblem)
+void TMaintenance::Tell(const QString &aWhat, const QString &aSuccess, const QString &aWritten, const QString &aProblem)
 {
     if (!aProblem.isEmpty()) {
         fContext.ShowError(aWhat + QStringLiteral(" nicht gespeichert: ") + aProblem);
@@ -67,10 +66,11 @@ void TMaintenance::Anruflistenabrufen1Click()
     fTelephony.Exchange(
         [folder, now, lists](TTr64Client &aClient) {
             const router::TCallListFile file = router::FetchCallListFile(aClient, 0, lists);
-            const QString xml =
-                platform::WriteNewDatedFile(folder, QStringLiteral("anrufliste"), QStringLiteral(".xml"), now, file.Xml);
-            const QString csv = platform::WriteNewDatedFile(folder, QStringLiteral("anrufliste"), QStringLiteral(".csv"),
-                                                            now, router::CallListCsv(file.List.Calls).toUtf8());
+            const QString xml = platform::WriteNewDatedFile(folder, QStringLiteral("anrufliste"),
+                                                            QStringLiteral(".xml"), now, file.Xml);
+            const QString csv =
+                platform::WriteNewDatedFile(folder, QStringLiteral("anrufliste"), QStringLiteral(".csv"), now,
+                                            router::CallListCsv(file.List.Calls).toUtf8());
             return xml + QStringLiteral(", ") + csv;
         },
         [maintenance = QPointer<TMaintenance>(this)](const QString &aWritten, const QString &aProblem) {

@@ -89,21 +89,23 @@ TEST_P(MaintenanceEntry, WithoutItsScriptSavesFromTheRouter)
         EXPECT_FALSE(SavedBytes(name).isEmpty()) << name.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, MaintenanceEntry,
-    testing::Values(TEntryCase {"CallList",
-                                TScriptsMenuItem::Anruflistenabrufen1,
-                                {QStringLiteral("anrufliste_2021-03-05_14-07-09.csv"),
-                                 QStringLiteral("anrufliste_2021-03-05_14-07-09.xml")},
-                                "Anrufliste ist im Verzeichnis logs zu finden"},
-                    TEntryCase {"Configuration",
-                                TScriptsMenuItem::Konfigurationspeichern1,
-                                {QStringLiteral("konfiguration_2021-03-05_14-07-09.export")},
-                                "Konfiguration ist im Verzeichnis logs zu finden"},
-                    TEntryCase {"EventLog",
-                                TScriptsMenuItem::Logdatei1,
-                                {QStringLiteral("ereignisse_2021-03-05_14-07-09.txt")},
-                                "Logdatei ist im Verzeichnis logs zu finden"}));
+INSTANTIATE_TEST_SUITE_P(Entries, MaintenanceEntry,
+                         testing::Values(TEntryCase {"CallList",
+                                                     TScriptsMenuItem::Anruflistenabrufen1,
+                                                     {QStringLiteral("anrufliste_2021-03-05_14-07-09.csv"),
+                                                      QStringLiteral("anrufliste_2021-03-05_14-07-09.xml")},
+                                                     "Anrufliste ist im Verzeichnis logs zu finden"},
+                                         TEntryCase {"Configuration",
+                                                     TScriptsMenuItem::Konfigurationspeichern1,
+                                                     {QStringLiteral("konfiguration_2021-03-05_14-07-09.export")},
+                                                     "Konfiguration ist im Verzeichnis logs zu finden"},
+                                         TEntryCase {"EventLog",
+                                                     TScriptsMenuItem::Logdatei1,
+                                                     {QStringLiteral("ereignisse_2021-03-05_14-07-09.txt")},
+                                                     "Logdatei ist im Verzeichnis logs zu finden"}),
+                         [](const testing::TestParamInfo<TEntryCase> &aInfo) {
+                             return std::string(aInfo.param.fName);
+                         });
 
 TEST_F(Maintenance, TheFilesHoldWhatTheRouterGaveAndNeverReplaceOneAnother)
 {
@@ -147,9 +149,8 @@ TEST_F(Maintenance, ACancelledExportPasswordSavesNothing)
     Started();
     fWindow.SetPasswordAnswer(std::nullopt);
     fWindow.Events()->MenuChosen(TScriptsMenuItem::Konfigurationspeichern1);
-    ASSERT_TRUE(WaitFor([this] {
-        return !fWindow.Lines().filter(QStringLiteral("Konfiguration nicht gespeichert")).isEmpty();
-    }));
+    ASSERT_TRUE(WaitFor(
+        [this] { return !fWindow.Lines().filter(QStringLiteral("Konfiguration nicht gespeichert")).isEmpty(); }));
     EXPECT_EQ(JsonOperations("password").size(), 1);
     EXPECT_EQ(fTr64->ConfigDownloads(), 0);
     EXPECT_TRUE(Saved().isEmpty());
