@@ -97,7 +97,8 @@ TEST_F(InstalledTraffic, ShowsTheTrafficAndKeepsItsFileInTheProgramFolder)
     ASSERT_EQ(::chmod(QFile::encodeName(bin).constData(), 0555), 0);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"TONWACHT_HOME", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "TMPDIR", "QT_LOGGING_RULES"})
+    for (const char *name :
+         {"TONWACHT_HOME", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "TMPDIR", "QT_LOGGING_RULES"})
         environment.remove(QLatin1String(name));
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
