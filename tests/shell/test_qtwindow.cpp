@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -338,10 +339,36 @@ TEST(QtWindow, ButtonAndMenuReachTheLogic)
     const QString about = TakeBox(window, TBoxKind::Information);
     EXPECT_TRUE(about.startsWith(QStringLiteral("Tonwacht 1.5 Kabel/DSL"))) << about.toStdString();
     ASSERT_TRUE(WaitFor([&window] { return window.OpenBox(TBoxKind::Information) == nullptr; }));
-    // no scripts folder in the program folder
+    // no scripts folder in the program folder: the entry would ask the router, not named before the start
     window.PopupMenu1()->findChild<QAction *>(ctl::Logdatei1)->trigger();
-    EXPECT_EQ(TakeBox(window, TBoxKind::Information), QStringLiteral("Es ist ein Fehler aufgetreten"));
+    EXPECT_EQ(TakeBox(window, TBoxKind::Error),
+              QStringLiteral("Logdatei nicht gespeichert: Keine Routeradresse eingestellt."));
     qunsetenv("TONWACHT_HOME");
+}
+
+TEST(QtWindow, PasswordQuestionHidesWhatIsTypedAndAnswersOnce)
+{
+    TQtWindow window;
+    QList<std::optional<QString>> answers;
+    const auto ask = [&window, &answers] {
+        window.AskPassword(QStringLiteral("Konfiguration speichern"), QStringLiteral("Kennwort:"),
+                           [&answers](const std::optional<QString> &aPassword) { answers.append(aPassword); });
+        const QList<QInputDialog *> dialogs = window.findChildren<QInputDialog *>();
+        return dialogs.isEmpty() ? nullptr : dialogs.last();
+    };
+    QInputDialog *dialog = ask();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->textEchoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog->labelText(), QStringLiteral("Kennwort:"));
+    dialog->setTextValue(QStringLiteral("Sicherung-1"));
+    dialog->accept();
+    ASSERT_EQ(answers, (QList<std::optional<QString>> {QStringLiteral("Sicherung-1")}));
+
+    dialog = ask();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setTextValue(QStringLiteral("verworfen"));
+    dialog->reject();
+    EXPECT_EQ(answers, (QList<std::optional<QString>> {QStringLiteral("Sicherung-1"), std::nullopt}));
 }
 
 TEST(QtWindow, PanesTakeNoTypedTextButCopy)
