@@ -27,17 +27,12 @@
 #include "TSaveCommands.h"
 #include "TTestFiles.h"
 #include "TTlsFront.h"
+#include "TTlsRouterFixture.h"
 #include "TTr64Sim.h"
 #include "TWebSim.h"
 #include "TWebUiSim.h"
 
 namespace {
-
-const TSimCertificate &RouterCertificate()
-{
-    static const TSimCertificate certificate = TSimCertificate::Generate();
-    return certificate;
-}
 
 // "HOME/" in aText as the test's folder; the folder is data, never a format
 QByteArray InHome(const QByteArray &aText, const QString &aHome)
@@ -101,27 +96,7 @@ struct TSaveRow : TNamedRow<TSaveRow>
     std::function<void(TTr64Sim &)> Setup {};
 };
 
-// the router over TLS in this process, and a program folder pointing at it
-class SaveRouterBase : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fHome.isValid());
-        ASSERT_TRUE(fSoap.Start(0));
-        fSim.ServeAlsoOn(fTls.Inner());
-        QString reason;
-        ASSERT_TRUE(fTls.Start(0, RouterCertificate(), reason)) << reason.toStdString();
-        fSim.SetSecurityPort(fTls.Port());
-    }
-
-    QTemporaryDir fHome;
-    TWebSim fSoap;
-    TTlsFront fTls;
-    TTr64Sim fSim {fSoap, TWebUiSim::kDefaultUserName, TWebUiSim::kDefaultPassword.toUtf8()};
-};
-
-class SaveCommandTest : public SaveRouterBase, public ::testing::WithParamInterface<TSaveRow>
+class SaveCommandTest : public TTlsRouterTest, public ::testing::WithParamInterface<TSaveRow>
 {};
 
 TEST_P(SaveCommandTest, SavesOrShowsWhatTheRouterKeeps)
@@ -326,7 +301,10 @@ QByteArray TerminalUntil(int aMaster, const QByteArray &aText)
 
 // tonwacht-box as a real program on a terminal of its own: the export password typed there
 // reaches the router, and the terminal never shows it
-TEST_F(SaveRouterBase, TheExportPasswordIsTypedAtTheTerminalUnseen)
+// the router over TLS for a program that asks on a terminal
+using TerminalPrompt = TTlsRouterTest;
+
+TEST_F(TerminalPrompt, TheExportPasswordIsTypedAtTheTerminalUnseen)
 {
     ASSERT_TRUE(WriteFileBytes(fHome.filePath(QStringLiteral("fritz_config.cfg")),
                                "[MAIN]\r\nIP=127.0.0.1\r\nsoapport=" + QByteArray::number(fSoap.Port()) + "\r\n"));

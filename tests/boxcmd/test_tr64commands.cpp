@@ -22,6 +22,7 @@
 #include "TReservedPort.h"
 #include "TTestFiles.h"
 #include "TTlsFront.h"
+#include "TTlsRouterFixture.h"
 #include "TTr64Sim.h"
 #include "TWebSim.h"
 #include "TWebUiSim.h"
@@ -40,33 +41,17 @@ struct TTr64Row : TNamedRow<TTr64Row>
     bool NobodyListens = false; ///< the SOAP port is one where nobody listens
 };
 
-// one certificate for all tests of this file, another for the router set up anew
-const TSimCertificate &RouterCertificate()
-{
-    static const TSimCertificate certificate = TSimCertificate::Generate();
-    return certificate;
-}
-
+// another certificate, for the router set up anew
 const TSimCertificate &NewRouterCertificate()
 {
     static const TSimCertificate certificate = TSimCertificate::Generate();
     return certificate;
 }
 
-// the router with TR-064 over TLS on its security port, and a program folder
-class Tr64CommandBase : public ::testing::Test
+// the router with TR-064 over TLS on its security port, and the command run against it
+class Tr64CommandBase : public TTlsRouterTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fHome.isValid());
-        ASSERT_TRUE(fSoap.Start(0));
-        fSim.ServeAlsoOn(fTls.Inner());
-        QString reason;
-        ASSERT_TRUE(fTls.Start(0, RouterCertificate(), reason)) << reason.toStdString();
-        fSim.SetSecurityPort(fTls.Port());
-    }
-
     QString TrustFile() const { return fHome.filePath(QStringLiteral("tr64-trust.txt")); }
 
     TBoxExit Run(const QStringList &aArguments, const QString &aPassword, int aSoapPort, const TClock *aClock = nullptr)
@@ -91,10 +76,6 @@ protected:
         return status;
     }
 
-    QTemporaryDir fHome;
-    TWebSim fSoap;
-    TTlsFront fTls;
-    TTr64Sim fSim {fSoap, TWebUiSim::kDefaultUserName, TWebUiSim::kDefaultPassword.toUtf8()};
     QByteArray fOutput;
     QByteArray fErrors;
     std::optional<router::TListLimits> fListLimits;
