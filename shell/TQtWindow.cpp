@@ -329,6 +329,9 @@ void TQtWindow::AskPassword(const QString &aTitle, const QString &aPrompt,
     dialog->setLabelText(aPrompt);
     dialog->setTextEchoMode(QLineEdit::Password);
     dialog->setInputMode(QInputDialog::TextInput);
+    // Qt's own button texts are English until its translations are loaded
+    dialog->setOkButtonText(QStringLiteral("OK"));
+    dialog->setCancelButtonText(QStringLiteral("Abbrechen"));
     connect(dialog, &QDialog::finished, this, [dialog, answered = std::move(aAnswered)](int aResult) {
         if (!answered)
             return;

@@ -360,6 +360,7 @@ TEST(QtWindow, PasswordQuestionHidesWhatIsTypedAndAnswersOnce)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->textEchoMode(), QLineEdit::Password);
     EXPECT_EQ(dialog->labelText(), QStringLiteral("Kennwort:"));
+    EXPECT_EQ(dialog->cancelButtonText(), QStringLiteral("Abbrechen"));
     dialog->setTextValue(QStringLiteral("Sicherung-1"));
     dialog->accept();
     ASSERT_EQ(answers, (QList<std::optional<QString>> {QStringLiteral("Sicherung-1")}));
