@@ -211,12 +211,7 @@ void TForm1::ReadSettings()
 
 void TForm1::SetUpTimers()
 {
-    // the watchdog runs at least every kMinWatchdogSeconds
-    shell::TFormSettings settings = fContext->Settings();
-    if (settings.bleib_online > 0 && settings.bleib_online < TSettingsWatcher::kMinWatchdogSeconds) {
-        settings.bleib_online = TSettingsWatcher::kMinWatchdogSeconds;
-        fContext->SetSettings(settings);
-    }
+    fContext->SetSettings(shell::WithWatchdogMinimum(fContext->Settings()));
     fLink->SetWatchdog(fContext->Settings().bleib_online);
     fPanel->SetUpRefresh(fContext->Settings().traffic_minuten);
 }

@@ -56,27 +56,34 @@ void TMaintenance::Tell(const QString &aWhat, const QString &aSuccess, const QSt
     fContext.View().ShowBox(TBoxKind::Information, QString::fromUtf8(shell::kApplicationTitle), aSuccess);
 }
 
+void TMaintenance::Save(const QString &aWhat, const QString &aSuccess, TSave aSave)
+{
+    const QString folder = LogsFolder();
+    const QDateTime now = fContext.Limits().Clock->Now();
+    fTelephony.Exchange(
+        [folder, now, save = std::move(aSave)](TTr64Client &aClient) { return save(aClient, folder, now); },
+        [maintenance = QPointer<TMaintenance>(this), aWhat, aSuccess](const QString &aWritten,
+                                                                      const QString &aProblem) {
+            if (maintenance)
+                maintenance->Tell(aWhat, aSuccess, aWritten, aProblem);
+        });
+}
+
 void TMaintenance::Anruflistenabrufen1Click()
 {
     if (RunScript(QStringLiteral("fb_get_call.vbs"), kCallListDone))
         return;
-    const QString folder = LogsFolder();
-    const QDateTime now = fContext.Limits().Clock->Now();
     const router::TListLimits lists = fContext.Limits().Lists;
-    fTelephony.Exchange(
-        [folder, now, lists](TTr64Client &aClient) {
-            const router::TCallListFile file = router::FetchCallListFile(aClient, 0, lists);
-            const QString xml = platform::WriteNewDatedFile(folder, QStringLiteral("anrufliste"),
-                                                            QStringLiteral(".xml"), now, file.Xml);
-            const QString csv =
-                platform::WriteNewDatedFile(folder, QStringLiteral("anrufliste"), QStringLiteral(".csv"), now,
-                                            router::CallListCsv(file.List.Calls).toUtf8());
-            return xml + QStringLiteral(", ") + csv;
-        },
-        [maintenance = QPointer<TMaintenance>(this)](const QString &aWritten, const QString &aProblem) {
-            if (maintenance)
-                maintenance->Tell(QStringLiteral("Anrufliste"), kCallListDone, aWritten, aProblem);
-        });
+    Save(QStringLiteral("Anrufliste"), kCallListDone,
+         [lists](TTr64Client &aClient, const QString &aFolder, const QDateTime &aNow) {
+             const router::TCallListFile file = router::FetchCallListFile(aClient, 0, lists);
+             const QString xml = platform::WriteNewDatedFile(aFolder, QStringLiteral("anrufliste"),
+                                                             QStringLiteral(".xml"), aNow, file.Xml);
+             const QString csv =
+                 platform::WriteNewDatedFile(aFolder, QStringLiteral("anrufliste"), QStringLiteral(".csv"), aNow,
+                                             router::CallListCsv(file.List.Calls).toUtf8());
+             return xml + QStringLiteral(", ") + csv;
+         });
 }
 
 void TMaintenance::Konfigurationspeichern1Click()
@@ -105,46 +112,31 @@ void TMaintenance::AskExportPassword()
         [maintenance = QPointer<TMaintenance>(this)](const std::optional<QString> &aPassword) {
             if (!maintenance)
                 return;
-            maintenance->fContext.Guarded([&maintenance, &aPassword] {
-                if (!aPassword || aPassword->isEmpty()) {
-                    maintenance->fContext.Log(
-                        QStringLiteral("Konfiguration nicht gespeichert: kein Kennwort für die Sicherung angegeben"));
-                    return;
-                }
-                maintenance->SaveConfig(*aPassword);
-            });
+            // the dialog calls back from its own signal: nothing it raises may reach the event loop
+            maintenance->fContext.Guarded([&maintenance, &aPassword] { maintenance->SaveConfig(aPassword); });
         });
 }
 
-void TMaintenance::SaveConfig(const QString &aPassword)
+void TMaintenance::SaveConfig(const std::optional<QString> &aPassword)
 {
-    const QString folder = LogsFolder();
-    const QDateTime now = fContext.Limits().Clock->Now();
-    fTelephony.Exchange(
-        [folder, now, aPassword](TTr64Client &aClient) {
-            return platform::WriteNewDatedFile(folder, QStringLiteral("konfiguration"), QStringLiteral(".export"), now,
-                                               router::ExportConfigFile(aClient, aPassword));
-        },
-        [maintenance = QPointer<TMaintenance>(this)](const QString &aWritten, const QString &aProblem) {
-            if (maintenance)
-                maintenance->Tell(QStringLiteral("Konfiguration"), kConfigDone, aWritten, aProblem);
-        });
+    if (!aPassword || aPassword->isEmpty()) {
+        fContext.Log(QStringLiteral("Konfiguration nicht gespeichert: kein Kennwort für die Sicherung angegeben"));
+        return;
+    }
+    Save(QStringLiteral("Konfiguration"), kConfigDone,
+         [password = *aPassword](TTr64Client &aClient, const QString &aFolder, const QDateTime &aNow) {
+             return platform::WriteNewDatedFile(aFolder, QStringLiteral("konfiguration"), QStringLiteral(".export"),
+                                                aNow, router::ExportConfigFile(aClient, password));
+         });
 }
 
 void TMaintenance::Logdatei1Click()
 {
     if (RunScript(QStringLiteral("fb_get_log.vbs"), kLogDone))
         return;
-    const QString folder = LogsFolder();
-    const QDateTime now = fContext.Limits().Clock->Now();
-    fTelephony.Exchange(
-        [folder, now](TTr64Client &aClient) {
-            const QString text = router::DeviceLogLines(router::ReadDeviceLog(aClient)).join(QStringLiteral("\r\n"));
-            return platform::WriteNewDatedFile(folder, QStringLiteral("ereignisse"), QStringLiteral(".txt"), now,
-                                               (text + QStringLiteral("\r\n")).toUtf8());
-        },
-        [maintenance = QPointer<TMaintenance>(this)](const QString &aWritten, const QString &aProblem) {
-            if (maintenance)
-                maintenance->Tell(QStringLiteral("Logdatei"), kLogDone, aWritten, aProblem);
-        });
+    Save(QStringLiteral("Logdatei"), kLogDone, [](TTr64Client &aClient, const QString &aFolder, const QDateTime &aNow) {
+        const QString text = router::DeviceLogLines(router::ReadDeviceLog(aClient)).join(QStringLiteral("\r\n"));
+        return platform::WriteNewDatedFile(aFolder, QStringLiteral("ereignisse"), QStringLiteral(".txt"), aNow,
+                                           (text + QStringLiteral("\r\n")).toUtf8());
+    });
 }

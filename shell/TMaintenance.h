@@ -1,9 +1,14 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
 class TTelephony;
+class TTr64Client;
 class TWindowContext;
 
 /// The maintenance menu (the scripts menu): each entry runs its script from the program
@@ -31,8 +36,13 @@ public:
 private:
     /// Runs the script aScript when it is there and tells how it went; false when there is none.
     bool RunScript(const QString &aScript, const QString &aSuccess);
+    /// Saves over TR-064 as a job: aSave writes its files into the folder it gets, named with
+    /// the time it gets, and returns them for the log pane; the outcome is told as aWhat.
+    using TSave = std::function<QString(TTr64Client &aClient, const QString &aFolder, const QDateTime &aNow)>;
+    void Save(const QString &aWhat, const QString &aSuccess, TSave aSave);
     void AskExportPassword();
-    void SaveConfig(const QString &aPassword);
+    /// Saves the configuration export encrypted with aPassword; none or an empty one saves nothing.
+    void SaveConfig(const std::optional<QString> &aPassword);
     /// Tells the outcome of an entry done here: aWritten (the files, for the log pane) or why not.
     void Tell(const QString &aWhat, const QString &aSuccess, const QString &aWritten, const QString &aProblem);
 

@@ -1,6 +1,7 @@
 #include "TSettingsWatcher.h"
 
 #include <optional>
+#include <utility>
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,10 +58,16 @@ TSettingsFile ReadSettingsFile(const QString &aPath)
 
 } // namespace
 
-shell::TFormSettings shell::RunnableSettings(TFormSettings aSettings)
+shell::TFormSettings shell::WithWatchdogMinimum(TFormSettings aSettings)
 {
     if (aSettings.bleib_online > 0 && aSettings.bleib_online < TSettingsWatcher::kMinWatchdogSeconds)
         aSettings.bleib_online = TSettingsWatcher::kMinWatchdogSeconds;
+    return aSettings;
+}
+
+shell::TFormSettings shell::RunnableSettings(TFormSettings aSettings)
+{
+    aSettings = WithWatchdogMinimum(std::move(aSettings));
     if (aSettings.ip_extern.isEmpty())
         aSettings.ip_extern = TSettings::kDefaultIpExtern;
     return aSettings;

@@ -69,8 +69,10 @@ private:
 
 namespace shell {
 
-/// aSettings as the program runs with them: the watchdog at least kMinWatchdogSeconds when
-/// on, an empty IP-echo page replaced by the default.
+/// aSettings with the watchdog at least kMinWatchdogSeconds when it is on.
+TFormSettings WithWatchdogMinimum(TFormSettings aSettings);
+/// aSettings as the program runs with them: WithWatchdogMinimum, and an empty IP-echo page
+/// replaced by the default.
 TFormSettings RunnableSettings(TFormSettings aSettings);
 
 } // namespace shell

@@ -1,5 +1,7 @@
 #include "TTelephony.h"
 
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include <QFile>
@@ -411,18 +413,46 @@ void TTelephony::FetchCallList(TListDone aDone)
 
 void TTelephony::Dial(const QString &aNumber, TDialDone aDone)
 {
-    WithPassword([this, aNumber, done = std::move(aDone)](const QString &aPassword, const QString &aProblem, bool) {
+    RunExchange([aNumber](TTr64Client &aClient) { router::DialNumber(aClient, aNumber); },
+                [done = std::move(aDone)](const QString &aProblem, bool) { done(aProblem); });
+}
+
+void TTelephony::ReadTraffic(TTrafficDone aDone)
+{
+    const auto values = std::make_shared<std::optional<QMap<QString, QString>>>();
+    RunExchange([values](TTr64Client &aClient) { *values = router::ReadTr64Traffic(aClient); },
+                [this, values, done = std::move(aDone)](const QString &aProblem, bool aMissing) {
+                    if (aMissing)
+                        return;
+                    if (!aProblem.isEmpty())
+                        fLog(QStringLiteral("Datenverbrauch über TR-064 nicht gelesen: ") + aProblem);
+                    else if (*values)
+                        done(**values);
+                });
+}
+
+void TTelephony::Exchange(TWork aWork, TWorkDone aDone)
+{
+    const auto result = std::make_shared<QString>();
+    RunExchange([result, work = std::move(aWork)](TTr64Client &aClient) { *result = work(aClient); },
+                [result, done = std::move(aDone)](const QString &aProblem, bool) { done(*result, aProblem); });
+}
+
+void TTelephony::RunExchange(TRun aWork, TRan aDone)
+{
+    WithPassword([this, work = std::move(aWork), done = std::move(aDone)](const QString &aPassword,
+                                                                          const QString &aProblem, bool aMissing) {
         if (!aProblem.isEmpty()) {
-            done(aProblem);
+            done(aProblem, aMissing);
             return;
         }
-        fJobs.Run([target = fTarget, aPassword, limits = fLimits, aNumber, self = QPointer<TTelephony>(this),
+        fJobs.Run([target = fTarget, aPassword, limits = fLimits, self = QPointer<TTelephony>(this), work,
                    done]() -> TJobs::TApply {
             QString problem;
             bool plain = false;
             try {
                 const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits, plain);
-                router::DialNumber(*client, aNumber);
+                work(*client);
             } catch (...) {
                 problem = WithCapital(ProblemOf(std::current_exception()));
             }
@@ -430,68 +460,7 @@ void TTelephony::Dial(const QString &aNumber, TDialDone aDone)
                 if (!self || self->fStopped)
                     return;
                 self->NotePlain(host, plain);
-                done(problem);
-            };
-        });
-    });
-}
-
-void TTelephony::ReadTraffic(TTrafficDone aDone)
-{
-    WithPassword([this, done = std::move(aDone)](const QString &aPassword, const QString &aProblem, bool aMissing) {
-        if (!aProblem.isEmpty()) {
-            if (!aMissing)
-                fLog(QStringLiteral("Datenverbrauch über TR-064 nicht gelesen: ") + aProblem);
-            return;
-        }
-        fJobs.Run([target = fTarget, aPassword, limits = fLimits, self = QPointer<TTelephony>(this),
-                   done]() -> TJobs::TApply {
-            std::optional<QMap<QString, QString>> values;
-            QString problem;
-            bool plain = false;
-            try {
-                const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits, plain);
-                values = router::ReadTr64Traffic(*client);
-            } catch (...) {
-                problem = ProblemOf(std::current_exception());
-            }
-            return [self, values, problem, done, plain, host = target.Host] {
-                if (!self || self->fStopped)
-                    return;
-                self->NotePlain(host, plain);
-                if (!problem.isEmpty())
-                    self->fLog(QStringLiteral("Datenverbrauch über TR-064 nicht gelesen: ") + problem);
-                else if (values)
-                    done(*values);
-            };
-        });
-    });
-}
-
-void TTelephony::Exchange(TWork aWork, TWorkDone aDone)
-{
-    WithPassword([this, work = std::move(aWork), done = std::move(aDone)](const QString &aPassword,
-                                                                          const QString &aProblem, bool) {
-        if (!aProblem.isEmpty()) {
-            done(QString(), aProblem);
-            return;
-        }
-        fJobs.Run([target = fTarget, aPassword, limits = fLimits, self = QPointer<TTelephony>(this), work,
-                   done]() -> TJobs::TApply {
-            QString result;
-            QString problem;
-            bool plain = false;
-            try {
-                const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits, plain);
-                result = work(*client);
-            } catch (...) {
-                problem = WithCapital(ProblemOf(std::current_exception()));
-            }
-            return [self, result, problem, done, plain, host = target.Host] {
-                if (!self || self->fStopped)
-                    return;
-                self->NotePlain(host, plain);
-                done(result, problem);
+                done(problem, false);
             };
         });
     });

@@ -147,7 +147,15 @@ private:
     /// that none was set up (no address, no password stored, no keyring) rather than failed.
     using TExchange = std::function<void(const QString &aPassword, const QString &aProblem, bool aMissing)>;
 
+    /// Work with a logged-in client on a job's thread, and what is told afterwards on this
+    /// thread: why it could not run or failed (a whole sentence; empty when it ran), and
+    /// whether that is because nothing is set up (no address, no password, no keyring).
+    using TRun = std::function<void(TTr64Client &aClient)>;
+    using TRan = std::function<void(const QString &aProblem, bool aMissing)>;
+
     void WithPassword(TExchange aExchange);
+    /// Runs aWork for the router as a job with the keyring's password; aDone hears how it went.
+    void RunExchange(TRun aWork, TRan aDone);
     void ReadBooks(const QString &aPassword, const QString &aProblem, bool aMissing);
     void LoadKeptBooks();
     /// Logs kTr64PlainNotice when aPlain and it was not logged for aHost in this run yet.

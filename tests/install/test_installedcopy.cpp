@@ -13,11 +13,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "TCopyUser.h"
 #include "TTestFiles.h"
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
 
 enum class TConfigHome
 {
@@ -36,11 +35,6 @@ struct TCopyCase
     int fExpectMode;    ///< mode of the per-user program folder afterwards; -1: not made
     bool fExpectReport; ///< standard error says the folder cannot be made
 };
-
-bool GiveTo(const QString &aPath, uid_t aUser)
-{
-    return ::chown(QFile::encodeName(aPath).constData(), aUser, aUser) == 0;
-}
 
 class TInstalledCopyTest : public ::testing::TestWithParam<TCopyCase>
 {
@@ -122,12 +116,7 @@ TEST_P(TInstalledCopyTest, ChoosesAndMakesTheProgramFolder)
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(home);
-    if (asRoot)
-        process.start(setpriv,
-                      {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                       QStringLiteral("--clear-groups"), QStringLiteral("--"), program, QStringLiteral("selftest")});
-    else
-        process.start(program, {QStringLiteral("selftest")});
+    StartAsCopyUser(process, setpriv, program, {QStringLiteral("selftest")});
     ASSERT_TRUE(process.waitForFinished(30000));
     const QByteArray errors = process.readAllStandardError();
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);

@@ -15,17 +15,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "TCopyUser.h"
 #include "TTestFiles.h"
 #include "TWaitFor.h"
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
-
-bool GiveTo(const QString &aPath, uid_t aUser)
-{
-    return ::chown(QFile::encodeName(aPath).constData(), aUser, aUser) == 0;
-}
 
 bool Copy(const QString &aFrom, const QString &aTo)
 {
@@ -107,12 +101,7 @@ TEST_F(InstalledTraffic, ShowsTheTrafficAndKeepsItsFileInTheProgramFolder)
     fProgram.setProcessEnvironment(environment);
     fProgram.setWorkingDirectory(home);
     const QString program = bin + QStringLiteral("/tonwacht");
-    if (asRoot)
-        fProgram.start(setpriv,
-                       {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                        QStringLiteral("--clear-groups"), QStringLiteral("--"), program, QStringLiteral("--headless")});
-    else
-        fProgram.start(program, {QStringLiteral("--headless")});
+    StartAsCopyUser(fProgram, setpriv, program, {QStringLiteral("--headless")});
     ASSERT_TRUE(fProgram.waitForStarted(5000));
 
     QStringList lines;

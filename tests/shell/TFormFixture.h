@@ -20,6 +20,7 @@
 #include "TRecordingWindow.h"
 #include "TRouterPanel.h"
 #include "TTestFiles.h"
+#include "TTr64Sim.h"
 #include "TWaitFor.h"
 #include "TWebSim.h"
 #include "TWindowContext.h"
@@ -209,4 +210,29 @@ protected:
     mutable TMemorySecrets fSecrets;
     TRecordingWindow fWindow;
     std::unique_ptr<TForm1> fForm;
+};
+
+/// The same with the router's TR-064 services on the simulated web server (its SOAP port is
+/// the web port), a login user in the settings, and its password in the test keyring on request.
+class TTr64FormFixture : public TFormFixture
+{
+protected:
+    static constexpr const char *kUser = "tonwacht";
+    static constexpr const char *kPassword = "Geheim-2026";
+
+    void SetUp() override
+    {
+        TFormFixture::SetUp();
+        fTr64 = std::make_unique<TTr64Sim>(fWeb, kUser, kPassword);
+        ServeRouterPages();
+        WriteConfig(RouterSettings() + "soapport=" + QByteArray::number(fWeb.Port()) + "\r\nbenutzer=" + kUser
+                    + "\r\nvorwahl=030\r\n");
+    }
+
+    void StorePassword(const QByteArray &aPassword = kPassword)
+    {
+        fSecrets.fSecrets.insert(QStringLiteral("router:127.0.0.1"), QString::fromUtf8(aPassword));
+    }
+
+    std::unique_ptr<TTr64Sim> fTr64;
 };

@@ -15,23 +15,9 @@
 
 namespace {
 
-const QByteArray kUser = "tonwacht";
-const QByteArray kPassword = "Geheim-2026";
-
-class Maintenance : public TFormFixture
+class Maintenance : public TTr64FormFixture
 {
 protected:
-    void SetUp() override
-    {
-        TFormFixture::SetUp();
-        fTr64 = std::make_unique<TTr64Sim>(fWeb, kUser, kPassword);
-        ServeRouterPages();
-        WriteConfig(RouterSettings() + "soapport=" + QByteArray::number(fWeb.Port()) + "\r\nbenutzer=" + kUser
-                    + "\r\n");
-    }
-
-    void StorePassword() { fSecrets.fSecrets.insert(QStringLiteral("router:127.0.0.1"), QString::fromUtf8(kPassword)); }
-
     /// The logic started, its first reading of the router's books over.
     TForm1 &Started()
     {
@@ -62,8 +48,6 @@ protected:
     {
         return ReadFileBytes(fHome.filePath(QStringLiteral("logs/") + aName));
     }
-
-    std::unique_ptr<TTr64Sim> fTr64;
 };
 
 struct TEntryCase : TNamedRow<TEntryCase>

@@ -371,8 +371,7 @@ TEST_F(HelperFixture, AFailingHelperIsNamedOnceAndItsOldFileIsNotShown)
     ASSERT_TRUE(WaitFor([&form] { return !form.Panel().HelperRunning(); }));
     Expire(form.Tmr2());
     ASSERT_TRUE(WaitFor([&form] { return !form.Panel().HelperRunning(); }));
-    // a call presented afterwards: whatever the helpers' ends started came before it
-    Present(form, "12.12.26 20:36:20;DISCONNECT;0;125;");
+    // a helper's end is told as it is handled, before HelperRunning turns false
     EXPECT_EQ(fWindow.Lines()
                   .filter(QStringLiteral("Datenverbrauch nicht gelesen: Pegelwerk: der Router antwortet nicht"))
                   .size(),

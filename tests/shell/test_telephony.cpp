@@ -17,9 +17,6 @@
 
 namespace {
 
-const QByteArray kUser = "tonwacht";
-const QByteArray kPassword = "Geheim-2026";
-
 QByteArray CallList(const QByteArray &aCalls)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root><timestamp>1614949629</timestamp>" + aCalls
@@ -34,24 +31,9 @@ QByteArray CallEntry(int aId, int aType, const QByteArray &aNumber, const QByteA
         + "</Called><Name></Name><Date>" + aDate + "</Date><Duration>0:01</Duration></Call>";
 }
 
-class Telephony : public TFormFixture
+class Telephony : public TTr64FormFixture
 {
 protected:
-    void SetUp() override
-    {
-        TFormFixture::SetUp();
-        // the router's SOAP service on the same simulated server as its pages
-        fTr64 = std::make_unique<TTr64Sim>(fWeb, kUser, kPassword);
-        ServeRouterPages();
-        WriteConfig(RouterSettings() + "soapport=" + QByteArray::number(fWeb.Port()) + "\r\nbenutzer=" + kUser
-                    + "\r\nvorwahl=030\r\n");
-    }
-
-    void StorePassword(const QByteArray &aPassword = kPassword)
-    {
-        fSecrets.fSecrets.insert(QStringLiteral("router:127.0.0.1"), QString::fromUtf8(aPassword));
-    }
-
     /// The text of the first log line starting with aStart; empty when there is none.
     QString LogLine(const QString &aStart) const
     {
@@ -100,8 +82,6 @@ protected:
         }
         return false;
     }
-
-    std::unique_ptr<TTr64Sim> fTr64;
 };
 
 } // namespace
