@@ -26,9 +26,10 @@ inline void StartAsCopyUser(QProcess &aProcess, const QString &aSetpriv, const Q
                             const QStringList &aArguments)
 {
     if (::geteuid() == 0)
-        aProcess.start(aSetpriv, QStringList {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                              QStringLiteral("--clear-groups"), QStringLiteral("--"), aProgram}
-                                     + aArguments);
+        aProcess.start(aSetpriv,
+                       QStringList {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                    QStringLiteral("--clear-groups"), QStringLiteral("--"), aProgram}
+                           + aArguments);
     else
         aProcess.start(aProgram, aArguments);
 }
