@@ -30,6 +30,7 @@
 #include "TSecretStore.h"
 #include "TShellLog.h"
 #include "TSingleInstance.h"
+#include "TTranslations.h"
 #include "TWindowLayout.h"
 
 namespace {
@@ -77,8 +78,11 @@ int main(int argc, char *argv[])
     // a peer that goes away while we send must give an error, not end the process
     std::signal(SIGPIPE, SIG_IGN);
 
-    // help, version and the display are settled before an application object exists: a
-    // QApplication without a display would end the process from inside Qt
+    // help, version, the hand-over and the display are settled before the window's application
+    // object exists: a QApplication without a display would end the process from inside Qt.
+    // Their texts speak the user's language through an application object of their own.
+    auto textApp = std::make_unique<QCoreApplication>(argc, argv);
+    platform::InstallUserLanguage();
     QStringList given;
     for (int i = 1; i < argc; ++i)
         given.append(QString::fromLocal8Bit(argv[i]));
@@ -129,12 +133,14 @@ int main(int argc, char *argv[])
         return int(shell::TCommandExit::NoDisplay);
     }
 
+    textApp.reset();
     std::unique_ptr<QCoreApplication> app;
     if (headless)
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(QString::fromUtf8(shell::kApplicationTitle));
+    platform::InstallUserLanguage();
     InstallStopSignals(*app);
     if (QString reason; !instance.Listen(reason))
         Write(stderr, QStringLiteral("tonwacht: keine Übergabe von weiteren Starts: ") + reason + u'\n');

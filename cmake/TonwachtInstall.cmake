@@ -83,8 +83,9 @@ login, phone book, ring block and reconnect, and Pegelwerk, which reads the
 router's traffic counters.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # the window needs a Qt platform plugin (xcb, wayland), which no library links to; QtKeychain
-# loads libsecret, its way to the Secret Service, only at run time; "open" goes through xdg-open
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libsecret-1-0")
+# loads libsecret, its way to the Secret Service, only at run time; Qt's own texts in German
+# (buttons, context menus) are loaded from qt6-translations-l10n; "open" goes through xdg-open
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, libsecret-1-0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

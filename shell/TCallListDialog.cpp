@@ -38,7 +38,7 @@ TCallListDialog::TCallListDialog(QWidget *aParent)
     : QDialog(aParent)
 {
     setObjectName(ctl::CallListDialog);
-    setWindowTitle(QStringLiteral("Anrufliste"));
+    setWindowTitle(tr("Anrufliste"));
     resize(640, 420);
 
     fState = new QLabel(this);
@@ -46,19 +46,20 @@ TCallListDialog::TCallListDialog(QWidget *aParent)
     fState->setTextFormat(Qt::PlainText);
     fState->setWordWrap(true);
 
-    fMissedOnly = new QCheckBox(QStringLiteral("Nur &verpasste Anrufe"), this);
+    fMissedOnly = new QCheckBox(tr("Nur &verpasste Anrufe"), this);
     fMissedOnly->setObjectName(ctl::chkVerpasst);
     connect(fMissedOnly, &QCheckBox::toggled, this, &TCallListDialog::Fill);
 
     fTable = new QTableWidget(0, ColumnCount, this);
     fTable->setObjectName(ctl::tblAnrufe);
-    fTable->setHorizontalHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Art"), QStringLiteral("Name"),
-                                       QStringLiteral("Nummer"), QStringLiteral("Dauer")});
+    fTable->setHorizontalHeaderLabels({tr("Datum"), tr("Art"), tr("Name"), tr("Nummer"), tr("Dauer")});
     fTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     fTable->setSelectionMode(QAbstractItemView::SingleSelection);
     fTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fTable->setTabKeyNavigation(false);
     fTable->verticalHeader()->setVisible(false);
+    // the name takes what the other columns leave of the window's width; they fit their texts
+    fTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     fTable->horizontalHeader()->setSectionResizeMode(Name, QHeaderView::Stretch);
     connect(fTable, &QTableWidget::itemSelectionChanged, this, &TCallListDialog::SelectionChanged);
     connect(fTable, &QTableWidget::cellDoubleClicked, this, [this] {
@@ -66,7 +67,7 @@ TCallListDialog::TCallListDialog(QWidget *aParent)
             fCallBack->click();
     });
 
-    fCallBack = new QPushButton(QStringLiteral("&Zurückrufen"), this);
+    fCallBack = new QPushButton(tr("&Zurückrufen"), this);
     fCallBack->setObjectName(ctl::btnZurueckrufen);
     fCallBack->setEnabled(false);
     connect(fCallBack, &QPushButton::clicked, this, [this] {
@@ -74,10 +75,10 @@ TCallListDialog::TCallListDialog(QWidget *aParent)
         if (row >= 0 && row < fShown.size() && shell::CanCallBack(fShown.at(row)))
             emit CallBackRequested(fShown.at(row).Number);
     });
-    fRefresh = new QPushButton(QStringLiteral("&Aktualisieren"), this);
+    fRefresh = new QPushButton(tr("&Aktualisieren"), this);
     fRefresh->setObjectName(ctl::btnAktualisieren);
     connect(fRefresh, &QPushButton::clicked, this, &TCallListDialog::RefreshRequested);
-    auto *close = new QPushButton(QStringLiteral("&Schließen"), this);
+    auto *close = new QPushButton(tr("&Schließen"), this);
     close->setObjectName(ctl::btnSchliessen);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -96,37 +97,37 @@ TCallListDialog::TCallListDialog(QWidget *aParent)
 void TCallListDialog::Show(const TCallListView &aList)
 {
     fRefresh->setEnabled(!aList.Loading);
+    // the count replaces the line above the list only while no other news stands there
+    fListed = false;
     if (aList.Loading) {
-        fState->setText(QStringLiteral("Die Anrufliste wird vom Router gelesen …"));
+        fState->setText(tr("Die Anrufliste wird vom Router gelesen …"));
         return;
     }
     if (!aList.Problem.isEmpty()) {
         // what was shown stays: an old list beats an empty window
-        fState->setText(QStringLiteral("Die Anrufliste kann nicht gelesen werden: ")
-                        + platform::VisibleText(aList.Problem));
+        fState->setText(tr("Die Anrufliste kann nicht gelesen werden: %1").arg(platform::VisibleText(aList.Problem)));
         return;
     }
     fCalls = aList.Calls;
-    fState->setText(fCalls.size() == 1
-                        ? QStringLiteral("1 Anruf")
-                        : QString::number(fCalls.size()) + QStringLiteral(" Anrufe, die neuesten zuerst"));
+    fListed = true;
     Fill();
 }
 
 void TCallListDialog::Fill()
 {
     fShown = shell::CallsShown(fCalls, fMissedOnly->isChecked());
+    if (fListed)
+        fState->setText(shell::CallListHeader(fShown.size(), fCalls.size(), fMissedOnly->isChecked()));
     fTable->clearContents();
     fTable->setRowCount(int(fShown.size()));
     for (int row = 0; row < fShown.size(); ++row) {
         const TCall &call = fShown.at(row);
         fTable->setItem(row, Date, Item(shell::CallListDate(call)));
-        fTable->setItem(row, Kind, Item(router::CallKindText(call.Kind)));
+        fTable->setItem(row, Kind, Item(shell::CallListKind(call)));
         fTable->setItem(row, Name, Item(call.Name));
         fTable->setItem(row, Number, Item(shell::CallListNumber(call)));
         fTable->setItem(row, Duration, Item(shell::CallListDuration(call)));
     }
-    fTable->resizeColumnsToContents();
     SelectionChanged();
 }
 

@@ -55,4 +55,6 @@ private:
     QPushButton *fCallBack = nullptr;
     QList<TCall> fCalls;
     QList<TCall> fShown;
+    // whether the line above the list counts the calls (rather than a reading or a problem)
+    bool fListed = false;
 };

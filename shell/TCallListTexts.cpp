@@ -1,5 +1,7 @@
 #include "TCallListTexts.h"
 
+#include <QCoreApplication>
+
 namespace shell {
 
 QString CallListDate(const TCall &aCall)
@@ -12,12 +14,49 @@ QString CallListDuration(const TCall &aCall)
     if (aCall.DurationSeconds < 0)
         return QString();
     const int minutes = aCall.DurationSeconds / 60;
-    return QString::number(minutes / 60) + u':' + QString::number(minutes % 60).rightJustified(2, u'0');
+    if (minutes < 60)
+        return QCoreApplication::translate("TCallListTexts", "%1 min").arg(QString::number(minutes));
+    return QCoreApplication::translate("TCallListTexts", "%1 h %2 min")
+        .arg(QString::number(minutes / 60), QString::number(minutes % 60));
+}
+
+QString CallListKind(const TCall &aCall)
+{
+    switch (aCall.Kind) {
+    case TCallKind::ActiveIncoming:
+        return QCoreApplication::translate("TCallListTexts", "eingehend, Gespräch läuft noch");
+    case TCallKind::ActiveOutgoing:
+        return QCoreApplication::translate("TCallListTexts", "ausgehend, Gespräch läuft noch");
+    case TCallKind::Incoming:
+        return QCoreApplication::translate("TCallListTexts", "eingehend");
+    case TCallKind::Missed:
+        return QCoreApplication::translate("TCallListTexts", "verpasst");
+    case TCallKind::Outgoing:
+        return QCoreApplication::translate("TCallListTexts", "ausgehend");
+    case TCallKind::Rejected:
+        return QCoreApplication::translate("TCallListTexts", "abgewiesen");
+    case TCallKind::Unknown:
+        break;
+    }
+    return QCoreApplication::translate("TCallListTexts", "unbekannt");
+}
+
+QString CallListHeader(qsizetype aShown, qsizetype aListed, bool aFiltered)
+{
+    const QString listed = QString::number(aListed);
+    if (aFiltered) {
+        return aListed == 1
+            ? QCoreApplication::translate("TCallListTexts", "%1 von 1 Anruf").arg(QString::number(aShown))
+            : QCoreApplication::translate("TCallListTexts", "%1 von %2 Anrufen, die neuesten zuerst")
+                  .arg(QString::number(aShown), listed);
+    }
+    return aListed == 1 ? QCoreApplication::translate("TCallListTexts", "1 Anruf")
+                        : QCoreApplication::translate("TCallListTexts", "%1 Anrufe, die neuesten zuerst").arg(listed);
 }
 
 QString CallListNumber(const TCall &aCall)
 {
-    return aCall.Number.isEmpty() ? QStringLiteral("unterdrückt") : aCall.Number;
+    return aCall.Number.isEmpty() ? QCoreApplication::translate("TCallListTexts", "unterdrückt") : aCall.Number;
 }
 
 bool CanCallBack(const TCall &aCall)

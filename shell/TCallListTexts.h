@@ -11,8 +11,14 @@ namespace shell {
 
 /// "dd.MM.yyyy hh:mm"; empty for a call without a date.
 QString CallListDate(const TCall &aCall);
-/// "h:mm"; empty for a duration that was not understood.
+/// "1 h 12 min", or "12 min" under an hour: the router counts whole minutes. Empty for a
+/// duration that was not understood.
 QString CallListDuration(const TCall &aCall);
+/// What kind of call it was, in words a user reads: a call still going on says so.
+QString CallListKind(const TCall &aCall);
+/// The line above the list: how many calls the router listed and, while a filter hides some,
+/// how many of them are shown.
+QString CallListHeader(qsizetype aShown, qsizetype aListed, bool aFiltered);
 /// The other party's number, or "unterdrückt" when it was withheld.
 QString CallListNumber(const TCall &aCall);
 /// Whether "Zurückrufen" can dial the call's other party: a number that is not withheld and

@@ -81,7 +81,7 @@ public:
 
     void PhoneBooksClicked() override
     {
-        Guarded([this] { fForm.fTelephony->RefreshPhoneBooks(); });
+        Guarded([this] { fForm.RefreshPhoneBooks(); });
     }
 
     void MenuChosen(TScriptsMenuItem aItem) override
@@ -325,9 +325,23 @@ void TForm1::CallBack(const QString &aNumber)
     fContext->Log(QStringLiteral("Zurückrufen: der Router wählt ") + aNumber
                   + QStringLiteral("; heben Sie ab, sobald Ihr Telefon klingelt."));
     fTelephony->Dial(aNumber, [form = QPointer<TForm1>(this), aNumber](const QString &aProblem) {
-        if (form && !aProblem.isEmpty())
+        if (!form)
+            return;
+        // asked for from the tray, the window may be hidden: the answer comes where the user is
+        if (aProblem.isEmpty())
+            form->fContext->Balloon(tr("Zurückrufen"),
+                                    tr("Der Router wählt %1; heben Sie ab, sobald Ihr Telefon klingelt.").arg(aNumber));
+        else
             form->fContext->ShowError(QStringLiteral("Zurückrufen von ") + aNumber
                                       + QStringLiteral(" ist nicht möglich: ") + aProblem);
+    });
+}
+
+void TForm1::RefreshPhoneBooks()
+{
+    fTelephony->RefreshPhoneBooks([form = QPointer<TForm1>(this)](const QString &aResult) {
+        if (form)
+            form->fContext->Balloon(tr("Telefonbücher"), aResult);
     });
 }
 

@@ -110,6 +110,9 @@ private:
     void AnnounceMissedCalls(const QDateTime &aLiveSince);
     void OpenCallList();
     void CallBack(const QString &aNumber);
+    /// Reads the router's phone books at the user's request and tells the result in a
+    /// notification: asked for from the tray, the window may be hidden.
+    void RefreshPhoneBooks();
 
     std::unique_ptr<TEvents> fEvents;
     TFormLimits fLimits;

@@ -159,7 +159,7 @@ TTelephony::TTelephony(TJobs &aJobs, platform::TSecretStore &aSecrets, const TCl
     , fLog(std::move(aLog))
 {
     fRefreshTimer.setSingleShot(false);
-    connect(&fRefreshTimer, &QTimer::timeout, this, &TTelephony::RefreshPhoneBooks);
+    connect(&fRefreshTimer, &QTimer::timeout, this, [this] { RefreshPhoneBooks(); });
 }
 
 TTelephony::~TTelephony() = default;
@@ -210,8 +210,10 @@ void TTelephony::LoadKeptBooks()
     });
 }
 
-void TTelephony::RefreshPhoneBooks()
+void TTelephony::RefreshPhoneBooks(TBooksDone aDone)
 {
+    if (aDone)
+        fBooksAsked.append(std::move(aDone));
     // before Start the kept books are not loaded yet: they would come over the fresh ones
     if (!fStarted)
         return;
@@ -221,6 +223,7 @@ void TTelephony::RefreshPhoneBooks()
         return;
     }
     fRefreshing = true;
+    fBooksServing = std::exchange(fBooksAsked, {});
     WithPassword([this](const QString &aPassword, const QString &aProblem, bool aMissing) {
         ReadBooks(aPassword, aProblem, aMissing);
     });
@@ -228,7 +231,9 @@ void TTelephony::RefreshPhoneBooks()
 
 void TTelephony::ReadBooks(const QString &aPassword, const QString &aProblem, bool aMissing)
 {
-    const auto finished = [this] {
+    const auto finished = [this](const QString &aResult) {
+        for (const TBooksDone &done : std::exchange(fBooksServing, {}))
+            done(aResult);
         fRefreshing = false;
         if (fRefreshAgain) {
             fRefreshAgain = false;
@@ -236,9 +241,10 @@ void TTelephony::ReadBooks(const QString &aPassword, const QString &aProblem, bo
         }
     };
     if (!aProblem.isEmpty()) {
+        const QString result = QStringLiteral("Telefonbücher des Routers nicht gelesen: ") + aProblem;
         if (!aMissing)
-            fLog(QStringLiteral("Telefonbücher des Routers nicht gelesen: ") + aProblem);
-        finished();
+            fLog(result);
+        finished(result);
         return;
     }
     fJobs.Run([target = fTarget, aPassword, limits = fLimits, lists = fLists, self = QPointer<TTelephony>(this),
@@ -271,16 +277,18 @@ void TTelephony::ReadBooks(const QString &aPassword, const QString &aProblem, bo
             self->NotePlain(host, plain);
             for (const QString &note : notes)
                 self->fLog(QStringLiteral("Telefonbücher des Routers: ") + note);
+            QString result;
             if (index) {
                 self->fBooks.Use(index);
-                self->fLog(QStringLiteral("Telefonbücher des Routers gelesen: ") + QString::number(contacts)
-                           + QStringLiteral(" Kontakte in ") + QString::number(books)
-                           + (books == 1 ? QStringLiteral(" Buch") : QStringLiteral(" Büchern")));
+                result = QStringLiteral("Telefonbücher des Routers gelesen: ") + QString::number(contacts)
+                    + QStringLiteral(" Kontakte in ") + QString::number(books)
+                    + (books == 1 ? QStringLiteral(" Buch") : QStringLiteral(" Büchern"));
             } else {
-                self->fLog(QStringLiteral("Telefonbücher des Routers nicht gelesen: ") + problem
-                           + QStringLiteral(" Die zuletzt gelesenen bleiben in Gebrauch."));
+                result = QStringLiteral("Telefonbücher des Routers nicht gelesen: ") + problem
+                    + QStringLiteral(" Die zuletzt gelesenen bleiben in Gebrauch.");
             }
-            finished();
+            self->fLog(result);
+            finished(result);
         };
     });
 }
@@ -297,6 +305,8 @@ void TTelephony::NotePlain(const QString &aHost, bool aPlain)
 void TTelephony::Stop()
 {
     fStopped = true;
+    fBooksAsked.clear();
+    fBooksServing.clear();
     fRefreshTimer.stop();
 }
 

@@ -104,9 +104,13 @@ public:
     void SetRouter(const QString &aHost, int aSoapPort, const QString &aUser);
     /// Loads the kept phone books, then reads the router's, and again every aRefreshMs.
     void Start(int aRefreshMs);
-    /// Reads the router's phone books now; one that fails keeps the books in use. Nothing
-    /// before Start.
-    void RefreshPhoneBooks();
+    /// What became of a reading of the phone books the user asked for, in one line: the count
+    /// read, or why none was.
+    using TBooksDone = std::function<void(const QString &aResult)>;
+    /// Reads the router's phone books now; one that fails keeps the books in use. Before Start
+    /// the reading waits for the start. aDone, when given, hears the result of the reading that
+    /// serves this request (one under way serves only those asked before it began).
+    void RefreshPhoneBooks(TBooksDone aDone = {});
     /// The router's books in use, as a caller source (callers::kRouterBooksFile keeps them).
     /// Safe on any thread.
     const TRouterBooks &Books() const { return fBooks; }
@@ -172,6 +176,8 @@ private:
     bool fStopped = false;
     bool fRefreshing = false;
     bool fRefreshAgain = false;
+    QList<TBooksDone> fBooksAsked;   ///< waiting for the next reading of the phone books
+    QList<TBooksDone> fBooksServing; ///< waiting for the reading under way
     bool fChecking = false;
     QTimer fRefreshTimer;
     QSet<QString> fPlainNoted; ///< the router addresses told that they offer no TLS

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QHeaderView>
 #include <QIcon>
 #include <QImage>
 #include <QInputDialog>
@@ -22,6 +23,7 @@
 #include <QTimer>
 
 #include "TCallEventData.h"
+#include "TCallListTexts.h"
 #include "TCallMonitorSim.h"
 #include "TCallPresenter.h"
 #include "TError.h"
@@ -487,6 +489,35 @@ QStringList Rows(const QTableWidget &aTable)
 
 } // namespace
 
+// the call list's words: a duration in hours and minutes that cannot be taken for minutes and
+// seconds, a call still going on said in words, and the count while a filter hides calls
+TEST(CallListTexts, SayWhatTheRouterListed)
+{
+    TCall call = ListedCall(1, TCallKind::ActiveIncoming, QStringLiteral("0301234567"), QString());
+    const QList<std::pair<int, QString>> durations {{-1, QString()},
+                                                    {0, QStringLiteral("0 min")},
+                                                    {59, QStringLiteral("0 min")},
+                                                    {720, QStringLiteral("12 min")},
+                                                    {3600, QStringLiteral("1 h 0 min")},
+                                                    {4320, QStringLiteral("1 h 12 min")},
+                                                    {90000, QStringLiteral("25 h 0 min")}};
+    for (const auto &[seconds, text] : durations) {
+        call.DurationSeconds = seconds;
+        EXPECT_EQ(shell::CallListDuration(call), text) << seconds;
+    }
+    EXPECT_EQ(shell::CallListKind(call), QStringLiteral("eingehend, Gespräch läuft noch"));
+    call.Kind = TCallKind::ActiveOutgoing;
+    EXPECT_EQ(shell::CallListKind(call), QStringLiteral("ausgehend, Gespräch läuft noch"));
+    call.Kind = TCallKind::Rejected;
+    EXPECT_EQ(shell::CallListKind(call), QStringLiteral("abgewiesen"));
+
+    EXPECT_EQ(shell::CallListHeader(6, 6, false), QStringLiteral("6 Anrufe, die neuesten zuerst"));
+    EXPECT_EQ(shell::CallListHeader(1, 1, false), QStringLiteral("1 Anruf"));
+    EXPECT_EQ(shell::CallListHeader(0, 0, false), QStringLiteral("0 Anrufe, die neuesten zuerst"));
+    EXPECT_EQ(shell::CallListHeader(1, 6, true), QStringLiteral("1 von 6 Anrufen, die neuesten zuerst"));
+    EXPECT_EQ(shell::CallListHeader(0, 1, true), QStringLiteral("0 von 1 Anruf"));
+}
+
 TEST(QtWindow, CallListWindowFiltersAndCallsBack)
 {
     TQtWindow window;
@@ -511,12 +542,19 @@ TEST(QtWindow, CallListWindowFiltersAndCallsBack)
     window.ShowCallList(list);
     auto *table = dialog->findChild<QTableWidget *>(ctl::tblAnrufe);
     EXPECT_EQ(Rows(*table),
-              (QStringList {QStringLiteral("13.12.2026 10:03|verpasst|<b>Anna</b>|0301234567|1:05"),
-                            QStringLiteral("13.12.2026 10:02|ausgehend||089123|1:05"),
-                            QStringLiteral("13.12.2026 10:01|verpasst||unterdrückt|1:05")}));
+              (QStringList {QStringLiteral("13.12.2026 10:03|verpasst|<b>Anna</b>|0301234567|1 h 5 min"),
+                            QStringLiteral("13.12.2026 10:02|ausgehend||089123|1 h 5 min"),
+                            QStringLiteral("13.12.2026 10:01|verpasst||unterdrückt|1 h 5 min")}));
+    auto *state = dialog->findChild<QLabel *>(ctl::lblAnrufliste);
+    EXPECT_EQ(state->text(), QStringLiteral("3 Anrufe, die neuesten zuerst"));
+    // the columns share the whole width of the table
+    QCoreApplication::processEvents();
+    const QHeaderView *header = table->horizontalHeader();
+    EXPECT_EQ(header->length(), header->viewport()->width());
 
     dialog->findChild<QCheckBox *>(ctl::chkVerpasst)->setChecked(true);
     EXPECT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(state->text(), QStringLiteral("2 von 3 Anrufen, die neuesten zuerst"));
     auto *callBack = dialog->findChild<QPushButton *>(ctl::btnZurueckrufen);
     // a withheld number cannot be called back
     table->selectRow(1);

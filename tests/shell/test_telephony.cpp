@@ -74,6 +74,17 @@ protected:
         return QString();
     }
 
+    /// The texts of the notifications titled aTitle, oldest first.
+    QStringList Balloons(const QString &aTitle) const
+    {
+        QStringList texts;
+        for (const QJsonObject &operation : JsonOperations("balloon")) {
+            if (operation.value(QStringLiteral("title")) == aTitle)
+                texts.append(operation.value(QStringLiteral("text")).toString());
+        }
+        return texts;
+    }
+
     bool Tr64Asked() const
     {
         for (const TWebRequest &request : fWeb.Requests()) {
@@ -156,6 +167,28 @@ TEST_F(Telephony, StaysQuietWithoutAPasswordAndSaysWhyWhenAsked)
                              "eingegeben."));
 }
 
+// the phone books read at the user's request end in a notification saying what came of it,
+// also when nothing could be read; a request during a reading is answered by the next one
+TEST_F(Telephony, TellsTheResultOfAReadingOfTheBooksAskedFor)
+{
+    TForm1 &form = MakeForm();
+    StartUp(form);
+    fWindow.Events()->PhoneBooksClicked();
+    ASSERT_TRUE(WaitFor([this] { return !Balloons(QStringLiteral("Telefonbücher")).isEmpty(); }, 10000));
+    EXPECT_EQ(Balloons(QStringLiteral("Telefonbücher")),
+              QStringList {QStringLiteral("Telefonbücher des Routers nicht gelesen: Für den Router 127.0.0.1 ist kein "
+                                          "Passwort gespeichert; es wird in den Einstellungen eingegeben.")});
+
+    StorePassword();
+    ASSERT_TRUE(WaitFor([&form] { return !form.Telephony().Refreshing(); }, 5000));
+    fWindow.Clear();
+    fWindow.Events()->PhoneBooksClicked();
+    fWindow.Events()->PhoneBooksClicked();
+    ASSERT_TRUE(WaitFor([this] { return Balloons(QStringLiteral("Telefonbücher")).size() == 2; }, 10000));
+    EXPECT_EQ(Balloons(QStringLiteral("Telefonbücher")),
+              QStringList(2, QStringLiteral("Telefonbücher des Routers gelesen: 6 Kontakte in 2 Büchern")));
+}
+
 TEST_F(Telephony, AnnouncesMissedCallsOnceAndAfterAReconnect)
 {
     // the clock says 05.03.2021 14:07:09; the first look covers the last seven days
@@ -225,6 +258,10 @@ TEST_F(Telephony, ShowsTheCallListNewestFirstAndCallsBack)
     fWindow.Events()->CallBackClicked(QStringLiteral("0301234567"));
     ASSERT_TRUE(WaitFor([this] { return !fTr64->DialledNumbers().isEmpty(); }, 10000));
     EXPECT_EQ(fTr64->DialledNumbers(), (QList<QByteArray> {"0301234567"}));
+    // asked for from the tray, the answer reaches a user whose window is hidden
+    ASSERT_TRUE(WaitFor([this] { return !Balloons(QStringLiteral("Zurückrufen")).isEmpty(); }, 10000));
+    EXPECT_EQ(Balloons(QStringLiteral("Zurückrufen")),
+              QStringList {QStringLiteral("Der Router wählt 0301234567; heben Sie ab, sobald Ihr Telefon klingelt.")});
 
     // the router's dialling help switched off: the user learns where to switch it on
     fTr64->SetDiallingHelp(false);

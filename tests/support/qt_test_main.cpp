@@ -17,6 +17,12 @@ int main(int argc, char **argv)
     qputenv("https_proxy", "http://127.0.0.1:9");
     qputenv("no_proxy", "127.0.0.1,localhost");
     qputenv("NO_PROXY", "127.0.0.1,localhost");
+    // the texts the tests expect are the German ones, which the programs started by a test
+    // speak under the C locale whatever the language of the user who runs the tests; a test
+    // of another language sets it for the program it starts
+    qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("LC_MESSAGES");
+    qunsetenv("LANGUAGE");
     // a temporary folder of this process: files such as "temp.xml" of test programs that
     // run at the same time never meet
     QTemporaryDir temporary;

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 
 #include "TPegelwerk.h"
+#include "TTranslations.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ int main(int argc, char **argv)
     }
     // the program folder is found through the application object
     QCoreApplication application(argc, argv);
+    platform::InstallUserLanguage();
     TPegelwerk pegelwerk;
     pegelwerk.ReadSettings(TPegelwerk::SettingsFile());
     if (pegelwerk.Run())

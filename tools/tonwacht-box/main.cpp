@@ -18,12 +18,14 @@
 #include "TSaveCommands.h"
 #include "TSecretStore.h"
 #include "TSettings.h"
+#include "TTranslations.h"
 
 int main(int argc, char **argv)
 {
     // the program folder is found through the application object
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(TONWACHT_VERSION));
+    platform::InstallUserLanguage();
     TBoxCommand command(platform::ProgramFile(TSettings::kFileName), QProcessEnvironment::systemEnvironment());
     // the password the settings dialog of tonwacht stored for this router
     command.SetPasswordLookup([](const QString &aHost, QString &aPassword, QString &aReason) {
