@@ -95,7 +95,10 @@ int main(int argc, char *argv[])
         Write(stdout, shell::VersionLine());
         return int(shell::TCommandExit::Done);
     case shell::TCommandAction::UsageError:
-        Write(stderr, QStringLiteral("tonwacht: unbekannte Option ") + line.Unknown + u'\n' + shell::Usage());
+        Write(stderr,
+              QStringLiteral("tonwacht: ")
+                  + QCoreApplication::translate("TonwachtMain", "unbekannte Option %1").arg(line.Unknown) + u'\n'
+                  + shell::Usage());
         return int(shell::TCommandExit::Usage);
     case shell::TCommandAction::Run:
         break;
@@ -143,7 +146,11 @@ int main(int argc, char *argv[])
     platform::InstallUserLanguage();
     InstallStopSignals(*app);
     if (QString reason; !instance.Listen(reason))
-        Write(stderr, QStringLiteral("tonwacht: keine Übergabe von weiteren Starts: ") + reason + u'\n');
+        //: %1 says why later starts of the program cannot hand their arguments to this one.
+        Write(stderr,
+              QStringLiteral("tonwacht: ")
+                  + QCoreApplication::translate("TonwachtMain", "keine Übergabe von weiteren Starts: %1").arg(reason)
+                  + u'\n');
 
     // QApplication has taken out the options it handles (-style, -platform, ...) by now
     const QStringList arguments = shell::ReadCommandLine(QCoreApplication::arguments().mid(1)).Arguments;

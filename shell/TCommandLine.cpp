@@ -1,5 +1,7 @@
 #include "TCommandLine.h"
 
+#include <QCoreApplication>
+
 namespace shell {
 
 namespace {
@@ -69,26 +71,30 @@ bool DisplayAvailable(const QProcessEnvironment &aEnvironment, const QStringList
 
 QString Usage()
 {
-    return QStringLiteral("Aufruf: tonwacht [/tray] [--headless] [--verbose [--log-personal-data]]\n"
-                          "        tonwacht --help | --version\n"
-                          "\n"
-                          "Tonwacht zeigt die Anrufe, die der Anrufmonitor der FRITZ!Box meldet.\n"
-                          "\n"
-                          "  /tray        startet im Infobereich (nur als erstes Argument)\n"
-                          "  --headless   ohne Fenster: jede Fensteroperation als eine JSON-Zeile auf der\n"
-                          "               Standardausgabe; braucht keinen Bildschirm und endet mit\n"
-                          "               SIGINT oder SIGTERM\n"
-                          "  --verbose    schreibt das Entwicklerprotokoll auf die Standardfehlerausgabe;\n"
-                          "               Rufnummern und Namen darin gekürzt\n"
-                          "  --log-personal-data\n"
-                          "               Rufnummern und Namen im Protokoll vollständig\n"
-                          "  --help       zeigt diese Hilfe\n"
-                          "  --version    zeigt die Version\n"
-                          "\n"
-                          "Die Einstellungen stehen in fritz_config.cfg im Programmordner (TONWACHT_HOME,\n"
-                          "wenn gesetzt).\n"
-                          "\n"
-                          "Exit-Status: 0 beendet, 1 kein Bildschirm gefunden, 2 unbekannte Option.\n");
+    //: The usage of tonwacht. The options, SIGINT, SIGTERM, JSON, fritz_config.cfg and TONWACHT_HOME
+    //: stay as they are; keep the description column at 15 characters and the lines within 80.
+    return QCoreApplication::translate(
+        "TCommandLine",
+        "Aufruf: tonwacht [/tray] [--headless] [--verbose [--log-personal-data]]\n"
+        "        tonwacht --help | --version\n"
+        "\n"
+        "Tonwacht zeigt die Anrufe, die der Anrufmonitor der FRITZ!Box meldet.\n"
+        "\n"
+        "  /tray        startet im Infobereich (nur als erstes Argument)\n"
+        "  --headless   ohne Fenster: jede Fensteroperation als eine JSON-Zeile auf der\n"
+        "               Standardausgabe; braucht keinen Bildschirm und endet mit\n"
+        "               SIGINT oder SIGTERM\n"
+        "  --verbose    schreibt das Entwicklerprotokoll auf die Standardfehlerausgabe;\n"
+        "               Rufnummern und Namen darin gekürzt\n"
+        "  --log-personal-data\n"
+        "               Rufnummern und Namen im Protokoll vollständig\n"
+        "  --help       zeigt diese Hilfe\n"
+        "  --version    zeigt die Version\n"
+        "\n"
+        "Die Einstellungen stehen in fritz_config.cfg im Programmordner (TONWACHT_HOME,\n"
+        "wenn gesetzt).\n"
+        "\n"
+        "Exit-Status: 0 beendet, 1 kein Bildschirm gefunden, 2 unbekannte Option.\n");
 }
 
 QString VersionLine()
@@ -103,7 +109,8 @@ QString VersionNumber()
 
 QString NoDisplayMessage()
 {
-    return QStringLiteral("Kein Bildschirm gefunden: starten Sie Tonwacht mit --headless oder setzen Sie DISPLAY.");
+    return QCoreApplication::translate(
+        "TCommandLine", "Kein Bildschirm gefunden: starten Sie Tonwacht mit --headless oder setzen Sie DISPLAY.");
 }
 
 } // namespace shell

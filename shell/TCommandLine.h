@@ -54,7 +54,7 @@ TCommandLine ReadCommandLine(const QStringList &aArguments);
 /// "-platform NAME" among aArguments outranks QT_QPA_PLATFORM, as it does in Qt.
 bool DisplayAvailable(const QProcessEnvironment &aEnvironment, const QStringList &aArguments = {});
 
-/// The usage of tonwacht (German, ends with a line break).
+/// The usage of tonwacht (German source, translated; ends with a line break).
 QString Usage();
 
 /// "Tonwacht " and the version of the build, with a line break.
@@ -63,7 +63,7 @@ QString VersionLine();
 /// The program's version number: the project version of the build ("1.5").
 QString VersionNumber();
 
-/// The line written to standard error when no display is found (without line break).
+/// The line written to standard error when no display is found (translated, without line break).
 QString NoDisplayMessage();
 
 } // namespace shell

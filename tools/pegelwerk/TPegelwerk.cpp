@@ -92,7 +92,8 @@ bool TPegelwerk::Run()
     if (!fSettingsProblem.isEmpty())
         return Fail(fSettingsProblem);
     if (fHost.isEmpty())
-        return Fail(QStringLiteral("Kein Router angegeben: die Einstellung IP ist leer"));
+        //: IP is the setting's name in fritz_config.cfg.
+        return Fail(tr("Kein Router angegeben: die Einstellung IP ist leer"));
     try {
         const QString path = ControlPath();
 
@@ -108,23 +109,26 @@ bool TPegelwerk::Run()
 
         const int status = request.HTTPRcvd().StatusCode;
         if (status == 0)
-            return Fail(QStringLiteral("Keine Antwort von ") + Url(path));
+            return Fail(tr("Keine Antwort von %1").arg(Url(path)));
         if (!answered) {
-            QString reason = Url(path) + QStringLiteral(" beantwortete ") + kAction + QStringLiteral(" mit Status ")
-                + QString::number(status);
             const QString code = request.ReadString(QStringLiteral("errorCode"));
-            if (!code.isEmpty())
-                reason += QStringLiteral(", UPnP-Fehler ") + code + QStringLiteral(" (")
-                    + request.ReadString(QStringLiteral("errorDescription")) + u')';
-            return Fail(reason);
+            //: %1 is the address asked, %2 the action's name, %3 the HTTP status.
+            if (code.isEmpty())
+                return Fail(tr("%1 beantwortete %2 mit Status %3").arg(Url(path), kAction, QString::number(status)));
+            //: %1 is the address asked, %2 the action's name, %3 the HTTP status, %4 and %5 the router's error
+            //: code and its description.
+            return Fail(tr("%1 beantwortete %2 mit Status %3, UPnP-Fehler %4 (%5)")
+                            .arg(Url(path), kAction, QString::number(status), code,
+                                 request.ReadString(QStringLiteral("errorDescription"))));
         }
 
         const QByteArray body = platform::StringToAnsi(request.Content());
         if (body.trimmed().isEmpty())
-            return Fail(Url(path) + QStringLiteral(" beantwortete ") + kAction + QStringLiteral(" ohne Inhalt"));
+            return Fail(tr("%1 beantwortete %2 ohne Inhalt").arg(Url(path), kAction));
         // tonwacht loads the file as an XML document; a cut or garbled answer would only
         // replace a good older file with one it cannot read
-        platform::ReadXml(body, QStringLiteral("der Antwort von ") + Url(path));
+        //: Where an XML error was found, put into the XML error message ("XML-Fehler in %1, …").
+        platform::ReadXml(body, tr("der Antwort von %1").arg(Url(path)));
 
         platform::WriteFileAtomic(fOutputFile, body);
         return true;

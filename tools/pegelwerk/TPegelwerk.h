@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "TClient.h"
@@ -12,6 +13,8 @@
 /// exchanges (description and action).
 class TPegelwerk
 {
+    Q_DECLARE_TR_FUNCTIONS(TPegelwerk)
+
 public:
     static inline const QString kServiceType =
         QStringLiteral("urn:schemas-upnp-org:service:WANCommonInterfaceConfig:1");

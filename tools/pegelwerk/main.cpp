@@ -19,7 +19,11 @@
 
 namespace {
 
-const char kUsage[] = "Aufruf: Pegelwerk [BEFEHLSTEXT ...]\n"
+//: The usage of Pegelwerk. GetAddonInfos, WANCommonInterfaceConfig, fritz_test.txt, IP, soapport,
+//: fritz_config.cfg and TONWACHT_HOME stay as they are; keep the lines within 80 characters.
+const char kUsage[] =
+    QT_TRANSLATE_NOOP("TPegelwerk",
+                      "Aufruf: Pegelwerk [BEFEHLSTEXT ...]\n"
                       "        Pegelwerk --help | --version\n"
                       "\n"
                       "Pegelwerk fragt den Router nach seinen Datenzählern (GetAddonInfos des Dienstes\n"
@@ -32,25 +36,30 @@ const char kUsage[] = "Aufruf: Pegelwerk [BEFEHLSTEXT ...]\n"
                       "Programmordner (TONWACHT_HOME, wenn gesetzt), sonst fritz.box und 49000.\n"
                       "\n"
                       "Exit-Status: 0 Datei geschrieben, 1 nicht geschrieben (der Grund auf der\n"
-                      "Standardfehlerausgabe).\n";
+                      "Standardfehlerausgabe).\n");
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     // tonwacht passes the traffic script's PowerShell command text, which may hold any word
-    // after its first: only a first argument of exactly --help or --version is ours
-    if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(kUsage, stdout);
+    // after its first: only a first argument of exactly --help or --version is ours, read
+    // before the application object takes its own options out
+    const bool help = argc >= 2 && std::strcmp(argv[1], "--help") == 0;
+    const bool version = argc >= 2 && std::strcmp(argv[1], "--version") == 0;
+    // the program folder is found through the application object, and the usage is
+    // translated through it
+    QCoreApplication application(argc, argv);
+    platform::InstallUserLanguage();
+    if (help) {
+        const QByteArray usage = QCoreApplication::translate("TPegelwerk", kUsage).toUtf8();
+        std::fwrite(usage.constData(), 1, size_t(usage.size()), stdout);
         return 0;
     }
-    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+    if (version) {
         std::fputs("Pegelwerk " TONWACHT_VERSION "\n", stdout);
         return 0;
     }
-    // the program folder is found through the application object
-    QCoreApplication application(argc, argv);
-    platform::InstallUserLanguage();
     TPegelwerk pegelwerk;
     pegelwerk.ReadSettings(TPegelwerk::SettingsFile());
     if (pegelwerk.Run())

@@ -75,16 +75,17 @@ bool ReadClock(const QString &aText, QString &aHour, QString &aMinute)
     return true;
 }
 
-// ": aReason" after a message, nothing when there is no reason
-QString WithReason(const QString &aReason)
-{
-    return aReason.isEmpty() ? QString() : QStringLiteral(": ") + aReason;
-}
-
 // what a router whose owner switched its UPnP status information off answers to nothing
-const QString kUpnpOffReason =
-    QStringLiteral("der Router gibt keine Statusinformationen über UPnP; schalten Sie in seiner Oberfläche unter "
-                   "Heimnetz > Netzwerk > Netzwerkeinstellungen „Statusinformationen über UPnP übertragen“ ein");
+QString UpnpOffReason()
+{
+    //: Goes after a colon into several messages. The menu path and the setting's name are
+    //: those of the router's own interface: give them as the router shows them in the target
+    //: language.
+    return QCoreApplication::translate(
+        "TBoxCommand",
+        "der Router gibt keine Statusinformationen über UPnP; schalten Sie in seiner Oberfläche unter "
+        "Heimnetz > Netzwerk > Netzwerkeinstellungen „Statusinformationen über UPnP übertragen“ ein");
+}
 
 } // namespace
 
@@ -110,59 +111,62 @@ TBoxCommand::TBoxCommand(const QString &aSettingsFile, const QProcessEnvironment
 
 QString TBoxCommand::Usage()
 {
-    return QStringLiteral("Aufruf: tonwacht-box [--host H] [--web-port N] [--soap-port N] [--user NAME]\n"
-                          "                     [--password-file F] [--json] BEFEHL\n"
-                          "        tonwacht-box --help | --version\n"
-                          "\n"
-                          "Befehle:\n"
-                          "  info                           Kennung, Gerätebeschreibung, Leitungsdaten\n"
-                          "  status                         Verbindungszustand, Adressen, Datenzähler\n"
-                          "  login                          anmelden, die Rechte zeigen, abmelden\n"
-                          "  phonebook [--export DATEI] [--country CC]\n"
-                          "                                 das Telefonbuch des Routers; --export trägt seine\n"
-                          "                                 Nummern in das lokale Telefonbuch DATEI ein\n"
-                          "  ringblock [on HH:MM HH:MM | off]\n"
-                          "                                 die nächtliche Klingelsperre zeigen oder setzen\n"
-                          "  reconnect                      neu mit dem Internet verbinden, die neue Adresse\n"
-                          "                                 zeigen\n"
-                          "  selftest                       die Berechnung der Anmeldeantwort prüfen\n"
-                          "  dial NUMMER                    NUMMER über die Wählhilfe des Routers wählen\n"
-                          "  hangup                         den Wählhilfe-Anruf beenden\n"
-                          "  phonebooks                     Nummer und Name jedes Telefonbuchs des Routers\n"
-                          "  calls [--missed] [--days N] [--save DATEI]\n"
-                          "                                 die Anrufliste des Routers, neueste zuerst;\n"
-                          "                                 --missed nur verpasste Anrufe, --days N nur die\n"
-                          "                                 der letzten N Tage; --save schreibt die Liste,\n"
-                          "                                 wie der Router sie gibt, nach DATEI und als\n"
-                          "                                 Tabelle (CSV) nach DATEI mit .csv statt .xml\n"
-                          "  config --save DATEI [--export-password-file F]\n"
-                          "                                 die Einstellungen des Routers exportieren\n"
-                          "                                 (verschlüsselt mit dem Exportpasswort aus\n"
-                          "                                 TONWACHT_EXPORT_PASSWORD, der ersten Zeile von F\n"
-                          "                                 oder der Eingabe am Terminal)\n"
-                          "  log                            die Ereignisse des Routers\n"
-                          "  trust                          das TLS-Zertifikat des Routers zeigen und ihm\n"
-                          "                                 vertrauen (nach dem Neueinrichten des Routers)\n"
-                          "  lookup NUMMER [--rating]       wer NUMMER ist: lokales Telefonbuch, dann die\n"
-                          "                                 Telefonbücher des Routers; --rating fragt auch\n"
-                          "                                 den Bewertungsdienst\n"
-                          "\n"
-                          "Host und Ports kommen aus IP, webport und soapport in fritz_config.cfg im\n"
-                          "Programmordner, sonst gelten fritz.box, 80 und 49000. Das Passwort kommt aus der\n"
-                          "Umgebungsvariablen TONWACHT_PASSWORD, der ersten Zeile von --password-file oder,\n"
-                          "wenn beide fehlen, aus dem Schlüsselbund der Sitzung, wo es die Einstellungen von\n"
-                          "tonwacht für den Host ablegen. Der Benutzername kommt aus --user, TONWACHT_USER\n"
-                          "oder benutzer in fritz_config.cfg.\n"
-                          "\n"
-                          "--save legt nur neue Dateien an und überschreibt keine.\n"
-                          "\n"
-                          "dial, hangup, phonebooks, calls, config und log gehen über TLS auf dem Port, den\n"
-                          "der Router nennt. Dem Zertifikat des Routers wird beim ersten Mal vertraut\n"
-                          "(tr64-trust.txt im Programmordner); ein geändertes lehnt tonwacht-box ab, bis\n"
-                          "trust es annimmt.\n"
-                          "\n"
-                          "Exit-Status: 0 erledigt, 1 Router nicht erreichbar oder Vorgang fehlgeschlagen,\n"
-                          "2 Aufruffehler, 3 Anmeldung abgelehnt.\n");
+    //: The command and option names, TONWACHT_PASSWORD, TONWACHT_USER, TONWACHT_EXPORT_PASSWORD,
+    //: IP, webport, soapport, benutzer, fritz_config.cfg and tr64-trust.txt stay as they are.
+    //: Keep the description column at 33 characters and the lines within 80.
+    return tr("Aufruf: tonwacht-box [--host H] [--web-port N] [--soap-port N] [--user NAME]\n"
+              "                     [--password-file F] [--json] BEFEHL\n"
+              "        tonwacht-box --help | --version\n"
+              "\n"
+              "Befehle:\n"
+              "  info                           Kennung, Gerätebeschreibung, Leitungsdaten\n"
+              "  status                         Verbindungszustand, Adressen, Datenzähler\n"
+              "  login                          anmelden, die Rechte zeigen, abmelden\n"
+              "  phonebook [--export DATEI] [--country CC]\n"
+              "                                 das Telefonbuch des Routers; --export trägt seine\n"
+              "                                 Nummern in das lokale Telefonbuch DATEI ein\n"
+              "  ringblock [on HH:MM HH:MM | off]\n"
+              "                                 die nächtliche Klingelsperre zeigen oder setzen\n"
+              "  reconnect                      neu mit dem Internet verbinden, die neue Adresse\n"
+              "                                 zeigen\n"
+              "  selftest                       die Berechnung der Anmeldeantwort prüfen\n"
+              "  dial NUMMER                    NUMMER über die Wählhilfe des Routers wählen\n"
+              "  hangup                         den Wählhilfe-Anruf beenden\n"
+              "  phonebooks                     Nummer und Name jedes Telefonbuchs des Routers\n"
+              "  calls [--missed] [--days N] [--save DATEI]\n"
+              "                                 die Anrufliste des Routers, neueste zuerst;\n"
+              "                                 --missed nur verpasste Anrufe, --days N nur die\n"
+              "                                 der letzten N Tage; --save schreibt die Liste,\n"
+              "                                 wie der Router sie gibt, nach DATEI und als\n"
+              "                                 Tabelle (CSV) nach DATEI mit .csv statt .xml\n"
+              "  config --save DATEI [--export-password-file F]\n"
+              "                                 die Einstellungen des Routers exportieren\n"
+              "                                 (verschlüsselt mit dem Exportpasswort aus\n"
+              "                                 TONWACHT_EXPORT_PASSWORD, der ersten Zeile von F\n"
+              "                                 oder der Eingabe am Terminal)\n"
+              "  log                            die Ereignisse des Routers\n"
+              "  trust                          das TLS-Zertifikat des Routers zeigen und ihm\n"
+              "                                 vertrauen (nach dem Neueinrichten des Routers)\n"
+              "  lookup NUMMER [--rating]       wer NUMMER ist: lokales Telefonbuch, dann die\n"
+              "                                 Telefonbücher des Routers; --rating fragt auch\n"
+              "                                 den Bewertungsdienst\n"
+              "\n"
+              "Host und Ports kommen aus IP, webport und soapport in fritz_config.cfg im\n"
+              "Programmordner, sonst gelten fritz.box, 80 und 49000. Das Passwort kommt aus der\n"
+              "Umgebungsvariablen TONWACHT_PASSWORD, der ersten Zeile von --password-file oder,\n"
+              "wenn beide fehlen, aus dem Schlüsselbund der Sitzung, wo es die Einstellungen von\n"
+              "tonwacht für den Host ablegen. Der Benutzername kommt aus --user, TONWACHT_USER\n"
+              "oder benutzer in fritz_config.cfg.\n"
+              "\n"
+              "--save legt nur neue Dateien an und überschreibt keine.\n"
+              "\n"
+              "dial, hangup, phonebooks, calls, config und log gehen über TLS auf dem Port, den\n"
+              "der Router nennt. Dem Zertifikat des Routers wird beim ersten Mal vertraut\n"
+              "(tr64-trust.txt im Programmordner); ein geändertes lehnt tonwacht-box ab, bis\n"
+              "trust es annimmt.\n"
+              "\n"
+              "Exit-Status: 0 erledigt, 1 Router nicht erreichbar oder Vorgang fehlgeschlagen,\n"
+              "2 Aufruffehler, 3 Anmeldung abgelehnt.\n");
 }
 
 TBoxExit TBoxCommand::Fail(TBoxExit aExit, const QString &aReason)
@@ -175,7 +179,8 @@ void TBoxCommand::NotePlain()
 {
     if (std::exchange(fPlainNoted, true))
         return;
-    Note(QString::fromUtf8(router::kTr64PlainNotice));
+    // the router library's text, translated in the context of the class that owns it
+    Note(QCoreApplication::translate("TTr64Client", router::kTr64PlainNotice));
 }
 
 void TBoxCommand::Note(const QString &aText)
@@ -202,7 +207,7 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
         if (valued.contains(option)) {
             if (!hasValue) {
                 if (i + 1 >= aArguments.size()) {
-                    Fail(TBoxExit::Usage, option + QStringLiteral(" braucht einen Wert"));
+                    Fail(TBoxExit::Usage, tr("%1 braucht einen Wert").arg(option));
                     return false;
                 }
                 value = aArguments.at(++i);
@@ -232,13 +237,13 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
                 fDays = platform::IsAllDigits(value) ? value.toInt(&numeric) : 0;
                 if (!numeric || fDays <= 0) {
                     Fail(TBoxExit::Usage,
-                         QStringLiteral("--days erwartet eine ganze Zahl größer als 0, nicht „")
-                             + platform::ErrorExcerpt(value) + u'“');
+                         tr("--days erwartet eine ganze Zahl größer als 0, nicht „%1“")
+                             .arg(platform::ErrorExcerpt(value)));
                     return false;
                 }
             }
             if (!good) {
-                Fail(TBoxExit::Usage, QStringLiteral("ungültiger Wert für ") + option + QStringLiteral(": ") + value);
+                Fail(TBoxExit::Usage, tr("ungültiger Wert für %1: %2").arg(option, value));
                 return false;
             }
         } else if (option == QLatin1String("--json") && !hasValue) {
@@ -252,7 +257,7 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
         } else if (option == QLatin1String("--version") && !hasValue) {
             fVersion = true;
         } else if (option.startsWith(u'-') && option.size() > 1) {
-            Fail(TBoxExit::Usage, QStringLiteral("unbekannte Option ") + option);
+            Fail(TBoxExit::Usage, tr("unbekannte Option %1").arg(option));
             fErrors += Usage().toUtf8();
             return false;
         } else if (fCommand.isEmpty()) {
@@ -280,22 +285,22 @@ TBoxExit TBoxCommand::Run(const QStringList &aArguments)
     }
     if (!kCommands.contains(fCommand))
         return Fail(TBoxExit::Usage,
-                    (fCommand.isEmpty() ? QStringLiteral("kein Befehl angegeben")
-                                        : QStringLiteral("unbekannter Befehl ") + fCommand)
-                        + QStringLiteral(" (tonwacht-box --help zeigt alle Befehle)"));
+                    fCommand.isEmpty()
+                        ? tr("kein Befehl angegeben (tonwacht-box --help zeigt alle Befehle)")
+                        : tr("unbekannter Befehl %1 (tonwacht-box --help zeigt alle Befehle)").arg(fCommand));
     const bool takesNumber = fCommand == QLatin1String("dial") || fCommand == QLatin1String("lookup");
     const bool takesArguments = fCommand == QLatin1String("ringblock") || takesNumber;
     if ((!takesArguments && !fCommandArguments.isEmpty())
         || (!fExportFile.isEmpty() && fCommand != QLatin1String("phonebook"))
         || ((fMissed || fDays > 0) && fCommand != QLatin1String("calls"))
         || (fRating && fCommand != QLatin1String("lookup")))
-        return Fail(TBoxExit::Usage, QStringLiteral("unerwartete Argumente für ") + fCommand);
+        return Fail(TBoxExit::Usage, tr("unerwartete Argumente für %1").arg(fCommand));
     if (!SaveOptionsFit())
         return TBoxExit::Usage;
     if (takesNumber && (fCommandArguments.size() != 1 || !IsDialNumber(fCommandArguments.first())))
         return Fail(TBoxExit::Usage,
-                    fCommand + QStringLiteral(" erwartet eine Nummer aus Ziffern, * und # (höchstens ")
-                        + QString::number(kMaxDialDigits) + QStringLiteral(" Zeichen)"));
+                    tr("%1 erwartet eine Nummer aus Ziffern, * und # (höchstens %2 Zeichen)")
+                        .arg(fCommand, QString::number(kMaxDialDigits)));
     // a settings file that is there but cannot be read would send the command to the
     // default router
     if (!fSettingsProblem.isEmpty())
@@ -325,8 +330,7 @@ bool TBoxCommand::FindPassword()
         QFile file(fPasswordFile);
         if (!file.open(QIODevice::ReadOnly)) {
             Fail(TBoxExit::Usage,
-                 QStringLiteral("die Passwortdatei ") + fPasswordFile + QStringLiteral(" ist nicht lesbar: ")
-                     + file.errorString());
+                 tr("die Passwortdatei %1 ist nicht lesbar: %2").arg(fPasswordFile, file.errorString()));
             return false;
         }
         QByteArray line = file.readLine();
@@ -349,11 +353,15 @@ bool TBoxCommand::ReadPassword()
 {
     if (!FindPassword())
         return false;
-    if (!fHavePassword)
+    if (!fHavePassword && fLookupReason.isEmpty())
         Fail(TBoxExit::Usage,
-             fCommand + QStringLiteral(" braucht ein Passwort: setzen Sie ") + kPasswordVariable
-                 + QStringLiteral(" oder geben Sie --password-file an")
-                 + (fLookupReason.isEmpty() ? QString() : QStringLiteral(". ") + fLookupReason));
+             tr("%1 braucht ein Passwort: setzen Sie %2 oder geben Sie --password-file an")
+                 .arg(fCommand, kPasswordVariable));
+    else if (!fHavePassword)
+        //: %3 says why the keyring gave no password.
+        Fail(TBoxExit::Usage,
+             tr("%1 braucht ein Passwort: setzen Sie %2 oder geben Sie --password-file an. %3")
+                 .arg(fCommand, kPasswordVariable, fLookupReason));
     return fHavePassword;
 }
 
@@ -382,14 +390,14 @@ TBoxExit TBoxCommand::Execute()
             && ReadClock(arguments.at(2), check.EndHour, check.EndMinute);
         const bool off = arguments.first() == QLatin1String("off") && arguments.size() == 1;
         if (!on && !off)
-            return Fail(TBoxExit::Usage, QStringLiteral("ringblock erwartet \"on HH:MM HH:MM\" oder \"off\""));
+            return Fail(TBoxExit::Usage, tr("ringblock erwartet \"on HH:MM HH:MM\" oder \"off\""));
     }
 
     TFritzBox box(fAddress, fLimits, false);
     if (!box.Ping())
         return Fail(TBoxExit::Failed,
-                    QStringLiteral("Router nicht erreichbar: ") + fAddress.Host + u':'
-                        + QString::number(fAddress.WebPort));
+                    //: %1 is the router's host, %2 its web port.
+                    tr("Router nicht erreichbar: %1:%2").arg(fAddress.Host, QString::number(fAddress.WebPort)));
     if (fCommand == QLatin1String("info"))
         return Info(box);
     if (fCommand == QLatin1String("status"))
@@ -413,16 +421,32 @@ TBoxExit TBoxCommand::Execute()
 
 TBoxExit TBoxCommand::ExplainRefusal(const TFritzBox &aBox)
 {
-    if (!aBox.SessionPageRead())
+    if (!aBox.SessionPageRead()) {
+        const QString failure = aBox.LastFailure();
         return Fail(TBoxExit::Failed,
-                    QStringLiteral("die Anmeldeseite des Routers antwortet nicht") + WithReason(aBox.LastFailure()));
+                    failure.isEmpty() ? tr("die Anmeldeseite des Routers antwortet nicht")
+                                      : tr("die Anmeldeseite des Routers antwortet nicht: %1").arg(failure));
+    }
     const QString blockTime = aBox.SessionState().BlockTime;
-    QString reason = QStringLiteral("Anmeldung abgelehnt: falscher Benutzername oder falsches Passwort");
-    if (fPasswordLookedUp)
-        reason += QStringLiteral(" (das Passwort kam aus dem Schlüsselbund)");
-    if (!blockTime.isEmpty() && blockTime != QLatin1String("0"))
-        reason += QStringLiteral("; der Router sperrt Anmeldungen für ") + blockTime + QStringLiteral(" s");
-    return Fail(TBoxExit::LoginRefused, reason);
+    // each combination is a sentence of its own, so that a translation can order its parts
+    const bool blocked = !blockTime.isEmpty() && blockTime != QLatin1String("0");
+    if (!blocked && !fPasswordLookedUp)
+        return Fail(TBoxExit::LoginRefused, tr("Anmeldung abgelehnt: falscher Benutzername oder falsches Passwort"));
+    if (!blocked)
+        return Fail(TBoxExit::LoginRefused,
+                    tr("Anmeldung abgelehnt: falscher Benutzername oder falsches Passwort "
+                       "(das Passwort kam aus dem Schlüsselbund)"));
+    if (!fPasswordLookedUp)
+        //: %1 is the number of seconds the router blocks further logins.
+        return Fail(TBoxExit::LoginRefused,
+                    tr("Anmeldung abgelehnt: falscher Benutzername oder falsches Passwort; der "
+                       "Router sperrt Anmeldungen für %1 s")
+                        .arg(blockTime));
+    //: %1 is the number of seconds the router blocks further logins.
+    return Fail(TBoxExit::LoginRefused,
+                tr("Anmeldung abgelehnt: falscher Benutzername oder falsches Passwort (das "
+                   "Passwort kam aus dem Schlüsselbund); der Router sperrt Anmeldungen für %1 s")
+                    .arg(blockTime));
 }
 
 TBoxExit TBoxCommand::Info(TFritzBox &aBox)
@@ -440,12 +464,13 @@ TBoxExit TBoxCommand::Info(TFritzBox &aBox)
     const bool device = !missing.contains(QStringLiteral("Device"));
     // twelve link fields, from five actions
     const qsizetype dslMissing = missing.size() - (boxInfo ? 0 : 1) - (device ? 0 : 1);
+    if (!boxInfo && !device && dslMissing == 12 && aBox.DescriptionNotFound())
+        //: %1 is why the router gives no status information over UPnP.
+        return Fail(TBoxExit::Failed, tr("keine Angaben vom Router: %1").arg(UpnpOffReason()));
     if (!boxInfo && !device && dslMissing == 12)
         return Fail(TBoxExit::Failed,
-                    aBox.DescriptionNotFound()
-                        ? QStringLiteral("keine Angaben vom Router: ") + kUpnpOffReason
-                        : QStringLiteral("der Router beantwortet weder die Box-Information noch die "
-                                         "Gerätebeschreibung noch eine Leitungsabfrage"));
+                    tr("der Router beantwortet weder die Box-Information noch die "
+                       "Gerätebeschreibung noch eine Leitungsabfrage"));
     TReport report;
     report.Add(QStringLiteral("Ping"), true);
     if (boxInfo)
@@ -491,13 +516,14 @@ TBoxExit TBoxCommand::Status(TFritzBox &aBox)
     // the local address comes from the name lookup, not from the router: alone it is no answer
     if (!values.Any()) {
         if (!aBox.DescriptionNotFound())
-            return Fail(TBoxExit::Failed,
-                        QStringLiteral("der Router beantwortet keine Statusabfrage auf Port ")
-                            + QString::number(fAddress.SoapPort));
+            return Fail(
+                TBoxExit::Failed,
+                tr("der Router beantwortet keine Statusabfrage auf Port %1").arg(QString::number(fAddress.SoapPort)));
         if (const std::optional<TBoxExit> end = StatusOverTr64(values))
             return *end;
         if (!values.Any())
-            return Fail(TBoxExit::Failed, QStringLiteral("keine Statuswerte vom Router: ") + kUpnpOffReason);
+            //: %1 is why the router gives no status information over UPnP.
+            return Fail(TBoxExit::Failed, tr("keine Statuswerte vom Router: %1").arg(UpnpOffReason()));
     }
     const QString internal = aBox.IPIntern();
     const auto counter = [&values](const char *aName, const QString &aValue) {
@@ -555,10 +581,14 @@ void TBoxCommand::ReportMissing(const TFritzBox &aBox, const QStringList &aMissi
 {
     if (aMissing.isEmpty())
         return;
-    QString text = QStringLiteral("nicht verfügbar: ") + aMissing.join(QStringLiteral(", "));
+    // the names are the report's member names, which stay as they are in every language
+    const QString names = aMissing.join(QStringLiteral(", "));
     if (aBox.DescriptionNotFound())
-        text += QStringLiteral("; ") + kUpnpOffReason;
-    Note(text);
+        //: %1 lists the values that did not come (names of the report), %2 says why.
+        Note(tr("nicht verfügbar: %1; %2").arg(names, UpnpOffReason()));
+    else
+        //: %1 lists the values that did not come (names of the report).
+        Note(tr("nicht verfügbar: %1").arg(names));
 }
 
 TBoxExit TBoxCommand::Login(TFritzBox &aBox)
@@ -580,22 +610,22 @@ TBoxExit TBoxCommand::Login(TFritzBox &aBox)
               .Add(QStringLiteral("UserCount"), userCount)
               .Add(QStringLiteral("Rights"), rights)
               .Add(QStringLiteral("LoggedOut"), loggedOut));
-    return loggedOut ? TBoxExit::Done
-                     : Fail(TBoxExit::Failed, QStringLiteral("der Router hat die Sitzung nicht beendet"));
+    return loggedOut ? TBoxExit::Done : Fail(TBoxExit::Failed, tr("der Router hat die Sitzung nicht beendet"));
 }
 
 TBoxExit TBoxCommand::PhoneBook(TFritzBox &aBox)
 {
     const bool read = aBox.OPB();
     if (aBox.OPBCut())
-        Note(QStringLiteral("der Router nennt ") + QString::number(aBox.OPBAnnounced())
-             + QStringLiteral(" Einträge; gelesen wurden nur die ersten ")
-             + QString::number(fLimits.MaxPhoneBookEntries));
+        Note(tr("der Router nennt %1 Einträge; gelesen wurden nur die ersten %2")
+                 .arg(QString::number(aBox.OPBAnnounced()), QString::number(fLimits.MaxPhoneBookEntries)));
     // an empty book is read as well: only a book that did not come is a failure
-    if (!read && aBox.OPBAnnounced() != 0)
+    if (!read && aBox.OPBAnnounced() != 0) {
+        const QString failure = aBox.LastFailure();
         return Fail(TBoxExit::Failed,
-                    QStringLiteral("das Telefonbuch des Routers konnte nicht gelesen werden")
-                        + WithReason(aBox.LastFailure()));
+                    failure.isEmpty() ? tr("das Telefonbuch des Routers konnte nicht gelesen werden")
+                                      : tr("das Telefonbuch des Routers konnte nicht gelesen werden: %1").arg(failure));
+    }
     TReport report;
     report.Add(QStringLiteral("OPB"), read)
         .Add(QStringLiteral("Intern"), PhonesReport(aBox.Intern()))
@@ -629,11 +659,11 @@ TBoxExit TBoxCommand::Reconnect(TFritzBox &aBox)
     const QString address = aBox.Reconnect();
     Print(TReport().Add(QStringLiteral("Reconnect"), address));
     if (address == QLatin1String("0.0.0.0"))
-        return Fail(TBoxExit::Failed, QStringLiteral("der Router hat die Neuverbindung abgelehnt"));
+        return Fail(TBoxExit::Failed, tr("der Router hat die Neuverbindung abgelehnt"));
     if (address.isEmpty())
         return Fail(TBoxExit::Failed,
-                    QStringLiteral("keine neue externe Adresse innerhalb von ")
-                        + QString::number(fLimits.ReconnectTimeoutMs / 1000) + QStringLiteral(" s"));
+                    tr("keine neue externe Adresse innerhalb von %1 s")
+                        .arg(QString::number(fLimits.ReconnectTimeoutMs / 1000)));
     return TBoxExit::Done;
 }
 
@@ -642,8 +672,7 @@ TBoxExit TBoxCommand::SelfTest()
     TFritzBox box(TFritzBoxAddress(), fLimits, false);
     const bool passed = box.Passtest();
     Print(TReport().Add(QStringLiteral("Passtest"), passed));
-    return passed ? TBoxExit::Done
-                  : Fail(TBoxExit::Failed, QStringLiteral("die Berechnung der Anmeldeantwort ist falsch"));
+    return passed ? TBoxExit::Done : Fail(TBoxExit::Failed, tr("die Berechnung der Anmeldeantwort ist falsch"));
 }
 
 TBoxExit TBoxCommand::Tr64()

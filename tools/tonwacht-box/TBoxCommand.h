@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,8 @@ enum class TBoxExit
 /// Neither the password nor a session id is ever written.
 class TBoxCommand
 {
+    Q_DECLARE_TR_FUNCTIONS(TBoxCommand)
+
 public:
     static inline const QString kPasswordVariable = QStringLiteral("TONWACHT_PASSWORD");
     static inline const QString kUserVariable = QStringLiteral("TONWACHT_USER");
@@ -37,9 +40,9 @@ public:
     static inline const QString kExportPasswordVariable = QStringLiteral("TONWACHT_EXPORT_PASSWORD");
 
     /// Looks up the stored password of the router at aHost; returns whether it found one,
-    /// else why not in aReason (German, one sentence).
+    /// else why not in aReason (one sentence in the user's language).
     using TPasswordLookup = std::function<bool(const QString &aHost, QString &aPassword, QString &aReason)>;
-    /// Asks the person at the terminal for a secret after the German prompt aPrompt, without
+    /// Asks the person at the terminal for a secret after the prompt aPrompt, without
     /// showing what is typed; returns whether an answer came, else why not in aReason.
     using TSecretPrompt = std::function<bool(const QString &aPrompt, QString &aSecret, QString &aReason)>;
 
@@ -74,7 +77,7 @@ public:
     /// the usage follows it.
     const QByteArray &Errors() const { return fErrors; }
 
-    /// The usage text (German, ends with a line break).
+    /// The usage text (German source, translated; ends with a line break).
     static QString Usage();
 
 private:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 #include "TPlainText.h"
 
 namespace boxcmd {
@@ -111,17 +113,19 @@ QString TerminalText(const QString &aText)
 QByteArray CallLines(const QList<TCall> &aCalls)
 {
     const QString none = QStringLiteral("–");
+    // the columns are as wide as their widest entry, so a translated word keeps them aligned
+    //: The number column of the call list for a caller who withheld the number.
+    const QString withheld = QCoreApplication::translate("TBoxReports", "unterdrückt");
     QList<QStringList> rows;
     qsizetype kindWidth = 0;
     qsizetype nameWidth = 0;
     qsizetype numberWidth = 0;
     for (const TCall &call : aCalls) {
         const QString name = call.Name.isEmpty() ? none : TerminalText(call.Name);
-        const QStringList row = {call.Date.isValid() ? call.Date.toString(QStringLiteral("dd.MM.yyyy hh:mm"))
-                                                     : none.leftJustified(16),
-                                 router::CallKindText(call.Kind), name,
-                                 call.Number.isEmpty() ? QStringLiteral("unterdrückt") : TerminalText(call.Number),
-                                 call.DurationSeconds < 0 ? none : DurationText(call.DurationSeconds)};
+        const QStringList row = {
+            call.Date.isValid() ? call.Date.toString(QStringLiteral("dd.MM.yyyy hh:mm")) : none.leftJustified(16),
+            router::CallKindText(call.Kind), name, call.Number.isEmpty() ? withheld : TerminalText(call.Number),
+            call.DurationSeconds < 0 ? none : DurationText(call.DurationSeconds)};
         kindWidth = qMax(kindWidth, row.at(1).size());
         nameWidth = qMax(nameWidth, row.at(2).size());
         numberWidth = qMax(numberWidth, row.at(3).size());

@@ -53,6 +53,12 @@ TLookupCommand::TLookupCommand(TLookupContext aContext)
 {
 }
 
+QString TLookupCommand::KeptBooksTaken(const QString &aFailure)
+{
+    //: %1 says why the router's phone books could not be read (one or more sentences).
+    return tr("Telefonbücher des Routers nicht gelesen: %1 Die gespeicherten werden genommen.").arg(aFailure);
+}
+
 QString TLookupCommand::BesideSettings(const QString &aName) const
 {
     return QFileInfo(fContext.SettingsFile).absolutePath() + u'/' + aName;
@@ -85,9 +91,9 @@ TBoxExit TLookupCommand::Run(const QString &aNumber, bool aRating, TReport &aRep
             // the book's name goes into the caller information, as in the window
             rated = rating.Rate(aNumber, name.Name, &failure);
             if (!rated)
-                fContext.Note(QStringLiteral("Bewertung nicht abgefragt: ") + failure);
+                fContext.Note(tr("Bewertung nicht abgefragt: %1").arg(failure));
         } catch (const TError &error) {
-            fContext.Note(QStringLiteral("Bewertung nicht gelesen: ") + error.Message());
+            fContext.Note(tr("Bewertung nicht gelesen: %1").arg(error.Message()));
         }
         if (!name.Found() && rated) {
             if (const std::optional<QString> caller = TRatingService::CallerName(*rated))
@@ -106,7 +112,7 @@ TBoxExit TLookupCommand::Run(const QString &aNumber, bool aRating, TReport &aRep
     }
     if (name.Found())
         return TBoxExit::Done;
-    fContext.Note(QStringLiteral("keine Quelle kennt die Nummer ") + aNumber);
+    fContext.Note(tr("keine Quelle kennt die Nummer %1").arg(aNumber));
     return TBoxExit::Failed;
 }
 
@@ -124,22 +130,20 @@ std::optional<TBoxExit> TLookupCommand::LoadRouterBooks(TRouterBooks &aBooks)
             QStringList notes;
             const QList<TRouterPhoneBook> books = router::FetchPhoneBooks(client, notes, fContext.Lists);
             for (const QString &note : std::as_const(notes))
-                fContext.Note(QStringLiteral("Telefonbücher des Routers: ") + note);
+                fContext.Note(tr("Telefonbücher des Routers: %1").arg(note));
             aBooks.Use(books);
             return std::nullopt;
         } catch (const TTr64Error &error) {
-            fContext.Note(QStringLiteral("Telefonbücher des Routers nicht gelesen: ") + router::Tr64FailureText(error)
-                          + QStringLiteral(" Die gespeicherten werden genommen."));
+            fContext.Note(KeptBooksTaken(router::Tr64FailureText(error)));
         } catch (const TError &error) {
-            fContext.Note(QStringLiteral("Telefonbücher des Routers nicht gelesen: ") + error.Message()
-                          + QStringLiteral(" Die gespeicherten werden genommen."));
+            fContext.Note(KeptBooksTaken(error.Message()));
         }
     }
     // without the router: the books the window kept when it last read them
     try {
         aBooks.LoadKept(BesideSettings(callers::kRouterBooksFile));
     } catch (const TError &error) {
-        fContext.Note(QStringLiteral("Gespeicherte Telefonbücher des Routers: ") + error.Message());
+        fContext.Note(tr("Gespeicherte Telefonbücher des Routers: %1").arg(error.Message()));
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "TBoxCommand.h"
@@ -42,6 +43,8 @@ struct TLookupContext
 /// when no book knows the number. Reads and writes no other file.
 class TLookupCommand
 {
+    Q_DECLARE_TR_FUNCTIONS(TLookupCommand)
+
 public:
     explicit TLookupCommand(TLookupContext aContext);
 
@@ -56,6 +59,9 @@ private:
     /// status when the run ends here, nothing otherwise.
     std::optional<TBoxExit> LoadRouterBooks(TRouterBooks &aBooks);
     QString BesideSettings(const QString &aName) const;
+    /// The note that the router's books could not be read for aFailure and the kept ones
+    /// are used.
+    static QString KeptBooksTaken(const QString &aFailure);
 
     TLookupContext fContext;
 };

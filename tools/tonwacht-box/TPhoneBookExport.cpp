@@ -1,5 +1,6 @@
 #include "TPhoneBookExport.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QStringList>
 
@@ -142,8 +143,10 @@ int ExportPhoneBook(const QString &aPath, const QList<TPhones> &aEntries, const 
     // the book is merged into: a FIFO or folder in its place is refused, never waited on
     platform::TFileRead read = platform::ReadRegularFile(aPath, TIniFile::kMaxFileBytes);
     if (!read.Ok() && read.Problem != platform::TFileProblem::Missing)
-        throw TIOError(QStringLiteral("Das Telefonbuch kann nicht gelesen werden: ") + aPath + QStringLiteral(" (")
-                       + read.Reason + u')');
+        //: %1 is the phone book's path, %2 why it cannot be read.
+        throw TIOError(
+            QCoreApplication::translate("TPhoneBookExport", "Das Telefonbuch kann nicht gelesen werden: %1 (%2)")
+                .arg(aPath, read.Reason));
     const QByteArray existing = std::move(read.Bytes);
     const TIniFile phoneBook(aPath);
     const QString missing = QStringLiteral("\x01");

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -50,8 +51,10 @@ QByteArray FirstLine(const QByteArray &aData)
 // a file that is there: --save never writes over one
 QString TakenText(const QString &aPath)
 {
-    return QStringLiteral("die Datei ") + aPath
-        + QStringLiteral(" gibt es schon; tonwacht-box überschreibt keine Datei, wählen Sie einen anderen Namen");
+    return QCoreApplication::translate(
+               "TBoxCommand",
+               "die Datei %1 gibt es schon; tonwacht-box überschreibt keine Datei, wählen Sie einen anderen Namen")
+        .arg(aPath);
 }
 
 } // namespace
@@ -62,7 +65,9 @@ bool AskOnTerminal(const QString &aPrompt, QString &aSecret, QString &aReason, i
 {
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        aReason = QStringLiteral("es gibt kein Terminal, an dem es eingegeben werden könnte");
+        //: Why a secret could not be typed; "es" is the secret asked for.
+        aReason =
+            QCoreApplication::translate("TBoxCommand", "es gibt kein Terminal, an dem es eingegeben werden könnte");
         return false;
     }
     termios saved {};
@@ -85,15 +90,15 @@ bool AskOnTerminal(const QString &aPrompt, QString &aSecret, QString &aReason, i
     platform::WriteAll(fd, aPrompt.toUtf8());
     QByteArray line;
     bool complete = false;
-    QString reason = QStringLiteral("keine Eingabe am Terminal");
+    QString reason = QCoreApplication::translate("TBoxCommand", "keine Eingabe am Terminal");
     while (line.size() < kMaxSecretBytes) {
         pollfd wait {fd, POLLIN, 0};
         const int ready = ::poll(&wait, 1, aTimeoutMs);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready == 0)
-            reason = QStringLiteral("keine Eingabe am Terminal innerhalb von ") + QString::number(aTimeoutMs / 1000)
-                + QStringLiteral(" s");
+            reason = QCoreApplication::translate("TBoxCommand", "keine Eingabe am Terminal innerhalb von %1 s")
+                         .arg(QString::number(aTimeoutMs / 1000));
         if (ready <= 0)
             break;
         char ch = 0;
@@ -139,11 +144,12 @@ bool TBoxCommand::SaveOptionsFit()
     const bool config = fCommand == QLatin1String("config");
     if ((!fSaveFile.isEmpty() && !calls && !config) || (!fExportPasswordFile.isEmpty() && !config)
         || (calls && fMissed && !fSaveFile.isEmpty())) {
-        Fail(TBoxExit::Usage, QStringLiteral("unerwartete Argumente für ") + fCommand);
+        Fail(TBoxExit::Usage, tr("unerwartete Argumente für %1").arg(fCommand));
         return false;
     }
     if (config && fSaveFile.isEmpty()) {
-        Fail(TBoxExit::Usage, QStringLiteral("config braucht --save DATEI"));
+        //: DATEI is the placeholder of the usage text (FILE).
+        Fail(TBoxExit::Usage, tr("config braucht --save DATEI"));
         return false;
     }
     QStringList targets;
@@ -167,26 +173,27 @@ bool TBoxCommand::FindExportPassword(QString &aPassword)
         QFile file(fExportPasswordFile);
         if (!file.open(QIODevice::ReadOnly)) {
             Fail(TBoxExit::Usage,
-                 QStringLiteral("die Datei des Exportpassworts ") + fExportPasswordFile
-                     + QStringLiteral(" ist nicht lesbar: ") + file.errorString());
+                 tr("die Datei des Exportpassworts %1 ist nicht lesbar: %2")
+                     .arg(fExportPasswordFile, file.errorString()));
             return false;
         }
         aPassword = QString::fromUtf8(FirstLine(file.read(kMaxSecretBytes)));
     } else if (fEnvironment.contains(kExportPasswordVariable)) {
         aPassword = fEnvironment.value(kExportPasswordVariable);
     } else {
-        QString reason = QStringLiteral("es gibt keine Eingabe am Terminal");
-        if (!fPrompt
-            || !fPrompt(QStringLiteral("Exportpasswort für die Einstellungen des Routers: "), aPassword, reason)) {
+        QString reason = tr("es gibt keine Eingabe am Terminal");
+        //: The prompt on the terminal; keep the colon and the blank at its end.
+        if (!fPrompt || !fPrompt(tr("Exportpasswort für die Einstellungen des Routers: "), aPassword, reason)) {
+            //: %1 is the environment variable's name, %2 why no password could be typed.
             Fail(TBoxExit::Usage,
-                 QStringLiteral("config braucht ein Exportpasswort: setzen Sie ") + kExportPasswordVariable
-                     + QStringLiteral(" oder geben Sie --export-password-file an (") + reason + u')');
+                 tr("config braucht ein Exportpasswort: setzen Sie %1 oder geben Sie --export-password-file an (%2)")
+                     .arg(kExportPasswordVariable, reason));
             return false;
         }
     }
     if (aPassword.isEmpty()) {
         Fail(TBoxExit::Usage,
-             QStringLiteral("das Exportpasswort ist leer; der Router exportiert seine Einstellungen nur mit einem"));
+             tr("das Exportpasswort ist leer; der Router exportiert seine Einstellungen nur mit einem"));
         return false;
     }
     return true;

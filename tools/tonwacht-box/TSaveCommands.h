@@ -9,7 +9,7 @@ inline constexpr int kPromptTimeoutMs = 5 * 60 * 1000;
 
 /// Writes aPrompt to the controlling terminal (/dev/tty), reads one line from it with echo
 /// off (restored afterwards) and returns it without its line end in aSecret. False, with the
-/// German reason in aReason, when the process has no terminal, when nothing came within
+/// reason in aReason (translated), when the process has no terminal, when nothing came within
 /// aTimeoutMs or when the line cannot be read.
 bool AskOnTerminal(const QString &aPrompt, QString &aSecret, QString &aReason, int aTimeoutMs = kPromptTimeoutMs);
 
