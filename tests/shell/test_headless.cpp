@@ -54,6 +54,10 @@ protected:
         environment.insert(QStringLiteral("TONWACHT_HOME"), fHome.path());
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        if (!fLanguage.isEmpty()) {
+            environment.remove(QStringLiteral("LC_ALL"));
+            environment.insert(QStringLiteral("LANG"), fLanguage);
+        }
         if (!aLoggingRules.isEmpty())
             environment.insert(QStringLiteral("QT_LOGGING_RULES"), aLoggingRules);
         fProgram.setProcessEnvironment(environment);
@@ -83,6 +87,8 @@ protected:
     }
 
     QTemporaryDir fHome;
+    /// The program's LANG, when not the tests' C locale.
+    QString fLanguage;
     QByteArray fSettings;
     int fSoapPort = 0;
     QProcess fRouter;
@@ -112,6 +118,28 @@ TEST_F(HeadlessProgram, ShowsCallsAndEndsCleanlyOnSigterm)
     ASSERT_TRUE(fProgram.waitForFinished(5000));
     EXPECT_EQ(fProgram.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(fProgram.exitCode(), 0);
+}
+
+// the console window speaks the window's language, while its operations, the journal and
+// the settings stay as they are for every language
+TEST_F(HeadlessProgram, SpeaksEnglishAndKeepsTheJournalAsItIs)
+{
+    fLanguage = QStringLiteral("en_US.UTF-8");
+    StartProgram({QStringLiteral("--headless")});
+    ASSERT_TRUE(ReadUntil(QStringLiteral("{\"op\":\"show\"}")));
+    fRouter.write("05.03.21 14:07:09;RING;0;0987654321;4930123456;SIP0;\n");
+    ASSERT_TRUE(ReadUntil(QStringLiteral("\"op\":\"balloon\"")));
+    EXPECT_TRUE(fLines.last().startsWith(QStringLiteral("{\"op\":\"balloon\",\"title\":\"Phone info\"")))
+        << fLines.last().toStdString();
+    EXPECT_TRUE(fLines.contains(
+        QStringLiteral("{\"op\":\"append\",\"name\":\"mmoCalls\",\"text\":\"Line:        030123456\"}")))
+        << fLines.join(u'\n').toStdString();
+    fProgram.terminate();
+    ASSERT_TRUE(fProgram.waitForFinished(5000));
+    EXPECT_EQ(fProgram.exitCode(), 0);
+    EXPECT_EQ(ReadFileBytes(fHome.filePath(QStringLiteral("fritzcalls.txt"))),
+              "05.03.21 14:07:09  Anruf von: 0987654321 an: 030123456\r\n");
+    EXPECT_EQ(ReadFileBytes(fHome.filePath(QStringLiteral("fritz_config.cfg"))), fSettings);
 }
 
 TEST_F(HeadlessProgram, TrafficComesFromTheSiblingProgramNextToTonwacht)

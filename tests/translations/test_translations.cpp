@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include "TNamedRow.h"
 #include "TTranslations.h"
@@ -63,5 +66,64 @@ TEST(Translations, InstallTheProgramsTextsAndQtsOwn)
 
     platform::InstallTranslations(TLanguage::German);
 }
+
+struct TProgramRow : TNamedRow<TProgramRow>
+{
+    const char *Program;
+    QStringList Arguments;
+    const char *German;  ///< the start of the output under German and C
+    const char *English; ///< the start of the output under English
+};
+
+const TProgramRow kProgramRows[] = {
+    {"TonwachtHelp", TONWACHT_EXE, Languages({"--help"}), "Aufruf: tonwacht", "Usage: tonwacht"},
+    {"TonwachtUnknownOption", TONWACHT_EXE, Languages({"--bogus"}), "tonwacht: unbekannte Option --bogus",
+     "tonwacht: unknown option --bogus"},
+    {"BoxHelp", TONWACHT_BOX_EXE, Languages({"--help"}), "Aufruf: tonwacht-box", "Usage: tonwacht-box"},
+    {"PegelwerkHelp", PEGELWERK_EXE, Languages({"--help"}), "Aufruf: Pegelwerk", "Usage: Pegelwerk"},
+};
+
+/// What aProgram writes, standard output then standard error, with the language variables
+/// aLanguage (and none of the caller's).
+QByteArray OutputOf(const TProgramRow &aRow, const QList<std::pair<const char *, const char *>> &aLanguage)
+{
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromUtf8(name));
+    for (const auto &[name, value] : aLanguage)
+        environment.insert(QString::fromUtf8(name), QString::fromUtf8(value));
+    environment.insert(QStringLiteral("TONWACHT_HOME"), home.path());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromUtf8(aRow.Program), aRow.Arguments);
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        ADD_FAILURE() << aRow.fName << " did not end";
+    }
+    return process.readAllStandardOutput() + process.readAllStandardError();
+}
+
+class ProgramLanguageTest : public testing::TestWithParam<TProgramRow>
+{};
+
+// the programs speak English to an English user, German under German and the C locale
+TEST_P(ProgramLanguageTest, SpeaksTheUsersLanguage)
+{
+    const TProgramRow &row = GetParam();
+    const QByteArray english = OutputOf(row, {{"LANG", "en_US.UTF-8"}});
+    EXPECT_TRUE(english.startsWith(row.English)) << english.toStdString();
+    EXPECT_TRUE(OutputOf(row, {{"LANG", "fr_FR.UTF-8"}, {"LANGUAGE", "fr:en"}}).startsWith(row.English));
+    for (const char *german : {"de_DE.UTF-8", "C.UTF-8", "fr_FR.UTF-8"}) {
+        const QByteArray output = OutputOf(row, {{"LANG", german}});
+        EXPECT_TRUE(output.startsWith(row.German)) << german << ": " << output.toStdString();
+    }
+    // the first known language of the user's list decides, before LANG
+    EXPECT_TRUE(OutputOf(row, {{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "de_DE.UTF-8"}}).startsWith(row.German));
+}
+
+INSTANTIATE_TEST_SUITE_P(Translations, ProgramLanguageTest, testing::ValuesIn(kProgramRows),
+                         [](const testing::TestParamInfo<TProgramRow> &aInfo) { return aInfo.param.fName; });
 
 } // namespace
