@@ -1,5 +1,7 @@
 #include "TBoxTexts.h"
 
+#include <QCoreApplication>
+
 #include "TPlainText.h"
 
 namespace shell {
@@ -7,19 +9,22 @@ namespace shell {
 QString MoreMessagesText(TBoxKind aKind, int aCount)
 {
     const bool one = aCount == 1;
-    QString what;
+    QString text;
     switch (aKind) {
     case TBoxKind::Error:
-        what = one ? QStringLiteral("weiterer Fehler") : QStringLiteral("weitere Fehler");
+        text = one ? QCoreApplication::translate("TBoxTexts", "… und %1 weiterer Fehler")
+                   : QCoreApplication::translate("TBoxTexts", "… und %1 weitere Fehler");
         break;
     case TBoxKind::Warning:
-        what = one ? QStringLiteral("weitere Warnung") : QStringLiteral("weitere Warnungen");
+        text = one ? QCoreApplication::translate("TBoxTexts", "… und %1 weitere Warnung")
+                   : QCoreApplication::translate("TBoxTexts", "… und %1 weitere Warnungen");
         break;
     case TBoxKind::Information:
-        what = one ? QStringLiteral("weitere Meldung") : QStringLiteral("weitere Meldungen");
+        text = one ? QCoreApplication::translate("TBoxTexts", "… und %1 weitere Meldung")
+                   : QCoreApplication::translate("TBoxTexts", "… und %1 weitere Meldungen");
         break;
     }
-    return QStringLiteral("… und ") + QString::number(aCount) + u' ' + what;
+    return text.arg(QString::number(aCount));
 }
 
 QString BoxLogLine(TBoxKind aKind, const QString &aText)
@@ -27,16 +32,16 @@ QString BoxLogLine(TBoxKind aKind, const QString &aText)
     QString lead;
     switch (aKind) {
     case TBoxKind::Error:
-        lead = QStringLiteral("Fehler: ");
+        lead = QCoreApplication::translate("TBoxTexts", "Fehler: %1");
         break;
     case TBoxKind::Warning:
-        lead = QStringLiteral("Warnung: ");
+        lead = QCoreApplication::translate("TBoxTexts", "Warnung: %1");
         break;
     case TBoxKind::Information:
-        lead = QStringLiteral("Meldung: ");
+        lead = QCoreApplication::translate("TBoxTexts", "Meldung: %1");
         break;
     }
-    return lead + platform::OneLine(aText);
+    return lead.arg(platform::OneLine(aText));
 }
 
 } // namespace shell

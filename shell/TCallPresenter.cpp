@@ -135,7 +135,7 @@ void TCallPresenter::EndCall(const TCallEventData &aCall, const QByteArray &aMsg
     const QString logLine = shell::CallLogLine(aMsg);
     const bool withNumber = !aCall.RemoteNumber.isEmpty() || aCall.EventType == kEventDisconnect;
     fContext.Log(shell::CallLogPaneLine(logLine, withNumber));
-    fContext.Balloon(QStringLiteral("Telefon Info"), shell::CallBalloonText(aInfo, logLine, withNumber));
+    fContext.Balloon(tr("Telefon Info"), shell::CallBalloonText(aInfo, logLine, withNumber));
 }
 
 void TCallPresenter::Finish(const std::function<void()> &aDrain)
@@ -244,7 +244,7 @@ void TCallPresenter::anrufen_ausfuehren(const QString &aNummer)
     qCDebug(LogShell) << "action for an incoming call:" << (started ? "started" : "could not be started");
     if (!started)
         fContext.View().ShowBox(TBoxKind::Information, QString::fromUtf8(shell::kApplicationTitle),
-                                QStringLiteral("Es ist ein Fehler aufgetreten."));
+                                tr("Es ist ein Fehler aufgetreten."));
 }
 
 void TCallPresenter::Datenbank(const QString &aDatum, const QString &aMeine, const QString &aZiel)

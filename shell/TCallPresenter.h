@@ -25,6 +25,7 @@ class TWindowContext;
 /// wait in the same queue.
 class TCallPresenter : public QObject
 {
+    Q_OBJECT
     Q_DISABLE_COPY_MOVE(TCallPresenter)
 
 public:

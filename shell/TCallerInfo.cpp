@@ -1,5 +1,7 @@
 #include "TCallerInfo.h"
 
+#include <QCoreApplication>
+
 #include "TCodePage.h"
 #include "TFormats.h"
 
@@ -18,24 +20,29 @@ QByteArray NationalLocalNumber(const QByteArray &aNumber)
 
 QStringList CallListLines(const TCallEventData &aCall)
 {
-    const QString time = QStringLiteral("Zeit:        ") + platform::AnsiToString(aCall.DateTime);
+    const QString time =
+        QCoreApplication::translate("TCallerInfo", "Zeit:        %1").arg(platform::AnsiToString(aCall.DateTime));
     const QString number = aCall.RemoteNumber.isEmpty()
-        ? QStringLiteral("Rufnummer: Ohne Nummer")
-        : QStringLiteral("Rufnummer:   ") + platform::AnsiToString(aCall.RemoteNumber);
-    const QString local = QStringLiteral("Anschluss:   ") + platform::AnsiToString(aCall.LocalNumber);
-    const QString extension = QStringLiteral("Nebenstelle: ") + platform::AnsiToString(aCall.Extension);
+        ? QCoreApplication::translate("TCallerInfo", "Rufnummer: Ohne Nummer")
+        : QCoreApplication::translate("TCallerInfo", "Rufnummer:   %1").arg(platform::AnsiToString(aCall.RemoteNumber));
+    const QString local =
+        QCoreApplication::translate("TCallerInfo", "Anschluss:   %1").arg(platform::AnsiToString(aCall.LocalNumber));
+    const QString extension =
+        QCoreApplication::translate("TCallerInfo", "Nebenstelle: %1").arg(platform::AnsiToString(aCall.Extension));
 
     switch (aCall.EventType) {
     case kEventCall:
-        return {QStringLiteral("Ausgehender Anruf"), time, number, local, extension, QString()};
+        return {
+            QCoreApplication::translate("TCallerInfo", "Ausgehender Anruf"), time, number, local, extension, QString()};
     case kEventRing:
-        return {QStringLiteral("Eingehender Anruf"), time, number, local, QString()};
+        return {QCoreApplication::translate("TCallerInfo", "Eingehender Anruf"), time, number, local, QString()};
     case kEventConnect:
-        return {QStringLiteral("Verbunden"), time, number, extension, QString()};
+        return {QCoreApplication::translate("TCallerInfo", "Verbunden"), time, number, extension, QString()};
     case kEventDisconnect:
-        return {QStringLiteral("Verbindung getrennt"), time,
-                QStringLiteral("Dauer:       ") + platform::FormatDuration(aCall.Duration)
-                    + QStringLiteral(" STD/MIN/SEK"),
+        return {QCoreApplication::translate("TCallerInfo", "Verbindung getrennt"), time,
+                //: the duration as hours:minutes:seconds
+                QCoreApplication::translate("TCallerInfo", "Dauer:       %1 STD/MIN/SEK")
+                    .arg(platform::FormatDuration(aCall.Duration)),
                 QString()};
     default:
         break;
@@ -54,17 +61,19 @@ QString CallLogLine(const QByteArray &aMsg)
 
 QString DisconnectInfo(int aDuration)
 {
-    return QStringLiteral("Verbindung getrennt: Dauer: ") + platform::FormatDuration(aDuration);
+    return QCoreApplication::translate("TCallerInfo", "Verbindung getrennt: Dauer: %1")
+        .arg(platform::FormatDuration(aDuration));
 }
 
 QString CallLogPaneLine(const QString &aLogLine, bool aWithNumber)
 {
-    return aWithNumber ? aLogLine : QStringLiteral("Ohne Nummer: ") + aLogLine;
+    return aWithNumber ? aLogLine : QCoreApplication::translate("TCallerInfo", "Ohne Nummer: %1").arg(aLogLine);
 }
 
 QString CallBalloonText(const QString &aInfo, const QString &aLogLine, bool aWithNumber)
 {
-    return aWithNumber ? aInfo + kCrLf + aLogLine : QStringLiteral("OHNE NUMMER\r\n") + aInfo + kCrLf + aLogLine;
+    return aWithNumber ? aInfo + kCrLf + aLogLine
+                       : QCoreApplication::translate("TCallerInfo", "OHNE NUMMER\r\n%1\r\n%2").arg(aInfo, aLogLine);
 }
 
 QString JournalLine(const QString &aDatum, const QString &aMeine, const QString &aZiel)

@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -24,8 +25,8 @@ namespace {
 // the about box's first line, with the version of the build as --version shows it
 QString AboutText()
 {
-    return QStringLiteral("Tonwacht ") + shell::VersionNumber()
-        + QStringLiteral(" Kabel/DSL - Alle Rechte bei den Tonwacht-Entwicklern.");
+    return QCoreApplication::translate("TForm1", "Tonwacht %1 Kabel/DSL - Alle Rechte bei den Tonwacht-Entwicklern.")
+        .arg(shell::VersionNumber());
 }
 
 } // namespace
@@ -299,7 +300,7 @@ void TForm1::AnnounceMissedCalls(const QDateTime &aLiveSince)
             return;
         const QString text = shell::MissedCallsText(aMissed);
         form->fContext->Log(text);
-        form->fContext->Balloon(QStringLiteral("Verpasste Anrufe"), text);
+        form->fContext->Balloon(tr("Verpasste Anrufe"), text);
     });
 }
 
@@ -322,8 +323,7 @@ void TForm1::OpenCallList()
 
 void TForm1::CallBack(const QString &aNumber)
 {
-    fContext->Log(QStringLiteral("Zurückrufen: der Router wählt ") + aNumber
-                  + QStringLiteral("; heben Sie ab, sobald Ihr Telefon klingelt."));
+    fContext->Log(tr("Zurückrufen: der Router wählt %1; heben Sie ab, sobald Ihr Telefon klingelt.").arg(aNumber));
     fTelephony->Dial(aNumber, [form = QPointer<TForm1>(this), aNumber](const QString &aProblem) {
         if (!form)
             return;
@@ -332,8 +332,7 @@ void TForm1::CallBack(const QString &aNumber)
             form->fContext->Balloon(tr("Zurückrufen"),
                                     tr("Der Router wählt %1; heben Sie ab, sobald Ihr Telefon klingelt.").arg(aNumber));
         else
-            form->fContext->ShowError(QStringLiteral("Zurückrufen von ") + aNumber
-                                      + QStringLiteral(" ist nicht möglich: ") + aProblem);
+            form->fContext->ShowError(tr("Zurückrufen von %1 ist nicht möglich: %2").arg(aNumber, aProblem));
     });
 }
 
@@ -347,9 +346,10 @@ void TForm1::RefreshPhoneBooks()
 
 void TForm1::btn1Click()
 {
-    fContext->View().ShowBox(TBoxKind::Information, QString::fromUtf8(shell::kApplicationTitle),
-                             AboutText() + QStringLiteral("\r\n\r\nVersion ") + shell::VersionNumber()
-                                 + QStringLiteral("\r\nFreie Software unter der MIT-Lizenz."));
+    fContext->View().ShowBox(
+        TBoxKind::Information, QString::fromUtf8(shell::kApplicationTitle),
+        //: the first line, then the version of the build
+        tr("%1\r\n\r\nVersion %2\r\nFreie Software unter der MIT-Lizenz.").arg(AboutText(), shell::VersionNumber()));
 }
 
 void TForm1::CoolTrayIcon1Click()

@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include <QCoreApplication>
+
 #include "TCallMonitor.h"
 #include "TCodePage.h"
 #include "TError.h"
@@ -35,9 +37,9 @@ bool InRange(int aValue, TRange aRange)
 
 QString RangeText(TRange aRange)
 {
-    return aRange == TRange::Port
-        ? QStringLiteral("kein Port (1–65535)")
-        : QStringLiteral("keine Minutenzahl (0–") + QString::number(TSettings::kMaxTrafficMinuten) + u')';
+    return aRange == TRange::Port ? QCoreApplication::translate("TFormSettings", "kein Port (1–65535)")
+                                  : QCoreApplication::translate("TFormSettings", "keine Minutenzahl (0–%1)")
+                                        .arg(QString::number(TSettings::kMaxTrafficMinuten));
 }
 
 QString Value(const TIniFile &aSettings, const QString &aKey, const QString &aDefault)
@@ -58,10 +60,12 @@ int ReadInteger(const TIniFile &aSettings, const QString &aKey, TRange aRange, i
     if (number && InRange(value, aRange))
         return value;
     // the value is the user's text: quoted as data, never as a format
-    aRefused.append(QStringLiteral("Einstellung ") + aKey + u'=' + platform::ErrorExcerpt(text)
-                    + QStringLiteral(" nicht übernommen: ")
-                    + (number ? RangeText(aRange) : QStringLiteral("keine ganze Zahl")) + QStringLiteral("; es gilt ")
-                    + QString::number(aCurrent));
+    //: the key, the value as the file has it, why it was refused, the value that holds instead
+    aRefused.append(
+        QCoreApplication::translate("TFormSettings", "Einstellung %1=%2 nicht übernommen: %3; es gilt %4")
+            .arg(aKey, platform::ErrorExcerpt(text),
+                 number ? RangeText(aRange) : QCoreApplication::translate("TFormSettings", "keine ganze Zahl"),
+                 QString::number(aCurrent)));
     return aCurrent;
 }
 

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include "TCallPresenter.h"
@@ -17,15 +18,16 @@
 
 namespace {
 
-const QString kConnectionFailureText = QStringLiteral("Die Verbindung konnte nicht hergestellt werden.\r\n"
-                                                      "Bitte prüfen Sie, ob die FRITZ!Box\r\n"
-                                                      "richtig mit dem Computer verbunden ist\r\n"
-                                                      "und ob der Port 1012 auf der FRITZ!Box\r\n"
-                                                      "freigeschaltet ist.\r\n"
-                                                      "\r\n"
-                                                      "Der Port wird freigeschaltet, indem Sie\r\n"
-                                                      "an einem Telefon, das an der FRITZ!Box\r\n"
-                                                      "angeschlossen ist, #96*5* wählen.");
+const char *const kConnectionFailureText = QT_TRANSLATE_NOOP("TMonitorLink",
+                                                             "Die Verbindung konnte nicht hergestellt werden.\r\n"
+                                                             "Bitte prüfen Sie, ob die FRITZ!Box\r\n"
+                                                             "richtig mit dem Computer verbunden ist\r\n"
+                                                             "und ob der Port 1012 auf der FRITZ!Box\r\n"
+                                                             "freigeschaltet ist.\r\n"
+                                                             "\r\n"
+                                                             "Der Port wird freigeschaltet, indem Sie\r\n"
+                                                             "an einem Telefon, das an der FRITZ!Box\r\n"
+                                                             "angeschlossen ist, #96*5* wählen.");
 
 } // namespace
 
@@ -82,7 +84,7 @@ void TMonitorLink::Start(const TCallMonitor::TOpened &aOpened)
     }
     ShowStatusTip();
     const QRect frame = fContext.View().WindowFrame();
-    fContext.View().ShowBoxAt(TBoxKind::Warning, QStringLiteral("Warnung"), kConnectionFailureText,
+    fContext.View().ShowBoxAt(TBoxKind::Warning, tr("Warnung"), tr(kConnectionFailureText),
                               QPoint(frame.left() + frame.width() / 2 - 155, frame.top() + 90));
     ScheduleReconnect();
 }
@@ -103,15 +105,15 @@ void TMonitorLink::MoveToSettings()
             fContext.View().SetLabelText(name, QString());
         fLinkShown = false;
     }
-    fContext.Log(QStringLiteral("Anrufmonitor: neue Adresse ") + Address());
+    fContext.Log(tr("Anrufmonitor: neue Adresse %1").arg(Address()));
     ShowStatusTip();
     Open([this](bool aConnected) {
         if (aConnected) {
             ShowConnection();
-            fContext.Log(QStringLiteral("Anrufmonitor: verbunden mit ") + Address());
+            fContext.Log(tr("Anrufmonitor: verbunden mit %1").arg(Address()));
             return;
         }
-        fContext.Log(QStringLiteral("Anrufmonitor: keine Verbindung zu ") + Address());
+        fContext.Log(tr("Anrufmonitor: keine Verbindung zu %1").arg(Address()));
         ScheduleReconnect();
     });
 }
@@ -120,8 +122,8 @@ void TMonitorLink::ShowStatusTip()
 {
     const QString title = QString::fromUtf8(shell::kApplicationTitle);
     const QString &ip = fContext.Settings().ip;
-    fContext.View().SetStatusTip(fLinkShown ? title + QStringLiteral(" – verbunden mit ") + ip
-                                            : title + QStringLiteral(" – keine Verbindung zu ") + ip);
+    fContext.View().SetStatusTip(fLinkShown ? tr("%1 – verbunden mit %2").arg(title, ip)
+                                            : tr("%1 – keine Verbindung zu %2").arg(title, ip));
 }
 
 void TMonitorLink::ShowConnection()
@@ -137,7 +139,7 @@ void TMonitorLink::ShowConnection()
 
 void TMonitorLink::ClearConnection()
 {
-    fContext.Log(QStringLiteral("Anrufmonitor: Verbindung getrennt"));
+    fContext.Log(tr("Anrufmonitor: Verbindung getrennt"));
     for (const QLatin1String name : {ctl::lblRemoteIPValue, ctl::lblRemotePortValue, ctl::lblRemoteHostValue})
         fContext.View().SetLabelText(name, QString());
     fLinkShown = false;
@@ -149,9 +151,9 @@ void TMonitorLink::ConnectionLost()
     // announced once, when the connection goes; the attempts to get it back are quiet
     if (fLinkShown) {
         ClearConnection();
-        fContext.Balloon(QStringLiteral("Anrufmonitor: Verbindung getrennt"),
-                         QStringLiteral("Keine Verbindung zu ") + fContext.Settings().ip
-                             + QStringLiteral(". Tonwacht verbindet sich wieder, sobald die FRITZ!Box antwortet."));
+        fContext.Balloon(tr("Anrufmonitor: Verbindung getrennt"),
+                         tr("Keine Verbindung zu %1. Tonwacht verbindet sich wieder, sobald die FRITZ!Box antwortet.")
+                             .arg(fContext.Settings().ip));
     }
     if (!fLostSince.isValid())
         fLostSince = fContext.Limits().Clock->Now();
@@ -163,9 +165,9 @@ void TMonitorLink::ConnectionLost()
 void TMonitorLink::ConnectionRestored()
 {
     qCDebug(LogShell) << "call monitor connection restored";
-    fContext.Log(QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt"));
-    fContext.Balloon(QStringLiteral("Anrufmonitor: Verbindung wiederhergestellt"),
-                     QStringLiteral("Verbunden mit ") + fContext.Settings().ip + u'.');
+    fContext.Log(tr("Anrufmonitor: Verbindung wiederhergestellt"));
+    fContext.Balloon(tr("Anrufmonitor: Verbindung wiederhergestellt"),
+                     tr("Verbunden mit %1.").arg(fContext.Settings().ip));
     // the calls missed while the connection was away; those before were shown as they came
     const QDateTime since = std::exchange(fLostSince, QDateTime());
     if (since.isValid() && OnRestored)

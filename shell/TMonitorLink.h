@@ -21,6 +21,7 @@ class TWindowContext;
 /// Every connect runs off the window's thread.
 class TMonitorLink : public QObject
 {
+    Q_OBJECT
     Q_DISABLE_COPY_MOVE(TMonitorLink)
 
 public:

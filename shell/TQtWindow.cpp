@@ -142,7 +142,7 @@ void TQtWindow::BuildControls()
             break;
         }
         case TControlKind::Label: {
-            auto *label = new QLabel(control.fText, this);
+            auto *label = new QLabel(shell::DesignText(control), this);
             // router and caller texts are shown as they are, never as markup
             label->setTextFormat(Qt::PlainText);
             fLabels.insert(control.fName, label);
@@ -171,7 +171,7 @@ void TQtWindow::BuildControls()
             break;
         case TControlKind::Button:
         case TControlKind::CloseButton:
-            widget = new QPushButton(control.fText, this);
+            widget = new QPushButton(shell::DesignText(control), this);
             break;
         }
         widget->setObjectName(control.fName);
@@ -217,12 +217,14 @@ void TQtWindow::BuildControls()
     fPopupMenu1 = new QMenu(this);
     fPopupMenu1->setObjectName(ctl::PopupMenu1);
     const std::tuple<QLatin1String, const char *, TScriptsMenuItem> items[] = {
-        {ctl::Anruflistenabrufen1, "&Anruflisten abrufen", TScriptsMenuItem::Anruflistenabrufen1},
-        {ctl::Konfigurationspeichern1, "&Konfiguration speichern", TScriptsMenuItem::Konfigurationspeichern1},
-        {ctl::Logdatei1, "&Logdatei", TScriptsMenuItem::Logdatei1},
+        {ctl::Anruflistenabrufen1, QT_TRANSLATE_NOOP("TQtWindow", "&Anruflisten abrufen"),
+         TScriptsMenuItem::Anruflistenabrufen1},
+        {ctl::Konfigurationspeichern1, QT_TRANSLATE_NOOP("TQtWindow", "&Konfiguration speichern"),
+         TScriptsMenuItem::Konfigurationspeichern1},
+        {ctl::Logdatei1, QT_TRANSLATE_NOOP("TQtWindow", "&Logdatei"), TScriptsMenuItem::Logdatei1},
     };
     for (const auto &[name, caption, item] : items) {
-        QAction *action = fPopupMenu1->addAction(QString::fromUtf8(caption));
+        QAction *action = fPopupMenu1->addAction(tr(caption));
         action->setObjectName(name);
         connect(action, &QAction::triggered, this, [this, chosen = item] {
             if (fEvents)
@@ -259,30 +261,30 @@ void TQtWindow::BuildTrayMenu()
         return action;
     };
     // "Anzeigen" brings the window back as a double click on the icon does
-    QAction *show = add(ctl::mnuAnzeigen, QStringLiteral("Anzeigen"), [this] {
+    QAction *show = add(ctl::mnuAnzeigen, tr("Anzeigen"), [this] {
         if (fEvents)
             fEvents->TrayDoubleClicked();
     });
     fTrayMenu->setDefaultAction(show);
-    add(ctl::mnuAnrufliste, QStringLiteral("Anrufliste"), [this] {
+    add(ctl::mnuAnrufliste, tr("Anrufliste"), [this] {
         if (fEvents)
             fEvents->CallListClicked();
     });
-    add(ctl::mnuTelefonbuecher, QStringLiteral("Telefonbücher aktualisieren"), [this] {
+    add(ctl::mnuTelefonbuecher, tr("Telefonbücher aktualisieren"), [this] {
         if (fEvents)
             fEvents->PhoneBooksClicked();
     });
-    add(ctl::mnuEinstellungen, QStringLiteral("Einstellungen…"), [this] {
+    add(ctl::mnuEinstellungen, tr("Einstellungen…"), [this] {
         if (fEvents)
             fEvents->SettingsClicked();
     });
-    add(ctl::mnuInfo, QStringLiteral("Info"), [this] {
+    add(ctl::mnuInfo, tr("Info"), [this] {
         if (fEvents)
             fEvents->AboutClicked();
     });
     fTrayMenu->addSeparator();
     // the same end as the close button: the program quits through its event loop
-    add(ctl::mnuBeenden, QStringLiteral("Beenden"), [this] { close(); });
+    add(ctl::mnuBeenden, tr("Beenden"), [this] { close(); });
     fTrayIcon->setContextMenu(fTrayMenu);
 }
 
@@ -330,8 +332,8 @@ void TQtWindow::AskPassword(const QString &aTitle, const QString &aPrompt,
     dialog->setTextEchoMode(QLineEdit::Password);
     dialog->setInputMode(QInputDialog::TextInput);
     // Qt's own button texts are English until its translations are loaded
-    dialog->setOkButtonText(QStringLiteral("OK"));
-    dialog->setCancelButtonText(QStringLiteral("Abbrechen"));
+    dialog->setOkButtonText(tr("OK"));
+    dialog->setCancelButtonText(tr("Abbrechen"));
     connect(dialog, &QDialog::finished, this, [dialog, answered = std::move(aAnswered)](int aResult) {
         if (!answered)
             return;

@@ -55,8 +55,7 @@ TRouterPanel::TRouterPanel(TWindowContext &aContext, TTelephony &aTelephony, QOb
     connect(&fHelperWait, &QTimer::timeout, this, [this] {
         fContext.Guarded([this] {
             HelperEnded(false,
-                        QStringLiteral("das Hilfsprogramm hat nach ") + QString::number(kHelperWaitMs / 1000)
-                            + QStringLiteral(" s nicht geendet"));
+                        tr("das Hilfsprogramm hat nach %1 s nicht geendet").arg(QString::number(kHelperWaitMs / 1000)));
         });
     });
 }
@@ -124,7 +123,7 @@ QString TRouterPanel::externe_ip_lesen(const QString &aUrl) const
 void TRouterPanel::ShowExternalAddress(const QString &aAddress)
 {
     fContext.Guarded([this, &aAddress] {
-        fContext.View().SetLabelText(ctl::lblConnIpExternValue, QStringLiteral("Externe IP: ") + aAddress);
+        fContext.View().SetLabelText(ctl::lblConnIpExternValue, tr("Externe IP: %1").arg(aAddress));
     });
     fContext.Guarded([this, &aAddress] {
         platform::AppendLine(platform::ProgramFile(QStringLiteral("ips.txt")),
@@ -139,8 +138,7 @@ void TRouterPanel::DownloadFile(const QString &aHost) const
     options.fFromRouter = true;
     const THttpResult answer = platform::HttpGet(url, options);
     if (!answer.Ok())
-        throw TError(QStringLiteral("Die Datei ") + url + QStringLiteral(" kann nicht geladen werden: ")
-                     + answer.fError);
+        throw TError(tr("Die Datei %1 kann nicht geladen werden: %2").arg(url, answer.fError));
     platform::WriteFileAtomic(platform::PrivateTempFolder() + QStringLiteral("tempo.xml"), answer.fBody);
 }
 
@@ -154,7 +152,9 @@ shell::TBoxInfoTexts TRouterPanel::ReadBoxInfo(const QString &aHost) const
     DownloadFile(aHost);
     const QString path = platform::PrivateTempFolder() + QStringLiteral("tempo.xml");
     shell::TBoxInfoTexts texts =
-        shell::BoxInfoTexts(platform::ReadXml(ReadSmallFile(path), QStringLiteral("jason_boxinfo.xml von ") + aHost));
+        shell::BoxInfoTexts(platform::ReadXml(ReadSmallFile(path),
+                                              //: names the router's file in a message about its XML
+                                              tr("jason_boxinfo.xml von %1").arg(aHost)));
     QFile::remove(path);
     return texts;
 }
@@ -165,7 +165,7 @@ void TRouterPanel::ShowBoxInfo(const shell::TBoxInfoTexts &aTexts)
     view.SetLabelText(ctl::friendlyName, aTexts.fModel);
     view.SetLabelText(ctl::modellnumber, aTexts.fFirmware);
     view.SetLabelText(ctl::UDN, aTexts.fSerial);
-    fContext.Balloon(QStringLiteral("Fritzbox Infos"),
+    fContext.Balloon(tr("Fritzbox Infos"),
                      view.LabelText(ctl::friendlyName) + kCrLf + view.LabelText(ctl::modellnumber) + kCrLf
                          + view.LabelText(ctl::UDN));
 }
@@ -210,9 +210,9 @@ void TRouterPanel::ShowTraffic(const TTrafficRead &aRead)
 
     view.SetLabelText(ctl::lblSocketIPValue, shell::tag_auslesen(xml, QStringLiteral("<NewDNSServer1>")));
     view.SetLabelText(ctl::lblSocketPortValue, shell::tag_auslesen(xml, QStringLiteral("<NewDNSServer2>")));
-    view.SetLabelText(ctl::lbl1,
-                      QStringLiteral("WANAccessType: ")
-                          + shell::tag_auslesen(xml, QStringLiteral("<NewX_AVM_DE_WANAccessType>")));
+    view.SetLabelText(
+        ctl::lbl1,
+        tr("WANAccessType: %1").arg(shell::tag_auslesen(xml, QStringLiteral("<NewX_AVM_DE_WANAccessType>"))));
 
     platform::AppendLine(
         platform::ProgramFile(QStringLiteral("verbrauch.txt")),
@@ -303,12 +303,12 @@ bool TRouterPanel::StartTrafficHelper(THelperChoice aChoice)
         const bool well = aStatus == QProcess::NormalExit && aCode == 0;
         const QString reason = FirstLine(fHelper->readAllStandardError());
         fContext.Guarded([this, well, &reason, aCode] {
-            HelperEnded(well, reason.isEmpty() ? QStringLiteral("Status ") + QString::number(aCode) : reason);
+            HelperEnded(well, reason.isEmpty() ? tr("Status %1").arg(QString::number(aCode)) : reason);
         });
     });
     connect(fHelper.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError aError) {
         if (aError == QProcess::FailedToStart)
-            fContext.Guarded([this] { HelperEnded(false, QStringLiteral("das Hilfsprogramm startet nicht")); });
+            fContext.Guarded([this] { HelperEnded(false, tr("das Hilfsprogramm startet nicht")); });
     });
     qCDebug(LogShell).noquote() << "traffic helper started:" << QFileInfo(program).fileName();
     fHelper->start();
@@ -336,7 +336,7 @@ void TRouterPanel::HelperEnded(bool aWell, const QString &aProblem)
     // told once per reason: the refresh would repeat it every few minutes
     if (aProblem != fHelperProblem) {
         fHelperProblem = aProblem;
-        fContext.Log(QStringLiteral("Datenverbrauch nicht gelesen: ") + aProblem);
+        fContext.Log(tr("Datenverbrauch nicht gelesen: %1").arg(aProblem));
     }
 }
 

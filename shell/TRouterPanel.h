@@ -24,6 +24,7 @@ class TWindowContext;
 /// and runs as a job, and a half that shows what it brought.
 class TRouterPanel : public QObject
 {
+    Q_OBJECT
     Q_DISABLE_COPY_MOVE(TRouterPanel)
 
 public:

@@ -32,21 +32,33 @@ namespace {
 // the reader keeps no more of a value
 constexpr int kMaxValueLength = 2047;
 
-const QString kSwitchOnHint =
-    QStringLiteral("Den Anrufmonitor der FRITZ!Box schalten Sie einmal ein, indem Sie an einem Telefon, das an der "
-                   "FRITZ!Box angeschlossen ist, #96*5* wählen.");
+const char *const kSwitchOnHint =
+    QT_TRANSLATE_NOOP("TSettingsDialog",
+                      "Den Anrufmonitor der FRITZ!Box schalten Sie einmal ein, indem Sie an einem Telefon, das an der "
+                      "FRITZ!Box angeschlossen ist, #96*5* wählen.");
 
 QString Endpoint(const QString &aHost, int aPort)
 {
     return aHost + u':' + QString::number(aPort);
 }
 
-QString Duration(int aMilliseconds)
+// the sentence for no answer from aEndpoint within aMilliseconds
+QString NoAnswerText(const QString &aEndpoint, int aMilliseconds)
 {
     if (aMilliseconds % 1000 != 0)
-        return QString::number(aMilliseconds) + QStringLiteral(" Millisekunden");
-    return aMilliseconds == 1000 ? QStringLiteral("einer Sekunde")
-                                 : QString::number(aMilliseconds / 1000) + QStringLiteral(" Sekunden");
+        return QCoreApplication::translate("TSettingsDialog",
+                                           "Von %1 kam innerhalb von %2 Millisekunden keine Antwort. "
+                                           "Stimmen Router-Adresse und Anrufmonitor-Port?")
+            .arg(aEndpoint, QString::number(aMilliseconds));
+    if (aMilliseconds == 1000)
+        return QCoreApplication::translate("TSettingsDialog",
+                                           "Von %1 kam innerhalb von einer Sekunde keine Antwort. "
+                                           "Stimmen Router-Adresse und Anrufmonitor-Port?")
+            .arg(aEndpoint);
+    return QCoreApplication::translate("TSettingsDialog",
+                                       "Von %1 kam innerhalb von %2 Sekunden keine Antwort. "
+                                       "Stimmen Router-Adresse und Anrufmonitor-Port?")
+        .arg(aEndpoint, QString::number(aMilliseconds / 1000));
 }
 
 QLineEdit *NewEdit(const QString &aName, QWidget *aParent)
@@ -57,7 +69,8 @@ QLineEdit *NewEdit(const QString &aName, QWidget *aParent)
     return edit;
 }
 
-const QString kPasswordStored = QStringLiteral("gespeichert");
+//: the placeholder of the password field when the keyring holds one
+const char *const kPasswordStored = QT_TRANSLATE_NOOP("TSettingsDialog", "gespeichert");
 
 QLabel *NewText(const QString &aName, QWidget *aParent)
 {
@@ -79,21 +92,23 @@ QString ConnectionCheckText(const QString &aHost, int aPort, const TConnectResul
     const QString endpoint = Endpoint(aHost, aPort);
     switch (aResult.Error) {
     case TConnectError::None:
-        return QStringLiteral("Der Anrufmonitor antwortet auf ") + endpoint + u'.';
+        return QCoreApplication::translate("TSettingsDialog", "Der Anrufmonitor antwortet auf %1.").arg(endpoint);
     case TConnectError::Address:
-        return QStringLiteral("Die Router-Adresse „") + aHost
-            + QStringLiteral("“ ist nicht bekannt. Prüfen Sie die Schreibweise, zum Beispiel fritz.box oder "
-                             "192.168.178.1.");
+        return QCoreApplication::translate("TSettingsDialog",
+                                           "Die Router-Adresse „%1“ ist nicht bekannt. Prüfen Sie die Schreibweise, "
+                                           "zum Beispiel fritz.box oder 192.168.178.1.")
+            .arg(aHost);
     case TConnectError::Timeout:
-        return QStringLiteral("Von ") + endpoint + QStringLiteral(" kam innerhalb von ") + Duration(aTimeoutMs)
-            + QStringLiteral(" keine Antwort. Stimmen Router-Adresse und Anrufmonitor-Port?");
+        return NoAnswerText(endpoint, aTimeoutMs);
     case TConnectError::Connect:
         if (aResult.SystemError == ECONNREFUSED)
-            return QStringLiteral("Auf ") + endpoint
-                + QStringLiteral(" nimmt niemand die Verbindung an. Meist ist der Anrufmonitor der FRITZ!Box "
-                                 "ausgeschaltet: Wählen Sie an einem Telefon, das an der FRITZ!Box angeschlossen "
-                                 "ist, #96*5*, um ihn einzuschalten.");
-        return aResult.Reason + QStringLiteral(". Stimmt die Router-Adresse?");
+            return QCoreApplication::translate("TSettingsDialog",
+                                               "Auf %1 nimmt niemand die Verbindung an. Meist ist der Anrufmonitor der "
+                                               "FRITZ!Box ausgeschaltet: Wählen Sie an einem Telefon, das an der "
+                                               "FRITZ!Box angeschlossen ist, #96*5*, um ihn einzuschalten.")
+                .arg(endpoint);
+        //: the system's reason why the connection failed
+        return QCoreApplication::translate("TSettingsDialog", "%1. Stimmt die Router-Adresse?").arg(aResult.Reason);
     case TConnectError::Socket:
         break;
     }
@@ -119,62 +134,63 @@ TSettingsDialog::TSettingsDialog(QWidget *aParent, const QString &aPath, platfor
     , fSecrets(aSecrets ? aSecrets : fOwnSecrets.get())
 {
     setObjectName(QStringLiteral("SettingsDialog"));
-    setWindowTitle(QStringLiteral("Tonwacht – Einstellungen"));
+    setWindowTitle(tr("Tonwacht – Einstellungen"));
     setModal(false);
 
     auto *help = NewText(QStringLiteral("lblHelp"), this);
-    help->setText(kSwitchOnHint);
+    help->setText(tr(kSwitchOnHint));
 
     fIP = NewEdit(QStringLiteral("edtIP"), this);
     fPort = NewEdit(QStringLiteral("edtPort"), this);
-    fCheckButton = new QPushButton(QStringLiteral("Verbindung prüfen"), this);
+    fCheckButton = new QPushButton(tr("Verbindung prüfen"), this);
     fCheckButton->setObjectName(QStringLiteral("btnCheck"));
     fCheckButton->setAutoDefault(false);
     fCheckText = NewText(QStringLiteral("lblCheck"), this);
     fWebPort = NewEdit(QStringLiteral("edtWebPort"), this);
     fSoapPort = NewEdit(QStringLiteral("edtSoapPort"), this);
     fBenutzer = NewEdit(QStringLiteral("edtBenutzer"), this);
-    fBenutzer->setPlaceholderText(QStringLiteral("nur wenn der Router Benutzernamen verlangt"));
+    fBenutzer->setPlaceholderText(tr("nur wenn der Router Benutzernamen verlangt"));
     fPassword = NewEdit(QStringLiteral("edtPassword"), this);
     fPassword->setEchoMode(QLineEdit::Password);
     fPasswordText = NewText(QStringLiteral("lblPassword"), this);
-    fRemovePassword = new QCheckBox(QStringLiteral("Gespeichertes Passwort ent&fernen"), this);
+    fRemovePassword = new QCheckBox(tr("Gespeichertes Passwort ent&fernen"), this);
     fRemovePassword->setObjectName(QStringLiteral("chkRemovePassword"));
     fRemovePassword->setEnabled(false);
     fVorwahl = NewEdit(QStringLiteral("edtVorwahl"), this);
-    fBewertung = new QCheckBox(QStringLiteral("Anrufer beim &Bewertungsdienst nachschlagen"), this);
+    fBewertung = new QCheckBox(tr("Anrufer beim &Bewertungsdienst nachschlagen"), this);
     fBewertung->setObjectName(QStringLiteral("chkBewertung"));
     fAnrufen = NewEdit(QStringLiteral("edtAnrufen"), this);
     auto *anrufenHint = NewText(QStringLiteral("lblAnrufenHint"), this);
-    anrufenHint->setText(QStringLiteral("Eine Adresse, ein Dokument oder ein Programm; %s steht für die Rufnummer des "
-                                        "Anrufers. Leer: keine Aktion."));
-    fBenachrichtigung = new QCheckBox(QStringLiteral("&Desktop-Benachrichtigungen"), this);
+    //: %s stays as it is: the action's template holds it in the place of the number
+    anrufenHint->setText(tr("Eine Adresse, ein Dokument oder ein Programm; %s steht für die Rufnummer des "
+                            "Anrufers. Leer: keine Aktion."));
+    fBenachrichtigung = new QCheckBox(tr("&Desktop-Benachrichtigungen"), this);
     fBenachrichtigung->setObjectName(QStringLiteral("chkBenachrichtigung"));
     fErrorText = NewText(QStringLiteral("lblError"), this);
     fErrorText->setStyleSheet(QStringLiteral("color: #b00020;"));
     fErrorText->hide();
-    fSaveButton = new QPushButton(QStringLiteral("Speichern"), this);
+    fSaveButton = new QPushButton(tr("Speichern"), this);
     fSaveButton->setObjectName(QStringLiteral("btnSave"));
     fSaveButton->setDefault(true);
-    fCancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
+    fCancelButton = new QPushButton(tr("Abbrechen"), this);
     fCancelButton->setObjectName(QStringLiteral("btnCancel"));
     fCancelButton->setAutoDefault(false);
 
     auto *form = new QFormLayout;
     // addRow makes each label the buddy of its field, so Alt with the marked letter goes there
-    form->addRow(QStringLiteral("&Router-Adresse:"), fIP);
-    form->addRow(QStringLiteral("Anrufmonitor-P&ort:"), fPort);
+    form->addRow(tr("&Router-Adresse:"), fIP);
+    form->addRow(tr("Anrufmonitor-P&ort:"), fPort);
     form->addRow(QString(), fCheckButton);
     form->addRow(QString(), fCheckText);
-    form->addRow(QStringLiteral("&Web-Port:"), fWebPort);
-    form->addRow(QStringLiteral("&SOAP-Port:"), fSoapPort);
-    form->addRow(QStringLiteral("Ben&utzer:"), fBenutzer);
-    form->addRow(QStringLiteral("Router-&Passwort:"), fPassword);
+    form->addRow(tr("&Web-Port:"), fWebPort);
+    form->addRow(tr("&SOAP-Port:"), fSoapPort);
+    form->addRow(tr("Ben&utzer:"), fBenutzer);
+    form->addRow(tr("Router-&Passwort:"), fPassword);
     form->addRow(QString(), fPasswordText);
     form->addRow(QString(), fRemovePassword);
-    form->addRow(QStringLiteral("&Vorwahl:"), fVorwahl);
+    form->addRow(tr("&Vorwahl:"), fVorwahl);
     form->addRow(QString(), fBewertung);
-    form->addRow(QStringLiteral("&Aktion bei eingehenden Anrufen:"), fAnrufen);
+    form->addRow(tr("&Aktion bei eingehenden Anrufen:"), fAnrufen);
     form->addRow(QString(), anrufenHint);
     form->addRow(QString(), fBenachrichtigung);
 
@@ -264,7 +280,7 @@ void TSettingsDialog::Load()
 void TSettingsDialog::ReadPasswordState()
 {
     fPassword->setPlaceholderText(QString());
-    ShowPasswordText(QStringLiteral("Im Schlüsselbund wird nachgesehen …"));
+    ShowPasswordText(tr("Im Schlüsselbund wird nachgesehen …"));
     const QString host = fPasswordHost;
     fSecrets->Read(platform::RouterSecretKey(host), this, [this, host](const platform::TSecretResult &aResult) {
         // the answer is about an address the field no longer stands for
@@ -306,15 +322,15 @@ void TSettingsDialog::ShowPasswordText(const QString &aText)
 void TSettingsDialog::SetPasswordStored(bool aStored)
 {
     fPasswordStored = aStored ? 1 : 0;
-    fPassword->setPlaceholderText(aStored ? kPasswordStored : QString());
-    ShowPasswordText(aStored ? QStringLiteral("Das Passwort liegt im Schlüsselbund. Leer lassen, um es zu behalten.")
-                             : QStringLiteral("Noch kein Passwort im Schlüsselbund."));
+    fPassword->setPlaceholderText(aStored ? tr(kPasswordStored) : QString());
+    ShowPasswordText(aStored ? tr("Das Passwort liegt im Schlüsselbund. Leer lassen, um es zu behalten.")
+                             : tr("Noch kein Passwort im Schlüsselbund."));
     fRemovePassword->setEnabled(aStored);
     if (!aStored)
         fRemovePassword->setChecked(false);
 }
 
-int TSettingsDialog::PortOf(const QLineEdit *aEdit, const QString &aName, QString &aError)
+int TSettingsDialog::PortOf(const QLineEdit *aEdit, const QString &aComplaint, QString &aError)
 {
     const QString text = aEdit->text().trimmed();
     bool digits = !text.isEmpty();
@@ -323,7 +339,7 @@ int TSettingsDialog::PortOf(const QLineEdit *aEdit, const QString &aName, QStrin
     const int port = digits && text.size() <= 5 ? text.toInt() : 0;
     if (port >= 1 && port <= 65535)
         return port;
-    aError = QStringLiteral("Der ") + aName + QStringLiteral(" muss eine Zahl von 1 bis 65535 sein.");
+    aError = aComplaint;
     return 0;
 }
 
@@ -331,9 +347,9 @@ void TSettingsDialog::CheckConnection()
 {
     const QString host = fIP->text().trimmed();
     QString error;
-    const int port = PortOf(fPort, QStringLiteral("Anrufmonitor-Port"), error);
+    const int port = PortOf(fPort, tr("Der Anrufmonitor-Port muss eine Zahl von 1 bis 65535 sein."), error);
     if (host.isEmpty())
-        error = QStringLiteral("Bitte geben Sie die Router-Adresse ein.");
+        error = tr("Bitte geben Sie die Router-Adresse ein.");
     if (!error.isEmpty()) {
         fCheckText->setText(error);
         return;
@@ -344,8 +360,7 @@ void TSettingsDialog::CheckConnection()
     check->fDialog = this;
     fCheck = check;
     fCheckButton->setEnabled(false);
-    fCheckText->setText(QStringLiteral("Die Verbindung zu ") + Endpoint(host, port)
-                        + QStringLiteral(" wird geprüft …"));
+    fCheckText->setText(tr("Die Verbindung zu %1 wird geprüft …").arg(Endpoint(host, port)));
 
     // the name lookup and the connect may take seconds: they run on a thread of the pool, and
     // the result comes back as a queued call on the application's thread
@@ -408,15 +423,15 @@ void TSettingsDialog::Save()
     };
     const QString ip = fIP->text().trimmed();
     if (ip.isEmpty())
-        complain(fIP, QStringLiteral("Bitte geben Sie die Router-Adresse ein."));
+        complain(fIP, tr("Bitte geben Sie die Router-Adresse ein."));
     QString complaint;
-    const int port = PortOf(fPort, QStringLiteral("Anrufmonitor-Port"), complaint);
+    const int port = PortOf(fPort, tr("Der Anrufmonitor-Port muss eine Zahl von 1 bis 65535 sein."), complaint);
     if (port == 0)
         complain(fPort, complaint);
-    const int webPort = PortOf(fWebPort, QStringLiteral("Web-Port"), complaint);
+    const int webPort = PortOf(fWebPort, tr("Der Web-Port muss eine Zahl von 1 bis 65535 sein."), complaint);
     if (webPort == 0)
         complain(fWebPort, complaint);
-    const int soapPort = PortOf(fSoapPort, QStringLiteral("SOAP-Port"), complaint);
+    const int soapPort = PortOf(fSoapPort, tr("Der SOAP-Port muss eine Zahl von 1 bis 65535 sein."), complaint);
     if (soapPort == 0)
         complain(fSoapPort, complaint);
     if (wrong) {
@@ -465,8 +480,8 @@ void TSettingsDialog::Save()
         fErrorText->show();
         return;
     } catch (const std::exception &aError) {
-        fErrorText->setText(QStringLiteral("Die Einstellungen wurden nicht gespeichert: ")
-                            + QString::fromLocal8Bit(aError.what()));
+        fErrorText->setText(
+            tr("Die Einstellungen wurden nicht gespeichert: %1").arg(QString::fromLocal8Bit(aError.what())));
         fErrorText->show();
         return;
     }
@@ -481,7 +496,7 @@ void TSettingsDialog::Save()
     }
     fSaveButton->setEnabled(false);
     fStoredAfterSteps = -1;
-    fPasswordText->setText(QStringLiteral("Der Schlüsselbund wird geändert …"));
+    fPasswordText->setText(tr("Der Schlüsselbund wird geändert …"));
     RunPasswordSteps();
 }
 
@@ -568,6 +583,7 @@ void TSettingsDialog::PasswordStepsFailed(const QString &aMessage)
     fSteps.clear();
     fSaveButton->setEnabled(true);
     fPasswordText->setText(fPasswordState);
-    fErrorText->setText(aMessage + QStringLiteral(" Die übrigen Einstellungen sind gespeichert."));
+    //: the keyring's reason, then that the file was saved
+    fErrorText->setText(tr("%1 Die übrigen Einstellungen sind gespeichert.").arg(aMessage));
     fErrorText->show();
 }

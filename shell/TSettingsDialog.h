@@ -107,8 +107,8 @@ private:
     };
 
     void Load();
-    /// The port in aEdit, or 0 with the German complaint in aError when it is no port.
-    static int PortOf(const QLineEdit *aEdit, const QString &aName, QString &aError);
+    /// The port in aEdit, or 0 with aComplaint in aError when it is no port.
+    static int PortOf(const QLineEdit *aEdit, const QString &aComplaint, QString &aError);
     void StopCheck();
     void ShowCheckResult(const QString &aHost, int aPort, const TConnectResult &aResult, int aTimeoutMs);
     void ReadPasswordState();

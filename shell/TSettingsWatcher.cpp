@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -47,8 +48,8 @@ TSettingsFile ReadSettingsFile(const QString &aPath)
     }
     // a file of other bytes, or one cut short while an editor writes it, is no settings file
     if (!ini.HasSection(TSettings::kSection)) {
-        result.Problem = QStringLiteral("Die Datei ") + aPath + QStringLiteral(" hat keinen Abschnitt [")
-            + TSettings::kSection + u']';
+        result.Problem = QCoreApplication::translate("TSettingsWatcher", "Die Datei %1 hat keinen Abschnitt [%2]")
+                             .arg(aPath, TSettings::kSection);
         return result;
     }
     result.Bytes = read.Bytes;
@@ -103,8 +104,7 @@ void TSettingsWatcher::Read()
             fContext.Log(line);
     } else if (!file.Missing) {
         // without a file a first start runs on the defaults; any other problem is named
-        fContext.Log(QStringLiteral("Einstellungen nicht gelesen: ") + file.Problem
-                     + QStringLiteral("; es gelten die Voreinstellungen"));
+        fContext.Log(tr("Einstellungen nicht gelesen: %1; es gelten die Voreinstellungen").arg(file.Problem));
     }
     fContext.SetSettings(settings);
     fContext.View().SetNotificationsEnabled(settings.benachrichtigung);
@@ -154,8 +154,7 @@ void TSettingsWatcher::TakeChange()
             return;
         fProblem = file.Problem;
         qCDebug(LogShell).noquote() << "settings file not taken:" << platform::LogText(file.Problem);
-        TellRefused(QStringLiteral("Einstellungen nicht übernommen"),
-                    {QStringLiteral("Einstellungen nicht übernommen: ") + file.Problem});
+        TellRefused(tr("Einstellungen nicht übernommen"), {tr("Einstellungen nicht übernommen: %1").arg(file.Problem)});
         return;
     }
     const bool wasRefused = !fProblem.isEmpty();
@@ -163,7 +162,7 @@ void TSettingsWatcher::TakeChange()
     if (file.Bytes == fBytes) {
         // usable again as it was taken last: nothing changes
         if (wasRefused)
-            fContext.Log(QStringLiteral("Einstellungen übernommen"));
+            fContext.Log(tr("Einstellungen übernommen"));
         return;
     }
     fBytes = file.Bytes;
@@ -173,9 +172,9 @@ void TSettingsWatcher::TakeChange()
     fContext.View().SetNotificationsEnabled(read.Settings.benachrichtigung);
     qCDebug(LogShell).noquote() << "settings taken: router" << read.Settings.ip << "call monitor port"
                                 << read.Settings.port << "," << read.Refused.size() << "values refused";
-    fContext.Log(QStringLiteral("Einstellungen übernommen"));
+    fContext.Log(tr("Einstellungen übernommen"));
     if (!read.Refused.isEmpty())
-        TellRefused(QStringLiteral("Einstellung nicht übernommen"), read.Refused);
+        TellRefused(tr("Einstellung nicht übernommen"), read.Refused);
     if (OnChanged)
         OnChanged(before);
 }

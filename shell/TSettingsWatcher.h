@@ -17,6 +17,7 @@ class TWindowContext;
 /// window's context; a change that was taken is handed to OnChanged.
 class TSettingsWatcher : public QObject
 {
+    Q_OBJECT
     Q_DISABLE_COPY_MOVE(TSettingsWatcher)
 
 public:

@@ -13,6 +13,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -138,14 +139,15 @@ bool MakeSocketFolder(const QString &aFolder, QString &aReason)
 {
     const QByteArray path = QFile::encodeName(aFolder);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        aReason = QStringLiteral("Der Ordner ") + aFolder + QStringLiteral(" kann nicht angelegt werden: ")
-            + SystemReason(errno);
+        aReason = QCoreApplication::translate("TSingleInstance", "Der Ordner %1 kann nicht angelegt werden: %2")
+                      .arg(aFolder, SystemReason(errno));
         return false;
     }
     struct stat info = {};
     if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()
         || (info.st_mode & 077) != 0) {
-        aReason = QStringLiteral("Der Ordner ") + aFolder + QStringLiteral(" gehört nicht allein diesem Benutzer");
+        aReason = QCoreApplication::translate("TSingleInstance", "Der Ordner %1 gehört nicht allein diesem Benutzer")
+                      .arg(aFolder);
         return false;
     }
     return true;
@@ -297,7 +299,7 @@ TSingleInstance::TLock TSingleInstance::TryLock()
     QString folderReason;
     TLockResult folder = TLockResult::Unusable;
     if (fFolderLockFile.isEmpty())
-        folderReason = QStringLiteral("Der Programmordner kann nicht untersucht werden");
+        folderReason = tr("Der Programmordner kann nicht untersucht werden");
     else if (MakeSocketFolder(fSocketFolder, folderReason))
         folder = TakeLock(fFolderLockFile, 0600, folderFd, folderReason);
     if (folder == TLockResult::Busy) {
@@ -307,17 +309,17 @@ TSingleInstance::TLock TSingleInstance::TryLock()
     }
     if (folder != TLockResult::Taken)
         qCDebug(LogShell).noquote() << "no lock in the runtime folder:" << folderReason;
-    const QString fileProblem =
-        QStringLiteral("Die Sperrdatei ") + fLockFile + QStringLiteral(" kann nicht benutzt werden: ") + fileReason;
+    const QString fileProblem = tr("Die Sperrdatei %1 kann nicht benutzt werden: %2").arg(fLockFile, fileReason);
     if (file != TLockResult::Taken && folder != TLockResult::Taken) {
-        fWarning = QStringLiteral("Tonwacht startet nicht, denn ein zweiter Start für den Programmordner ")
-            + fProgramFolder + QStringLiteral(" wäre nicht zu erkennen. ") + fileProblem
-            + QStringLiteral("; die Sperre ") + (fFolderLockFile.isEmpty() ? fSocketFolder : fFolderLockFile)
-            + QStringLiteral(" kann nicht benutzt werden: ") + folderReason;
+        //: the program folder, why the lock file cannot be used, the second lock and why it cannot be used
+        fWarning = tr("Tonwacht startet nicht, denn ein zweiter Start für den Programmordner %1 wäre nicht zu "
+                      "erkennen. %2; die Sperre %3 kann nicht benutzt werden: %4")
+                       .arg(fProgramFolder, fileProblem, fFolderLockFile.isEmpty() ? fSocketFolder : fFolderLockFile,
+                            folderReason);
         return TLock::Unusable;
     }
     if (file != TLockResult::Taken)
-        fWarning = fileProblem + QStringLiteral("; gesperrt wird stattdessen über ") + fFolderLockFile;
+        fWarning = tr("%1; gesperrt wird stattdessen über %2").arg(fileProblem, fFolderLockFile);
     fLockFd = fileFd;
     fFolderLockFd = folderFd;
     return TLock::Taken;
@@ -325,10 +327,8 @@ TSingleInstance::TLock TSingleInstance::TryLock()
 
 QString TSingleInstance::RunningText() const
 {
-    QString text = QStringLiteral("Tonwacht läuft bereits für den Programmordner ") + fProgramFolder;
-    if (fNoAnswer)
-        text += QStringLiteral(", antwortet aber nicht");
-    return text;
+    return fNoAnswer ? tr("Tonwacht läuft bereits für den Programmordner %1, antwortet aber nicht").arg(fProgramFolder)
+                     : tr("Tonwacht läuft bereits für den Programmordner %1").arg(fProgramFolder);
 }
 
 bool TSingleInstance::Listen(QString &aReason)
@@ -345,8 +345,8 @@ bool TSingleInstance::Listen(QString &aReason)
     server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server, &QLocalServer::newConnection, this, &TSingleInstance::OnNewConnection);
     if (!server->listen(fSocketPath)) {
-        aReason = QStringLiteral("Die Übergabestelle ") + fSocketPath
-            + QStringLiteral(" kann nicht eingerichtet werden: ") + server->errorString();
+        aReason =
+            tr("Die Übergabestelle %1 kann nicht eingerichtet werden: %2").arg(fSocketPath, server->errorString());
         delete server;
         return false;
     }

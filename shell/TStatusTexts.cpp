@@ -1,5 +1,6 @@
 #include "TStatusTexts.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDomDocument>
 #include <QLocale>
@@ -65,8 +66,9 @@ int StatusNumber(const QString &aText)
 {
     int value = 0;
     if (!platform::TryStrToInt(platform::StringToAnsi(aText), value))
-        throw TConvertError(QStringLiteral("Ungültige Zahl in der Statusseite der FRITZ!Box: '")
-                            + platform::ErrorExcerpt(aText) + u'\'');
+        throw TConvertError(
+            QCoreApplication::translate("TStatusTexts", "Ungültige Zahl in der Statusseite der FRITZ!Box: '%1'")
+                .arg(platform::ErrorExcerpt(aText)));
     return value;
 }
 
@@ -83,10 +85,12 @@ bool StatusPageTexts(const QString &aPage, QString &aLaufzeit, QString &aBoxstar
     const QString days = uptime.mid(2, 2);
     const int dayCount = StatusNumber(days);
     const int restarts = StatusNumber(counts.mid(2, 4));
-    aLaufzeit = QStringLiteral("Laufzeit der Box\r\n") + years + QStringLiteral(" J. ") + uptime.mid(4, 2)
-        + QStringLiteral(" Mon. ") + days + (dayCount <= 1 ? QStringLiteral(" Tag ") : QStringLiteral(" Tage "))
-        + uptime.mid(0, 2) + QStringLiteral(" Std ");
-    aBoxstarts = QStringLiteral("Boxneustarts: ") + QString::number(restarts);
+    //: years, months, days and hours the router has been running, as its status page gives them
+    aLaufzeit = (dayCount <= 1
+                     ? QCoreApplication::translate("TStatusTexts", "Laufzeit der Box\r\n%1 J. %2 Mon. %3 Tag %4 Std ")
+                     : QCoreApplication::translate("TStatusTexts", "Laufzeit der Box\r\n%1 J. %2 Mon. %3 Tage %4 Std "))
+                    .arg(years, uptime.mid(4, 2), days, uptime.mid(0, 2));
+    aBoxstarts = QCoreApplication::translate("TStatusTexts", "Boxneustarts: %1").arg(QString::number(restarts));
     return true;
 }
 
@@ -132,11 +136,12 @@ TBoxInfoTexts BoxInfoTexts(const QDomDocument &aBoxInfo)
     const QDomElement root = aBoxInfo.documentElement();
     const auto element = [&root](const char *aName) { return root.firstChildElement(QLatin1String(aName)).text(); };
     TBoxInfoTexts texts;
-    texts.fModel = QStringLiteral("Modell: ") + element("j:Name");
-    texts.fFirmware = QStringLiteral("Firmware: ") + element("j:Version") + QStringLiteral(" OEM: ") + element("j:OEM")
-        + QStringLiteral(" LANG: ") + element("j:Lang") + QStringLiteral(" Annex: ") + element("j:Annex")
-        + QStringLiteral(" Country: ") + element("j:Country") + QStringLiteral(" Flag: ") + element("j:Flag");
-    texts.fSerial = QStringLiteral("Seriennummer: ") + element("j:Serial");
+    texts.fModel = QCoreApplication::translate("TStatusTexts", "Modell: %1").arg(element("j:Name"));
+    texts.fFirmware =
+        QCoreApplication::translate("TStatusTexts", "Firmware: %1 OEM: %2 LANG: %3 Annex: %4 Country: %5 Flag: %6")
+            .arg(element("j:Version"), element("j:OEM"), element("j:Lang"), element("j:Annex"), element("j:Country"),
+                 element("j:Flag"));
+    texts.fSerial = QCoreApplication::translate("TStatusTexts", "Seriennummer: %1").arg(element("j:Serial"));
     return texts;
 }
 
@@ -160,8 +165,8 @@ quint64 TrafficCounter(const QString &aXml, const QString &aElement)
         return 0;
     qint64 value = 0;
     if (!platform::TryStrToInt64(platform::StringToAnsi(text), value) || value < 0)
-        throw TConvertError(QStringLiteral("Ungültiger Zählerstand in ") + kTrafficFile + QStringLiteral(", ")
-                            + aElement + QStringLiteral(": '") + platform::ErrorExcerpt(text) + u'\'');
+        throw TConvertError(QCoreApplication::translate("TStatusTexts", "Ungültiger Zählerstand in %1, %2: '%3'")
+                                .arg(kTrafficFile, aElement, platform::ErrorExcerpt(text)));
     return quint64(value);
 }
 

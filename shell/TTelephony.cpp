@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 #include <QPointer>
@@ -97,11 +98,15 @@ TMissedCalls FindMissedCalls(const TCallList &aList, const TCallsSeen &aSeen, co
 QString MissedCallsText(const TMissedCalls &aMissed)
 {
     const QString count = QLocale(QLocale::German).toString(aMissed.Count);
-    QString text =
-        count + (aMissed.Count == 1 ? QStringLiteral(" verpasster Anruf") : QStringLiteral(" verpasste Anrufe"));
-    if (aMissed.Since.isValid())
-        text += QStringLiteral(" seit ") + aMissed.Since.toString(kDateFormat);
-    return text;
+    const bool one = aMissed.Count == 1;
+    if (!aMissed.Since.isValid())
+        return (one ? QCoreApplication::translate("TTelephony", "%1 verpasster Anruf")
+                    : QCoreApplication::translate("TTelephony", "%1 verpasste Anrufe"))
+            .arg(count);
+    //: the number of calls, then the date and time of the first one
+    return (one ? QCoreApplication::translate("TTelephony", "%1 verpasster Anruf seit %2")
+                : QCoreApplication::translate("TTelephony", "%1 verpasste Anrufe seit %2"))
+        .arg(count, aMissed.Since.toString(kDateFormat));
 }
 
 } // namespace shell
@@ -135,7 +140,7 @@ QString ProblemOf(const std::exception_ptr &aError)
     } catch (const std::exception &error) {
         return QString::fromLocal8Bit(error.what());
     } catch (...) {
-        return QStringLiteral("unbekannter Fehler");
+        return QCoreApplication::translate("TTelephony", "unbekannter Fehler");
     }
 }
 
@@ -203,7 +208,7 @@ void TTelephony::LoadKeptBooks()
             if (index)
                 self->fBooks.Use(index);
             if (!problem.isEmpty())
-                self->fLog(QStringLiteral("Gespeicherte Telefonbücher des Routers: ") + problem);
+                self->fLog(tr("Gespeicherte Telefonbücher des Routers: %1").arg(problem));
             self->fRefreshing = false;
             self->RefreshPhoneBooks();
         };
@@ -241,7 +246,7 @@ void TTelephony::ReadBooks(const QString &aPassword, const QString &aProblem, bo
         }
     };
     if (!aProblem.isEmpty()) {
-        const QString result = QStringLiteral("Telefonbücher des Routers nicht gelesen: ") + aProblem;
+        const QString result = tr("Telefonbücher des Routers nicht gelesen: %1").arg(aProblem);
         if (!aMissing)
             fLog(result);
         finished(result);
@@ -276,16 +281,16 @@ void TTelephony::ReadBooks(const QString &aPassword, const QString &aProblem, bo
                 return;
             self->NotePlain(host, plain);
             for (const QString &note : notes)
-                self->fLog(QStringLiteral("Telefonbücher des Routers: ") + note);
+                self->fLog(tr("Telefonbücher des Routers: %1").arg(note));
             QString result;
             if (index) {
                 self->fBooks.Use(index);
-                result = QStringLiteral("Telefonbücher des Routers gelesen: ") + QString::number(contacts)
-                    + QStringLiteral(" Kontakte in ") + QString::number(books)
-                    + (books == 1 ? QStringLiteral(" Buch") : QStringLiteral(" Büchern"));
+                result = (books == 1 ? tr("Telefonbücher des Routers gelesen: %1 Kontakte in %2 Buch")
+                                     : tr("Telefonbücher des Routers gelesen: %1 Kontakte in %2 Büchern"))
+                             .arg(QString::number(contacts), QString::number(books));
             } else {
-                result = QStringLiteral("Telefonbücher des Routers nicht gelesen: ") + problem
-                    + QStringLiteral(" Die zuletzt gelesenen bleiben in Gebrauch.");
+                result = tr("Telefonbücher des Routers nicht gelesen: %1 Die zuletzt gelesenen bleiben in Gebrauch.")
+                             .arg(problem);
             }
             self->fLog(result);
             finished(result);
@@ -315,7 +320,7 @@ void TTelephony::WithPassword(TExchange aExchange)
     if (fStopped)
         return;
     if (fTarget.Host.isEmpty()) {
-        aExchange(QString(), QStringLiteral("Keine Routeradresse eingestellt."), true);
+        aExchange(QString(), tr("Keine Routeradresse eingestellt."), true);
         return;
     }
     const QString host = fTarget.Host;
@@ -324,7 +329,7 @@ void TTelephony::WithPassword(TExchange aExchange)
     const auto answered = std::make_shared<bool>(false);
     QTimer::singleShot(kKeyringWaitMs, this, [this, answered, aExchange] {
         if (!std::exchange(*answered, true) && !fStopped)
-            aExchange(QString(), QStringLiteral("Der Schlüsselbund hat nicht geantwortet."), false);
+            aExchange(QString(), tr("Der Schlüsselbund hat nicht geantwortet."), false);
     });
     fSecrets.Read(platform::RouterSecretKey(host), this,
                   [this, host, answered, exchange = std::move(aExchange)](const platform::TSecretResult &aResult) {
@@ -334,9 +339,9 @@ void TTelephony::WithPassword(TExchange aExchange)
                           exchange(aResult.Secret, QString(), false);
                       else if (aResult.Error == platform::TSecretError::NotFound || aResult.Ok())
                           exchange(QString(),
-                                   QStringLiteral("Für den Router ") + host
-                                       + QStringLiteral(" ist kein Passwort gespeichert; es wird in den Einstellungen "
-                                                        "eingegeben."),
+                                   tr("Für den Router %1 ist kein Passwort gespeichert; es wird in den Einstellungen "
+                                      "eingegeben.")
+                                       .arg(host),
                                    true);
                       else
                           exchange(QString(), aResult.Message, aResult.Error == platform::TSecretError::NoKeyring);
@@ -353,7 +358,7 @@ void TTelephony::CheckMissedCalls(const QDateTime &aLiveSince, TMissedFound aFou
         if (!aProblem.isEmpty()) {
             fChecking = false;
             if (!aMissing)
-                fLog(QStringLiteral("Verpasste Anrufe nicht abgefragt: ") + aProblem);
+                fLog(tr("Verpasste Anrufe nicht abgefragt: %1").arg(aProblem));
             return;
         }
         fJobs.Run([target = fTarget, aPassword, limits = fLimits, lists = fLists, aLiveSince, clock = &fClock,
@@ -384,7 +389,7 @@ void TTelephony::CheckMissedCalls(const QDateTime &aLiveSince, TMissedFound aFou
                 self->NotePlain(host, plain);
                 self->fChecking = false;
                 if (!problem.isEmpty())
-                    self->fLog(QStringLiteral("Verpasste Anrufe nicht abgefragt: ") + problem);
+                    self->fLog(tr("Verpasste Anrufe nicht abgefragt: %1").arg(problem));
                 else if (missed.Count > 0 && found)
                     found(missed);
             };
@@ -435,7 +440,7 @@ void TTelephony::ReadTraffic(TTrafficDone aDone)
                     if (aMissing)
                         return;
                     if (!aProblem.isEmpty())
-                        fLog(QStringLiteral("Datenverbrauch über TR-064 nicht gelesen: ") + aProblem);
+                        fLog(tr("Datenverbrauch über TR-064 nicht gelesen: %1").arg(aProblem));
                     else if (*values)
                         done(**values);
                 });

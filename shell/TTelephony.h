@@ -76,6 +76,7 @@ QString MissedCallsText(const TMissedCalls &aMissed);
 /// TLS for TR-064 is named in the log once per address and run ("ohne Verschlüsselung: …").
 class TTelephony : public QObject
 {
+    Q_OBJECT
     Q_DISABLE_COPY_MOVE(TTelephony)
 
 public:

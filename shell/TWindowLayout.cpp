@@ -1,30 +1,42 @@
 #include "TWindowLayout.h"
 
+#include <QCoreApplication>
+
 #include "TCommandLine.h"
 
 namespace shell {
+
+namespace {
+
+// a design text marked for translation; the windows translate it where they show it (DesignText)
+QString Marked(const char *aText)
+{
+    return QString::fromUtf8(aText);
+}
+
+} // namespace
 
 const QList<TControlSpec> &WindowControls()
 {
     using K = TControlKind;
     static const QList<TControlSpec> controls {
         {ctl::Bevel1, K::Bevel, 8, 13, 153, 4, QString()},
-        {ctl::lblRemoteHost, K::Label, 8, 31, 0, 0, QStringLiteral("RemoteHost")},
+        {ctl::lblRemoteHost, K::Label, 8, 31, 0, 0, Marked(QT_TRANSLATE_NOOP("TWindowLayout", "RemoteHost"))},
         {ctl::lblRemoteHostValue, K::Label, 73, 31, 0, 0, QStringLiteral("lblRemoteHostValue")},
-        {ctl::lblRemoteIP, K::Label, 8, 50, 0, 0, QStringLiteral("RemoteIP")},
+        {ctl::lblRemoteIP, K::Label, 8, 50, 0, 0, Marked(QT_TRANSLATE_NOOP("TWindowLayout", "RemoteIP"))},
         {ctl::lblRemoteIPValue, K::Label, 73, 50, 0, 0, QStringLiteral("lblRemoteIPValue")},
-        {ctl::lblRemotePort, K::Label, 8, 68, 0, 0, QStringLiteral("RemotePort")},
+        {ctl::lblRemotePort, K::Label, 8, 68, 0, 0, Marked(QT_TRANSLATE_NOOP("TWindowLayout", "RemotePort"))},
         {ctl::lblRemotePortValue, K::Label, 75, 68, 0, 0, QStringLiteral("lblRemotePortValue")},
-        {ctl::lblSocketIP, K::Label, 8, 89, 0, 0, QStringLiteral("DNSServer 1")},
+        {ctl::lblSocketIP, K::Label, 8, 89, 0, 0, Marked(QT_TRANSLATE_NOOP("TWindowLayout", "DNSServer 1"))},
         {ctl::lblSocketIPValue, K::Label, 75, 88, 0, 0, QString()},
-        {ctl::lblSocketPort, K::Label, 8, 105, 0, 0, QStringLiteral("DNSServer 2")},
+        {ctl::lblSocketPort, K::Label, 8, 105, 0, 0, Marked(QT_TRANSLATE_NOOP("TWindowLayout", "DNSServer 2"))},
         {ctl::lblSocketPortValue, K::Label, 75, 105, 0, 0, QString()},
         {ctl::lbl1, K::Label, 8, 120, 0, 0, QString()},
-        {ctl::lblLocalHost, K::Label, 8, 138, 0, 0, QStringLiteral("Empfangen")},
-        {ctl::lblLocalHostValue, K::Label, 75, 138, 0, 0, QStringLiteral("n/a")},
-        {ctl::lblLocalIP, K::Label, 8, 168, 0, 0, QStringLiteral("Gesendet")},
-        {ctl::lblLocalIPValue, K::Label, 75, 168, 0, 0, QStringLiteral("n/a")},
-        {ctl::Laufzeit, K::Label, 8, 226, 0, 0, QStringLiteral("Laufzeit")},
+        {ctl::lblLocalHost, K::Label, 8, 138, 0, 0, Marked(QT_TRANSLATE_NOOP("TWindowLayout", "Empfangen"))},
+        {ctl::lblLocalHostValue, K::Label, 75, 138, 0, 0, Marked(QT_TRANSLATE_NOOP("TWindowLayout", "n/a"))},
+        {ctl::lblLocalIP, K::Label, 8, 168, 0, 0, Marked(QT_TRANSLATE_NOOP("TWindowLayout", "Gesendet"))},
+        {ctl::lblLocalIPValue, K::Label, 75, 168, 0, 0, Marked(QT_TRANSLATE_NOOP("TWindowLayout", "n/a"))},
+        {ctl::Laufzeit, K::Label, 8, 226, 0, 0, Marked(QT_TRANSLATE_NOOP("TWindowLayout", "Laufzeit"))},
         {ctl::mmoCalls, K::Memo, 169, 8, 352, 245, QStringLiteral("mmoCalls")},
         {ctl::mmoLog, K::Memo, 8, 259, 522, 111, QStringLiteral("MMOMSG")},
         {ctl::anruferInfo, K::Memo, 8, 376, 361, 113, QString()},
@@ -33,12 +45,13 @@ const QList<TControlSpec> &WindowControls()
         {ctl::modellnumber, K::Label, 17, 515, 0, 0, QString()},
         {ctl::UDN, K::Label, 16, 536, 0, 0, QString()},
         {ctl::boxstarts, K::Label, 224, 536, 0, 0, QStringLiteral("boxstarts")},
-        {ctl::beenden, K::CloseButton, 458, 536, 75, 25, QStringLiteral("&Schließen")},
-        {ctl::btn1, K::Button, 8, 555, 75, 25, QStringLiteral("&Über")},
-        {ctl::lblConnIpExternValue, K::Label, 104, 555, 0, 0, QStringLiteral("IP:")},
-        {ctl::btn2, K::Button, 328, 555, 75, 25, QStringLiteral("&Scripte")},
-        {ctl::btnEinstellungen, K::Button, 246, 555, 78, 25, QStringLiteral("&Einstellungen…")},
-        {ctl::btnAnrufliste, K::Button, 458, 507, 75, 25, QStringLiteral("&Anrufliste")},
+        {ctl::beenden, K::CloseButton, 458, 536, 75, 25, Marked(QT_TRANSLATE_NOOP("TWindowLayout", "&Schließen"))},
+        {ctl::btn1, K::Button, 8, 555, 75, 25, Marked(QT_TRANSLATE_NOOP("TWindowLayout", "&Über"))},
+        {ctl::lblConnIpExternValue, K::Label, 104, 555, 0, 0, Marked(QT_TRANSLATE_NOOP("TWindowLayout", "IP:"))},
+        {ctl::btn2, K::Button, 328, 555, 75, 25, Marked(QT_TRANSLATE_NOOP("TWindowLayout", "&Scripte"))},
+        {ctl::btnEinstellungen, K::Button, 246, 555, 78, 25,
+         Marked(QT_TRANSLATE_NOOP("TWindowLayout", "&Einstellungen…"))},
+        {ctl::btnAnrufliste, K::Button, 458, 507, 75, 25, Marked(QT_TRANSLATE_NOOP("TWindowLayout", "&Anrufliste"))},
     };
     return controls;
 }
@@ -91,12 +104,17 @@ void RequireWindowControl(const QString &aName, TControlKind aKind)
         throw TUnknownControlError(aName, aKind);
 }
 
+QString DesignText(const TControlSpec &aControl)
+{
+    return QCoreApplication::translate("TWindowLayout", aControl.fText.toUtf8().constData());
+}
+
 QList<TControlText> DesignLabelTexts()
 {
     QList<TControlText> labels;
     for (const TControlSpec &control : WindowControls()) {
         if (control.fKind == TControlKind::Label)
-            labels.append({control.fName, control.fText});
+            labels.append({control.fName, DesignText(control)});
     }
     return labels;
 }
@@ -114,5 +132,5 @@ const QList<QString> &FocusOrder()
 
 QString shell::WindowCaption()
 {
-    return QStringLiteral("Tonwacht ") + VersionNumber() + QStringLiteral(" für Kabel und DSL");
+    return QCoreApplication::translate("TWindowLayout", "Tonwacht %1 für Kabel und DSL").arg(VersionNumber());
 }

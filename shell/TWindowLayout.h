@@ -83,7 +83,8 @@ enum class TControlKind
 };
 
 /// One control of the main window: name, kind, position and size in client pixels (an
-/// empty size means the control sizes itself to its text) and design text.
+/// empty size means the control sizes itself to its text) and design text (in the source
+/// language; DesignText gives it as the window shows it).
 struct TControlSpec
 {
     QString fName;
@@ -122,7 +123,11 @@ bool IsWindowControl(const QString &aName, TControlKind aKind);
 /// Raises TUnknownControlError unless the window has a control aName of kind aKind.
 void RequireWindowControl(const QString &aName, TControlKind aKind);
 
-/// The labels with their design texts.
+/// aControl's design text as the window shows it: translated where it is marked for that,
+/// the control's name and other placeholders as they are.
+QString DesignText(const TControlSpec &aControl);
+
+/// The labels with their design texts, as DesignText gives them.
 QList<TControlText> DesignLabelTexts();
 
 /// Names of the controls in keyboard focus order.
