@@ -19,8 +19,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include "TBoxTexts.h"
 #include "TNotifier.h"
@@ -66,6 +69,15 @@ QIcon ProgramIcon()
     return QIcon::fromTheme(TNotifier::kIconName, BuiltInIcon());
 }
 
+// the smallest the window may be made where the screen has no room for the design size
+constexpr QSize kMinimumFittedSize(240, 160);
+
+// a tooltip shows outside text as it is, never as markup
+QString PlainToolTip(const QString &aText)
+{
+    return Qt::convertFromPlainText(aText, Qt::WhiteSpaceNormal);
+}
+
 // how often a waiting tray balloon asks whether the icon has its place yet
 constexpr int kBalloonPlacePollMs = 100;
 
@@ -101,6 +113,22 @@ TQtWindow::TQtWindow()
     setFixedSize(shell::kClientSize);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
+    // the controls stand on a client area of the design size; the area around it scrolls
+    // only where the screen has no room for the whole window
+    fClient = new QWidget;
+    fClient->setObjectName(QStringLiteral("ClientArea"));
+    fClient->setFixedSize(shell::kClientSize);
+    fScroll = new QScrollArea(this);
+    fScroll->setObjectName(QStringLiteral("ClientScroller"));
+    fScroll->setFrameShape(QFrame::NoFrame);
+    fScroll->setFocusPolicy(Qt::NoFocus);
+    fScroll->setBackgroundRole(QPalette::Button);
+    fScroll->setWidget(fClient);
+    fClient->setAutoFillBackground(true);
+    fClient->setBackgroundRole(QPalette::Button);
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(fScroll);
     BuildControls();
 
     fTrayIcon = new QSystemTrayIcon(ProgramIcon(), this);
@@ -135,22 +163,23 @@ void TQtWindow::BuildControls()
         QWidget *widget = nullptr;
         switch (control.fKind) {
         case TControlKind::Bevel: {
-            auto *bevel = new QFrame(this);
+            auto *bevel = new QFrame(fClient);
             bevel->setFrameShape(QFrame::HLine);
             bevel->setFrameShadow(QFrame::Sunken);
             widget = bevel;
             break;
         }
         case TControlKind::Label: {
-            auto *label = new QLabel(shell::DesignText(control), this);
+            auto *label = new QLabel(shell::DesignText(control), fClient);
             // router and caller texts are shown as they are, never as markup
             label->setTextFormat(Qt::PlainText);
             fLabels.insert(control.fName, label);
+            fLabelTexts.insert(control.fName, control.fText);
             widget = label;
             break;
         }
         case TControlKind::Memo: {
-            auto *memo = new QPlainTextEdit(this);
+            auto *memo = new QPlainTextEdit(fClient);
             // Tab moves on to the next control; the memos are displays, not places to type,
             // but their text can be selected and copied with the mouse and the keyboard
             memo->setTabChangesFocus(true);
@@ -165,13 +194,13 @@ void TQtWindow::BuildControls()
             break;
         }
         case TControlKind::Picture:
-            fPicture = new QLabel(this);
+            fPicture = new QLabel(fClient);
             fPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             widget = fPicture;
             break;
         case TControlKind::Button:
         case TControlKind::CloseButton:
-            widget = new QPushButton(shell::DesignText(control), this);
+            widget = new QPushButton(shell::DesignText(control), fClient);
             break;
         }
         widget->setObjectName(control.fName);
@@ -180,6 +209,12 @@ void TQtWindow::BuildControls()
             widget->resize(control.fWidth, control.fHeight);
         else
             widget->adjustSize();
+    }
+    // a label's text grows right and down only as far as the next control
+    const int lineHeight = QFontMetrics(font()).height();
+    for (auto label = fLabels.cbegin(); label != fLabels.cend(); ++label) {
+        fLabelRooms.insert(label.key(), shell::LabelRoom(label.key(), lineHeight));
+        FitLabel(label.value(), fLabelTexts.value(label.key()));
     }
 
     QPlainTextEdit *calls = fMemos.value(ctl::mmoCalls);
@@ -381,16 +416,55 @@ void TQtWindow::SetLabelText(const QString &aName, const QString &aText)
     QLabel *label = fLabels.value(aName);
     if (!label)
         throw TUnknownControlError(aName, TControlKind::Label);
-    label->setText(ScreenText(aText));
-    label->adjustSize();
+    const QString shown = ScreenText(aText);
+    fLabelTexts.insert(aName, shown);
+    FitLabel(label, shown);
+}
+
+void TQtWindow::FitLabel(QLabel *aLabel, const QString &aText)
+{
+    aLabel->setWordWrap(false);
+    aLabel->setText(aText);
+    aLabel->setToolTip(QString());
+    aLabel->adjustSize();
+    const QRect room = fLabelRooms.value(aLabel->objectName());
+    if (room.isEmpty() || (aLabel->width() <= room.width() && aLabel->height() <= room.height()))
+        return;
+    // too long for its line: wrapped at the room's width, when the room is high enough and
+    // no word is wider than the room
+    const QFontMetrics metrics = aLabel->fontMetrics();
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, room.width(), shell::kClientSize.height()),
+                                               Qt::TextWordWrap | Qt::TextExpandTabs, aText);
+    aLabel->setWordWrap(true);
+    if (wrapped.width() <= room.width() && aLabel->heightForWidth(room.width()) <= room.height()) {
+        aLabel->resize(room.width(), aLabel->heightForWidth(room.width()));
+        return;
+    }
+    // else cut short, each line and then the lines that do not fit, with "…" where text is
+    // missing; the tooltip has the whole text
+    aLabel->setWordWrap(false);
+    const QStringList lines = aText.split(u'\n');
+    for (qsizetype keep = lines.size(); keep >= 1; --keep) {
+        QStringList shown;
+        for (qsizetype i = 0; i < keep; ++i) {
+            const QString line = i == keep - 1 && keep < lines.size() ? lines.at(i) + u'…' : lines.at(i);
+            shown.append(metrics.elidedText(line, Qt::ElideRight, room.width()));
+        }
+        aLabel->setText(shown.join(u'\n'));
+        aLabel->adjustSize();
+        if (aLabel->height() <= room.height())
+            break;
+    }
+    aLabel->resize(aLabel->size().boundedTo(room.size()));
+    aLabel->setToolTip(PlainToolTip(aText));
 }
 
 QString TQtWindow::LabelText(const QString &aName) const
 {
-    const QLabel *label = fLabels.value(aName);
-    if (!label)
+    if (!fLabels.contains(aName))
         throw TUnknownControlError(aName, TControlKind::Label);
-    return label->text().replace(u'\n', QStringLiteral("\r\n"));
+    // the whole text, also where the label shows it cut short
+    return QString(fLabelTexts.value(aName)).replace(u'\n', QStringLiteral("\r\n"));
 }
 
 void TQtWindow::AppendMemo(const QString &aName, const QString &aText)
@@ -547,6 +621,10 @@ void TQtWindow::UpdateBoxes()
         if (fBoxAddedCount.at(slot) > fBoxAdded.at(slot).size())
             details += QStringLiteral("\n\n…");
         open->setDetailedText(details);
+        // a box on the screen keeps the size it was shown with; told that its style changed,
+        // it measures its texts again and grows for the new lines
+        QEvent measure(QEvent::StyleChange);
+        QCoreApplication::sendEvent(open, &measure);
     }
 }
 
@@ -608,8 +686,11 @@ void TQtWindow::PopupMenuAt(QPoint aScreenPosition)
 
 void TQtWindow::ShowFirstTime()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    FitToScreen();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect frame(QPoint(), size().grownBy(FrameMargins()));
+        move(screen->availableGeometry().center() - frame.center());
+    }
     if (fStartInTray && QSystemTrayIcon::isSystemTrayAvailable()) {
         ShowTrayIcon();
         return;
@@ -618,6 +699,68 @@ void TQtWindow::ShowFirstTime()
         showMinimized();
     else
         show();
+}
+
+QMargins TQtWindow::FrameMargins() const
+{
+    // known once the window is on the screen; before, a title bar is reckoned with
+    const QMargins known = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (!known.isNull())
+        return known;
+    return QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+}
+
+void TQtWindow::FitToScreen()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QMargins known = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (shell::kClientSize.grownBy(known).width() <= available.width()
+        && shell::kClientSize.grownBy(known).height() <= available.height()) {
+        setFixedSize(shell::kClientSize);
+    } else {
+        // as much as the screen has, up to the design size and the scroll bars it then needs
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, fScroll);
+        const QSize largest = shell::kClientSize + QSize(bar, bar);
+        const QSize room = available.size().shrunkBy(FrameMargins()).boundedTo(largest);
+        setMinimumSize(kMinimumFittedSize.boundedTo(room));
+        setMaximumSize(largest);
+        resize(room);
+    }
+    if (!isVisible())
+        return;
+    // a window that reaches past the available area is moved back into it
+    const QRect frame = frameGeometry();
+    QPoint topLeft = frame.topLeft();
+    topLeft.setX(qMax(available.left(), qMin(topLeft.x(), available.right() + 1 - frame.width())));
+    topLeft.setY(qMax(available.top(), qMin(topLeft.y(), available.bottom() + 1 - frame.height())));
+    if (topLeft != frame.topLeft())
+        move(topLeft);
+}
+
+void TQtWindow::WatchScreen()
+{
+    QWindow *window = windowHandle();
+    if (!window || fScreenWatched)
+        return;
+    fScreenWatched = true;
+    const auto follow = [this](QScreen *aScreen) {
+        disconnect(fScreenGeometry);
+        if (aScreen)
+            fScreenGeometry = connect(aScreen, &QScreen::availableGeometryChanged, this, &TQtWindow::FitToScreen);
+        FitToScreen();
+    };
+    connect(window, &QWindow::screenChanged, this, follow);
+    follow(window->screen());
+}
+
+void TQtWindow::showEvent(QShowEvent *aEvent)
+{
+    QWidget::showEvent(aEvent);
+    WatchScreen();
+    FitToScreen();
 }
 
 void TQtWindow::changeEvent(QEvent *aEvent)

@@ -22,13 +22,16 @@ class QMenu;
 class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QDBusConnection;
 class QSystemTrayIcon;
 class TNotifier;
 class TWindowEvents;
 
 /// The main window on screen: fixed 541 × 581 client area, the controls at their design
-/// places, the tray icon with minimise-to-tray and the hidden scripts menu. Clicks, tray
+/// places (where the screen is too small for it, a smaller resizable window that scrolls
+/// over the client area), labels that show their text within their room (wrapped or cut
+/// short with the whole text as tooltip), the tray icon with minimise-to-tray and the hidden scripts menu. Clicks, tray
 /// activations and menu choices go to the TWindowEvents set with SetEvents. Balloons go to
 /// the desktop's notification service when it is enabled and the session has one, else to
 /// the tray icon once the icon has its place on the screen.
@@ -98,6 +101,13 @@ public:
     TSettingsDialog *SettingsDialog() const { return fSettingsDialog.data(); }
     /// The open call list window; null when none is open.
     TCallListDialog *CallListDialog() const { return fCallListDialog.data(); }
+    /// The scroll area around the client area; it scrolls only when the screen is too small.
+    QScrollArea *ClientScroller() const { return fScroll; }
+
+    /// Sizes the window to its screen's available area: the design size, fixed, where it fits
+    /// with the window frame; else as much of it as fits, resizable up to the design size,
+    /// the client area scrolling. Runs when the window is shown and when its screen changes.
+    void FitToScreen();
 
 signals:
     /// A balloon was handed to the tray icon (not to the notification service).
@@ -106,9 +116,13 @@ signals:
 protected:
     void changeEvent(QEvent *aEvent) override;
     void closeEvent(QCloseEvent *aEvent) override;
+    void showEvent(QShowEvent *aEvent) override;
 
 private:
     void BuildControls();
+    void FitLabel(QLabel *aLabel, const QString &aText);
+    void WatchScreen();
+    QMargins FrameMargins() const;
     void BuildTrayMenu();
     void MinimizeToTray();
     void TrayActivated(int aReason);
@@ -128,7 +142,14 @@ private:
     };
 
     TWindowEvents *fEvents = nullptr;
+    QScrollArea *fScroll = nullptr;
+    QWidget *fClient = nullptr;
     QHash<QString, QLabel *> fLabels;
+    // each label's whole text, as it was set, and the room it may fill
+    QHash<QString, QString> fLabelTexts;
+    QHash<QString, QRect> fLabelRooms;
+    QMetaObject::Connection fScreenGeometry;
+    bool fScreenWatched = false;
     QHash<QString, QPlainTextEdit *> fMemos;
     QLabel *fPicture = nullptr;
     QMenu *fPopupMenu1 = nullptr;

@@ -8,12 +8,17 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QThreadPool>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "TCodePage.h"
@@ -79,9 +84,38 @@ QLabel *NewText(const QString &aName, QWidget *aParent)
     label->setObjectName(aName);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    // under its field, also where its row is higher than its lines
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
+
+// Rows of a label and its field, on a grid: a text that wraps gets the height it needs there
+// (a form layout gives such rows more than they need). The label leads to its field.
+class TFormGrid
+{
+public:
+    explicit TFormGrid(QGridLayout *aGrid)
+        : fGrid(aGrid)
+    {
+        fGrid->setColumnStretch(1, 1);
+    }
+
+    void addRow(const QString &aLabel, QWidget *aField)
+    {
+        if (!aLabel.isEmpty()) {
+            auto *label = new QLabel(aLabel);
+            label->setBuddy(aField);
+            fGrid->addWidget(label, fRow, 0);
+        }
+        fGrid->addWidget(aField, fRow, 1);
+        ++fRow;
+    }
+
+private:
+    QGridLayout *fGrid;
+    int fRow = 0;
+};
 
 } // namespace
 
@@ -159,6 +193,8 @@ TSettingsDialog::TSettingsDialog(QWidget *aParent, const QString &aPath, platfor
     fVorwahl = NewEdit(QStringLiteral("edtVorwahl"), this);
     fBewertung = new QCheckBox(tr("Anrufer beim &Bewertungsdienst nachschlagen"), this);
     fBewertung->setObjectName(QStringLiteral("chkBewertung"));
+    auto *bewertungHint = NewText(QStringLiteral("lblBewertungHint"), this);
+    bewertungHint->setText(tr("Dabei wird die Rufnummer des Anrufers an den Bewertungsdienst tellows gesendet."));
     fAnrufen = NewEdit(QStringLiteral("edtAnrufen"), this);
     auto *anrufenHint = NewText(QStringLiteral("lblAnrufenHint"), this);
     //: %s stays as it is: the action's template holds it in the place of the number
@@ -166,6 +202,16 @@ TSettingsDialog::TSettingsDialog(QWidget *aParent, const QString &aPath, platfor
                             "Anrufers. Leer: keine Aktion."));
     fBenachrichtigung = new QCheckBox(tr("&Desktop-Benachrichtigungen"), this);
     fBenachrichtigung->setObjectName(QStringLiteral("chkBenachrichtigung"));
+    fIpExtern = NewEdit(QStringLiteral("edtIpExtern"), this);
+    // the address is the program's own default, not a text to translate
+    fIpExtern->setPlaceholderText(TSettings::kDefaultIpExtern);
+    auto *ipExternHint = NewText(QStringLiteral("lblIpExternHint"), this);
+    ipExternHint->setText(tr("Eine Webseite, die die öffentliche IP-Adresse Ihres Internetanschlusses anzeigt; "
+                             "Tonwacht ruft sie beim Start ab. Leer: der voreingestellte Dienst."));
+    fWebPort->setToolTip(tr("Der Port der Weboberfläche der FRITZ!Box, meist 80. Über ihn liest Tonwacht die "
+                            "Laufzeit, die Neustarts und die Gerätedaten der FRITZ!Box."));
+    fSoapPort->setToolTip(tr("Der Port der TR-064-Schnittstelle der FRITZ!Box, meist 49000. Über ihn liest "
+                             "Tonwacht die Anrufliste und die Telefonbücher und wählt beim Zurückrufen."));
     fErrorText = NewText(QStringLiteral("lblError"), this);
     fErrorText->setStyleSheet(QStringLiteral("color: #b00020;"));
     fErrorText->hide();
@@ -176,7 +222,9 @@ TSettingsDialog::TSettingsDialog(QWidget *aParent, const QString &aPath, platfor
     fCancelButton->setObjectName(QStringLiteral("btnCancel"));
     fCancelButton->setAutoDefault(false);
 
-    auto *form = new QFormLayout;
+    auto *grid = new QGridLayout;
+    TFormGrid rows(grid);
+    TFormGrid *form = &rows;
     // addRow makes each label the buddy of its field, so Alt with the marked letter goes there
     form->addRow(tr("&Router-Adresse:"), fIP);
     form->addRow(tr("Anrufmonitor-P&ort:"), fPort);
@@ -190,19 +238,39 @@ TSettingsDialog::TSettingsDialog(QWidget *aParent, const QString &aPath, platfor
     form->addRow(QString(), fRemovePassword);
     form->addRow(tr("&Vorwahl:"), fVorwahl);
     form->addRow(QString(), fBewertung);
+    form->addRow(QString(), bewertungHint);
     form->addRow(tr("&Aktion bei eingehenden Anrufen:"), fAnrufen);
     form->addRow(QString(), anrufenHint);
     form->addRow(QString(), fBenachrichtigung);
+    form->addRow(tr("Dienst für die &externe IP:"), fIpExtern);
+    form->addRow(QString(), ipExternHint);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(fSaveButton);
     buttons->addWidget(fCancelButton);
 
+    // the fields scroll where the screen is too small for all of them; the buttons stay
+    fPage = new QWidget;
+    fPage->setObjectName(QStringLiteral("SettingsPage"));
+    auto *page = new QVBoxLayout(fPage);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(help);
+    page->addLayout(grid);
+    page->addWidget(fErrorText);
+    page->addStretch();
+    fScroll = new QScrollArea(this);
+    fScroll->setObjectName(QStringLiteral("SettingsScroller"));
+    fScroll->setFrameShape(QFrame::NoFrame);
+    fScroll->setFocusPolicy(Qt::NoFocus);
+    fScroll->setWidgetResizable(true);
+    fScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fScroll->setWidget(fPage);
+    // a text that changed may need more lines: the dialog grows instead of cutting it
+    fPage->installEventFilter(this);
+
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(help);
-    layout->addLayout(form);
-    layout->addWidget(fErrorText);
+    layout->addWidget(fScroll);
     layout->addLayout(buttons);
 
     QWidget::setTabOrder(fIP, fPort);
@@ -216,7 +284,8 @@ TSettingsDialog::TSettingsDialog(QWidget *aParent, const QString &aPath, platfor
     QWidget::setTabOrder(fVorwahl, fBewertung);
     QWidget::setTabOrder(fBewertung, fAnrufen);
     QWidget::setTabOrder(fAnrufen, fBenachrichtigung);
-    QWidget::setTabOrder(fBenachrichtigung, fSaveButton);
+    QWidget::setTabOrder(fBenachrichtigung, fIpExtern);
+    QWidget::setTabOrder(fIpExtern, fSaveButton);
     QWidget::setTabOrder(fSaveButton, fCancelButton);
 
     connect(fCheckButton, &QPushButton::clicked, this, &TSettingsDialog::CheckConnection);
@@ -232,6 +301,10 @@ TSettingsDialog::TSettingsDialog(QWidget *aParent, const QString &aPath, platfor
     Load();
     fIP->setFocus();
     ReadPasswordState();
+    resize(fPage->sizeHint().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, fScroll)
+               + layout->contentsMargins().left() + layout->contentsMargins().right(),
+           0);
+    GrowToFit();
 }
 
 TSettingsDialog::~TSettingsDialog()
@@ -264,6 +337,8 @@ void TSettingsDialog::Load()
     fShown.fAnrufen = action.Anrufen;
     fShown.fBenachrichtigung = form.benachrichtigung;
     fShown.fBenutzer = settings.ReadString(TSettings::kSection, TSettings::kBenutzer, QString());
+    // a missing key shows the default service; an empty one stays empty (the default at the start)
+    fShown.fIpExtern = form.ip_extern;
 
     fIP->setText(fShown.fIP);
     fPort->setText(QString::number(fShown.fPort));
@@ -274,6 +349,7 @@ void TSettingsDialog::Load()
     fAnrufen->setText(fShown.fAnrufen);
     fBenachrichtigung->setChecked(fShown.fBenachrichtigung);
     fBenutzer->setText(fShown.fBenutzer);
+    fIpExtern->setText(fShown.fIpExtern);
     fPasswordHost = fShown.fIP;
 }
 
@@ -341,6 +417,42 @@ int TSettingsDialog::PortOf(const QLineEdit *aEdit, const QString &aComplaint, Q
         return port;
     aError = aComplaint;
     return 0;
+}
+
+bool TSettingsDialog::IsServiceAddress(const QString &aText)
+{
+    if (aText.isEmpty())
+        return true;
+    const QUrl url(aText, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"))
+        && !url.host().isEmpty();
+}
+
+bool TSettingsDialog::eventFilter(QObject *aWatched, QEvent *aEvent)
+{
+    // the page's layout is brought up to date first, then the dialog measures it
+    if (aWatched == fPage && aEvent->type() == QEvent::LayoutRequest) {
+        fPage->layout()->activate();
+        GrowToFit();
+    }
+    return QDialog::eventFilter(aWatched, aEvent);
+}
+
+void TSettingsDialog::GrowToFit()
+{
+    // the scroll area's own size: its view follows it only once the dialog is shown
+    layout()->activate();
+    const int bar = fScroll->verticalScrollBar()->isVisible() ? fScroll->verticalScrollBar()->width() : 0;
+    const int pageWidth = fScroll->width() - bar;
+    const int pageHeight = fPage->hasHeightForWidth() ? fPage->heightForWidth(pageWidth) : fPage->sizeHint().height();
+    int wanted = height() - fScroll->height() + pageHeight;
+    // within the screen, less a title bar: beyond that the page scrolls
+    if (const QScreen *screen = this->screen())
+        wanted = qMin(wanted, screen->availableGeometry().height() - style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    // shown, it only grows: a dialog that shrinks under the pointer is hard to use
+    if (wanted > height() || !isVisible())
+        resize(width(), wanted);
 }
 
 void TSettingsDialog::CheckConnection()
@@ -434,6 +546,11 @@ void TSettingsDialog::Save()
     const int soapPort = PortOf(fSoapPort, tr("Der SOAP-Port muss eine Zahl von 1 bis 65535 sein."), complaint);
     if (soapPort == 0)
         complain(fSoapPort, complaint);
+    const QString ipExtern = fIpExtern->text().trimmed();
+    // a value written by hand that was left alone stays as it is
+    if (ipExtern != fShown.fIpExtern && !IsServiceAddress(ipExtern))
+        complain(fIpExtern,
+                 tr("Der Dienst für die externe IP muss eine Webadresse sein, die mit http:// oder https:// beginnt."));
     if (wrong) {
         fErrorText->setText(error);
         fErrorText->show();
@@ -452,6 +569,7 @@ void TSettingsDialog::Save()
     entered.fAnrufen = fAnrufen->text().trimmed();
     entered.fBenachrichtigung = fBenachrichtigung->isChecked();
     entered.fBenutzer = fBenutzer->text().trimmed();
+    entered.fIpExtern = ipExtern;
 
     // only what was changed: a value written by hand ("0x3F4", a missing key) stays as it is
     platform::TIniValues values;
@@ -472,6 +590,7 @@ void TSettingsDialog::Save()
     number(TSettings::kBewertung, fShown.fBewertung, entered.fBewertung);
     text(TSettings::kAnrufen, fShown.fAnrufen, entered.fAnrufen);
     number(TSettings::kBenachrichtigung, fShown.fBenachrichtigung, entered.fBenachrichtigung);
+    text(TSettings::kIpExtern, fShown.fIpExtern, entered.fIpExtern);
 
     try {
         platform::WriteIniValues(fPath, TSettings::kSection, values);

@@ -15,6 +15,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace shell {
 
@@ -28,12 +29,14 @@ QString ConnectionCheckText(const QString &aHost, int aPort, const TConnectResul
 
 /// The settings a person sets up in fritz_config.cfg: the router's address and ports, its
 /// user name, the area code, the rating switch, the incoming-call action and the desktop
-/// notifications; and the router password, which lives in the desktop's keyring under the
+/// notifications, the service that tells the external address; and the router password, which lives in the desktop's keyring under the
 /// key of the router's address (platform::RouterSecretKey), never in the file.
 /// Non-modal: the caller shows it with show(). Errors are shown in the dialog itself, never
-/// in a box of their own. Object names: edtIP, edtPort, edtWebPort, edtSoapPort, edtBenutzer,
-/// edtPassword, lblPassword, chkRemovePassword, edtVorwahl, chkBewertung, edtAnrufen,
-/// chkBenachrichtigung, btnCheck, lblCheck, lblError, btnSave, btnCancel.
+/// in a box of their own; the dialog grows when a text under a field needs more lines.
+/// Object names: edtIP, edtPort, edtWebPort, edtSoapPort, edtBenutzer, edtPassword,
+/// lblPassword, chkRemovePassword, edtVorwahl, chkBewertung, lblBewertungHint, edtAnrufen,
+/// lblAnrufenHint, chkBenachrichtigung, edtIpExtern, lblIpExternHint, btnCheck, lblCheck,
+/// lblError, btnSave, btnCancel.
 ///
 /// The password field stays empty: its placeholder says whether a password is stored, which
 /// the dialog asks the keyring for when it is made (the dialog stays usable meanwhile). A
@@ -64,6 +67,9 @@ public:
     /// Closes the dialog; a check still running is asked to stop and its result dropped.
     void done(int aResult) override;
 
+protected:
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+
 signals:
     /// "Speichern" wrote the file (or found every value there already). The dialog closes
     /// right after, or, when the password changed, once the keyring took the change; when the
@@ -90,6 +96,7 @@ private:
         QString fAnrufen;
         bool fBenachrichtigung = true;
         QString fBenutzer;
+        QString fIpExtern;
     };
     struct TCheck;
     // one keyring change of "Speichern"
@@ -109,6 +116,9 @@ private:
     void Load();
     /// The port in aEdit, or 0 with aComplaint in aError when it is no port.
     static int PortOf(const QLineEdit *aEdit, const QString &aComplaint, QString &aError);
+    /// True when aText is empty (the default service) or an http or https address.
+    static bool IsServiceAddress(const QString &aText);
+    void GrowToFit();
     void StopCheck();
     void ShowCheckResult(const QString &aHost, int aPort, const TConnectResult &aResult, int aTimeoutMs);
     void ReadPasswordState();
@@ -151,6 +161,9 @@ private:
     QCheckBox *fBewertung = nullptr;
     QLineEdit *fAnrufen = nullptr;
     QCheckBox *fBenachrichtigung = nullptr;
+    QLineEdit *fIpExtern = nullptr;
+    QWidget *fPage = nullptr;
+    QScrollArea *fScroll = nullptr;
     QPushButton *fCheckButton = nullptr;
     QLabel *fCheckText = nullptr;
     QLabel *fErrorText = nullptr;

@@ -49,7 +49,7 @@ const QList<TControlSpec> &WindowControls()
         {ctl::btn1, K::Button, 8, 555, 75, 25, Marked(QT_TRANSLATE_NOOP("TWindowLayout", "&Über"))},
         {ctl::lblConnIpExternValue, K::Label, 104, 555, 0, 0, Marked(QT_TRANSLATE_NOOP("TWindowLayout", "IP:"))},
         {ctl::btn2, K::Button, 328, 555, 75, 25, Marked(QT_TRANSLATE_NOOP("TWindowLayout", "&Scripte"))},
-        {ctl::btnEinstellungen, K::Button, 246, 555, 78, 25,
+        {ctl::btnEinstellungen, K::Button, 246, 555, 84, 25,
          Marked(QT_TRANSLATE_NOOP("TWindowLayout", "&Einstellungen…"))},
         {ctl::btnAnrufliste, K::Button, 458, 507, 75, 25, Marked(QT_TRANSLATE_NOOP("TWindowLayout", "&Anrufliste"))},
     };
@@ -126,6 +126,71 @@ const QList<QString> &FocusOrder()
         ctl::beenden,  ctl::anruferInfo, ctl::btn2, ctl::btnAnrufliste,
     };
     return order;
+}
+
+namespace {
+
+// free pixels between a label and the control beside it
+constexpr int kRoomGap = 2;
+// free pixels between the rightmost texts and the client area's edge
+constexpr int kRoomMargin = 8;
+
+// the hidden scripts button takes no room
+bool TakesRoom(const TControlSpec &aControl)
+{
+    return aControl.fName != ctl::btn2;
+}
+
+const TControlSpec &Control(const QString &aName)
+{
+    for (const TControlSpec &control : WindowControls()) {
+        if (control.fName == aName)
+            return control;
+    }
+    throw TUnknownControlError(aName, TControlKind::Label);
+}
+
+// the rows a control covers: a self-sizing label one line from its design place
+int Bottom(const TControlSpec &aControl, int aLineHeight)
+{
+    return aControl.fTop + (aControl.fWidth > 0 ? aControl.fHeight : aLineHeight);
+}
+
+// the right end of the room of aLabel when its text covers the rows from aTop to aBottom
+int RoomRight(const TControlSpec &aLabel, int aTop, int aBottom, int aLineHeight)
+{
+    int right = kClientSize.width() - kRoomMargin;
+    for (const TControlSpec &control : WindowControls()) {
+        if (control.fName == aLabel.fName || !TakesRoom(control) || control.fLeft <= aLabel.fLeft)
+            continue;
+        if (control.fTop < aBottom && Bottom(control, aLineHeight) > aTop)
+            right = qMin(right, control.fLeft - kRoomGap);
+    }
+    return right;
+}
+
+} // namespace
+
+QRect LabelRoom(const QString &aName, int aLineHeight)
+{
+    const TControlSpec &label = Control(aName);
+    if (label.fKind != TControlKind::Label)
+        throw TUnknownControlError(aName, TControlKind::Label);
+    // first the width its first line has, then the lines below it up to the next control
+    // across that width, then the width again over all those lines
+    const int firstRight = RoomRight(label, label.fTop, label.fTop + aLineHeight, aLineHeight);
+    int bottom = kClientSize.height();
+    for (const TControlSpec &control : WindowControls()) {
+        if (control.fName == label.fName || !TakesRoom(control) || control.fTop <= label.fTop)
+            continue;
+        const int right = control.fWidth > 0
+            ? control.fLeft + control.fWidth
+            : RoomRight(control, control.fTop, control.fTop + aLineHeight, aLineHeight);
+        if (control.fLeft < firstRight && right > label.fLeft)
+            bottom = qMin(bottom, control.fTop);
+    }
+    const int right = RoomRight(label, label.fTop, bottom, aLineHeight);
+    return QRect(QPoint(label.fLeft, label.fTop), QPoint(right - 1, bottom - 1));
 }
 
 } // namespace shell

@@ -4,6 +4,7 @@
 
 #include <QLatin1String>
 #include <QList>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -132,5 +133,12 @@ QList<TControlText> DesignLabelTexts();
 
 /// Names of the controls in keyboard focus order.
 const QList<QString> &FocusOrder();
+
+/// The room in which the self-sizing label aName may show its text without touching another
+/// shown control, in client pixels: from its design place right up to the nearest control
+/// beside it and down to the nearest one below it (the edge of the client area where there is
+/// none), for text lines aLineHeight pixels high. Raises TUnknownControlError when aName is
+/// no label of the window.
+QRect LabelRoom(const QString &aName, int aLineHeight);
 
 } // namespace shell

@@ -56,8 +56,9 @@ TEST(QtWindow, ControlsStandAtTheirDesignPlaces)
         if (control.fWidth > 0) {
             EXPECT_EQ(widget->size(), QSize(control.fWidth, control.fHeight)) << control.fName.toStdString();
         }
-        if (const auto *label = qobject_cast<const QLabel *>(widget); label && control.fKind == TControlKind::Label) {
-            EXPECT_EQ(label->text(), control.fText);
+        if (control.fKind == TControlKind::Label) {
+            // the whole text, also where the label shows it cut short
+            EXPECT_EQ(window.LabelText(control.fName), control.fText);
         }
         if (const auto *button = qobject_cast<const QPushButton *>(widget)) {
             EXPECT_EQ(button->text(), control.fText);
@@ -204,11 +205,34 @@ TEST_F(TrayBalloonTest, WaitingBalloonGoesWithItsIcon)
 TEST(QtWindow, LabelsShowTextNotMarkupAndGrow)
 {
     TQtWindow window;
-    window.SetLabelText(QStringLiteral("lblRemoteHostValue"), QStringLiteral("<b>router</b>\r\nsecond line"));
-    const QLabel *label = window.findChild<QLabel *>(QStringLiteral("lblRemoteHostValue"));
+    window.SetLabelText(QStringLiteral("Laufzeit"), QStringLiteral("<b>router</b>\r\nsecond line"));
+    const QLabel *label = window.findChild<QLabel *>(QStringLiteral("Laufzeit"));
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
-    EXPECT_EQ(window.LabelText(QStringLiteral("lblRemoteHostValue")), QStringLiteral("<b>router</b>\r\nsecond line"));
+    EXPECT_EQ(label->text(), QStringLiteral("<b>router</b>\nsecond line"));
+    EXPECT_EQ(window.LabelText(QStringLiteral("Laufzeit")), QStringLiteral("<b>router</b>\r\nsecond line"));
     EXPECT_GT(label->height(), label->fontMetrics().height());
+}
+
+TEST(QtWindow, LabelTooLongForItsRoomIsCutShortWithTheWholeTextAsTooltip)
+{
+    TQtWindow window;
+    const QString error = QStringLiteral("<b>Zeitüberschreitung</b> beim Abruf von http://127.0.0.1:9/ip, der Dienst "
+                                         "antwortet nicht; beim nächsten Versuch wird es erneut probiert");
+    window.SetLabelText(ctl::lblConnIpExternValue, QStringLiteral("Externe IP: ") + error);
+    const QLabel *label = window.findChild<QLabel *>(ctl::lblConnIpExternValue);
+    const QWidget *settings = window.findChild<QWidget *>(ctl::btnEinstellungen);
+    EXPECT_EQ(label->pos(), QPoint(104, 555));
+    EXPECT_LT(label->geometry().right(), settings->geometry().left());
+    EXPECT_TRUE(label->text().endsWith(u'…')) << label->text().toStdString();
+    EXPECT_EQ(window.LabelText(ctl::lblConnIpExternValue), QStringLiteral("Externe IP: ") + error);
+    // the tooltip shows the text as it is, never as markup
+    EXPECT_TRUE(label->toolTip().contains(QStringLiteral("&lt;b&gt;Zeitüberschreitung&lt;/b&gt;")))
+        << label->toolTip().toStdString();
+
+    // a short one shows whole, without a tooltip
+    window.SetLabelText(ctl::lblConnIpExternValue, QStringLiteral("Externe IP: 203.0.113.7"));
+    EXPECT_EQ(label->text(), QStringLiteral("Externe IP: 203.0.113.7"));
+    EXPECT_EQ(label->toolTip(), QString());
 }
 
 TEST(QtWindow, MemoAppendsLines)
@@ -587,8 +611,8 @@ TEST(QtWindow, HiddenCharactersOfOutsideTextAreMarkedEverywhere)
     window.SetNotificationsEnabled(false);
     QSignalSpy balloons(&window, &TQtWindow::TrayBalloonShown);
 
-    window.SetLabelText(ctl::lblRemoteHostValue, name + QStringLiteral("\r\nzweite"));
-    EXPECT_EQ(window.findChild<QLabel *>(ctl::lblRemoteHostValue)->text(), shown + QStringLiteral("\nzweite"));
+    window.SetLabelText(ctl::Laufzeit, name + QStringLiteral("\r\nzweite"));
+    EXPECT_EQ(window.findChild<QLabel *>(ctl::Laufzeit)->text(), shown + QStringLiteral("\nzweite"));
     window.ClearMemo(ctl::anruferInfo);
     window.AppendMemo(ctl::anruferInfo, QStringLiteral("Telefonbuch: ") + name);
     EXPECT_EQ(window.findChild<QPlainTextEdit *>(ctl::anruferInfo)->toPlainText(),

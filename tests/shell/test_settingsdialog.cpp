@@ -206,6 +206,7 @@ TEST_F(SettingsDialog, IsUsableWithTheKeyboard)
                              QStringLiteral("chkBewertung"),
                              QStringLiteral("edtAnrufen"),
                              QStringLiteral("chkBenachrichtigung"),
+                             QStringLiteral("edtIpExtern"),
                              QStringLiteral("btnSave"),
                              QStringLiteral("btnCancel")};
     QStringList chain;
@@ -219,8 +220,8 @@ TEST_F(SettingsDialog, IsUsableWithTheKeyboard)
     EXPECT_EQ(chain, order);
 
     // every text field has a label that leads to it
-    for (const char *name :
-         {"edtIP", "edtPort", "edtWebPort", "edtSoapPort", "edtBenutzer", "edtPassword", "edtVorwahl", "edtAnrufen"}) {
+    for (const char *name : {"edtIP", "edtPort", "edtWebPort", "edtSoapPort", "edtBenutzer", "edtPassword",
+                             "edtVorwahl", "edtAnrufen", "edtIpExtern"}) {
         const QWidget *field = Find<QWidget>(dialog, name);
         bool labelled = false;
         for (const QLabel *label : dialog.findChildren<QLabel *>())
@@ -326,8 +327,79 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusedInput {"PortEmpty", "edtPort", "", "Der Anrufmonitor-Port muss eine Zahl von 1 bis 65535 sein."},
         TRefusedInput {"WebPortNegative", "edtWebPort", "-80", "Der Web-Port muss eine Zahl von 1 bis 65535 sein."},
         TRefusedInput {"SoapPortHexadecimal", "edtSoapPort", "0xC350",
-                       "Der SOAP-Port muss eine Zahl von 1 bis 65535 sein."}),
+                       "Der SOAP-Port muss eine Zahl von 1 bis 65535 sein."},
+        TRefusedInput {"ExternalAddressServiceWithoutScheme", "edtIpExtern", "127.0.0.1/ip",
+                       "Der Dienst f\xc3\xbcr die externe IP muss eine Webadresse sein, die mit http:// oder https:// "
+                       "beginnt."},
+        TRefusedInput {"ExternalAddressServiceNoWebAddress", "edtIpExtern", "ftp://127.0.0.1/ip",
+                       "Der Dienst f\xc3\xbcr die externe IP muss eine Webadresse sein, die mit http:// oder https:// "
+                       "beginnt."}),
     [](const testing::TestParamInfo<TRefusedInput> &aInfo) { return std::string(aInfo.param.fName); });
+
+struct TServiceCase : TNamedRow<TServiceCase>
+{
+    const char *fBefore; ///< the file before
+    const char *fShown;  ///< what the field shows
+    const char *fTyped;  ///< what is typed over it; null: nothing
+    const char *fAfter;  ///< the file after "Speichern"
+    const char *fRead;   ///< IP_EXTERN as the program reads it then
+};
+
+class SettingsDialogService : public SettingsDialog, public testing::WithParamInterface<TServiceCase>
+{};
+
+TEST_P(SettingsDialogService, GoesThroughTheFileAndBack)
+{
+    ASSERT_TRUE(WriteFileBytes(Path(), GetParam().fBefore));
+    TSettingsDialog dialog(nullptr, Path());
+    QSignalSpy saved(&dialog, &TSettingsDialog::Saved);
+    dialog.show();
+    QLineEdit *service = Find<QLineEdit>(dialog, "edtIpExtern");
+    EXPECT_EQ(service->text(), QString::fromUtf8(GetParam().fShown));
+    EXPECT_EQ(service->placeholderText(), QStringLiteral("http://checkip.dyndns.org/"));
+    if (GetParam().fTyped)
+        service->setText(QString::fromUtf8(GetParam().fTyped));
+
+    QTest::mouseClick(Find<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
+
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(ReadFileBytes(Path()), QByteArray(GetParam().fAfter));
+    const TIniFile settings(Path());
+    EXPECT_EQ(shell::ReadFormSettings(settings).ip_extern, QString::fromUtf8(GetParam().fRead));
+    // a dialog opened again shows what was saved
+    const TSettingsDialog again(nullptr, Path());
+    EXPECT_EQ(Find<QLineEdit>(again, "edtIpExtern")->text(), QString::fromUtf8(GetParam().fRead));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsDialogService,
+    testing::Values(TServiceCase {"TypedServiceIsSavedTrimmed",
+                                  "[MAIN]\r\nIP=fritz.box\r\nIP_EXTERN=http://127.0.0.1:8080/ip\r\n",
+                                  "http://127.0.0.1:8080/ip", "  https://127.0.0.1:8443/meine-ip?format=text  ",
+                                  "[MAIN]\r\nIP=fritz.box\r\nIP_EXTERN=https://127.0.0.1:8443/meine-ip?format=text\r\n",
+                                  "https://127.0.0.1:8443/meine-ip?format=text"},
+                    TServiceCase {"EmptiedFieldIsSavedEmpty", "[MAIN]\r\nIP_EXTERN=http://127.0.0.1:8080/ip\r\n",
+                                  "http://127.0.0.1:8080/ip", "", "[MAIN]\r\nIP_EXTERN=\r\n", ""},
+                    TServiceCase {"MissingKeyShowsTheDefaultAndStaysMissing", "[MAIN]\r\nIP=fritz.box\r\n",
+                                  "http://checkip.dyndns.org/", nullptr, "[MAIN]\r\nIP=fritz.box\r\n",
+                                  "http://checkip.dyndns.org/"},
+                    TServiceCase {"ServiceAddedWhereTheKeyWasMissing", "[MAIN]\r\nIP=fritz.box\r\n",
+                                  "http://checkip.dyndns.org/", "http://127.0.0.1:8080/ip",
+                                  "[MAIN]\r\nIP=fritz.box\r\nIP_EXTERN=http://127.0.0.1:8080/ip\r\n",
+                                  "http://127.0.0.1:8080/ip"}),
+    [](const testing::TestParamInfo<TServiceCase> &aInfo) { return std::string(aInfo.param.fName); });
+
+TEST_F(SettingsDialog, ExplainsTheRatingThePortsAndTheAction)
+{
+    const TSettingsDialog dialog(nullptr, Path());
+    EXPECT_EQ(Find<QLabel>(dialog, "lblBewertungHint")->text(),
+              QStringLiteral("Dabei wird die Rufnummer des Anrufers an den Bewertungsdienst tellows gesendet."));
+    EXPECT_TRUE(Find<QLabel>(dialog, "lblAnrufenHint")->text().contains(QStringLiteral("%s steht für die Rufnummer")));
+    EXPECT_TRUE(
+        Find<QLineEdit>(dialog, "edtWebPort")->toolTip().startsWith(QStringLiteral("Der Port der Weboberfläche")));
+    EXPECT_TRUE(Find<QLineEdit>(dialog, "edtSoapPort")->toolTip().contains(QStringLiteral("Anrufliste")));
+}
 
 TEST_F(SettingsDialog, WriteErrorIsShownAndTheDialogStaysOpen)
 {

@@ -31,6 +31,11 @@ int main(int argc, char **argv)
 #ifdef TONWACHT_WIDGET_TESTS
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+#ifdef TONWACHT_OFFSCREEN_SCREENS
+    // the offscreen platform with the screens of this file instead of its own 800 × 600
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + TONWACHT_OFFSCREEN_SCREENS);
+#endif
     QApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);
