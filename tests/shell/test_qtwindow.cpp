@@ -643,7 +643,7 @@ TEST(QtWindow, HiddenCharactersOfOutsideTextAreMarkedEverywhere)
     auto *table = window.CallListDialog()->findChild<QTableWidget *>(ctl::tblAnrufe);
     EXPECT_EQ(
         Rows(*table),
-        QStringList {QStringLiteral("13.12.2026 10:01|verpasst|") + shown + QStringLiteral("|030\uFFFD1234|1:05")});
+        QStringList {QStringLiteral("13.12.2026 10:01|verpasst|") + shown + QStringLiteral("|030\uFFFD1234|1 h 5 min")});
     TCallListView failed;
     failed.Problem = name;
     window.ShowCallList(failed);

@@ -6,6 +6,9 @@
 #ifdef TONWACHT_WIDGET_TESTS
 #include <QApplication>
 #endif
+#ifdef TONWACHT_TEST_LANGUAGES
+#include "TTranslations.h"
+#endif
 
 // Tests that use sockets, timers or widgets need an application object and its event loop.
 int main(int argc, char **argv)
@@ -39,6 +42,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);
+#endif
+#ifdef TONWACHT_TEST_LANGUAGES
+    // the same tests with the English texts, where their registration asks for it
+    if (qgetenv("TONWACHT_TEST_LANGUAGE") == "en" && !platform::InstallTranslations(platform::TLanguage::English))
+        return 1;
 #endif
     return RUN_ALL_TESTS();
 }
