@@ -16,6 +16,6 @@ public:
     /// knows none. Safe on any thread. A source that asks a service may raise TError for an
     /// answer that cannot be read; one that cannot be reached knows nothing.
     virtual std::optional<QString> Lookup(const QString &aNumber) const = 0;
-    /// The source's name for people, in German ("Telefonbuch", "Telefonbuch des Routers").
+    /// The source's name for people, translated ("Telefonbuch", "Telefonbuch des Routers").
     virtual QString Title() const = 0;
 };

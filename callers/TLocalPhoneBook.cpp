@@ -23,7 +23,8 @@ std::optional<QString> TLocalPhoneBook::Lookup(const QString &aNumber) const
 
 QString TLocalPhoneBook::Title() const
 {
-    return QStringLiteral("Telefonbuch");
+    //: the name of the user's own phone book as a source of callers' names
+    return tr("Telefonbuch");
 }
 
 QString TLocalPhoneBook::Problem() const

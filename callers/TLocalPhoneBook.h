@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include "TCallerSource.h"
 
 namespace callers {
@@ -17,6 +19,8 @@ inline const QString kPhoneBookSection = QStringLiteral("NUMMNERN");
 /// regular file, too large, unreadable) counts as empty.
 class TLocalPhoneBook : public TCallerSource
 {
+    Q_DECLARE_TR_FUNCTIONS(TLocalPhoneBook)
+
 public:
     /// The book at aPath; an empty aPath means callers::kPhoneBookFile in the program
     /// folder, looked up at every lookup.
@@ -28,7 +32,7 @@ public:
     /// "Telefonbuch".
     QString Title() const override;
 
-    /// Why the file cannot be read now, naming it (German); empty when it can be read or is
+    /// Why the file cannot be read now, naming it (translated); empty when it can be read or is
     /// missing, which is no problem.
     QString Problem() const;
     /// The file's path.

@@ -1,5 +1,6 @@
 #include "TRatingFields.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QFileInfo>
 
@@ -32,34 +33,39 @@ QString ScoreWord(const QString &aScore, const QString &aSource)
         return QString();
     int digit = 0;
     if (!platform::TryStrToInt(platform::StringToAnsi(aScore.left(1)), digit))
-        throw TConvertError(QStringLiteral("Ungültiger Score in ") + aSource + QStringLiteral(": '")
-                            + platform::ErrorExcerpt(aScore) + u'\'');
+        throw TConvertError(QCoreApplication::translate("TRatingFields", "Ungültiger Score in %1: '%2'")
+                                .arg(aSource, platform::ErrorExcerpt(aScore)));
     if (digit >= 1 && digit <= 4)
-        return QStringLiteral("seriös");
+        return QCoreApplication::translate("TRatingFields", "seriös");
     if (digit >= 5 && digit <= 7)
-        return QStringLiteral("neutral");
+        return QCoreApplication::translate("TRatingFields", "neutral");
     if (digit >= 8)
-        return QStringLiteral("unseriös");
+        return QCoreApplication::translate("TRatingFields", "unseriös");
     return QString();
 }
 
 QString CallerInfoText(const TRatingFields &aFields, const QString &aPhoneBookName, const QString &aSource)
 {
-    QString text = QStringLiteral("Telefonummer: ") + aFields.fNormalizedNumber;
+    // one labelled field after the other; the separators between them are no words
+    QString text = QCoreApplication::translate("TRatingFields", "Telefonummer: %1").arg(aFields.fNormalizedNumber);
     const QString word = ScoreWord(aFields.fScore, aSource);
     if (!word.isEmpty())
-        text += QStringLiteral(" SCORE: ") + aFields.fScore + u' ' + word;
+        //: %1 is the rating's score (1 to 9), %2 its word (seriös, neutral, unseriös)
+        text += u' ' + QCoreApplication::translate("TRatingFields", "SCORE: %1 %2").arg(aFields.fScore, word);
     if (!aPhoneBookName.isEmpty())
-        text += QStringLiteral("\r\nTelefonbuch: ") + aPhoneBookName;
+        text += QStringLiteral("\r\n")
+            + QCoreApplication::translate("TRatingFields", "Telefonbuch: %1").arg(aPhoneBookName);
     if (!aFields.fLocation.isEmpty())
-        text += QStringLiteral("\r\n Ort: ") + aFields.fLocation;
+        text +=
+            QStringLiteral("\r\n ") + QCoreApplication::translate("TRatingFields", "Ort: %1").arg(aFields.fLocation);
     if (!aFields.fCountry.isEmpty())
-        text += QStringLiteral(" Land: ") + aFields.fCountry;
+        text += u' ' + QCoreApplication::translate("TRatingFields", "Land: %1").arg(aFields.fCountry);
     if (!aFields.fCallerName.isEmpty())
-        text += QStringLiteral(" Anrufer Name: ") + aFields.fCallerName;
+        text += u' ' + QCoreApplication::translate("TRatingFields", "Anrufer Name: %1").arg(aFields.fCallerName);
     if (!aFields.fCompany.isEmpty())
-        text += QStringLiteral(" Firma: ")
-            + (aFields.fCompany.startsWith(u'0') ? QStringLiteral("Nein") : QStringLiteral("Ja"));
+        text += u' '
+            + (aFields.fCompany.startsWith(u'0') ? QCoreApplication::translate("TRatingFields", "Firma: Nein")
+                                                 : QCoreApplication::translate("TRatingFields", "Firma: Ja"));
     return text;
 }
 
@@ -67,7 +73,7 @@ std::optional<QString> PhoneBookOnlyInfo(const QString &aPhoneBookName)
 {
     if (aPhoneBookName.isEmpty())
         return std::nullopt;
-    return QStringLiteral("Telefonbuch: ") + aPhoneBookName;
+    return QCoreApplication::translate("TRatingFields", "Telefonbuch: %1").arg(aPhoneBookName);
 }
 
 bool ScoreNamesAFile(const QString &aScore)

@@ -48,7 +48,8 @@ std::optional<TRatedCaller> TRatingService::Rate(const QString &aNumber, const Q
         return std::nullopt;
     }
 
-    const QString source = QStringLiteral("der Antwort von ") + fAccount.Host;
+    //: names the document in "XML-Fehler in %1"; %1 is the rating service's host
+    const QString source = tr("der Antwort von %1").arg(fAccount.Host);
     TRatedCaller rated;
     rated.Fields = callers::RatingFieldsOf(platform::ReadXml(answer.fBody, source));
     // raises for a score that is no number before any picture is chosen
@@ -68,7 +69,8 @@ std::optional<QString> TRatingService::Lookup(const QString &aNumber) const
 
 QString TRatingService::Title() const
 {
-    return QStringLiteral("Bewertung");
+    //: the rating service as a source of callers' names
+    return tr("Bewertung");
 }
 
 std::optional<QString> TRatingService::CallerName(const TRatedCaller &aRated)

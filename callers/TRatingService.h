@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include <QCoreApplication>
+
 #include "TCallerSource.h"
 #include "TLimits.h"
 #include "TRatingFields.h"
@@ -56,6 +58,8 @@ struct TRatedCaller
 /// cancelled. The service may be asked from several threads at once.
 class TRatingService : public TCallerSource
 {
+    Q_DECLARE_TR_FUNCTIONS(TRatingService)
+
 public:
     /// The service of aAccount, asked within aBounds.
     explicit TRatingService(const TRatingAccount &aAccount, const TRatingBounds &aBounds = TRatingBounds());
@@ -65,7 +69,7 @@ public:
 
     /// Asks the service about aNumber and reads its answer; aPhoneBookName goes into the
     /// caller information. Nothing when the service cannot be reached, refuses or answers
-    /// with an error status (aFailure, when given, gets why, in German). Raises TXmlError for
+    /// with an error status (aFailure, when given, gets why, translated). Raises TXmlError for
     /// an answer that is no XML and TConvertError for a score that does not start with a
     /// digit.
     std::optional<TRatedCaller> Rate(const QString &aNumber, const QString &aPhoneBookName,

@@ -30,7 +30,7 @@ std::optional<QString> TRouterBooks::Lookup(const QString &aNumber) const
 
 QString TRouterBooks::Title() const
 {
-    return QStringLiteral("Telefonbuch des Routers");
+    return tr("Telefonbuch des Routers");
 }
 
 QString TRouterBooks::NameFor(const QString &aNumber, const QString &aAreaCode) const
@@ -91,7 +91,9 @@ std::optional<QList<TRouterPhoneBook>> TRouterBooks::ReadKept(const QString &aPa
         return std::nullopt;
     if (!kept.Ok())
         throw TIOError(kept.Message);
-    return router::ReadRouterPhoneBooks(kept.Bytes, QStringLiteral("der Datei ") + aPath);
+    //: names the document in "XML-Fehler in %1"; %1 is the file's path
+    const QString source = tr("der Datei %1").arg(aPath);
+    return router::ReadRouterPhoneBooks(kept.Bytes, source);
 }
 
 void TRouterBooks::Keep(const QString &aPath, const QList<TRouterPhoneBook> &aBooks)

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QCoreApplication>
 #include <QList>
 #include <QMutex>
 
@@ -26,6 +27,7 @@ inline constexpr qint64 kMaxKeptBooksBytes = qint64(64) * 1024 * 1024;
 class TRouterBooks : public TCallerSource
 {
     Q_DISABLE_COPY_MOVE(TRouterBooks)
+    Q_DECLARE_TR_FUNCTIONS(TRouterBooks)
 
 public:
     /// No books yet; aAreaCode is the own area code ("030") for Lookup.

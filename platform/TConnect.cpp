@@ -12,6 +12,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+
 #include "TPlainText.h"
 
 namespace {
@@ -66,13 +68,15 @@ TConnectResult ConnectTcp(const QByteArray &aHost, int aPort, int aTimeoutMs, co
     address.sin_family = AF_INET;
     address.sin_port = htons(quint16(aPort));
     if (!Resolve(aHost, address.sin_addr))
-        return Failed(TConnectError::Address, 0,
-                      QStringLiteral("Die Adresse ") + QString::fromUtf8(aHost) + QStringLiteral(" ist nicht bekannt"));
+        return Failed(
+            TConnectError::Address, 0,
+            QCoreApplication::translate("TConnect", "Die Adresse %1 ist nicht bekannt").arg(QString::fromUtf8(aHost)));
 
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
     if (socket < 0) {
         const int error = errno;
-        return Failed(TConnectError::Socket, error, QStringLiteral("Kein Socket: ") + SystemText(error));
+        return Failed(TConnectError::Socket, error,
+                      QCoreApplication::translate("TConnect", "Kein Socket: %1").arg(SystemText(error)));
     }
     const auto fail = [socket](TConnectError aError, int aSystemError, const QString &aReason) {
         ::close(socket);
@@ -80,31 +84,33 @@ TConnectResult ConnectTcp(const QByteArray &aHost, int aPort, int aTimeoutMs, co
     };
     if (aSetup && !aSetup(socket))
         return fail(TConnectError::Socket, errno,
-                    QStringLiteral("Der Socket lässt sich nicht einstellen: ") + SystemText(errno));
+                    QCoreApplication::translate("TConnect", "Der Socket lässt sich nicht einstellen: %1")
+                        .arg(SystemText(errno)));
     // a non-blocking socket lets the connect, and every later wait, be bounded by poll
     const int flags = ::fcntl(socket, F_GETFL, 0);
     if (flags < 0 || ::fcntl(socket, F_SETFL, flags | O_NONBLOCK) != 0)
         return fail(TConnectError::Socket, errno,
-                    QStringLiteral("Der Socket lässt sich nicht einstellen: ") + SystemText(errno));
+                    QCoreApplication::translate("TConnect", "Der Socket lässt sich nicht einstellen: %1")
+                        .arg(SystemText(errno)));
 
     if (::connect(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
         const int error = errno;
         if (error != EINPROGRESS)
             return fail(TConnectError::Connect, error,
-                        QStringLiteral("Keine Verbindung zu ") + Endpoint(aHost, aPort) + QStringLiteral(": ")
-                            + SystemText(error));
+                        QCoreApplication::translate("TConnect", "Keine Verbindung zu %1: %2")
+                            .arg(Endpoint(aHost, aPort), SystemText(error)));
         if (!WaitForSocket(socket, POLLOUT, aTimeoutMs, aCancel))
             return fail(TConnectError::Timeout, 0,
-                        QStringLiteral("Keine Verbindung zu ") + Endpoint(aHost, aPort)
-                            + QStringLiteral(" innerhalb von ") + QString::number(aTimeoutMs) + QStringLiteral(" ms"));
+                        QCoreApplication::translate("TConnect", "Keine Verbindung zu %1 innerhalb von %2 ms")
+                            .arg(Endpoint(aHost, aPort), QString::number(aTimeoutMs)));
         int result = 0;
         socklen_t length = sizeof result;
         if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &result, &length) != 0)
             result = errno;
         if (result != 0)
             return fail(TConnectError::Connect, result,
-                        QStringLiteral("Keine Verbindung zu ") + Endpoint(aHost, aPort) + QStringLiteral(": ")
-                            + SystemText(result));
+                        QCoreApplication::translate("TConnect", "Keine Verbindung zu %1: %2")
+                            .arg(Endpoint(aHost, aPort), SystemText(result)));
     }
     TConnectResult connected;
     connected.Socket = socket;

@@ -26,7 +26,7 @@ struct TConnectResult
     TConnectError Error = TConnectError::None;
     /// errno of the failed step; 0 when there was none.
     int SystemError = 0;
-    /// A German sentence on the failure for a person; empty on success.
+    /// A translated sentence on the failure for a person; empty on success.
     QString Reason;
 
     explicit operator bool() const { return Error == TConnectError::None; }

@@ -1,5 +1,7 @@
 #include "TError.h"
 
+#include <QCoreApplication>
+
 #include "TPlainText.h"
 
 namespace {
@@ -55,14 +57,14 @@ QString XmlErrorText(const QString &aSource, int aLine, int aColumn, const QStri
 {
     // the parser counts the characters it read on the line, which is none at the start of an
     // empty document; people count from 1
-    return QStringLiteral("XML-Fehler in ") + aSource + QStringLiteral(", Zeile ") + QString::number(qMax(aLine, 1))
-        + QStringLiteral(", Spalte ") + QString::number(qMax(aColumn, 1)) + QStringLiteral(": ")
-        + ErrorExcerpt(aMessage, kMaxXmlMessage);
+    return QCoreApplication::translate("TError", "XML-Fehler in %1, Zeile %2, Spalte %3: %4")
+        .arg(aSource, QString::number(qMax(aLine, 1)), QString::number(qMax(aColumn, 1)),
+             ErrorExcerpt(aMessage, kMaxXmlMessage));
 }
 
 QString NotWrittenText(const QString &aPath, const QString &aReason)
 {
-    return QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht geschrieben werden: ") + aReason;
+    return QCoreApplication::translate("TError", "Die Datei %1 kann nicht geschrieben werden: %2").arg(aPath, aReason);
 }
 
 } // namespace platform

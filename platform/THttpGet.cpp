@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QUrl>
 
@@ -129,30 +130,33 @@ QString TransferErrorText(int aCurlCode, int aSystemError, const QString &aLibra
         // libcurl's detail tells a connect that took too long from an answer that did
         if (aDetail.startsWith(QLatin1String("Connection timed out"))
             || aDetail.startsWith(QLatin1String("Failed to connect")))
-            return QStringLiteral("Zeitüberschreitung: keine Verbindung zum Server in der vorgesehenen Zeit");
-        return QStringLiteral("Zeitüberschreitung: der Server hat nicht rechtzeitig geantwortet");
+            return QCoreApplication::translate(
+                "THttpGet", "Zeitüberschreitung: keine Verbindung zum Server in der vorgesehenen Zeit");
+        return QCoreApplication::translate("THttpGet",
+                                           "Zeitüberschreitung: der Server hat nicht rechtzeitig geantwortet");
     case CURLE_COULDNT_CONNECT:
         switch (aSystemError) {
         case ECONNREFUSED:
-            return QStringLiteral("Der Server hat die Verbindung abgelehnt");
+            return QCoreApplication::translate("THttpGet", "Der Server hat die Verbindung abgelehnt");
         case ETIMEDOUT:
-            return QStringLiteral("Zeitüberschreitung: keine Verbindung zum Server in der vorgesehenen Zeit");
+            return QCoreApplication::translate(
+                "THttpGet", "Zeitüberschreitung: keine Verbindung zum Server in der vorgesehenen Zeit");
         case ENETUNREACH:
         case EHOSTUNREACH:
-            return QStringLiteral("Der Server ist nicht erreichbar");
+            return QCoreApplication::translate("THttpGet", "Der Server ist nicht erreichbar");
         default:
-            return QStringLiteral("Keine Verbindung zum Server möglich");
+            return QCoreApplication::translate("THttpGet", "Keine Verbindung zum Server möglich");
         }
     case CURLE_COULDNT_RESOLVE_HOST: {
         const QLatin1String lead("Could not resolve host: ");
         const QString host = aDetail.startsWith(lead) ? aDetail.mid(lead.size()).trimmed() : QString();
-        return host.isEmpty() ? QStringLiteral("Der Rechnername ist unbekannt")
-                              : QStringLiteral("Der Rechnername ") + host + QStringLiteral(" ist unbekannt");
+        return host.isEmpty() ? QCoreApplication::translate("THttpGet", "Der Rechnername ist unbekannt")
+                              : QCoreApplication::translate("THttpGet", "Der Rechnername %1 ist unbekannt").arg(host);
     }
     case CURLE_COULDNT_RESOLVE_PROXY:
-        return QStringLiteral("Der Name des Proxys ist unbekannt");
+        return QCoreApplication::translate("THttpGet", "Der Name des Proxys ist unbekannt");
     case CURLE_PEER_FAILED_VERIFICATION:
-        return QStringLiteral("Das Zertifikat des Servers ist nicht vertrauenswürdig");
+        return QCoreApplication::translate("THttpGet", "Das Zertifikat des Servers ist nicht vertrauenswürdig");
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_ENGINE_NOTFOUND:
     case CURLE_SSL_ENGINE_SETFAILED:
@@ -167,14 +171,13 @@ QString TransferErrorText(int aCurlCode, int aSystemError, const QString &aLibra
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SSL_CLIENTCERT:
-        return QStringLiteral("Die verschlüsselte Verbindung (TLS) kam nicht zustande");
+        return QCoreApplication::translate("THttpGet", "Die verschlüsselte Verbindung (TLS) kam nicht zustande");
     default:
         break;
     }
-    QString text = QStringLiteral("Übertragungsfehler: ") + aLibraryText;
     if (!aDetail.isEmpty() && aDetail != aLibraryText)
-        text += QStringLiteral(" (") + aDetail + u')';
-    return text;
+        return QCoreApplication::translate("THttpGet", "Übertragungsfehler: %1 (%2)").arg(aLibraryText, aDetail);
+    return QCoreApplication::translate("THttpGet", "Übertragungsfehler: %1").arg(aLibraryText);
 }
 
 QString ByteCountText(qint64 aBytes)
@@ -182,16 +185,27 @@ QString ByteCountText(qint64 aBytes)
     constexpr qint64 kKiB = 1024;
     constexpr qint64 kMiB = kKiB * 1024;
     if (aBytes > 0 && aBytes % kMiB == 0)
-        return QString::number(aBytes / kMiB) + QStringLiteral(" MB");
+        return QCoreApplication::translate("THttpGet", "%1 MB").arg(QString::number(aBytes / kMiB));
     if (aBytes > 0 && aBytes % kKiB == 0)
-        return QString::number(aBytes / kKiB) + QStringLiteral(" KB");
-    return QString::number(aBytes) + (aBytes == 1 ? QStringLiteral(" Byte") : QStringLiteral(" Bytes"));
+        return QCoreApplication::translate("THttpGet", "%1 KB").arg(QString::number(aBytes / kKiB));
+    return (aBytes == 1 ? QCoreApplication::translate("THttpGet", "%1 Byte")
+                        : QCoreApplication::translate("THttpGet", "%1 Bytes"))
+        .arg(QString::number(aBytes));
 }
 
 QString AnswerTooLargeText(bool aFromRouter, qint64 aBound, const QString &aWhat)
 {
-    return (aFromRouter ? QStringLiteral("Antwort des Routers zu groß (") : QStringLiteral("Antwort zu groß ("))
-        + (aWhat.isEmpty() ? QString() : aWhat + u' ') + QStringLiteral("mehr als ") + ByteCountText(aBound) + u')';
+    const QString bound = ByteCountText(aBound);
+    if (aWhat.isEmpty())
+        return (aFromRouter ? QCoreApplication::translate("THttpGet", "Antwort des Routers zu groß (mehr als %1)")
+                            : QCoreApplication::translate("THttpGet", "Antwort zu groß (mehr als %1)"))
+            .arg(bound);
+    if (aFromRouter)
+        //: %1 names the part of the answer that grew past the bound %2, e.g. a header line
+        return QCoreApplication::translate("THttpGet", "Antwort des Routers zu groß (%1 mehr als %2)")
+            .arg(aWhat, bound);
+    //: %1 names the part of the answer that grew past the bound %2, e.g. a header line
+    return QCoreApplication::translate("THttpGet", "Antwort zu groß (%1 mehr als %2)").arg(aWhat, bound);
 }
 
 THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
@@ -206,12 +220,12 @@ THttpResult Transfer(const QString &aUrl, const QByteArray &aMethod, const QByte
 {
     THttpResult result;
     if (!EnsureCurlReady()) {
-        result.fError = QStringLiteral("Die HTTP-Bibliothek lässt sich nicht starten");
+        result.fError = QCoreApplication::translate("THttpGet", "Die HTTP-Bibliothek lässt sich nicht starten");
         return result;
     }
     TCurlHandle curl;
     if (!curl.fHandle) {
-        result.fError = QStringLiteral("Die HTTP-Bibliothek kann keine Anfrage anlegen");
+        result.fError = QCoreApplication::translate("THttpGet", "Die HTTP-Bibliothek kann keine Anfrage anlegen");
         return result;
     }
     CURL *handle = curl.fHandle;
@@ -224,7 +238,7 @@ THttpResult Transfer(const QString &aUrl, const QByteArray &aMethod, const QByte
     for (const QByteArray &line : std::as_const(headerLines)) {
         curl_slist *grown = curl_slist_append(curl.fHeaders, line.constData());
         if (!grown) {
-            result.fError = QStringLiteral("Kein Speicher für die Anfrage");
+            result.fError = QCoreApplication::translate("THttpGet", "Kein Speicher für die Anfrage");
             return result;
         }
         curl.fHeaders = grown;
@@ -276,7 +290,7 @@ THttpResult Transfer(const QString &aUrl, const QByteArray &aMethod, const QByte
     }
     if (aOptions.fCancel) {
         if (aOptions.fCancel->load()) {
-            result.fError = QStringLiteral("Die Anfrage wurde abgebrochen");
+            result.fError = QCoreApplication::translate("THttpGet", "Die Anfrage wurde abgebrochen");
             return result;
         }
         curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, CheckCancel);
@@ -288,7 +302,7 @@ THttpResult Transfer(const QString &aUrl, const QByteArray &aMethod, const QByte
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.fStatus);
     result.fTransferOk = code == CURLE_OK && header.fComplete;
     if (code == CURLE_OK && !header.fComplete) {
-        result.fError = QStringLiteral("Die Verbindung endete im Kopf der Antwort");
+        result.fError = QCoreApplication::translate("THttpGet", "Die Verbindung endete im Kopf der Antwort");
         return result;
     }
 
@@ -301,13 +315,15 @@ THttpResult Transfer(const QString &aUrl, const QByteArray &aMethod, const QByte
     result.fPinRefused = code == CURLE_SSL_PINNEDPUBKEYNOTMATCH;
     QString error;
     if (code == CURLE_ABORTED_BY_CALLBACK && aOptions.fCancel && aOptions.fCancel->load()) {
-        error = QStringLiteral("Die Anfrage wurde abgebrochen");
+        error = QCoreApplication::translate("THttpGet", "Die Anfrage wurde abgebrochen");
     } else if (state.fTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         error = AnswerTooLargeText(aOptions.fFromRouter, aOptions.fMaxBytes);
         result.fTooLarge = true;
     } else if (!header.fComplete && HeaderTooLarge(code)) {
         // libcurl reports a header line past its bound as lack of memory
-        error = AnswerTooLargeText(aOptions.fFromRouter, kHttpMaxHeaderLineBytes, QStringLiteral("Kopfzeile"));
+        error = AnswerTooLargeText(aOptions.fFromRouter, kHttpMaxHeaderLineBytes,
+                                   //: the part of an HTTP answer that grew too large
+                                   QCoreApplication::translate("THttpGet", "Kopfzeile"));
         result.fTooLarge = true;
     } else {
         long systemError = 0;
@@ -341,12 +357,12 @@ QByteArray PeerCertificate(const QString &aHost, int aPort, const THttpOptions &
 {
     aError.clear();
     if (!EnsureCurlReady()) {
-        aError = QStringLiteral("Die HTTP-Bibliothek lässt sich nicht starten");
+        aError = QCoreApplication::translate("THttpGet", "Die HTTP-Bibliothek lässt sich nicht starten");
         return QByteArray();
     }
     TCurlHandle curl;
     if (!curl.fHandle) {
-        aError = QStringLiteral("Die HTTP-Bibliothek kann keine Anfrage anlegen");
+        aError = QCoreApplication::translate("THttpGet", "Die HTTP-Bibliothek kann keine Anfrage anlegen");
         return QByteArray();
     }
     CURL *handle = curl.fHandle;
@@ -368,7 +384,7 @@ QByteArray PeerCertificate(const QString &aHost, int aPort, const THttpOptions &
         curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
     if (aOptions.fCancel) {
         if (aOptions.fCancel->load()) {
-            aError = QStringLiteral("Die Anfrage wurde abgebrochen");
+            aError = QCoreApplication::translate("THttpGet", "Die Anfrage wurde abgebrochen");
             return QByteArray();
         }
         curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, CheckCancel);
@@ -380,7 +396,7 @@ QByteArray PeerCertificate(const QString &aHost, int aPort, const THttpOptions &
         long systemError = 0;
         curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
         aError = code == CURLE_ABORTED_BY_CALLBACK && aOptions.fCancel && aOptions.fCancel->load()
-            ? QStringLiteral("Die Anfrage wurde abgebrochen")
+            ? QCoreApplication::translate("THttpGet", "Die Anfrage wurde abgebrochen")
             : TransferErrorText(code, int(systemError), QString::fromUtf8(curl_easy_strerror(code)),
                                 QString::fromUtf8(detail).trimmed());
         return QByteArray();
@@ -405,7 +421,7 @@ QByteArray PeerCertificate(const QString &aHost, int aPort, const THttpOptions &
             break;
         }
     }
-    aError = QStringLiteral("Der Server zeigt kein lesbares Zertifikat");
+    aError = QCoreApplication::translate("THttpGet", "Der Server zeigt kein lesbares Zertifikat");
     return QByteArray();
 }
 

@@ -60,7 +60,7 @@ struct THttpResult
     long fStatus = 0;
     /// The body as received; may be partial when the transfer failed.
     QByteArray fBody;
-    /// Empty on success; otherwise the German text of the failure (TransferErrorText) and/or
+    /// Empty on success; otherwise the translated text of the failure (TransferErrorText) and/or
     /// "HTTP <status>".
     QString fError;
     /// The header lines of the last answer, status line included, without their line ends
@@ -82,11 +82,11 @@ struct THttpResult
 
 namespace platform {
 
-/// The German text of a failed transfer, from libcurl's result code aCurlCode, the system's
+/// The translated text of a failed transfer, from libcurl's result code aCurlCode, the system's
 /// error number of a failed connect aSystemError (CURLINFO_OS_ERRNO, 0 when none), the
 /// library's text aLibraryText (curl_easy_strerror) and the detail of its error buffer
 /// aDetail (may be empty). A time-out, a refused or impossible connection, an unknown host
-/// or proxy name and a failed TLS connection get German texts of their own; any other
+/// or proxy name and a failed TLS connection get translated texts of their own; any other
 /// failure keeps the library's text (and a differing detail in brackets) after
 /// "Übertragungsfehler: ".
 QString TransferErrorText(int aCurlCode, int aSystemError, const QString &aLibraryText, const QString &aDetail);
@@ -95,7 +95,7 @@ QString TransferErrorText(int aCurlCode, int aSystemError, const QString &aLibra
 /// "1234 Bytes".
 QString ByteCountText(qint64 aBytes);
 
-/// The German text of an answer that a bound stopped: "Antwort des Routers zu groß (mehr
+/// The translated text of an answer that a bound stopped: "Antwort des Routers zu groß (mehr
 /// als 16 MB)" when aFromRouter, else "Antwort zu groß (mehr als 16 MB)"; aWhat, when not
 /// empty, names what grew past aBound ("Kopfzeile" gives "(Kopfzeile mehr als
 /// 100 KB)").
@@ -117,7 +117,7 @@ THttpResult HttpSend(const QString &aUrl, const QByteArray &aMethod, const QByte
 /// The certificate that the TLS server at aHost:aPort shows, as DER: a handshake without a
 /// request, the certificate checked against nothing (it is to be compared with one trusted
 /// earlier). aOptions gives the time-outs, the proxy choice and the cancel flag. Empty,
-/// with the German reason in aError, when no handshake came about.
+/// with the translated reason in aError, when no handshake came about.
 QByteArray PeerCertificate(const QString &aHost, int aPort, const THttpOptions &aOptions, QString &aError);
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -39,11 +40,6 @@ struct TLine
     QString fEnd;
 };
 
-QString Quoted(const QString &aText)
-{
-    return u'„' + platform::ErrorExcerpt(aText) + u'“';
-}
-
 bool HasLineBreakOrZero(const QString &aText)
 {
     return aText.contains(u'\r') || aText.contains(u'\n') || aText.contains(QChar(0));
@@ -58,20 +54,26 @@ bool IsName(const QString &aName)
 void CheckNames(const QString &aSection, const platform::TIniValues &aValues)
 {
     if (!IsName(aSection) || aSection.contains(u'[') || aSection.contains(u']'))
-        throw TIOError(QStringLiteral("Der Abschnittsname ") + Quoted(aSection)
-                       + QStringLiteral(" kann nicht in eine Einstellungsdatei geschrieben werden."));
+        throw TIOError(
+            QCoreApplication::translate(
+                "TIniWriter", "Der Abschnittsname „%1“ kann nicht in eine Einstellungsdatei geschrieben werden.")
+                .arg(platform::ErrorExcerpt(aSection)));
     for (const auto &[key, value] : aValues) {
         // a key starting with ";" would be a comment line
         if (!IsName(key) || key.contains(u'=') || key.contains(u'[') || key.startsWith(u';'))
-            throw TIOError(QStringLiteral("Der Einstellungsname ") + Quoted(key)
-                           + QStringLiteral(" ist ungültig: Er darf nicht leer sein und kein „=“, kein „[“ und keinen "
-                                            "Zeilenumbruch enthalten."));
+            throw TIOError(
+                QCoreApplication::translate("TIniWriter",
+                                            "Der Einstellungsname „%1“ ist ungültig: Er darf nicht leer sein "
+                                            "und kein „=“, kein „[“ und keinen Zeilenumbruch enthalten.")
+                    .arg(platform::ErrorExcerpt(key)));
         if (HasLineBreakOrZero(value) || !value.isValidUtf16())
-            throw TIOError(QStringLiteral("Der Wert für ") + Quoted(key)
-                           + QStringLiteral(" enthält einen Zeilenumbruch oder ein ungültiges Zeichen."));
+            throw TIOError(
+                QCoreApplication::translate(
+                    "TIniWriter", "Der Wert für „%1“ enthält einen Zeilenumbruch oder ein ungültiges Zeichen.")
+                    .arg(platform::ErrorExcerpt(key)));
         if (TrimSpacesAndTabs(value).size() > kMaxValueLength)
-            throw TIOError(QStringLiteral("Der Wert für ") + Quoted(key) + QStringLiteral(" ist länger als ")
-                           + QString::number(kMaxValueLength) + QStringLiteral(" Zeichen."));
+            throw TIOError(QCoreApplication::translate("TIniWriter", "Der Wert für „%1“ ist länger als %2 Zeichen.")
+                               .arg(platform::ErrorExcerpt(key), QString::number(kMaxValueLength)));
     }
 }
 
@@ -318,9 +320,12 @@ bool WriteIniValues(const QString &aPath, const QString &aSection, const TIniVal
     struct stat info = {};
     if (::stat(native.constData(), &info) == 0) {
         if (!S_ISREG(info.st_mode))
-            throw TIOError(NotWrittenText(target, QStringLiteral("Das ist keine gewöhnliche Datei.")));
+            throw TIOError(
+                NotWrittenText(target, QCoreApplication::translate("TIniWriter", "Das ist keine gewöhnliche Datei.")));
         if (info.st_size > kMaxFileSize)
-            throw TIOError(NotWrittenText(target, QStringLiteral("Die Datei ist zu groß für eine Einstellungsdatei.")));
+            throw TIOError(NotWrittenText(
+                target,
+                QCoreApplication::translate("TIniWriter", "Die Datei ist zu groß für eine Einstellungsdatei.")));
         existing = ReadRegularFileOrRaise(target, kMaxFileSize);
         mode = int(info.st_mode & 07777);
     } else if (errno != ENOENT) {

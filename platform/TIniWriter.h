@@ -30,7 +30,7 @@ QByteArray SetIniValues(const QByteArray &aExisting, const QString &aSection, co
 /// file completely or not at all: a new file beside it, flushed to the disk and renamed into
 /// place, with the permission bits of the old one. A link at aPath is written through: its
 /// target gets the new content and the link stays. Returns false, with the file untouched,
-/// when it already held every value. Raises TIOError with a German message when the file
+/// when it already held every value. Raises TIOError with a translated message when the file
 /// cannot be read or written or a value is refused; the old file is then unchanged and no
 /// temporary file is left behind.
 bool WriteIniValues(const QString &aPath, const QString &aSection, const TIniValues &aValues);

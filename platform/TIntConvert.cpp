@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <QCoreApplication>
+
 #include "TCodePage.h"
 #include "TError.h"
 
@@ -55,8 +57,8 @@ bool ParseInteger(const QByteArray &aText, std::int64_t aMin, std::int64_t aMax,
 // readable text, never as raw control characters
 QString NotAnInteger(const QByteArray &aText)
 {
-    return u'\'' + platform::ErrorExcerpt(platform::AnsiToString(aText))
-        + QStringLiteral("' ist keine gültige ganze Zahl");
+    return QCoreApplication::translate("TIntConvert", "'%1' ist keine gültige ganze Zahl")
+        .arg(platform::ErrorExcerpt(platform::AnsiToString(aText)));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <turbojpeg.h>
 
+#include <QCoreApplication>
+
 #include "TError.h"
 #include "TRegularFile.h"
 
@@ -33,7 +35,7 @@ QString DecoderText(tjhandle aHandle)
 
 QString NotDecoded(const QString &aPath, const QString &aReason)
 {
-    return QStringLiteral("Das Bild ") + aPath + QStringLiteral(" kann nicht gelesen werden: ") + aReason;
+    return QCoreApplication::translate("TJpeg", "Das Bild %1 kann nicht gelesen werden: %2").arg(aPath, aReason);
 }
 
 QByteArray ReadWholeFile(const QString &aPath)
@@ -49,7 +51,7 @@ QImage DecodeJpegFile(const QString &aPath)
 {
     const QByteArray data = ReadWholeFile(aPath);
     if (data.isEmpty())
-        throw TDecodeError(NotDecoded(aPath, QStringLiteral("die Datei ist leer")));
+        throw TDecodeError(NotDecoded(aPath, QCoreApplication::translate("TJpeg", "die Datei ist leer")));
 
     TJpegHandle decoder(tjInitDecompress());
     if (!decoder.fHandle)
@@ -65,15 +67,14 @@ QImage DecodeJpegFile(const QString &aPath)
         throw TDecodeError(NotDecoded(aPath, DecoderText(decoder.fHandle)));
     if (width <= 0 || height <= 0 || static_cast<qint64>(width) * height > kJpegMaxPixels)
         throw TDecodeError(NotDecoded(aPath,
-                                      QString::number(width) + QStringLiteral(" × ") + QString::number(height)
-                                          + QStringLiteral(" Bildpunkte sind zu viele")));
+                                      QCoreApplication::translate("TJpeg", "%1 × %2 Bildpunkte sind zu viele")
+                                          .arg(QString::number(width), QString::number(height))));
 
     QImage image(width, height, QImage::Format_RGB888);
     if (image.isNull())
         throw TDecodeError(NotDecoded(aPath,
-                                      QStringLiteral("kein Speicher für ") + QString::number(width)
-                                          + QStringLiteral(" × ") + QString::number(height)
-                                          + QStringLiteral(" Bildpunkte")));
+                                      QCoreApplication::translate("TJpeg", "kein Speicher für %1 × %2 Bildpunkte")
+                                          .arg(QString::number(width), QString::number(height))));
     // a warning ("premature end of data", "corrupt data") means a damaged picture: stop at once
     // and report it instead of showing a half-grey image; a progressive file with an absurd
     // number of scans is refused rather than decoded for minutes
@@ -87,12 +88,13 @@ QImage DecodeJpegFile(const QString &aPath)
 QByteArray EncodeJpeg(const QImage &aImage, int aQuality)
 {
     if (aImage.isNull())
-        throw TError(QStringLiteral("Ein leeres Bild kann nicht als JPEG gespeichert werden"));
+        throw TError(QCoreApplication::translate("TJpeg", "Ein leeres Bild kann nicht als JPEG gespeichert werden"));
     const QImage rgb = aImage.convertToFormat(QImage::Format_RGB888);
 
     TJpegHandle encoder(tjInitCompress());
     if (!encoder.fHandle)
-        throw TDecodeError(QStringLiteral("Das Bild kann nicht als JPEG gespeichert werden: ") + DecoderText(nullptr));
+        throw TDecodeError(QCoreApplication::translate("TJpeg", "Das Bild kann nicht als JPEG gespeichert werden: %1")
+                               .arg(DecoderText(nullptr)));
 
     unsigned char *output = nullptr;
     unsigned long outputSize = 0;
@@ -102,7 +104,8 @@ QByteArray EncodeJpeg(const QImage &aImage, int aQuality)
         != 0) {
         const QString text = DecoderText(encoder.fHandle);
         tjFree(output);
-        throw TDecodeError(QStringLiteral("Das Bild kann nicht als JPEG gespeichert werden: ") + text);
+        throw TDecodeError(
+            QCoreApplication::translate("TJpeg", "Das Bild kann nicht als JPEG gespeichert werden: %1").arg(text));
     }
     QByteArray result(reinterpret_cast<const char *>(output), static_cast<qsizetype>(outputSize));
     tjFree(output);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -30,7 +31,8 @@ bool WriteExclusive(const QString &aPath, const QByteArray &aData, bool aClashOk
             return false;
         throw TIOError(NotWrittenText(
             aPath,
-            error == EEXIST ? QStringLiteral("es gibt sie schon, sie wird nicht überschrieben") : SystemReason(error)));
+            error == EEXIST ? QCoreApplication::translate("TNewFile", "es gibt sie schon, sie wird nicht überschrieben")
+                            : SystemReason(error)));
     }
     int error = WriteAll(fd, aData);
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL)
@@ -61,7 +63,8 @@ QString WriteNewDatedFile(const QString &aFolder, const QString &aStem, const QS
                           const QByteArray &aData)
 {
     if (!QDir().mkpath(aFolder))
-        throw TIOError(QStringLiteral("Der Ordner ") + aFolder + QStringLiteral(" kann nicht angelegt werden."));
+        throw TIOError(
+            QCoreApplication::translate("TNewFile", "Der Ordner %1 kann nicht angelegt werden.").arg(aFolder));
     const QString base = QDir(aFolder).filePath(DatedFileName(aStem, QString(), aNow));
     for (int n = 1; n <= kMaxDatedFileTries; ++n) {
         QString path = base + (n == 1 ? QString() : u'_' + QString::number(n)) + aSuffix;
@@ -69,8 +72,8 @@ QString WriteNewDatedFile(const QString &aFolder, const QString &aStem, const QS
             return path;
     }
     throw TIOError(NotWrittenText(base + aSuffix,
-                                  QStringLiteral("es gibt schon ") + QString::number(kMaxDatedFileTries)
-                                      + QStringLiteral(" Dateien dieses Namens")));
+                                  QCoreApplication::translate("TNewFile", "es gibt schon %1 Dateien dieses Namens")
+                                      .arg(QString::number(kMaxDatedFileTries))));
 }
 
 } // namespace platform

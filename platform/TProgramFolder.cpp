@@ -101,9 +101,10 @@ QString ProgramFolder()
         return choice.fFolder;
     QString fallback = WithSlash(inputs.fExecutableFolder);
     if (!gFallbackReported.exchange(true)) {
-        const QString text = QStringLiteral("Der Ordner ") + choice.fFolder
-            + QStringLiteral(" kann nicht angelegt werden: ") + reason + QStringLiteral("; Programmordner bleibt ")
-            + fallback;
+        const QString text =
+            QCoreApplication::translate("TProgramFolder",
+                                        "Der Ordner %1 kann nicht angelegt werden: %2; Programmordner bleibt %3")
+                .arg(choice.fFolder, reason, fallback);
         std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.toLocal8Bit().constData());
     }
     return fallback;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include "TError.h"
@@ -12,25 +13,9 @@
 
 namespace {
 
-// what stands in a file's place, for the message
-QString KindOf(mode_t aMode)
-{
-    if (S_ISDIR(aMode))
-        return QStringLiteral("ein Ordner");
-    if (S_ISFIFO(aMode))
-        return QStringLiteral("eine Pipe (FIFO)");
-    if (S_ISSOCK(aMode))
-        return QStringLiteral("ein Socket");
-    if (S_ISCHR(aMode) || S_ISBLK(aMode))
-        return QStringLiteral("ein Gerät");
-    if (S_ISLNK(aMode))
-        return QStringLiteral("ein symbolischer Verweis");
-    return QStringLiteral("etwas anderes");
-}
-
 QString TooLargeReason(qint64 aMaxBytes)
 {
-    return QStringLiteral("sie ist größer als ") + QString::number(aMaxBytes) + QStringLiteral(" Bytes");
+    return QCoreApplication::translate("TRegularFile", "sie ist größer als %1 Bytes").arg(QString::number(aMaxBytes));
 }
 
 } // namespace
@@ -39,13 +24,27 @@ namespace platform {
 
 QString NotRegularReason(unsigned aMode)
 {
-    return QStringLiteral("an ihrer Stelle steht ") + KindOf(mode_t(aMode))
-        + QStringLiteral(", keine gewöhnliche Datei");
+    // one whole clause for each kind of thing that stands in the file's place
+    const auto mode = mode_t(aMode);
+    if (S_ISDIR(mode))
+        return QCoreApplication::translate("TRegularFile", "an ihrer Stelle steht ein Ordner, keine gewöhnliche Datei");
+    if (S_ISFIFO(mode))
+        return QCoreApplication::translate("TRegularFile",
+                                           "an ihrer Stelle steht eine Pipe (FIFO), keine gewöhnliche Datei");
+    if (S_ISSOCK(mode))
+        return QCoreApplication::translate("TRegularFile", "an ihrer Stelle steht ein Socket, keine gewöhnliche Datei");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QCoreApplication::translate("TRegularFile", "an ihrer Stelle steht ein Gerät, keine gewöhnliche Datei");
+    if (S_ISLNK(mode))
+        return QCoreApplication::translate("TRegularFile",
+                                           "an ihrer Stelle steht ein symbolischer Verweis, keine gewöhnliche Datei");
+    return QCoreApplication::translate("TRegularFile", "an ihrer Stelle steht etwas anderes, keine gewöhnliche Datei");
 }
 
 QString NotReadText(const QString &aPath, const QString &aReason)
 {
-    return QStringLiteral("Die Datei ") + aPath + QStringLiteral(" kann nicht gelesen werden: ") + aReason;
+    return QCoreApplication::translate("TRegularFile", "Die Datei %1 kann nicht gelesen werden: %2")
+        .arg(aPath, aReason);
 }
 
 int OpenRegularFile(const QString &aPath, int aFlags, unsigned aMode, QString &aReason, TFileProblem *aProblem)

@@ -41,7 +41,7 @@ QByteArray ReadRegularFileOrRaise(const QString &aPath, qint64 aMaxBytes);
 
 /// Opens aPath with the open(2) flags aFlags (and aMode for a file it creates), without
 /// waiting: O_NONBLOCK and O_CLOEXEC are added, and O_NONBLOCK is taken off again once fstat
-/// shows a regular file. Returns the descriptor, or -1 with the reason (German, without the
+/// shows a regular file. Returns the descriptor, or -1 with the reason (translated, without the
 /// file's name) in aReason and aProblem set.
 int OpenRegularFile(const QString &aPath, int aFlags, unsigned aMode, QString &aReason,
                     TFileProblem *aProblem = nullptr);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QObject>
@@ -23,8 +24,6 @@ enum class TOperation
     Write,
     Remove
 };
-
-const QString kNoKeyring = QStringLiteral("Kein Schlüsselbund erreichbar: ");
 
 // What the Secret Service library passes on from D-Bus when there is no session bus or no
 // keyring on it. QtKeychain reports these as "other error" with the library's text, so the
@@ -58,7 +57,8 @@ TSecretResult Failure(TSecretError aError, const QString &aMessage)
 
 TSecretResult NoKeyringResult(const QString &aReason)
 {
-    return Failure(TSecretError::NoKeyring, kNoKeyring + aReason);
+    return Failure(TSecretError::NoKeyring,
+                   QCoreApplication::translate("TSecretStore", "Kein Schlüsselbund erreichbar: %1").arg(aReason));
 }
 
 TSecretResult ResultOf(QKeychain::Job &aJob, TOperation aOperation)
@@ -70,36 +70,55 @@ TSecretResult ResultOf(QKeychain::Job &aJob, TOperation aOperation)
     case QKeychain::EntryNotFound:
         if (aOperation == TOperation::Remove)
             break;
-        return Failure(TSecretError::NotFound,
-                       QStringLiteral("Im Schlüsselbund ist unter „") + aJob.key()
-                           + QStringLiteral("“ nichts gespeichert."));
+        return Failure(
+            TSecretError::NotFound,
+            QCoreApplication::translate("TSecretStore", "Im Schlüsselbund ist unter „%1“ nichts gespeichert.")
+                .arg(aJob.key()));
     case QKeychain::AccessDenied:
     case QKeychain::AccessDeniedByUser:
         return Failure(
             TSecretError::AccessDenied,
-            QStringLiteral("Zugriff verweigert: Der Schlüsselbund ist gesperrt oder hat den Zugriff abgelehnt."));
+            QCoreApplication::translate(
+                "TSecretStore", "Zugriff verweigert: Der Schlüsselbund ist gesperrt oder hat den Zugriff abgelehnt."));
     case QKeychain::NoBackendAvailable:
     case QKeychain::NotImplemented:
-        return NoKeyringResult(QStringLiteral("Auf diesem Desktop läuft kein Passwortdienst (Secret Service, etwa "
-                                              "gnome-keyring, KeePassXC oder KWallet)."));
+        return NoKeyringResult(
+            QCoreApplication::translate("TSecretStore",
+                                        "Auf diesem Desktop läuft kein Passwortdienst (Secret Service, etwa "
+                                        "gnome-keyring, KeePassXC oder KWallet)."));
     case QKeychain::CouldNotDeleteEntry:
     case QKeychain::OtherError:
         if (NoSessionBus(text))
-            return NoKeyringResult(QStringLiteral("Es läuft keine D-Bus-Sitzung, über die er zu finden wäre."));
+            return NoKeyringResult(QCoreApplication::translate(
+                "TSecretStore", "Es läuft keine D-Bus-Sitzung, über die er zu finden wäre."));
         if (NoServiceOnTheBus(text))
-            return NoKeyringResult(QStringLiteral("Auf diesem Desktop läuft kein Passwortdienst (Secret Service, etwa "
-                                                  "gnome-keyring, KeePassXC oder KWallet)."));
+            return NoKeyringResult(
+                QCoreApplication::translate("TSecretStore",
+                                            "Auf diesem Desktop läuft kein Passwortdienst (Secret Service, etwa "
+                                            "gnome-keyring, KeePassXC oder KWallet)."));
         if (text.contains(QLatin1String("locked"), Qt::CaseInsensitive)
             || text.contains(QLatin1String("dismissed"), Qt::CaseInsensitive))
             return Failure(TSecretError::AccessDenied,
-                           QStringLiteral("Zugriff verweigert: Der Schlüsselbund ist gesperrt oder hat den Zugriff "
-                                          "abgelehnt."));
-        return Failure(
-            TSecretError::Failed,
-            (aOperation == TOperation::Read        ? QStringLiteral("Das Passwort wurde nicht gelesen: ")
-                 : aOperation == TOperation::Write ? QStringLiteral("Das Passwort wurde nicht gespeichert: ")
-                                                   : QStringLiteral("Das Passwort wurde nicht entfernt: "))
-                + ErrorExcerpt(text.isEmpty() ? QStringLiteral("unbekannter Fehler des Schlüsselbunds") : text, 200));
+                           QCoreApplication::translate(
+                               "TSecretStore",
+                               "Zugriff verweigert: Der Schlüsselbund ist gesperrt oder hat den Zugriff abgelehnt."));
+        {
+            const QString problem = ErrorExcerpt(
+                text.isEmpty() ? QCoreApplication::translate("TSecretStore", "unbekannter Fehler des Schlüsselbunds")
+                               : text,
+                200);
+            if (aOperation == TOperation::Read)
+                return Failure(
+                    TSecretError::Failed,
+                    QCoreApplication::translate("TSecretStore", "Das Passwort wurde nicht gelesen: %1").arg(problem));
+            if (aOperation == TOperation::Write)
+                return Failure(TSecretError::Failed,
+                               QCoreApplication::translate("TSecretStore", "Das Passwort wurde nicht gespeichert: %1")
+                                   .arg(problem));
+            return Failure(
+                TSecretError::Failed,
+                QCoreApplication::translate("TSecretStore", "Das Passwort wurde nicht entfernt: %1").arg(problem));
+        }
     }
     TSecretResult result;
     if (aOperation == TOperation::Read && aJob.error() == QKeychain::NoError)
@@ -179,12 +198,14 @@ bool TKeychainStore::WaitForPending(int aTimeoutMs)
 TSecretResult TKeychainStore::ReadAndWait(const QString &aKey, int aTimeoutMs)
 {
     QEventLoop loop;
-    TSecretResult result = NoKeyringResult(QStringLiteral("Er hat nicht innerhalb von ")
-                                           + (aTimeoutMs == 1000 ? QStringLiteral("einer Sekunde")
-                                                  : aTimeoutMs % 1000 == 0
-                                                  ? QString::number(aTimeoutMs / 1000) + QStringLiteral(" Sekunden")
-                                                  : QString::number(aTimeoutMs) + QStringLiteral(" Millisekunden"))
-                                           + QStringLiteral(" geantwortet."));
+    TSecretResult result = NoKeyringResult(
+        aTimeoutMs == 1000
+            ? QCoreApplication::translate("TSecretStore", "Er hat nicht innerhalb von einer Sekunde geantwortet.")
+            : aTimeoutMs % 1000 == 0
+            ? QCoreApplication::translate("TSecretStore", "Er hat nicht innerhalb von %1 Sekunden geantwortet.")
+                  .arg(QString::number(aTimeoutMs / 1000))
+            : QCoreApplication::translate("TSecretStore", "Er hat nicht innerhalb von %1 Millisekunden geantwortet.")
+                  .arg(QString::number(aTimeoutMs)));
     // the loop is the context: a read that answers after the time ran out finds it gone
     TKeychainStore().Read(aKey, &loop, [&loop, &result](const TSecretResult &aResult) {
         result = aResult;

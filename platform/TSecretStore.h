@@ -24,7 +24,7 @@ struct TSecretResult
     TSecretError Error = TSecretError::None;
     /// A read's secret; empty for everything else.
     QString Secret;
-    /// Why it failed, German, for a person; empty when Error is None. Never holds a secret.
+    /// Why it failed, translated, for a person; empty when Error is None. Never holds a secret.
     QString Message;
 
     bool Ok() const { return Error == TSecretError::None; }

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -84,8 +85,9 @@ QString MakePrivateFolder(const QString &aBase)
     // mkdtemp makes a name no one had, with mode 0700, and never reuses what is there
     QByteArray name = QFile::encodeName(QDir(aBase).filePath(QStringLiteral("tonwacht-%1-XXXXXX").arg(::getuid())));
     if (!::mkdtemp(name.data()))
-        throw TIOError(QStringLiteral("Im Ordner ") + aBase
-                       + QStringLiteral(" kann kein temporärer Ordner angelegt werden: ") + SystemReason(errno));
+        throw TIOError(
+            QCoreApplication::translate("TTempFolder", "Im Ordner %1 kann kein temporärer Ordner angelegt werden: %2")
+                .arg(aBase, SystemReason(errno)));
     return QFile::decodeName(name) + u'/';
 }
 

@@ -1,5 +1,7 @@
 #include "TTextFormat.h"
 
+#include <QCoreApplication>
+
 #include "TError.h"
 
 namespace {
@@ -111,12 +113,14 @@ QString FormatOneText(const QString &aTemplate, const QString &aArgument)
         const QString text = aTemplate.mid(percent, conversion.fLength);
         const bool numbersValid = conversion.fIndex >= -1 && conversion.fWidth >= -1 && conversion.fPrecision >= -1;
         if (conversion.fType != u's' || !numbersValid)
-            throw TFormatError(QStringLiteral("Das Format '") + text
-                               + QStringLiteral("' ist ungültig oder passt nicht zum Argument"));
+            throw TFormatError(
+                QCoreApplication::translate("TTextFormat", "Das Format '%1' ist ungültig oder passt nicht zum Argument")
+                    .arg(text));
         const int argument = conversion.fIndex >= 0 ? conversion.fIndex : nextArgument;
         if (argument != 0)
-            throw TFormatError(QStringLiteral("Kein Argument für das Format '") + text
-                               + QStringLiteral("': die Vorlage hat nur ein Argument"));
+            throw TFormatError(QCoreApplication::translate(
+                                   "TTextFormat", "Kein Argument für das Format '%1': die Vorlage hat nur ein Argument")
+                                   .arg(text));
         nextArgument = argument + 1;
 
         const QString value = conversion.fPrecision >= 0 ? Cut(aArgument, conversion.fPrecision) : aArgument;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QStringConverter>
 #include <QXmlStreamReader>
@@ -27,22 +28,25 @@ QString Number(int aValue)
 
 QString DepthMessage()
 {
-    return QStringLiteral("Das Dokument ist tiefer als %1 Ebenen verschachtelt.").arg(Number(platform::kMaxXmlDepth));
+    return QCoreApplication::translate("TXmlReader", "Das Dokument ist tiefer als %1 Ebenen verschachtelt.")
+        .arg(Number(platform::kMaxXmlDepth));
 }
 
 QString ItemsMessage(int aMaxItems)
 {
-    return QStringLiteral("Das Dokument hält mehr als %1 Elemente und Attribute.").arg(Number(aMaxItems));
+    return QCoreApplication::translate("TXmlReader", "Das Dokument hält mehr als %1 Elemente und Attribute.")
+        .arg(Number(aMaxItems));
 }
 
 QString AttributesMessage()
 {
-    return QStringLiteral("Ein Element trägt mehr als %1 Attribute.").arg(Number(platform::kMaxXmlAttributes));
+    return QCoreApplication::translate("TXmlReader", "Ein Element trägt mehr als %1 Attribute.")
+        .arg(Number(platform::kMaxXmlAttributes));
 }
 
 QString DtdMessage()
 {
-    return QStringLiteral("Die Dokumenttypdeklaration hält mehr als %1 Einträge.")
+    return QCoreApplication::translate("TXmlReader", "Die Dokumenttypdeklaration hält mehr als %1 Einträge.")
         .arg(Number(platform::kMaxXmlDtdEntries));
 }
 
@@ -369,7 +373,7 @@ void TXmlReader::ReadRoot()
     while (Next() != QXmlStreamReader::StartElement) {
         // the parser raises an error before the end of a document without element
         if (fReader.atEnd())
-            Fail(Line(), Column(), QStringLiteral("Das Dokument hat kein Element."));
+            Fail(Line(), Column(), tr("Das Dokument hat kein Element."));
     }
 }
 

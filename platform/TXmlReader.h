@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QString>
 #include <QStringView>
@@ -36,6 +37,8 @@ QDomDocument ReadXml(const QString &aText, const QString &aSource);
 /// whole before a result counts.
 class TXmlReader
 {
+    Q_DECLARE_TR_FUNCTIONS(TXmlReader)
+
 public:
     /// Starts reading aBytes, in the encoding its declaration names (UTF-8 without one), at
     /// most aMaxItems elements and attributes; aSource names it in error messages. Raises

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <limits>
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -18,9 +19,34 @@ QString Count(qint64 aValue)
     return QLocale(QLocale::German).toString(aValue);
 }
 
-QString Quoted(const QString &aText)
+// the names of the kinds of call, in the order of KindIndex
+constexpr const char *kKindTexts[] = {
+    QT_TRANSLATE_NOOP("TCallList", "eingehend"),  QT_TRANSLATE_NOOP("TCallList", "verpasst"),
+    QT_TRANSLATE_NOOP("TCallList", "ausgehend"),  QT_TRANSLATE_NOOP("TCallList", "aktiv eingehend"),
+    QT_TRANSLATE_NOOP("TCallList", "abgewiesen"), QT_TRANSLATE_NOOP("TCallList", "aktiv ausgehend"),
+    QT_TRANSLATE_NOOP("TCallList", "unbekannt"),
+};
+
+// the place of aKind's name in kKindTexts
+int KindIndex(TCallKind aKind)
 {
-    return u'„' + platform::ErrorExcerpt(aText) + u'“';
+    switch (aKind) {
+    case TCallKind::Incoming:
+        return 0;
+    case TCallKind::Missed:
+        return 1;
+    case TCallKind::Outgoing:
+        return 2;
+    case TCallKind::ActiveIncoming:
+        return 3;
+    case TCallKind::Rejected:
+        return 4;
+    case TCallKind::ActiveOutgoing:
+        return 5;
+    case TCallKind::Unknown:
+        break;
+    }
+    return 6;
 }
 
 // Elements of the largest call list read whole: kMaxCalls calls of a full router entry each.
@@ -102,7 +128,7 @@ public:
     void Finish()
     {
         if (fMore > 0)
-            fNotes.append(QStringLiteral("… und ") + Count(fMore) + QStringLiteral(" weitere Hinweise."));
+            fNotes.append(QCoreApplication::translate("TCallList", "… und %1 weitere Hinweise.").arg(Count(fMore)));
     }
 
 private:
@@ -110,10 +136,12 @@ private:
     qint64 fMore = 0;
 };
 
-// The integer of a call's field aName; false with a note when it is missing or no integer.
+// The integer of a call's field aName; false with a note when it is missing or no integer:
+// aMissing (%1 the call's place) or aNotInteger (%1 the place, %2 the text), both texts of the
+// context TCallList
 template<typename TValue>
-bool ReadInteger(const TCallFields &aCall, TField aField, const QString &aLabel, qint64 aPlace, TNotes &aNotes,
-                 TValue &aValue)
+bool ReadInteger(const TCallFields &aCall, TField aField, const char *aMissing, const char *aNotInteger, qint64 aPlace,
+                 TNotes &aNotes, TValue &aValue)
 {
     const QString &text = aCall[aField];
     bool ok = false;
@@ -123,19 +151,25 @@ bool ReadInteger(const TCallFields &aCall, TField aField, const QString &aLabel,
         aValue = TValue(value);
         return true;
     }
-    const QString what = !aCall.Present[aField]
-        ? QStringLiteral(" fehlt.")
-        : QStringLiteral(" ") + Quoted(text) + QStringLiteral(" ist keine ganze Zahl.");
-    aNotes.Add(QStringLiteral("Anruf Nr. ") + Count(aPlace) + QStringLiteral(" der Liste ausgelassen: ") + aLabel
-               + what);
+    if (!aCall.Present[aField])
+        aNotes.Add(QCoreApplication::translate("TCallList", aMissing).arg(Count(aPlace)));
+    else
+        aNotes.Add(
+            QCoreApplication::translate("TCallList", aNotInteger).arg(Count(aPlace), platform::ErrorExcerpt(text)));
     return false;
 }
 
 // One Call element; false when it is left out.
 bool ReadCall(const TCallFields &aElement, qint64 aPlace, TNotes &aNotes, TCall &aCall)
 {
-    if (!ReadInteger(aElement, kId, QStringLiteral("die Id"), aPlace, aNotes, aCall.Id)
-        || !ReadInteger(aElement, kType, QStringLiteral("der Typ"), aPlace, aNotes, aCall.Type))
+    if (!ReadInteger(
+            aElement, kId, QT_TRANSLATE_NOOP("TCallList", "Anruf Nr. %1 der Liste ausgelassen: die Id fehlt."),
+            QT_TRANSLATE_NOOP("TCallList", "Anruf Nr. %1 der Liste ausgelassen: die Id „%2“ ist keine ganze Zahl."),
+            aPlace, aNotes, aCall.Id)
+        || !ReadInteger(
+            aElement, kType, QT_TRANSLATE_NOOP("TCallList", "Anruf Nr. %1 der Liste ausgelassen: der Typ fehlt."),
+            QT_TRANSLATE_NOOP("TCallList", "Anruf Nr. %1 der Liste ausgelassen: der Typ „%2“ ist keine ganze Zahl."),
+            aPlace, aNotes, aCall.Type))
         return false;
     aCall.Kind = router::CallKindOf(aCall.Type);
 
@@ -149,20 +183,28 @@ bool ReadCall(const TCallFields &aElement, qint64 aPlace, TNotes &aNotes, TCall 
     aCall.Port = aElement[kPort];
     aCall.NumberType = aElement[kNumberType];
 
-    const QString call = QStringLiteral("Anruf ") + QString::number(aCall.Id) + QStringLiteral(": ");
+    const QString id = QString::number(aCall.Id);
     const QString &date = aElement[kDate];
     aCall.Date = router::ReadCallDate(date);
-    if (!aCall.Date.isValid())
-        aNotes.Add(call
-                   + (date.isEmpty() ? QStringLiteral("das Datum fehlt")
-                                     : QStringLiteral("das Datum ") + Quoted(date)
-                              + QStringLiteral(" hat nicht die Form TT.MM.JJ hh:mm"))
-                   + QStringLiteral("; der Anruf steht ohne Datum in der Liste."));
+    if (!aCall.Date.isValid()) {
+        if (date.isEmpty())
+            aNotes.Add(QCoreApplication::translate(
+                           "TCallList", "Anruf %1: das Datum fehlt; der Anruf steht ohne Datum in der Liste.")
+                           .arg(id));
+        else
+            aNotes.Add(QCoreApplication::translate(
+                           "TCallList",
+                           "Anruf %1: das Datum „%2“ hat nicht die Form TT.MM.JJ hh:mm; der Anruf steht ohne "
+                           "Datum in der Liste.")
+                           .arg(id, platform::ErrorExcerpt(date)));
+    }
     const QString &duration = aElement[kDuration];
     aCall.DurationSeconds = router::ReadCallDuration(duration);
     if (aCall.DurationSeconds < 0)
-        aNotes.Add(call + QStringLiteral("die Dauer ") + Quoted(duration)
-                   + QStringLiteral(" hat nicht die Form h:mm; der Anruf steht ohne Dauer in der Liste."));
+        aNotes.Add(QCoreApplication::translate(
+                       "TCallList",
+                       "Anruf %1: die Dauer „%2“ hat nicht die Form h:mm; der Anruf steht ohne Dauer in der Liste.")
+                       .arg(id, platform::ErrorExcerpt(duration)));
     return true;
 }
 
@@ -182,8 +224,9 @@ TCallList ReadCallList(const QByteArray &aXml, const QString &aSource, qint64 aM
         const QString name = xml.Name().toString();
         xml.ReadToEnd();
         xml.Fail(line, column,
-                 QStringLiteral("Das Dokument ist keine Anrufliste: sein Wurzelelement heißt ") + Quoted(name)
-                     + QStringLiteral(" statt „root“."));
+                 QCoreApplication::translate(
+                     "TCallList", "Das Dokument ist keine Anrufliste: sein Wurzelelement heißt „%1“ statt „root“.")
+                     .arg(platform::ErrorExcerpt(name)));
     }
     TCallList list;
     TNotes notes(list.Notes);
@@ -211,9 +254,9 @@ TCallList ReadCallList(const QByteArray &aXml, const QString &aSource, qint64 aM
     xml.ReadToEnd();
     notes.Finish();
     if (list.Cut)
-        list.Notes.append(QStringLiteral("Die Anrufliste hält ") + Count(list.CallsInDocument)
-                          + QStringLiteral(" Anrufe; gelesen wurden nur die ersten ")
-                          + Count(qMax<qint64>(aMaxCalls, 0)) + u'.');
+        list.Notes.append(
+            QCoreApplication::translate("TCallList", "Die Anrufliste hält %1 Anrufe; gelesen wurden nur die ersten %2.")
+                .arg(Count(list.CallsInDocument), Count(qMax<qint64>(aMaxCalls, 0))));
     return list;
 }
 
@@ -234,23 +277,12 @@ TCallKind CallKindOf(int aType)
 
 QString CallKindText(TCallKind aKind)
 {
-    switch (aKind) {
-    case TCallKind::Incoming:
-        return QStringLiteral("eingehend");
-    case TCallKind::Missed:
-        return QStringLiteral("verpasst");
-    case TCallKind::Outgoing:
-        return QStringLiteral("ausgehend");
-    case TCallKind::ActiveIncoming:
-        return QStringLiteral("aktiv eingehend");
-    case TCallKind::Rejected:
-        return QStringLiteral("abgewiesen");
-    case TCallKind::ActiveOutgoing:
-        return QStringLiteral("aktiv ausgehend");
-    case TCallKind::Unknown:
-        break;
-    }
-    return QStringLiteral("unbekannt");
+    return QCoreApplication::translate("TCallList", kKindTexts[KindIndex(aKind)]);
+}
+
+QString CallKindFileText(TCallKind aKind)
+{
+    return QString::fromUtf8(kKindTexts[KindIndex(aKind)]);
 }
 
 bool IsIncoming(TCallKind aKind)

@@ -45,7 +45,7 @@ struct TCallList
     QList<TCall> Calls;
     qint64 CallsInDocument = 0; ///< every Call element, read or not
     bool Cut = false;           ///< whether the reader stopped at its bound before the end of the list
-    /// German notes on calls left out or fields not understood, and on a list cut at the
+    /// Translated notes on calls left out or fields not understood, and on a list cut at the
     /// reader's bound; at most kMaxCallListNotes of them, then one that counts the rest.
     QStringList Notes;
 };
@@ -69,9 +69,13 @@ TCallList ReadCallList(const QByteArray &aXml, const QString &aSource, qint64 aM
 
 /// The kind of call for the router's Type number.
 TCallKind CallKindOf(int aType);
-/// The German name of aKind for display: "eingehend", "verpasst", "ausgehend", "aktiv
-/// eingehend", "abgewiesen", "aktiv ausgehend", "unbekannt".
+/// The name of aKind for people, in the interface's language; its German source texts are
+/// "eingehend", "verpasst", "ausgehend", "aktiv eingehend", "abgewiesen", "aktiv ausgehend",
+/// "unbekannt".
 QString CallKindText(TCallKind aKind);
+/// The German name of aKind as files keep it (the call list CSV), whatever the interface's
+/// language.
+QString CallKindFileText(TCallKind aKind);
 /// Whether aKind is a call that came in (its other party is the caller).
 bool IsIncoming(TCallKind aKind);
 

@@ -64,8 +64,7 @@ bool TClient::Connected()
     fConnected = false;
 
     if (fPort < 0 || fPort > 65535)
-        throw TRangeError(QStringLiteral("Port ") + QString::number(fPort)
-                          + QStringLiteral(" liegt nicht im Bereich 0..65535"));
+        throw TRangeError(tr("Port %1 liegt nicht im Bereich 0..65535").arg(QString::number(fPort)));
 
     const auto start = TClock::now();
     fDeadline = start + std::chrono::milliseconds(fLimits.ExchangeTimeoutMs);
@@ -125,7 +124,7 @@ int TClient::ReceiveBuffer()
 {
     fFailure.clear();
     if (!fConnected) {
-        fFailure = QStringLiteral("Keine Verbindung zum Router");
+        fFailure = tr("Keine Verbindung zum Router");
         return -1;
     }
     fBytesRcvd = 0;
@@ -136,15 +135,15 @@ int TClient::ReceiveBuffer()
     for (;;) {
         if (!platform::WaitForSocket(fSocket, POLLIN, RemainingMs(), fLimits.Cancel)) {
             fFailure = fLimits.Cancel && fLimits.Cancel->load()
-                ? QStringLiteral("Die Anfrage wurde abgebrochen")
-                : QStringLiteral("Zeitüberschreitung: der Router hat nicht rechtzeitig geantwortet");
+                ? tr("Die Anfrage wurde abgebrochen")
+                : tr("Zeitüberschreitung: der Router hat nicht rechtzeitig geantwortet");
             break;
         }
         const ssize_t count = ::recv(fSocket, chunk.data(), size_t(chunk.size()), 0);
         if (count < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
                 continue;
-            fFailure = QStringLiteral("Übertragungsfehler: ") + qt_error_string(errno);
+            fFailure = tr("Übertragungsfehler: %1").arg(qt_error_string(errno));
             break;
         }
         if (count == 0)
@@ -159,7 +158,9 @@ int TClient::ReceiveBuffer()
             // a chunk line past the decoder's bound is no malformed end but a stop
             if (framing.LineTooLong())
                 fFailure = platform::AnswerTooLargeText(true, TChunkedDecoder::kMaxLineLength,
-                                                        QStringLiteral("Zeile der Stückelung"));
+                                                        //: the part of an HTTP answer that grew too large: a
+                                                        //: line of its chunked transfer coding
+                                                        tr("Zeile der Stückelung"));
             else
                 fBufferStr.truncate(framing.AnswerLength());
             break;

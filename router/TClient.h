@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
 
@@ -35,6 +36,7 @@ struct TClientLimits
 class TClient
 {
     Q_DISABLE_COPY_MOVE(TClient)
+    Q_DECLARE_TR_FUNCTIONS(TClient)
 
 public:
     TClient();
@@ -82,7 +84,7 @@ public:
     /// its chunked coding longer than TChunkedDecoder::kMaxLineLength (these keep nothing of
     /// what came; Failure tells which).
     int ReceiveBuffer();
-    /// Why the last ReceiveBuffer returned -1, in German ("Antwort des Routers zu groß (mehr
+    /// Why the last ReceiveBuffer returned -1, translated ("Antwort des Routers zu groß (mehr
     /// als 16 MB)", a time-out, …); empty after one that did not fail.
     QString Failure() const { return fFailure; }
 

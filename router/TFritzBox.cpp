@@ -181,9 +181,11 @@ std::unique_ptr<QDomDocument> TFritzBox::GetXml(const QString &aUrl, int *aStatu
         // older routers serve their session page as text/html without a declaration; any
         // other page (an HTML error page, say) stays no session page
         const QString content = platform::TrimBlanks(request.Content());
-        if (content.startsWith(QLatin1String("<SessionInfo")))
-            document = std::make_unique<QDomDocument>(
-                platform::ReadXml(content, QStringLiteral("der Antwort von ") + aUrl.section(u'?', 0, 0)));
+        if (content.startsWith(QLatin1String("<SessionInfo"))) {
+            //: names the document in "XML-Fehler in %1"; %1 is the page's address
+            const QString source = tr("der Antwort von %1").arg(aUrl.section(u'?', 0, 0));
+            document = std::make_unique<QDomDocument>(platform::ReadXml(content, source));
+        }
     }
     return document;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -65,6 +66,7 @@ struct TFritzBoxLimits
 class TFritzBox
 {
     Q_DISABLE_COPY_MOVE(TFritzBox)
+    Q_DECLARE_TR_FUNCTIONS(TFritzBox)
 
 public:
     /// The session id that stands for no session.
@@ -124,7 +126,7 @@ public:
     const TSession &SessionState() const { return fSession; }
     /// Whether the last session page read arrived as an XML document.
     bool SessionPageRead() const { return fSessionPageRead; }
-    /// Why the latest exchange with the router got no answer, in German (no connection, a
+    /// Why the latest exchange with the router got no answer, translated (no connection, a
     /// time-out, "Antwort des Routers zu groß (mehr als 16 MB)", …: THTTPRequest::Failure);
     /// empty when it got one.
     QString LastFailure() const { return fLastFailure; }

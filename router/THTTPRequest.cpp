@@ -159,12 +159,11 @@ bool THTTPRequest::Execute()
             DecodeContent(client);
             fReceived = fContent;
         } else {
-            fFailure = client.Failure().isEmpty()
-                ? QStringLiteral("Der Router hat die Verbindung ohne Antwort geschlossen")
-                : client.Failure();
+            fFailure = client.Failure().isEmpty() ? tr("Der Router hat die Verbindung ohne Antwort geschlossen")
+                                                  : client.Failure();
         }
     } else {
-        fFailure = QStringLiteral("Keine Verbindung zum Router");
+        fFailure = tr("Keine Verbindung zum Router");
     }
     // the request target of a router page carries the session id in its query
     qCDebug(LogRouter).noquote() << fHTTPSend.Method << platform::LogUrl(QUrl(URL())) << "->" << fHTTPRcvd.StatusCode
@@ -298,8 +297,9 @@ std::unique_ptr<QDomDocument> THTTPRequest::XMLDoc()
     fContent = platform::TrimBlanks(fContent);
     // host, port and path name the document; the query may hold a session id and stays out
     const QString target = fHTTPSend.FileURL.left(fHTTPSend.FileURL.indexOf(u'?'));
-    return std::make_unique<QDomDocument>(platform::ReadXml(
-        fContent, QStringLiteral("der Antwort von ") + fHTTPSend.Hostname + u':' + QString::number(fPort) + target));
+    //: names the document in "XML-Fehler in %1"; %1 is host:port/path
+    const QString source = tr("der Antwort von %1").arg(fHTTPSend.Hostname + u':' + QString::number(fPort) + target);
+    return std::make_unique<QDomDocument>(platform::ReadXml(fContent, source));
 }
 
 QString THTTPRequest::ReadString(const QString &aValue) const

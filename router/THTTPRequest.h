@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include "TClient.h"
@@ -54,6 +55,8 @@ struct THTTPHeaderResponse
 /// body as text without markup, with uniform line ends, as XML or as one element's value.
 class THTTPRequest
 {
+    Q_DECLARE_TR_FUNCTIONS(THTTPRequest)
+
 public:
     THTTPRequest();
     Q_DISABLE_COPY_MOVE(THTTPRequest)
@@ -98,7 +101,7 @@ public:
     /// Raises TRangeError for a port outside 0..65535 and TIOError when "temp.xml" cannot be
     /// written.
     bool Execute();
-    /// Why the last Execute got no answer, in German (no connection, a time-out, an answer
+    /// Why the last Execute got no answer, translated (no connection, a time-out, an answer
     /// too large: TClient::Failure); empty when an answer came.
     QString Failure() const { return fFailure; }
 

@@ -1,5 +1,7 @@
 #include "TRingBlockPage.h"
 
+#include <QCoreApplication>
+
 #include "TCodePage.h"
 #include "TPlainText.h"
 #include "TRangeError.h"
@@ -39,9 +41,11 @@ void ReadTag(const QString &aTag, TNightServiceExtension &aResult)
 void CheckField(const char *aName, const QString &aText, int aMax)
 {
     if (!router::IsClockField(aText, aMax))
-        throw TRangeError(QStringLiteral("Sperrzeit: ") + QLatin1String(aName)
-                          + QStringLiteral(" muss eine Zahl von 0 bis ") + QString::number(aMax)
-                          + QStringLiteral(" sein, nicht \"") + aText + u'"');
+        //: %1 is the field's name (StartHour, EndMinute, …), %3 what was given
+        throw TRangeError(QCoreApplication::translate("TRingBlockPage",
+                                                      "Sperrzeit: %1 muss eine Zahl von 0 bis %2 sein, "
+                                                      "nicht \"%3\"")
+                              .arg(QLatin1String(aName), QString::number(aMax), aText));
 }
 
 } // namespace

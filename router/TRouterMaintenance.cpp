@@ -1,5 +1,6 @@
 #include "TRouterMaintenance.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -41,7 +42,7 @@ QString CallListCsv(const QList<TCall> &aCalls)
     for (const TCall &call : aCalls) {
         const QStringList fields = {call.Date.isValid() ? call.Date.toString(QStringLiteral("dd.MM.yyyy hh:mm"))
                                                         : QString(),
-                                    CallKindText(call.Kind),
+                                    CallKindFileText(call.Kind),
                                     CsvField(call.Name),
                                     CsvField(call.Number),
                                     CsvField(call.OwnNumber),
@@ -75,12 +76,15 @@ QByteArray ExportConfigFile(TTr64Client &aClient, const QString &aPassword, qint
                             .value(QStringLiteral("NewX_AVM-DE_ConfigFileUrl"));
     if (url.trimmed().isEmpty())
         throw TTr64Error(TTr64Error::TKind::NotTr64,
-                         QStringLiteral("Der Router nennt keine Adresse seiner Konfigurationsdatei"));
+                         QCoreApplication::translate("TRouterMaintenance",
+                                                     "Der Router nennt keine Adresse seiner Konfigurationsdatei"));
     if (!IsOnRouterHost(url, aClient.Host()))
         throw TTr64Error(TTr64Error::TKind::NotTr64,
-                         QStringLiteral("Der Router nennt für die Konfigurationsdatei eine Adresse auf einem anderen "
-                                        "Rechner; sie wird nicht geladen, damit die Anmeldung nicht dorthin geht: ")
-                             + platform::ErrorExcerpt(WithoutSessionId(url)));
+                         QCoreApplication::translate("TRouterMaintenance",
+                                                     "Der Router nennt für die Konfigurationsdatei eine Adresse auf "
+                                                     "einem anderen Rechner; sie wird nicht geladen, "
+                                                     "damit die Anmeldung nicht dorthin geht: %1")
+                             .arg(platform::ErrorExcerpt(WithoutSessionId(url))));
     try {
         return aClient.Download(url, aMaxBytes);
     } catch (const TTr64Error &error) {
@@ -88,8 +92,10 @@ QByteArray ExportConfigFile(TTr64Client &aClient, const QString &aPassword, qint
             || !error.Message().contains(platform::AnswerTooLargeText(true, aMaxBytes)))
             throw;
         throw TTr64Error(TTr64Error::TKind::Unreachable,
-                         QStringLiteral("Die Konfigurationsdatei des Routers ist größer als ")
-                             + platform::ByteCountText(aMaxBytes) + QStringLiteral(" und wird nicht gespeichert"));
+                         QCoreApplication::translate("TRouterMaintenance",
+                                                     "Die Konfigurationsdatei des Routers ist größer als %1 und wird "
+                                                     "nicht gespeichert")
+                             .arg(platform::ByteCountText(aMaxBytes)));
     }
 }
 

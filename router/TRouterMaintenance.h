@@ -23,7 +23,7 @@ inline constexpr qint64 kMaxConfigFileBytes = qint64(16) * 1024 * 1024;
 
 /// aCalls as CSV text for spreadsheets: the line "Datum;Art;Name;Nummer;Eigene
 /// Nummer;Dauer", then one line per call in the given order with its date ("dd.MM.yyyy
-/// hh:mm", empty when the router's date was not understood), kind (CallKindText), name,
+/// hh:mm", empty when the router's date was not understood), kind (CallKindFileText), name,
 /// other party's number (empty when withheld), own number and duration ("h:mm", empty when
 /// not understood). Fields are separated by ";", lines end in CR LF (RFC 4180), the text
 /// has no byte order mark. A field that holds ";", '"', CR or LF is put in double quotes,
@@ -40,7 +40,7 @@ bool IsOnRouterHost(const QString &aUrl, const QString &aHost);
 /// export password aPassword (the file is encrypted with it), then the file at the URL the
 /// router names, with the same login. A URL on any host but the client's raises NotTr64
 /// before anything is asked there; a file larger than aMaxBytes raises Unreachable with a
-/// German message saying so. Returns the file's bytes.
+/// translated message saying so. Returns the file's bytes.
 QByteArray ExportConfigFile(TTr64Client &aClient, const QString &aPassword, qint64 aMaxBytes = kMaxConfigFileBytes);
 
 /// The router's event log (GetDeviceLog of DeviceInfo) as the router wrote it, lines

@@ -1,5 +1,6 @@
 #include "TRouterPhoneBook.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include "TError.h"
@@ -136,8 +137,10 @@ QList<TRouterPhoneBook> ReadRouterPhoneBooks(const QByteArray &aXml, const QStri
         const QString name = xml.Name().toString();
         xml.ReadToEnd();
         xml.Fail(line, column,
-                 QStringLiteral("Das Dokument ist kein Telefonbuch: sein Wurzelelement heißt „")
-                     + platform::ErrorExcerpt(name) + QStringLiteral("“ statt „phonebooks“."));
+                 QCoreApplication::translate("TRouterPhoneBook",
+                                             "Das Dokument ist kein Telefonbuch: sein Wurzelelement heißt „%1“ "
+                                             "statt „phonebooks“.")
+                     .arg(platform::ErrorExcerpt(name)));
     }
     xml.ReadToEnd();
     return books;
@@ -152,9 +155,9 @@ QString PhoneBookCutText(const TRouterPhoneBook &aBook)
 {
     if (!aBook.Cut())
         return QString();
-    return QStringLiteral("Das Telefonbuch „") + platform::ErrorExcerpt(aBook.Name) + QStringLiteral("“ hält ")
-        + Count(aBook.ContactsInDocument) + QStringLiteral(" Kontakte; gelesen wurden nur die ersten ")
-        + Count(aBook.Contacts.size()) + u'.';
+    return QCoreApplication::translate("TRouterPhoneBook",
+                                       "Das Telefonbuch „%1“ hält %2 Kontakte; gelesen wurden nur die ersten %3.")
+        .arg(platform::ErrorExcerpt(aBook.Name), Count(aBook.ContactsInDocument), Count(aBook.Contacts.size()));
 }
 
 } // namespace router

@@ -52,7 +52,7 @@ QList<TRouterPhoneBook> ReadRouterPhoneBooks(const QByteArray &aXml, const QStri
 /// ReadRouterPhoneBooks with the router library's bound, kMaxPhoneBookEntries contacts per book.
 QList<TRouterPhoneBook> ReadRouterPhoneBooks(const QByteArray &aXml, const QString &aSource);
 
-/// The German note for a book that Cut: "Das Telefonbuch „<name>“ hält <n> Kontakte; gelesen
+/// The translated note for a book that Cut: "Das Telefonbuch „<name>“ hält <n> Kontakte; gelesen
 /// wurden nur die ersten <m>." Empty when the book is whole.
 QString PhoneBookCutText(const TRouterPhoneBook &aBook);
 

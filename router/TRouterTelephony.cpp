@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLocale>
 #include <QStringTokenizer>
@@ -25,8 +26,8 @@ QString OnTel()
 // "60 s", or "250 ms" for a time that is no whole number of seconds
 QString TimeText(int aMs)
 {
-    return aMs % 1000 == 0 ? QString::number(aMs / 1000) + QStringLiteral(" s")
-                           : QString::number(aMs) + QStringLiteral(" ms");
+    return aMs % 1000 == 0 ? QCoreApplication::translate("TRouterTelephony", "%1 s").arg(QString::number(aMs / 1000))
+                           : QCoreApplication::translate("TRouterTelephony", "%1 ms").arg(QString::number(aMs));
 }
 
 // Holds aClient's exchanges to aDeadline while it lives, so that a request under way when the
@@ -65,16 +66,18 @@ QList<TPhoneBookEntry> ForEachBook(TTr64Client &aClient, QStringList &aNotes, co
         bool numeric = false;
         const int id = item.trimmed().toInt(&numeric);
         if (!numeric || id < 0) {
-            aNotes.append(QStringLiteral("der Router nennt eine ungültige Telefonbuchnummer: ")
-                          + platform::ErrorExcerpt(item.toString()));
+            aNotes.append(
+                QCoreApplication::translate("TRouterTelephony", "der Router nennt eine ungültige Telefonbuchnummer: %1")
+                    .arg(platform::ErrorExcerpt(item.toString())));
             continue;
         }
         ids.append(id);
     }
     if (named > aLimits.MaxPhoneBooks)
-        aNotes.append(QStringLiteral("der Router nennt ") + QLocale(QLocale::German).toString(qint64(named))
-                      + QStringLiteral(" Telefonbücher; nur die ersten ") + QString::number(aLimits.MaxPhoneBooks)
-                      + QStringLiteral(" werden gelesen"));
+        aNotes.append(
+            QCoreApplication::translate("TRouterTelephony",
+                                        "der Router nennt %1 Telefonbücher; nur die ersten %2 werden gelesen")
+                .arg(QLocale(QLocale::German).toString(qint64(named)), QString::number(aLimits.MaxPhoneBooks)));
     QList<TPhoneBookEntry> books;
     qsizetype done = 0;
     const TDeadlineScope bounded(aClient, deadline);
@@ -101,9 +104,10 @@ QList<TPhoneBookEntry> ForEachBook(TTr64Client &aClient, QStringList &aNotes, co
         ++done;
     }
     if (done < ids.size())
-        aNotes.append(QStringLiteral("nach ") + TimeText(aLimits.TotalTimeMs) + QStringLiteral(" abgebrochen: ")
-                      + QString::number(ids.size() - done) + QStringLiteral(" von ") + QString::number(ids.size())
-                      + QStringLiteral(" Telefonbüchern nicht gelesen"));
+        aNotes.append(
+            QCoreApplication::translate("TRouterTelephony",
+                                        "nach %1 abgebrochen: %2 von %3 Telefonbüchern nicht gelesen")
+                .arg(TimeText(aLimits.TotalTimeMs), QString::number(ids.size() - done), QString::number(ids.size())));
     return books;
 }
 
@@ -120,10 +124,10 @@ QList<TRouterPhoneBook> FetchPhoneBooks(TTr64Client &aClient, QStringList &aNote
     // each book is read right after it is named, so that the books read when the time is
     // over are whole
     ForEachBook(aClient, aNotes, aLimits, [&aClient, &aNotes, &books](const TPhoneBookEntry &aEntry) {
-        const QList<TRouterPhoneBook> read =
-            ReadRouterPhoneBooks(aClient.Download(aEntry.Url),
-                                 QStringLiteral("dem Telefonbuch „") + platform::ErrorExcerpt(aEntry.Name)
-                                     + QStringLiteral("“ des Routers"));
+        //: names the document in "XML-Fehler in %1"; %1 is the phone book's name
+        const QString source = QCoreApplication::translate("TRouterTelephony", "dem Telefonbuch „%1“ des Routers")
+                                   .arg(platform::ErrorExcerpt(aEntry.Name));
+        const QList<TRouterPhoneBook> read = ReadRouterPhoneBooks(aClient.Download(aEntry.Url), source);
         for (TRouterPhoneBook book : read) {
             if (book.Name.isEmpty()) {
                 book.Name = aEntry.Name;
@@ -149,12 +153,16 @@ TCallListFile FetchCallListFile(TTr64Client &aClient, int aDays, const TListLimi
     const QDeadlineTimer deadline(aLimits.TotalTimeMs);
     QString url = aClient.Call(OnTel(), QStringLiteral("GetCallList")).value(QStringLiteral("NewCallListURL"));
     if (url.trimmed().isEmpty())
-        throw TTr64Error(TTr64Error::TKind::NotTr64,
-                         QStringLiteral("Der Router nennt keine Adresse seiner Anrufliste"));
+        throw TTr64Error(
+            TTr64Error::TKind::NotTr64,
+            QCoreApplication::translate("TRouterTelephony", "Der Router nennt keine Adresse seiner Anrufliste"));
     const auto timeOver = [&aLimits] {
-        return TTr64Error(TTr64Error::TKind::Unreachable,
-                          QStringLiteral("Das Lesen der Anrufliste wurde nach ") + TimeText(aLimits.TotalTimeMs)
-                              + QStringLiteral(" abgebrochen; der Router hat sie nicht rechtzeitig geliefert"));
+        return TTr64Error(
+            TTr64Error::TKind::Unreachable,
+            QCoreApplication::translate("TRouterTelephony",
+                                        "Das Lesen der Anrufliste wurde nach %1 abgebrochen; der Router hat sie nicht "
+                                        "rechtzeitig geliefert")
+                .arg(TimeText(aLimits.TotalTimeMs)));
     };
     if (deadline.hasExpired())
         throw timeOver();
@@ -178,7 +186,8 @@ TCallListFile FetchCallListFile(TTr64Client &aClient, int aDays, const TListLimi
             throw timeOver();
         }
     }
-    TCallList read = ReadCallList(list, QStringLiteral("der Anrufliste des Routers"));
+    //: names the document in "XML-Fehler in %1"
+    TCallList read = ReadCallList(list, QCoreApplication::translate("TRouterTelephony", "der Anrufliste des Routers"));
     return {list, std::move(read)};
 }
 
@@ -235,13 +244,16 @@ QString Tr64FailureText(const TTr64Error &aError)
 {
     if (aError.Kind() == TTr64Error::TKind::SoapFault) {
         if (aError.FaultCode() == kDiallingHelpOff)
-            return QStringLiteral(
+            //: the path names the menus of the router's own web interface
+            return QCoreApplication::translate(
+                       "TRouterTelephony",
                        "die Wählhilfe des Routers ist ausgeschaltet; schalten Sie sie in seiner Oberfläche unter "
-                       "Telefonie > Anrufe > Wählhilfe ein (")
-                + aError.Message() + u')';
+                       "Telefonie > Anrufe > Wählhilfe ein (%1)")
+                .arg(aError.Message());
         if (aError.FaultCode() == kActionNotAuthorized)
-            return QStringLiteral("dem Benutzer fehlt im Router das Recht für diese Aktion (") + aError.Message()
-                + u')';
+            return QCoreApplication::translate("TRouterTelephony",
+                                               "dem Benutzer fehlt im Router das Recht für diese Aktion (%1)")
+                .arg(aError.Message());
     }
     return aError.Message();
 }

@@ -35,7 +35,7 @@ struct TPhoneBookEntry
 
 /// The router's phone books by id and name (GetPhonebookList, then GetPhonebook for each):
 /// the first aLimits.MaxPhoneBooks ids named, asked for until aLimits.TotalTimeMs is over.
-/// German notes in aNotes: an id that is no number (passed over), more books named than are
+/// Translated notes in aNotes: an id that is no number (passed over), more books named than are
 /// read, books left out when the time was over.
 QList<TPhoneBookEntry> ListPhoneBooks(TTr64Client &aClient, QStringList &aNotes,
                                       const TListLimits &aLimits = TListLimits());
@@ -69,7 +69,7 @@ void HangUp(TTr64Client &aClient);
 /// keeping the router's books between runs.
 QByteArray PhoneBooksXml(const QList<TRouterPhoneBook> &aBooks);
 
-/// The German text for a failed TR-064 action: for the dialling help switched off and for a
+/// The translated text for a failed TR-064 action: for the dialling help switched off and for a
 /// missing right it says what to do, the router's own words in brackets; otherwise the
 /// error's message.
 QString Tr64FailureText(const TTr64Error &aError);

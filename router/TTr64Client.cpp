@@ -68,9 +68,9 @@ THttpOptions LimitOptions(const TClientLimits &aLimits)
 [[noreturn]] void RaiseTransfer(const QString &aPeer, const THttpResult &aResult)
 {
     Raise(TTr64Error::TKind::Unreachable,
-          aResult.fTooLarge
-              ? aResult.fError
-              : QStringLiteral("Router nicht erreichbar (") + aPeer + QStringLiteral("): ") + aResult.fError);
+          aResult.fTooLarge ? aResult.fError
+                            : QCoreApplication::translate("TTr64Client", "Router nicht erreichbar (%1): %2")
+                                  .arg(aPeer, aResult.fError));
 }
 
 QDomDocument ReadAnswer(const QByteArray &aBody, const QString &aSource)
@@ -78,7 +78,8 @@ QDomDocument ReadAnswer(const QByteArray &aBody, const QString &aSource)
     try {
         return platform::ReadXml(aBody, aSource);
     } catch (const TXmlError &error) {
-        Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Keine TR-064-Antwort: ") + error.Message());
+        Raise(TTr64Error::TKind::NotTr64,
+              QCoreApplication::translate("TTr64Client", "Keine TR-064-Antwort: %1").arg(error.Message()));
     }
 }
 
@@ -98,7 +99,8 @@ QByteArray Tr64Envelope(const QString &aServiceType, const QString &aAction, con
 {
     if (!IsXmlName(aAction))
         Raise(TTr64Error::TKind::NotTr64,
-              QStringLiteral("Ungültiger Name einer TR-064-Aktion: ") + platform::ErrorExcerpt(aAction));
+              QCoreApplication::translate("TTr64Client", "Ungültiger Name einer TR-064-Aktion: %1")
+                  .arg(platform::ErrorExcerpt(aAction)));
     QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
                       "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
                       "s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">\r\n<s:Body>\r\n";
@@ -106,7 +108,8 @@ QByteArray Tr64Envelope(const QString &aServiceType, const QString &aAction, con
     for (const auto &[name, value] : aArguments) {
         if (!IsXmlName(name))
             Raise(TTr64Error::TKind::NotTr64,
-                  QStringLiteral("Ungültiger Name eines TR-064-Arguments: ") + platform::ErrorExcerpt(name));
+                  QCoreApplication::translate("TTr64Client", "Ungültiger Name eines TR-064-Arguments: %1")
+                      .arg(platform::ErrorExcerpt(name)));
         body += '<' + name.toUtf8() + '>' + Escaped(value) + "</" + name.toUtf8() + ">\r\n";
     }
     body += "</u:" + aAction.toUtf8() + ">\r\n</s:Body>\r\n</s:Envelope>\r\n";
@@ -203,8 +206,7 @@ int TTr64Client::LearnSecurityPort()
     const int port = text.toInt(&numeric);
     if (!numeric || port <= 0 || port > 65535)
         Raise(TTr64Error::TKind::NotTr64,
-              QStringLiteral("Der Router nennt keinen gültigen Port für TR-064 über TLS: ")
-                  + platform::ErrorExcerpt(text));
+              tr("Der Router nennt keinen gültigen Port für TR-064 über TLS: %1").arg(platform::ErrorExcerpt(text)));
     return port;
 }
 
@@ -213,22 +215,19 @@ QString TTr64Client::FetchCertificate()
     QString error;
     const QByteArray der = platform::PeerCertificate(fHost, fSecurityPort, BoundedOptions(), error);
     if (der.isEmpty())
-        Raise(TTr64Error::TKind::Unreachable,
-              QStringLiteral("Router nicht erreichbar (") + Peer() + QStringLiteral(", TLS): ") + error);
+        Raise(TTr64Error::TKind::Unreachable, tr("Router nicht erreichbar (%1, TLS): %2").arg(Peer(), error));
     fPin = router::PublicKeyPin(der);
     if (fPin.isEmpty())
-        Raise(TTr64Error::TKind::NotTr64,
-              QStringLiteral("Das Zertifikat des Routers ") + Peer() + QStringLiteral(" ist nicht lesbar"));
+        Raise(TTr64Error::TKind::NotTr64, tr("Das Zertifikat des Routers %1 ist nicht lesbar").arg(Peer()));
     return router::CertificateFingerprint(der);
 }
 
 void TTr64Client::RaiseChanged(const QString &aFingerprint) const
 {
     Raise(TTr64Error::TKind::CertificateChanged,
-          QStringLiteral("Das Zertifikat des Routers ") + Peer() + QStringLiteral(" hat sich geändert (SHA-256 ")
-              + aFingerprint
-              + QStringLiteral("). Wenn der Router neu eingerichtet wurde, mit „tonwacht-box trust“ das neue "
-                               "Zertifikat annehmen."));
+          tr("Das Zertifikat des Routers %1 hat sich geändert (SHA-256 %2). Wenn der Router neu eingerichtet "
+             "wurde, mit „tonwacht-box trust“ das neue Zertifikat annehmen.")
+              .arg(Peer(), aFingerprint));
 }
 
 void TTr64Client::RaiseRefusedPin() const
@@ -236,7 +235,8 @@ void TTr64Client::RaiseRefusedPin() const
     // the key changed after the check; the message names the certificate shown now
     QString error;
     const QByteArray der = platform::PeerCertificate(fHost, fSecurityPort, BoundedOptions(), error);
-    RaiseChanged(der.isEmpty() ? QStringLiteral("unbekannt") : router::CertificateFingerprint(der));
+    RaiseChanged(der.isEmpty() ? tr("unbekannt", "a certificate's fingerprint that could not be read")
+                               : router::CertificateFingerprint(der));
 }
 
 void TTr64Client::ChooseTransport()
@@ -250,12 +250,10 @@ void TTr64Client::ChooseTransport()
         const QStringList trusted = fTrust.EntriesOfHost(HostInUrl());
         if (!trusted.isEmpty())
             Raise(TTr64Error::TKind::CertificateChanged,
-                  QStringLiteral("Der Router ") + fHost
-                      + QStringLiteral(" nennt keinen Port für TR-064 über TLS mehr, obwohl seinem Zertifikat für ")
-                      + trusted.first()
-                      + QStringLiteral(" vertraut wird; Anmeldung und Aktionen gehen nicht unverschlüsselt hinaus. "
-                                       "Wenn der Router neu eingerichtet wurde, die Zeile für ")
-                      + trusted.first() + QStringLiteral(" aus ") + fTrust.Path() + QStringLiteral(" löschen."));
+                  tr("Der Router %1 nennt keinen Port für TR-064 über TLS mehr, obwohl seinem Zertifikat für %2 "
+                     "vertraut wird; Anmeldung und Aktionen gehen nicht unverschlüsselt hinaus. Wenn der Router "
+                     "neu eingerichtet wurde, die Zeile für %2 aus %3 löschen.")
+                      .arg(fHost, trusted.first(), fTrust.Path()));
     } else {
         // the pin belongs to the router, whichever port it names: a certificate other than
         // the trusted one is refused there too. The trust file is read before the handshake,
@@ -277,8 +275,8 @@ QString TTr64Client::TrustCurrentCertificate()
     fSecurityPort = LearnSecurityPort();
     if (!UsesTls())
         Raise(TTr64Error::TKind::MissingService,
-              QStringLiteral("Der Router nennt keinen Port für TR-064 über TLS (GetSecurityPort); seine Aktionen "
-                             "gehen unverschlüsselt über HTTP"));
+              tr("Der Router nennt keinen Port für TR-064 über TLS (GetSecurityPort); seine Aktionen gehen "
+                 "unverschlüsselt über HTTP"));
     QString fingerprint = FetchCertificate();
     fTrust.Store(HostInUrl(), fingerprint, fSecurityPort);
     fTransportChosen = true;
@@ -295,9 +293,8 @@ void TTr64Client::ReadDescription()
         RaiseTransfer(fHost + u':' + QString::number(fPort), result);
     if (result.fStatus != 200)
         Raise(TTr64Error::TKind::NotTr64,
-              QStringLiteral("Der Router bietet keine TR-064-Beschreibung an (")
-                  + QLatin1String(router::kTr64DescriptionPath) + QStringLiteral(": HTTP ")
-                  + QString::number(result.fStatus) + u')');
+              tr("Der Router bietet keine TR-064-Beschreibung an (%1: HTTP %2)")
+                  .arg(QLatin1String(router::kTr64DescriptionPath), QString::number(result.fStatus)));
     fDescription = ReadAnswer(result.fBody, QLatin1String(router::kTr64DescriptionPath));
     fDescriptionRead = true;
 }
@@ -343,8 +340,7 @@ THttpResult TTr64Client::Exchange(const QByteArray &aMethod, const QString &aTar
         asked = true;
         if (!fAuth.TakeChallenge(result.HeaderValues("WWW-Authenticate")))
             Raise(TTr64Error::TKind::LoginRefused,
-                  QStringLiteral(
-                      "Der Router verlangt eine Anmeldung, aber keine Digest-Anmeldung, die dieses Programm kennt"));
+                  tr("Der Router verlangt eine Anmeldung, aber keine Digest-Anmeldung, die dieses Programm kennt"));
         if (withLogin) {
             // a stale nonce is no refusal: the password was right, the nonce had run out
             if (!fAuth.Stale() || staleRetried)
@@ -353,7 +349,7 @@ THttpResult TTr64Client::Exchange(const QByteArray &aMethod, const QString &aTar
         }
     }
     Raise(TTr64Error::TKind::LoginRefused,
-          QStringLiteral("Anmeldung am Router abgelehnt: falscher Benutzername oder falsches Passwort"));
+          tr("Anmeldung am Router abgelehnt: falscher Benutzername oder falsches Passwort"));
 }
 
 QMap<QString, QString> TTr64Client::Call(const QString &aServiceType, const QString &aAction,
@@ -362,8 +358,7 @@ QMap<QString, QString> TTr64Client::Call(const QString &aServiceType, const QStr
     ChooseTransport();
     const QString controlPath = router::FindControlPath(fDescription, aServiceType);
     if (controlPath.isEmpty())
-        Raise(TTr64Error::TKind::MissingService,
-              QStringLiteral("Der Router bietet den Dienst ") + aServiceType + QStringLiteral(" nicht an"));
+        Raise(TTr64Error::TKind::MissingService, tr("Der Router bietet den Dienst %1 nicht an").arg(aServiceType));
     const QByteArray body = router::Tr64Envelope(aServiceType, aAction, aArguments);
     long status = 0;
     const QByteArray answer = Post(controlPath, aServiceType.toUtf8() + '#' + aAction.toUtf8(), body, status);
@@ -378,22 +373,20 @@ QMap<QString, QString> TTr64Client::ReadCallAnswer(const QString &aAction, long 
         const QDomDocument document = ReadAnswer(aAnswer, aAction);
         const QDomElement upnpError = FindElement(document.documentElement(), QStringLiteral("UPnPError"));
         if (upnpError.isNull())
-            Raise(TTr64Error::TKind::NotTr64,
-                  QStringLiteral("Der Router meldet einen Fehler ohne UPnP-Fehlercode (HTTP 500)"));
+            Raise(TTr64Error::TKind::NotTr64, tr("Der Router meldet einen Fehler ohne UPnP-Fehlercode (HTTP 500)"));
         const QString codeText = FindElement(upnpError, QStringLiteral("errorCode")).text().trimmed();
         const QString description = FindElement(upnpError, QStringLiteral("errorDescription")).text().trimmed();
         bool numeric = false;
         const int code = codeText.toInt(&numeric);
-        QString message = QStringLiteral("Der Router lehnt ") + aAction + QStringLiteral(" ab: Fehler ")
-            + (numeric ? QString::number(code) : platform::ErrorExcerpt(codeText));
-        if (!description.isEmpty())
-            message += QStringLiteral(" (") + platform::ErrorExcerpt(description) + u')';
+        const QString codeShown = numeric ? QString::number(code) : platform::ErrorExcerpt(codeText);
+        const QString message = description.isEmpty()
+            ? tr("Der Router lehnt %1 ab: Fehler %2").arg(aAction, codeShown)
+            : tr("Der Router lehnt %1 ab: Fehler %2 (%3)").arg(aAction, codeShown, platform::ErrorExcerpt(description));
         throw TTr64Error(TTr64Error::TKind::SoapFault, message, numeric ? code : 0, description);
     }
     if (aStatus != 200)
         Raise(TTr64Error::TKind::NotTr64,
-              QStringLiteral("Keine TR-064-Antwort auf ") + aAction + QStringLiteral(": HTTP ")
-                  + QString::number(aStatus));
+              tr("Keine TR-064-Antwort auf %1: HTTP %2").arg(aAction, QString::number(aStatus)));
     const QDomDocument document = ReadAnswer(aAnswer, aAction);
     const QDomElement envelope = document.documentElement();
     const QDomElement soapBody = LocalName(envelope.tagName()) == QLatin1String("Envelope")
@@ -402,9 +395,7 @@ QMap<QString, QString> TTr64Client::ReadCallAnswer(const QString &aAction, long 
     const QDomElement response =
         soapBody.isNull() ? QDomElement() : FindElement(soapBody, aAction + QStringLiteral("Response"));
     if (response.isNull())
-        Raise(TTr64Error::TKind::NotTr64,
-              QStringLiteral("Keine TR-064-Antwort auf ") + aAction + QStringLiteral(": das Element ") + aAction
-                  + QStringLiteral("Response fehlt"));
+        Raise(TTr64Error::TKind::NotTr64, tr("Keine TR-064-Antwort auf %1: das Element %1Response fehlt").arg(aAction));
     QMap<QString, QString> values;
     for (QDomElement argument = response.firstChildElement(); !argument.isNull();
          argument = argument.nextSiblingElement())
@@ -419,7 +410,7 @@ QByteArray TTr64Client::Download(const QString &aUrl, qint64 aMaxBytes)
         const QUrl url(target, QUrl::StrictMode);
         const QString scheme = url.scheme().toLower();
         if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-            Raise(TTr64Error::TKind::NotTr64, QStringLiteral("Der Router nennt keine gültige Adresse für die Datei"));
+            Raise(TTr64Error::TKind::NotTr64, tr("Der Router nennt keine gültige Adresse für die Datei"));
         target = url.path(QUrl::FullyEncoded);
         if (target.isEmpty())
             target = QStringLiteral("/");
@@ -431,11 +422,9 @@ QByteArray TTr64Client::Download(const QString &aUrl, qint64 aMaxBytes)
     const THttpResult result = Exchange("GET", target, {}, QByteArray(), false, aMaxBytes);
     if (!result.fTransferOk)
         Raise(TTr64Error::TKind::Unreachable,
-              QStringLiteral("Die Datei des Routers kann nicht geladen werden: ")
-                  + router::WithoutSessionId(result.fError));
+              tr("Die Datei des Routers kann nicht geladen werden: %1").arg(router::WithoutSessionId(result.fError)));
     if (result.fStatus != 200)
         Raise(TTr64Error::TKind::NotTr64,
-              QStringLiteral("Die Datei des Routers kann nicht geladen werden: HTTP ")
-                  + QString::number(result.fStatus));
+              tr("Die Datei des Routers kann nicht geladen werden: HTTP %1").arg(QString::number(result.fStatus)));
     return result.fBody;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDomDocument>
 #include <QList>
@@ -27,7 +28,8 @@ inline constexpr char kTr64DescriptionPath[] = "/tr64desc.xml";
 /// The service that names the security port (GetSecurityPort, out argument NewSecurityPort).
 inline constexpr char kTr64DeviceInfo[] = "urn:dslforum-org:service:DeviceInfo:1";
 /// Said once when actions go over plain HTTP because the router offers no TLS.
-inline constexpr char kTr64PlainNotice[] = "ohne Verschlüsselung: der Router bietet kein TLS an";
+inline constexpr char kTr64PlainNotice[] =
+    QT_TRANSLATE_NOOP("TTr64Client", "ohne Verschlüsselung: der Router bietet kein TLS an");
 
 } // namespace router
 
@@ -95,6 +97,7 @@ using TTr64Arguments = QList<std::pair<QString, QString>>;
 class TTr64Client
 {
     Q_DISABLE_COPY_MOVE(TTr64Client)
+    Q_DECLARE_TR_FUNCTIONS(TTr64Client)
 
 public:
     /// A client for the router at aHost:aPort (the SOAP port) logging in as aUser with

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
 
@@ -147,8 +148,9 @@ TTr64Info ReadTr64Info(TTr64Client &aClient)
     TTr64Asker ask(aClient);
     // the TR-064 description names the same device as the UPnP one, in the same form
     if (const std::optional<QByteArray> bytes = ask.Download(QString::fromLatin1(kTr64DescriptionPath))) {
-        const QDomDocument description =
-            platform::ReadXml(*bytes, QStringLiteral("der Gerätebeschreibung des Routers"));
+        //: names the document in "XML-Fehler in %1"
+        const QString source = QCoreApplication::translate("TTr64Status", "der Gerätebeschreibung des Routers");
+        const QDomDocument description = platform::ReadXml(*bytes, source);
         const QDomElement root = description.documentElement();
         const QDomElement device = root.firstChildElement(QStringLiteral("device"));
         if (!device.isNull()) {

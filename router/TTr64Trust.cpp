@@ -62,12 +62,10 @@ QString HostOfEntry(const QString &aEntry)
     return router::TrustKey(aEntry);
 }
 
-[[noreturn]] void RaiseBroken(const QString &aPath, const QString &aWhat)
+// aMessage names the file and what is wrong with it, and says how to mend it
+[[noreturn]] void RaiseBroken(const QString &aMessage)
 {
-    throw TTr64Error(TTr64Error::TKind::TrustFileBroken,
-                     QStringLiteral("Die Datei ") + aPath + QStringLiteral(" mit den Zertifikaten der Router ") + aWhat
-                         + QStringLiteral(". Korrigieren oder löschen Sie sie; danach nimmt „tonwacht-box trust“ das "
-                                          "Zertifikat des Routers neu an."));
+    throw TTr64Error(TTr64Error::TKind::TrustFileBroken, aMessage);
 }
 
 } // namespace
@@ -120,16 +118,20 @@ QStringList TTr64Trust::ReadLines() const
     if (read.Problem == platform::TFileProblem::Missing)
         return QStringList();
     if (read.Problem == platform::TFileProblem::TooLarge)
-        RaiseBroken(fPath,
-                    QStringLiteral("ist zu groß (mehr als ") + QString::number(router::kMaxTrustFileBytes)
-                        + QStringLiteral(" Bytes)"));
+        RaiseBroken(tr("Die Datei %1 mit den Zertifikaten der Router ist zu groß (mehr als %2 Bytes). Korrigieren "
+                       "oder löschen Sie sie; danach nimmt „tonwacht-box trust“ das Zertifikat des Routers neu an.")
+                        .arg(fPath, QString::number(router::kMaxTrustFileBytes)));
     if (!read.Ok())
-        RaiseBroken(fPath, QStringLiteral("kann nicht gelesen werden: ") + read.Reason);
+        RaiseBroken(tr("Die Datei %1 mit den Zertifikaten der Router kann nicht gelesen werden: %2. Korrigieren "
+                       "oder löschen Sie sie; danach nimmt „tonwacht-box trust“ das Zertifikat des Routers neu an.")
+                        .arg(fPath, read.Reason));
     const QByteArray &bytes = read.Bytes;
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError() || text.contains(QChar(0)))
-        RaiseBroken(fPath, QStringLiteral("ist beschädigt (kein Text)"));
+        RaiseBroken(tr("Die Datei %1 mit den Zertifikaten der Router ist beschädigt (kein Text). Korrigieren oder "
+                       "löschen Sie sie; danach nimmt „tonwacht-box trust“ das Zertifikat des Routers neu an.")
+                        .arg(fPath));
     QStringList lines = text.split(u'\n');
     for (QString &line : lines) {
         if (line.endsWith(u'\r'))
@@ -139,7 +141,10 @@ QStringList TTr64Trust::ReadLines() const
         QString peer;
         QString fingerprint;
         if (!IsComment(lines.at(i)) && !SplitLine(lines.at(i), peer, fingerprint))
-            RaiseBroken(fPath, QStringLiteral("ist beschädigt (Zeile ") + QString::number(i + 1) + u')');
+            RaiseBroken(tr("Die Datei %1 mit den Zertifikaten der Router ist beschädigt (Zeile %2). Korrigieren "
+                           "oder löschen Sie sie; danach nimmt „tonwacht-box trust“ das Zertifikat des Routers neu "
+                           "an.")
+                            .arg(fPath, QString::number(i + 1)));
     }
     return lines;
 }

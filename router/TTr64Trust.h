@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,8 @@ QString TrustKey(const QString &aHost);
 /// overwritten.
 class TTr64Trust
 {
+    Q_DECLARE_TR_FUNCTIONS(TTr64Trust)
+
 public:
     /// The trust kept in the file aPath (which need not exist yet).
     explicit TTr64Trust(const QString &aPath);
