@@ -73,7 +73,8 @@ TCallKind CallKindOf(int aType);
 /// "eingehend", "verpasst", "ausgehend", "aktiv eingehend", "abgewiesen", "aktiv ausgehend",
 /// "unbekannt".
 QString CallKindText(TCallKind aKind);
-/// The German name of aKind as files keep it (the call list CSV), whatever the interface's
+/// The German name of aKind as files and the output programs read keep it (the call list
+/// CSV, the kind of `--json` and of the console window's call list), whatever the interface's
 /// language.
 QString CallKindFileText(TCallKind aKind);
 /// Whether aKind is a call that came in (its other party is the caller).

@@ -22,23 +22,15 @@ QString CallListDuration(const TCall &aCall)
 
 QString CallListKind(const TCall &aCall)
 {
+    // the router's words "aktiv eingehend" and "aktiv ausgehend" say little to a user
     switch (aCall.Kind) {
     case TCallKind::ActiveIncoming:
         return QCoreApplication::translate("TCallListTexts", "eingehend, Gespräch läuft noch");
     case TCallKind::ActiveOutgoing:
         return QCoreApplication::translate("TCallListTexts", "ausgehend, Gespräch läuft noch");
-    case TCallKind::Incoming:
-        return QCoreApplication::translate("TCallListTexts", "eingehend");
-    case TCallKind::Missed:
-        return QCoreApplication::translate("TCallListTexts", "verpasst");
-    case TCallKind::Outgoing:
-        return QCoreApplication::translate("TCallListTexts", "ausgehend");
-    case TCallKind::Rejected:
-        return QCoreApplication::translate("TCallListTexts", "abgewiesen");
-    case TCallKind::Unknown:
-        break;
+    default:
+        return router::CallKindText(aCall.Kind);
     }
-    return QCoreApplication::translate("TCallListTexts", "unbekannt");
 }
 
 QString CallListHeader(qsizetype aShown, qsizetype aListed, bool aFiltered)

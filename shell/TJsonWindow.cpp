@@ -203,7 +203,7 @@ void TJsonWindow::ShowCallList(const TCallListView &aList)
     for (const TCall &call : aList.Calls) {
         calls.append(QStringLiteral("{\"id\":%1,\"date\":%2,\"kind\":%3,\"name\":%4,\"number\":%5,\"duration\":%6}")
                          .arg(QString::number(call.Id), Quote(shell::CallListDate(call)),
-                              Quote(router::CallKindText(call.Kind)), Shown(call.Name), Shown(call.Number),
+                              Quote(router::CallKindFileText(call.Kind)), Shown(call.Name), Shown(call.Number),
                               QString::number(call.DurationSeconds)));
     }
     WriteLine(QStringLiteral("{\"op\":\"calllist\",\"calls\":[%1],\"problem\":%2}")

@@ -304,7 +304,7 @@ void TTelephony::NotePlain(const QString &aHost, bool aPlain)
     if (!aPlain || fPlainNoted.contains(aHost))
         return;
     fPlainNoted.insert(aHost);
-    fLog(QString::fromUtf8(router::kTr64PlainNotice));
+    fLog(QCoreApplication::translate("TTr64Client", router::kTr64PlainNotice));
 }
 
 void TTelephony::Stop()

@@ -146,7 +146,7 @@ TReport CallReport(const TCall &aCall)
     TReport report;
     report.Add(QStringLiteral("Id"), aCall.Id)
         .Add(QStringLiteral("Type"), aCall.Type)
-        .Add(QStringLiteral("Kind"), router::CallKindText(aCall.Kind))
+        .Add(QStringLiteral("Kind"), router::CallKindFileText(aCall.Kind))
         .Add(QStringLiteral("Date"), Came(aCall.Date.isValid(), aCall.Date.toString(Qt::ISODate)))
         .Add(QStringLiteral("Name"), aCall.Name)
         .Add(QStringLiteral("Number"), aCall.Number)
