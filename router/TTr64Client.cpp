@@ -92,6 +92,14 @@ TTr64Error::TTr64Error(TKind aKind, const QString &aMessage, int aFaultCode, con
 {
 }
 
+TTr64Error TTr64Error::ChangedCertificate(const QString &aMessage, const QString &aFingerprint, int aPort)
+{
+    TTr64Error error(TKind::CertificateChanged, aMessage);
+    error.fShownFingerprint = aFingerprint;
+    error.fShownPort = aPort;
+    return error;
+}
+
 namespace router {
 
 QByteArray Tr64Envelope(const QString &aServiceType, const QString &aAction, const TTr64Arguments &aArguments)
@@ -224,11 +232,13 @@ QString TTr64Client::FetchCertificate()
 
 void TTr64Client::RaiseChanged(const QString &aFingerprint) const
 {
-    Raise(TTr64Error::TKind::CertificateChanged,
-          QStringLiteral("Das Zertifikat des Routers ") + Peer() + QStringLiteral(" hat sich geändert (SHA-256 ")
-              + aFingerprint
-              + QStringLiteral("). Wenn der Router neu eingerichtet wurde, mit „tonwacht-box trust“ das neue "
-                               "Zertifikat annehmen."));
+    // the certificate goes along as data, so that a window can offer to trust it
+    throw TTr64Error::ChangedCertificate(
+        QStringLiteral("Das Zertifikat des Routers ") + Peer() + QStringLiteral(" hat sich geändert (SHA-256 ")
+            + (aFingerprint.isEmpty() ? QStringLiteral("unbekannt") : aFingerprint)
+            + QStringLiteral("). Wenn der Router neu eingerichtet wurde, mit „tonwacht-box trust“ das neue "
+                             "Zertifikat annehmen."),
+        aFingerprint, aFingerprint.isEmpty() ? 0 : fSecurityPort);
 }
 
 void TTr64Client::RaiseRefusedPin() const
@@ -236,7 +246,7 @@ void TTr64Client::RaiseRefusedPin() const
     // the key changed after the check; the message names the certificate shown now
     QString error;
     const QByteArray der = platform::PeerCertificate(fHost, fSecurityPort, BoundedOptions(), error);
-    RaiseChanged(der.isEmpty() ? QStringLiteral("unbekannt") : router::CertificateFingerprint(der));
+    RaiseChanged(der.isEmpty() ? QString() : router::CertificateFingerprint(der));
 }
 
 void TTr64Client::ChooseTransport()
