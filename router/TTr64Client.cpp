@@ -93,6 +93,14 @@ TTr64Error::TTr64Error(TKind aKind, const QString &aMessage, int aFaultCode, con
 {
 }
 
+TTr64Error TTr64Error::ChangedCertificate(const QString &aMessage, const QString &aFingerprint, int aPort)
+{
+    TTr64Error error(TKind::CertificateChanged, aMessage);
+    error.fShownFingerprint = aFingerprint;
+    error.fShownPort = aPort;
+    return error;
+}
+
 namespace router {
 
 QByteArray Tr64Envelope(const QString &aServiceType, const QString &aAction, const TTr64Arguments &aArguments)
@@ -224,10 +232,14 @@ QString TTr64Client::FetchCertificate()
 
 void TTr64Client::RaiseChanged(const QString &aFingerprint) const
 {
-    Raise(TTr64Error::TKind::CertificateChanged,
-          tr("Das Zertifikat des Routers %1 hat sich geändert (SHA-256 %2). Wenn der Router neu eingerichtet "
-             "wurde, mit „tonwacht-box trust“ das neue Zertifikat annehmen.")
-              .arg(Peer(), aFingerprint));
+    // the certificate goes along as data, so that a window can offer to trust it
+    const QString shown =
+        aFingerprint.isEmpty() ? tr("unbekannt", "a certificate's fingerprint that could not be read") : aFingerprint;
+    throw TTr64Error::ChangedCertificate(
+        tr("Das Zertifikat des Routers %1 hat sich geändert (SHA-256 %2). Wenn der Router neu eingerichtet "
+           "wurde, mit „tonwacht-box trust“ das neue Zertifikat annehmen.")
+            .arg(Peer(), shown),
+        aFingerprint, aFingerprint.isEmpty() ? 0 : fSecurityPort);
 }
 
 void TTr64Client::RaiseRefusedPin() const
@@ -235,8 +247,7 @@ void TTr64Client::RaiseRefusedPin() const
     // the key changed after the check; the message names the certificate shown now
     QString error;
     const QByteArray der = platform::PeerCertificate(fHost, fSecurityPort, BoundedOptions(), error);
-    RaiseChanged(der.isEmpty() ? tr("unbekannt", "a certificate's fingerprint that could not be read")
-                               : router::CertificateFingerprint(der));
+    RaiseChanged(der.isEmpty() ? QString() : router::CertificateFingerprint(der));
 }
 
 void TTr64Client::ChooseTransport()

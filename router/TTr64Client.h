@@ -50,8 +50,16 @@ public:
     };
 
     TTr64Error(TKind aKind, const QString &aMessage, int aFaultCode = 0, const QString &aFaultDescription = QString());
+    /// A CertificateChanged error for the certificate with aFingerprint that the router showed
+    /// on aPort (its security port) in place of the one trusted.
+    static TTr64Error ChangedCertificate(const QString &aMessage, const QString &aFingerprint, int aPort);
 
     TKind Kind() const { return fKind; }
+    /// For CertificateChanged: the fingerprint of the certificate the router showed and the
+    /// port it showed it on; empty and 0 when it showed none (it names no security port any
+    /// more, or its certificate could not be fetched again).
+    QString ShownFingerprint() const { return fShownFingerprint; }
+    int ShownPort() const { return fShownPort; }
     /// The UPnP errorCode of a SOAP fault; 0 otherwise.
     int FaultCode() const { return fFaultCode; }
     /// The UPnP errorDescription of a SOAP fault, as the router wrote it.
@@ -61,6 +69,8 @@ private:
     TKind fKind;
     int fFaultCode;
     QString fFaultDescription;
+    QString fShownFingerprint;
+    int fShownPort = 0;
 };
 
 /// Arguments of a TR-064 action, in the order they are sent.
@@ -168,6 +178,7 @@ private:
     /// The fingerprint of the certificate the router shows on the security port; its key's
     /// pin goes to fPin. Raises TTr64Error.
     QString FetchCertificate();
+    /// Raises CertificateChanged for the certificate with aFingerprint (empty: not known).
     [[noreturn]] void RaiseChanged(const QString &aFingerprint) const;
     /// RaiseChanged after libcurl refused the pinned key during a request.
     [[noreturn]] void RaiseRefusedPin() const;

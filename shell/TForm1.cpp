@@ -7,6 +7,7 @@
 #include "TCallListTexts.h"
 #include "TCallPresenter.h"
 #include "TCommandLine.h"
+#include "TError.h"
 #include "TJobs.h"
 #include "TMainView.h"
 #include "TMaintenance.h"
@@ -16,20 +17,10 @@
 #include "TSettingsWatcher.h"
 #include "TStartup.h"
 #include "TTelephony.h"
+#include "TTr64Trust.h"
 #include "TWindowContext.h"
 #include "TWindowEvents.h"
 #include "TWindowLayout.h"
-
-namespace {
-
-// the about box's first line, with the version of the build as --version shows it
-QString AboutText()
-{
-    return QCoreApplication::translate("TForm1", "Tonwacht %1 Kabel/DSL - Alle Rechte bei den Tonwacht-Entwicklern.")
-        .arg(shell::VersionNumber());
-}
-
-} // namespace
 
 /// The window's events, each behind the logic's error guard.
 class TForm1::TEvents final : public TWindowEvents
@@ -130,6 +121,9 @@ TForm1::TForm1(TMainView &aView, const QStringList &aArguments, const TFormLimit
             form->fContext->Log(aLine);
     };
     fTelephony = std::make_unique<TTelephony>(*fJobs, *secrets, *fLimits.Clock, exchange, fLimits.Lists, log);
+    fTelephony->OnCertificateChanged = [this](const shell::TCertificateChange &aChange) {
+        fContext->Guarded([this, &aChange] { AskTrust(aChange); });
+    };
     fCalls = std::make_unique<TCallPresenter>(*fContext, fTelephony->Books());
     fLink = std::make_unique<TMonitorLink>(*fContext, *fCalls);
     fLink->OnRestored = [this](const QDateTime &aLostSince) { AnnounceMissedCalls(aLostSince); };
@@ -228,9 +222,11 @@ void TForm1::FormCreate(std::function<void()> aDone)
     // a first start: the router's address comes before an attempt to reach it
     bool shown = false;
     fContext->Guarded([this, &file, &shown] {
-        fContext->View().ShowSettings(file, [form = QPointer<TForm1>(this)](bool) {
+        // closed without saving, the program runs on the defaults: a router that does not
+        // answer there is not set up yet rather than broken
+        fContext->View().ShowSettings(file, [form = QPointer<TForm1>(this)](bool aSaved) {
             if (form && form->fStartup->Running() && !form->fStartup->Begun())
-                form->fStartup->Begin();
+                form->fStartup->Begin(!aSaved);
         });
         shown = true;
     });
@@ -344,12 +340,82 @@ void TForm1::RefreshPhoneBooks()
     });
 }
 
+namespace {
+
+// the router where a certificate was seen, as the question and the log name it
+QString CertificatePeer(const shell::TCertificateChange &aChange)
+{
+    return router::TrustKey(aChange.Host) + u':' + QString::number(aChange.Port);
+}
+
+QString RefusedKey(const shell::TCertificateChange &aChange)
+{
+    return router::TrustKey(aChange.Host) + u' ' + aChange.Shown;
+}
+
+} // namespace
+
+void TForm1::AskTrust(const shell::TCertificateChange &aChange)
+{
+    // several jobs meet the same certificate: one question at a time, none for a certificate
+    // the user would not trust, and none for one the file trusts by now (a job that met it
+    // before a yes stored it)
+    if (fAskingTrust || fRefusedCertificates.contains(RefusedKey(aChange)))
+        return;
+    shell::TCertificateChange change = aChange;
+    try {
+        change.Trusted = TTr64Trust(TTelephony::TrustFile()).Fingerprints(aChange.Host);
+    } catch (const TError &) {
+        // a damaged file takes no certificate either; the job's failure says why
+        return;
+    }
+    if (change.Trusted.isEmpty() || change.Trusted.contains(change.Shown))
+        return;
+    TTrustQuestion question;
+    question.Router = CertificatePeer(change);
+    question.Trusted = change.Trusted;
+    question.Shown = change.Shown;
+    question.Title = tr("Neues Zertifikat des Routers");
+    question.Text =
+        tr("Der Router %1 zeigt ein anderes Zertifikat als das, dem Tonwacht bisher vertraut.\r\n\r\n"
+           "Bisheriger Fingerabdruck (SHA-256):\r\n%2\r\n\r\n"
+           "Neuer Fingerabdruck (SHA-256):\r\n%3\r\n\r\n"
+           "Wurde der Router neu eingerichtet oder sein Zertifikat erneuert, können Sie dem neuen Zertifikat "
+           "vertrauen. Sonst könnte sich ein anderes Gerät als Ihr Router ausgeben: Dann vertrauen Sie ihm "
+           "nicht.\r\n\r\n"
+           "Dem neuen Zertifikat vertrauen?")
+            .arg(question.Router, change.Trusted.join(QStringLiteral("\r\n")), change.Shown);
+    fAskingTrust = true;
+    fContext->View().AskTrust(question, [form = QPointer<TForm1>(this), change](bool aTrust) {
+        if (!form)
+            return;
+        form->fAskingTrust = false;
+        form->fContext->Guarded([&form, &change, aTrust] { form->TrustAnswered(change, aTrust); });
+    });
+}
+
+void TForm1::TrustAnswered(const shell::TCertificateChange &aChange, bool aTrust)
+{
+    if (!aTrust) {
+        fRefusedCertificates.insert(RefusedKey(aChange));
+        fContext->Log(tr("Dem neuen Zertifikat des Routers %1 wird nicht vertraut; Tonwacht fragt bis zum nächsten "
+                         "Start nicht wieder danach.")
+                          .arg(CertificatePeer(aChange)));
+        return;
+    }
+    TTelephony::Trust(aChange);
+    fContext->Log(tr("Dem neuen Zertifikat des Routers %1 wird vertraut (SHA-256 %2).")
+                      .arg(CertificatePeer(aChange), aChange.Shown));
+    // what the changed certificate held up comes now
+    fTelephony->RefreshPhoneBooks();
+}
+
 void TForm1::btn1Click()
 {
-    fContext->View().ShowBox(
-        TBoxKind::Information, QString::fromUtf8(shell::kApplicationTitle),
-        //: the first line, then the version of the build
-        tr("%1\r\n\r\nVersion %2\r\nFreie Software unter der MIT-Lizenz.").arg(AboutText(), shell::VersionNumber()));
+    // the version of the build as --version shows it, named once
+    fContext->View().ShowAbout(
+        QString::fromUtf8(shell::kApplicationTitle),
+        tr("Tonwacht %1 Kabel/DSL\r\n\r\nFreie Software unter der MIT-Lizenz.").arg(shell::VersionNumber()));
 }
 
 void TForm1::CoolTrayIcon1Click()

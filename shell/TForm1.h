@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPoint>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 
@@ -24,6 +25,9 @@ class TSettingsWatcher;
 class TStartup;
 class TTelephony;
 class TWindowContext;
+namespace shell {
+struct TCertificateChange;
+}
 namespace platform {
 class TSecretStore;
 }
@@ -113,10 +117,17 @@ private:
     /// Reads the router's phone books at the user's request and tells the result in a
     /// notification: asked for from the tray, the window may be hidden.
     void RefreshPhoneBooks();
+    /// Asks whether to trust the router's changed certificate aChange; a yes stores it and
+    /// reads the phone books with it. One question at a time, and a certificate the user
+    /// refused is not asked about again while the program runs.
+    void AskTrust(const shell::TCertificateChange &aChange);
+    void TrustAnswered(const shell::TCertificateChange &aChange, bool aTrust);
 
     std::unique_ptr<TEvents> fEvents;
     TFormLimits fLimits;
     bool fJobsAbandoned = false;                         ///< Finish found jobs that did not end in time
+    bool fAskingTrust = false;                           ///< a certificate question is open
+    QSet<QString> fRefusedCertificates;                  ///< "host fingerprint" the user would not trust
     std::unique_ptr<platform::TSecretStore> fOwnSecrets; ///< the desktop's keyring, when the limits name none
     // the rooms, made in the constructor once the jobs pool stands
     std::unique_ptr<TWindowContext> fContext;

@@ -133,6 +133,11 @@ void TJsonWindow::ShowBoxAt(TBoxKind aKind, const QString &aCaption, const QStri
                        QString::number(aTopLeft.y())));
 }
 
+void TJsonWindow::ShowAbout(const QString &aCaption, const QString &aText)
+{
+    ShowBox(TBoxKind::Information, aCaption, aText);
+}
+
 void TJsonWindow::SetTrayVisible(bool aVisible)
 {
     fTrayVisible = aVisible;
@@ -191,6 +196,23 @@ void TJsonWindow::AskPassword(const QString &aTitle, const QString &aPrompt,
 std::optional<QString> TJsonWindow::PasswordAnswer()
 {
     return std::nullopt;
+}
+
+void TJsonWindow::AskTrust(const TTrustQuestion &aQuestion, std::function<void(bool aTrust)> aAnswered)
+{
+    QStringList trusted;
+    for (const QString &fingerprint : aQuestion.Trusted)
+        trusted.append(Quote(fingerprint));
+    WriteLine(QStringLiteral("{\"op\":\"trust\",\"title\":%1,\"text\":%2,\"router\":%3,\"old\":[%4],\"new\":%5}")
+                  .arg(Shown(aQuestion.Title), Shown(aQuestion.Text), Quote(aQuestion.Router), trusted.join(u','),
+                       Quote(aQuestion.Shown)));
+    if (aAnswered)
+        aAnswered(TrustAnswer());
+}
+
+bool TJsonWindow::TrustAnswer()
+{
+    return false;
 }
 
 void TJsonWindow::ShowCallList(const TCallListView &aList)

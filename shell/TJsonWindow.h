@@ -24,6 +24,8 @@ public:
     void SetNotificationsEnabled(bool) override {}
     void ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText) override;
     void ShowBoxAt(TBoxKind aKind, const QString &aCaption, const QString &aText, QPoint aTopLeft) override;
+    /// Writes an information box: the icon is the Qt window's matter.
+    void ShowAbout(const QString &aCaption, const QString &aText) override;
     void SetTrayVisible(bool aVisible) override;
     bool TrayVisible() const override { return fTrayVisible; }
     void SetTaskbarVisible(bool aVisible) override;
@@ -36,6 +38,8 @@ public:
     void ShowSettings(const QString &aFile, std::function<void(bool aSaved)> aClosed) override;
     void AskPassword(const QString &aTitle, const QString &aPrompt,
                      std::function<void(const std::optional<QString> &aPassword)> aAnswered) override;
+    /// Writes the question with its fingerprints; TrustAnswer answers it.
+    void AskTrust(const TTrustQuestion &aQuestion, std::function<void(bool aTrust)> aAnswered) override;
     void ShowCallList(const TCallListView &aList) override;
     void ShowFirstTime() override;
     void SetEvents(TWindowEvents *aEvents) override { fEvents = aEvents; }
@@ -50,6 +54,9 @@ public:
 protected:
     /// The answer to a password question: none (a console cannot be asked).
     virtual std::optional<QString> PasswordAnswer();
+    /// The answer to the question whether to trust a new certificate: no (a console cannot
+    /// be asked).
+    virtual bool TrustAnswer();
     /// Receives each finished JSON line, without a line end.
     virtual void WriteLine(const QString &aLine) = 0;
 

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include "TCallList.h"
 
@@ -37,6 +38,17 @@ struct TCallListView
     QString Problem; ///< why the list could not be read (German); empty when it was
 };
 
+/// The question whether to trust a router's new TLS certificate: the texts a person reads
+/// (German) and what they name, as data for the console.
+struct TTrustQuestion
+{
+    QString Title;
+    QString Text;        ///< says which router, the old and the new fingerprint, and what a yes does
+    QString Router;      ///< where the certificate was seen ("host:port")
+    QStringList Trusted; ///< the fingerprints trusted for the router so far
+    QString Shown;       ///< the fingerprint of the certificate the router shows now
+};
+
 /// Everything the main window's logic does to its controls. Implemented by the Qt window,
 /// the console window of --headless and a recording window in tests. Controls are named
 /// as in the window (the names of namespace ctl); a name the window does not have for that
@@ -65,6 +77,9 @@ public:
     virtual void ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText) = 0;
     /// The same with the box's top-left corner at a screen position.
     virtual void ShowBoxAt(TBoxKind aKind, const QString &aCaption, const QString &aText, QPoint aTopLeft) = 0;
+    /// Shows the About box: the program's icon and aText with an OK button, without waiting.
+    /// An open one is brought to the front instead.
+    virtual void ShowAbout(const QString &aCaption, const QString &aText) = 0;
     /// Shows or hides the tray icon.
     virtual void SetTrayVisible(bool aVisible) = 0;
     virtual bool TrayVisible() const = 0;
@@ -95,6 +110,10 @@ public:
     /// cancelled. A window without dialogs reports the question and answers nothing at once.
     virtual void AskPassword(const QString &aTitle, const QString &aPrompt,
                              std::function<void(const std::optional<QString> &aPassword)> aAnswered) = 0;
+    /// Asks whether to trust the certificate aQuestion.Shown of the router aQuestion.Router in
+    /// place of those trusted so far, without waiting: aAnswered gets true for yes, false for
+    /// no. A window without dialogs reports the question and answers no at once.
+    virtual void AskTrust(const TTrustQuestion &aQuestion, std::function<void(bool aTrust)> aAnswered) = 0;
     /// Shows the window for the first time; called once the creation handler returned.
     virtual void ShowFirstTime() = 0;
     /// Where the window reports what the user does; null: nowhere. The window does not own it.

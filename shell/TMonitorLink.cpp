@@ -64,7 +64,7 @@ void TMonitorLink::SetWatchdog(int aSeconds)
     }
 }
 
-void TMonitorLink::Start(const TCallMonitor::TOpened &aOpened)
+bool TMonitorLink::Start(const TCallMonitor::TOpened &aOpened, bool aTellFailure)
 {
     fCallMonitor = std::make_unique<TCallMonitor>(nullptr, TNetLimits {fContext.Limits().ConnectMs});
     fCallMonitor->SetHost(platform::StringToAnsi(fContext.Settings().ip));
@@ -80,13 +80,19 @@ void TMonitorLink::Start(const TCallMonitor::TOpened &aOpened)
 
     if (fCallMonitor->Adopt(aOpened)) {
         ShowConnection();
-        return;
+        return true;
     }
     ShowStatusTip();
-    const QRect frame = fContext.View().WindowFrame();
-    fContext.View().ShowBoxAt(TBoxKind::Warning, tr("Warnung"), tr(kConnectionFailureText),
-                              QPoint(frame.left() + frame.width() / 2 - 155, frame.top() + 90));
+    if (aTellFailure) {
+        const QRect frame = fContext.View().WindowFrame();
+        fContext.View().ShowBoxAt(TBoxKind::Warning, tr("Warnung"), tr(kConnectionFailureText),
+                                  QPoint(frame.left() + frame.width() / 2 - 155, frame.top() + 90));
+    } else {
+        fContext.Log(
+            QCoreApplication::translate("TMonitorLink", "Anrufmonitor: keine Verbindung zu %1").arg(Address()));
+    }
     ScheduleReconnect();
+    return false;
 }
 
 void TMonitorLink::MoveToSettings()

@@ -29,9 +29,11 @@ public:
     ~TMonitorLink() override;
 
     /// Makes the connection for the settings' address and takes aOpened over; without a
-    /// connection, a warning box tells how to switch the call monitor on and a reconnect is
-    /// scheduled, so that a computer that starts before its router ends up connected.
-    void Start(const TCallMonitor::TOpened &aOpened);
+    /// connection, a warning box tells how to switch the call monitor on (with aTellFailure
+    /// false, a line in the log pane names the address instead) and a reconnect is scheduled,
+    /// so that a computer that starts before its router ends up connected. Returns whether it
+    /// is connected.
+    bool Start(const TCallMonitor::TOpened &aOpened, bool aTellFailure = true);
     /// Moves the connection to the settings' address and port at once.
     void MoveToSettings();
     /// Arms the watchdog for aSeconds (0 or less: off).

@@ -81,6 +81,9 @@ QString PlainToolTip(const QString &aText)
 // how often a waiting tray balloon asks whether the icon has its place yet
 constexpr int kBalloonPlacePollMs = 100;
 
+// edge of the program's icon in the About box
+constexpr int kAboutIconSize = 64;
+
 QMessageBox::Icon BoxIcon(TBoxKind aKind)
 {
     switch (aKind) {
@@ -150,12 +153,7 @@ TQtWindow::TQtWindow()
     connect(&fBalloonPlace, &QTimer::timeout, this, &TQtWindow::ShowWaitingBalloon);
 }
 
-TQtWindow::~TQtWindow()
-{
-    // a box opened while the window was hidden has no parent to take it along
-    for (const QPointer<QMessageBox> &box : fBoxes)
-        delete box.data();
-}
+TQtWindow::~TQtWindow() = default;
 
 void TQtWindow::BuildControls()
 {
@@ -347,6 +345,9 @@ void TQtWindow::ShowCallList(const TCallListView &aList)
                 fEvents->CallBackClicked(aNumber);
         });
         fCallListDialog = dialog;
+        fCallListDialog->Show(aList);
+        ShowCentred(dialog);
+        return;
     }
     fCallListDialog->Show(aList);
     if (aList.Loading) {
@@ -377,7 +378,32 @@ void TQtWindow::AskPassword(const QString &aTitle, const QString &aPrompt,
         else
             answered(std::nullopt);
     });
-    dialog->open();
+    dialog->setWindowModality(Qt::WindowModal);
+    ShowCentred(dialog);
+}
+
+void TQtWindow::AskTrust(const TTrustQuestion &aQuestion, std::function<void(bool aTrust)> aAnswered)
+{
+    // shown without a loop of its own, like every box of the window; no is the default, so
+    // that a key pressed by chance trusts nothing
+    auto *box = new QMessageBox(QMessageBox::Warning, ScreenText(aQuestion.Title), ScreenText(aQuestion.Text),
+                                QMessageBox::NoButton, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    box->setObjectName(QStringLiteral("trustQuestion"));
+    QPushButton *trust = box->addButton(tr("Neuem Zertifikat vertrauen"), QMessageBox::YesRole);
+    trust->setObjectName(QStringLiteral("btnTrust"));
+    QPushButton *refuse = box->addButton(tr("Nicht vertrauen"), QMessageBox::NoRole);
+    refuse->setObjectName(QStringLiteral("btnRefuse"));
+    box->setDefaultButton(refuse);
+    box->setEscapeButton(refuse);
+    // answered once, however the box closes
+    connect(box, &QDialog::finished, this, [box, trust, answered = std::move(aAnswered)] {
+        if (answered)
+            answered(box->clickedButton() == trust);
+    });
+    box->setWindowModality(Qt::WindowModal);
+    ShowCentred(box);
 }
 
 void TQtWindow::ShowSettings(const QString &aFile, std::function<void(bool aSaved)> aClosed)
@@ -406,9 +432,7 @@ void TQtWindow::ShowSettings(const QString &aFile, std::function<void(bool aSave
         for (const std::function<void(bool)> &each : closed)
             each(saved);
     });
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    ShowCentred(dialog);
 }
 
 void TQtWindow::SetLabelText(const QString &aName, const QString &aText)
@@ -595,18 +619,69 @@ void TQtWindow::OpenOrAddToBox(TBoxKind aKind, const QString &aCaption, const QS
     }
     fBoxAdded.at(slot).clear();
     fBoxAddedCount.at(slot) = 0;
-    auto *box = new QMessageBox(BoxIcon(aKind), ScreenText(aCaption), ScreenText(aText), QMessageBox::Ok,
-                                isVisible() ? this : nullptr);
+    // the window's child even while the window is not shown: a box that comes during the
+    // start-up stays in front of the window once it shows
+    auto *box = new QMessageBox(BoxIcon(aKind), ScreenText(aCaption), ScreenText(aText), QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     // error texts quote what the router or the rating service sent: text, never markup
     box->setTextFormat(Qt::PlainText);
+    fBoxes.at(slot) = box;
     if (aTopLeft) {
         // an explicitly moved dialog keeps its place when it is shown
         box->move(*aTopLeft);
+        box->show();
+        return;
     }
-    fBoxes.at(slot) = box;
-    box->show();
+    ShowCentred(box);
+}
+
+void TQtWindow::ShowAbout(const QString &aCaption, const QString &aText)
+{
+    if (fAboutBox) {
+        fAboutBox->show();
+        fAboutBox->raise();
+        fAboutBox->activateWindow();
+        return;
+    }
+    auto *box = new QMessageBox(QMessageBox::NoIcon, ScreenText(aCaption), ScreenText(aText), QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setTextFormat(Qt::PlainText);
+    box->setIconPixmap(windowIcon().pixmap(kAboutIconSize, kAboutIconSize));
+    fAboutBox = box;
+    ShowCentred(box);
+}
+
+QMessageBox *TQtWindow::AboutBox() const
+{
+    return fAboutBox.data();
+}
+
+void TQtWindow::ShowCentred(QWidget *aDialog) const
+{
+    // placed before it shows, so that it never appears elsewhere first, and again once it has
+    // its final size: a message box sizes itself as it shows
+    Centre(aDialog);
+    aDialog->show();
+    Centre(aDialog);
+    aDialog->raise();
+    aDialog->activateWindow();
+}
+
+void TQtWindow::Centre(QWidget *aDialog) const
+{
+    const bool onWindow = isVisible() && !isMinimized();
+    const QScreen *screen = onWindow ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect frame(QPoint(0, 0), aDialog->isVisible() ? aDialog->frameGeometry().size() : aDialog->sizeHint());
+    frame.moveCenter(onWindow ? frameGeometry().center() : area.center());
+    // a window near the screen's edge leaves the dialog whole on the screen
+    frame.moveLeft(qMax(area.left(), qMin(frame.left(), area.right() + 1 - frame.width())));
+    frame.moveTop(qMax(area.top(), qMin(frame.top(), area.bottom() + 1 - frame.height())));
+    aDialog->move(frame.topLeft());
 }
 
 void TQtWindow::UpdateBoxes()
@@ -676,7 +751,20 @@ void TQtWindow::RestoreWindow()
 
 QRect TQtWindow::WindowFrame() const
 {
+    // while it is not shown, where it shows: a box placed by the frame stands over the window
+    if (!isVisible())
+        return QRect(FirstPosition(), frameGeometry().size());
     return frameGeometry();
+}
+
+QPoint TQtWindow::FirstPosition() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return pos();
+    // centred with its frame, which the window manager adds around the window
+    const QRect frame(QPoint(), size().grownBy(FrameMargins()));
+    return screen->availableGeometry().center() - frame.center();
 }
 
 void TQtWindow::PopupMenuAt(QPoint aScreenPosition)
@@ -687,10 +775,7 @@ void TQtWindow::PopupMenuAt(QPoint aScreenPosition)
 void TQtWindow::ShowFirstTime()
 {
     FitToScreen();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect frame(QPoint(), size().grownBy(FrameMargins()));
-        move(screen->availableGeometry().center() - frame.center());
-    }
+    move(FirstPosition());
     if (fStartInTray && QSystemTrayIcon::isSystemTrayAvailable()) {
         ShowTrayIcon();
         return;

@@ -63,6 +63,7 @@ public:
     void SetNotificationsEnabled(bool aEnabled) override { fNotificationsEnabled = aEnabled; }
     void ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText) override;
     void ShowBoxAt(TBoxKind aKind, const QString &aCaption, const QString &aText, QPoint aTopLeft) override;
+    void ShowAbout(const QString &aCaption, const QString &aText) override;
     void SetTrayVisible(bool aVisible) override;
     bool TrayVisible() const override;
     void SetTaskbarVisible(bool aVisible) override;
@@ -74,6 +75,7 @@ public:
     void ShowSettings(const QString &aFile, std::function<void(bool aSaved)> aClosed) override;
     void AskPassword(const QString &aTitle, const QString &aPrompt,
                      std::function<void(const std::optional<QString> &aPassword)> aAnswered) override;
+    void AskTrust(const TTrustQuestion &aQuestion, std::function<void(bool aTrust)> aAnswered) override;
     void ShowCallList(const TCallListView &aList) override;
     void ShowFirstTime() override;
     void SetEvents(TWindowEvents *aEvents) override { fEvents = aEvents; }
@@ -97,6 +99,8 @@ public:
     const QTimer &SingleClickTimer() const { return fSingleClick; }
     /// The box of aKind on the screen now; null when none is open.
     QMessageBox *OpenBox(TBoxKind aKind) const;
+    /// The About box on the screen now; null when none is open.
+    QMessageBox *AboutBox() const;
     /// The settings dialog on the screen now; null when none is open.
     TSettingsDialog *SettingsDialog() const { return fSettingsDialog.data(); }
     /// The open call list window; null when none is open.
@@ -131,6 +135,14 @@ private:
     bool TrayPlaceWaitOver() const;
     void ShowTrayIcon();
     void UpdateBoxes();
+    /// Shows aDialog centred on the window, or on the screen while the window is not shown,
+    /// in front of the window.
+    void ShowCentred(QWidget *aDialog) const;
+    /// Moves aDialog so that its centre is that of the window, or of the screen while the
+    /// window is not shown, inside the screen.
+    void Centre(QWidget *aDialog) const;
+    /// Where ShowFirstTime puts the window: its centre on the screen's.
+    QPoint FirstPosition() const;
     void OpenOrAddToBox(TBoxKind aKind, const QString &aCaption, const QString &aText,
                         const std::optional<QPoint> &aTopLeft);
 
@@ -167,6 +179,7 @@ private:
     std::array<QStringList, 3> fBoxAdded;
     std::array<int, 3> fBoxAddedCount {};
     QTimer fBoxUpdate;
+    QPointer<QMessageBox> fAboutBox;
     QPointer<TSettingsDialog> fSettingsDialog;
     QPointer<TCallListDialog> fCallListDialog;
     bool fSettingsSaved = false;

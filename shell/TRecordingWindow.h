@@ -16,12 +16,17 @@ public:
     void Clear() { fLines.clear(); }
     /// What a password question is answered with from now on; none: cancelled.
     void SetPasswordAnswer(const std::optional<QString> &aAnswer) { fPasswordAnswer = aAnswer; }
+    /// What the question whether to trust a new certificate is answered with from now on
+    /// (at first: no).
+    void SetTrustAnswer(bool aTrust) { fTrustAnswer = aTrust; }
 
 protected:
     void WriteLine(const QString &aLine) override { fLines.append(aLine); }
     std::optional<QString> PasswordAnswer() override { return fPasswordAnswer; }
+    bool TrustAnswer() override { return fTrustAnswer; }
 
 private:
     QStringList fLines;
     std::optional<QString> fPasswordAnswer;
+    bool fTrustAnswer = false;
 };

@@ -5,11 +5,13 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
 #include "TCallPresenter.h"
 #include "TCodePage.h"
+#include "TError.h"
 #include "TJobs.h"
 #include "TMainView.h"
 #include "TMonitorLink.h"
@@ -17,6 +19,36 @@
 #include "TShellLog.h"
 #include "TWindowContext.h"
 #include "TWindowLayout.h"
+
+namespace {
+
+// the one box after a first start whose settings dialog closed without saving, when the
+// router did not answer: what to do, in plain words; the details are in the log pane
+QString NotSetUpText()
+{
+    return QCoreApplication::translate(
+        "TStartup",
+        "Tonwacht hat die FRITZ!Box nicht erreicht. Die Verbindung zu ihr ist noch nicht eingerichtet.\r\n"
+        "\r\n"
+        "Öffnen Sie „Einstellungen…“ (im Fenster oder im Menü des Tray-Symbols) und tragen Sie die "
+        "Adresse Ihrer FRITZ!Box ein. Danach verbindet sich Tonwacht von selbst.\r\n"
+        "\r\n"
+        "Einzelheiten stehen in den Meldungen im Fenster.");
+}
+
+// the message of an error that was kept for later
+QString ErrorText(const std::exception_ptr &aError)
+{
+    try {
+        std::rethrow_exception(aError);
+    } catch (const TError &error) {
+        return error.Message();
+    } catch (const std::exception &error) {
+        return QString::fromLocal8Bit(error.what());
+    }
+}
+
+} // namespace
 
 TStartup::TStartup(TWindowContext &aContext, TSettingsWatcher &aSettings, TRouterPanel &aPanel, TMonitorLink &aLink,
                    TCallPresenter &aCalls, THooks aHooks, QObject *aParent)
@@ -46,10 +78,11 @@ void TStartup::Prepare(std::function<void()> aDone)
     fPanel.HoldTraffic(true);
 }
 
-void TStartup::Begin()
+void TStartup::Begin(bool aNotSetUp)
 {
-    qCDebug(LogShell) << "start-up begins";
+    qCDebug(LogShell) << "start-up begins" << (aNotSetUp ? "without settings" : "");
     fState = TState::Begun;
+    fNotSetUp = aNotSetUp;
     bool asked = false;
     bool helper = false;
     fContext.Guarded([this, &asked, &helper] {
@@ -167,7 +200,7 @@ void TStartup::Apply()
             fContext.Guarded([this, &gathered] { fPanel.ShowTraffic(gathered.Traffic); });
         fContext.Guarded([this, &gathered] { fPanel.auswerten(gathered.StatusPage); });
         fPanel.ShowExternalAddress(gathered.ExternalAddress);
-        fLink.Start(std::exchange(gathered.Monitor, {}));
+        const bool connected = fLink.Start(std::exchange(gathered.Monitor, {}), !fNotSetUp);
 
         if (fHooks.ToTray) {
             view.SetWindowState(TWindowState::Minimized);
@@ -175,9 +208,18 @@ void TStartup::Apply()
             view.SetTrayVisible(true);
         }
 
-        if (gathered.BoxInfoError)
+        if (fNotSetUp) {
+            // a router that is not set up yet is no error: the details go to the log pane, and
+            // one box in plain words says what to do
+            if (gathered.BoxInfoError)
+                fContext.Log(ErrorText(gathered.BoxInfoError));
+            if (!connected)
+                view.ShowBox(TBoxKind::Warning, QString::fromUtf8(shell::kApplicationTitle), NotSetUpText());
+        } else if (gathered.BoxInfoError) {
             std::rethrow_exception(gathered.BoxInfoError);
-        fPanel.ShowBoxInfo(gathered.BoxInfo);
+        }
+        if (!gathered.BoxInfoError)
+            fPanel.ShowBoxInfo(gathered.BoxInfo);
 
         fCalls.TellPhoneBookProblem();
 
@@ -197,6 +239,7 @@ void TStartup::End()
         ::close(fGathered.Monitor.Result.Socket);
     fGathered = TGathered();
     fState = TState::Over;
+    fNotSetUp = false;
     fSettings.SetHeld(false);
     fPanel.HoldTraffic(false);
     qCDebug(LogShell) << "start-up over, the window shows";

@@ -44,7 +44,11 @@ public:
     void Prepare(std::function<void()> aDone);
     /// Reads the settings, watches them, starts the traffic helper and asks for the start-up's
     /// requests; an error that escapes a step skips the remaining ones and ends the start-up.
-    void Begin();
+    /// aNotSetUp: the first start's settings dialog closed without saving, so the router is
+    /// most likely not set up. Then what the start-up cannot reach of it goes to the log pane
+    /// instead of the warning and error boxes, and one box says how to set it up when the
+    /// call monitor did not connect.
+    void Begin(bool aNotSetUp = false);
     /// Between Prepare and the end.
     bool Running() const { return fState == TState::Prepared || fState == TState::Begun; }
     /// Begin has run.
@@ -83,6 +87,7 @@ private:
     TCallPresenter &fCalls;
     THooks fHooks;
     TState fState = TState::Idle;
+    bool fNotSetUp = false;
     std::function<void()> fDone;
     TGathered fGathered;
 };

@@ -122,9 +122,7 @@ std::unique_ptr<TTr64Client> MakeClient(const QString &aHost, int aPort, const Q
                                         const TClientLimits &aLimits, bool &aPlain)
 {
     // the router's certificate is trusted as tonwacht-box trusts it: the same file
-    auto client =
-        std::make_unique<TTr64Client>(aHost, aPort, aUser, aPassword,
-                                      platform::ProgramFile(QString::fromLatin1(router::kTr64TrustFileName)), aLimits);
+    auto client = std::make_unique<TTr64Client>(aHost, aPort, aUser, aPassword, TTelephony::TrustFile(), aLimits);
     client->SetPlainNotice([&aPlain] { aPlain = true; });
     return client;
 }
@@ -141,6 +139,24 @@ QString ProblemOf(const std::exception_ptr &aError)
         return QString::fromLocal8Bit(error.what());
     } catch (...) {
         return QCoreApplication::translate("TTelephony", "unbekannter Fehler");
+    }
+}
+
+// the router's changed certificate when aError is the refusal of one that could be seen
+std::optional<shell::TCertificateChange> ChangeOf(const std::exception_ptr &aError, const QString &aHost)
+{
+    try {
+        std::rethrow_exception(aError);
+    } catch (const TTr64Error &error) {
+        if (error.Kind() != TTr64Error::TKind::CertificateChanged || error.ShownFingerprint().isEmpty())
+            return std::nullopt;
+        shell::TCertificateChange change;
+        change.Host = aHost;
+        change.Port = error.ShownPort();
+        change.Shown = error.ShownFingerprint();
+        return change;
+    } catch (...) {
+        return std::nullopt;
     }
 }
 
@@ -259,6 +275,7 @@ void TTelephony::ReadBooks(const QString &aPassword, const QString &aProblem, bo
         int contacts = 0;
         qsizetype books = 0;
         QString problem;
+        std::optional<shell::TCertificateChange> change;
         bool plain = false;
         try {
             const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits, plain);
@@ -275,8 +292,9 @@ void TTelephony::ReadBooks(const QString &aPassword, const QString &aProblem, bo
             }
         } catch (...) {
             problem = ProblemOf(std::current_exception());
+            change = ChangeOf(std::current_exception(), target.Host);
         }
-        return [self, index, notes, contacts, books, problem, finished, plain, host = target.Host] {
+        return [self, index, notes, contacts, books, problem, change, finished, plain, host = target.Host] {
             if (!self || self->fStopped)
                 return;
             self->NotePlain(host, plain);
@@ -294,6 +312,8 @@ void TTelephony::ReadBooks(const QString &aPassword, const QString &aProblem, bo
             }
             self->fLog(result);
             finished(result);
+            if (self)
+                self->TellChange(change);
         };
     });
 }
@@ -305,6 +325,22 @@ void TTelephony::NotePlain(const QString &aHost, bool aPlain)
         return;
     fPlainNoted.insert(aHost);
     fLog(QCoreApplication::translate("TTr64Client", router::kTr64PlainNotice));
+}
+
+void TTelephony::TellChange(const std::optional<shell::TCertificateChange> &aChange)
+{
+    if (aChange && OnCertificateChanged && !fStopped)
+        OnCertificateChanged(*aChange);
+}
+
+QString TTelephony::TrustFile()
+{
+    return platform::ProgramFile(QString::fromLatin1(router::kTr64TrustFileName));
+}
+
+void TTelephony::Trust(const shell::TCertificateChange &aChange)
+{
+    TTr64Trust(TrustFile()).Store(aChange.Host, aChange.Shown, aChange.Port);
 }
 
 void TTelephony::Stop()
@@ -365,6 +401,7 @@ void TTelephony::CheckMissedCalls(const QDateTime &aLiveSince, TMissedFound aFou
                    self = QPointer<TTelephony>(this), found]() -> TJobs::TApply {
             shell::TMissedCalls missed;
             QString problem;
+            std::optional<shell::TCertificateChange> change;
             bool plain = false;
             try {
                 const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits, plain);
@@ -382,8 +419,9 @@ void TTelephony::CheckMissedCalls(const QDateTime &aLiveSince, TMissedFound aFou
                     platform::WriteFileAtomic(path, shell::CallsSeenText(missed.Seen));
             } catch (...) {
                 problem = ProblemOf(std::current_exception());
+                change = ChangeOf(std::current_exception(), target.Host);
             }
-            return [self, missed, problem, found, plain, host = target.Host] {
+            return [self, missed, problem, change, found, plain, host = target.Host] {
                 if (!self || self->fStopped)
                     return;
                 self->NotePlain(host, plain);
@@ -392,6 +430,8 @@ void TTelephony::CheckMissedCalls(const QDateTime &aLiveSince, TMissedFound aFou
                     self->fLog(tr("Verpasste Anrufe nicht abgefragt: %1").arg(problem));
                 else if (missed.Count > 0 && found)
                     found(missed);
+                if (self)
+                    self->TellChange(change);
             };
         });
     });
@@ -408,6 +448,7 @@ void TTelephony::FetchCallList(TListDone aDone)
                    done]() -> TJobs::TApply {
             TCallList list;
             QString problem;
+            std::optional<shell::TCertificateChange> change;
             bool plain = false;
             try {
                 const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits, plain);
@@ -415,12 +456,15 @@ void TTelephony::FetchCallList(TListDone aDone)
                 list.Calls = router::NewestFirst(list.Calls);
             } catch (...) {
                 problem = WithCapital(ProblemOf(std::current_exception()));
+                change = ChangeOf(std::current_exception(), target.Host);
             }
-            return [self, list, problem, done, plain, host = target.Host] {
+            return [self, list, problem, change, done, plain, host = target.Host] {
                 if (!self || self->fStopped)
                     return;
                 self->NotePlain(host, plain);
                 done(list, problem);
+                if (self)
+                    self->TellChange(change);
             };
         });
     });
@@ -464,18 +508,22 @@ void TTelephony::RunExchange(TRun aWork, TRan aDone)
         fJobs.Run([target = fTarget, aPassword, limits = fLimits, self = QPointer<TTelephony>(this), work,
                    done]() -> TJobs::TApply {
             QString problem;
+            std::optional<shell::TCertificateChange> change;
             bool plain = false;
             try {
                 const auto client = MakeClient(target.Host, target.Port, target.User, aPassword, limits, plain);
                 work(*client);
             } catch (...) {
                 problem = WithCapital(ProblemOf(std::current_exception()));
+                change = ChangeOf(std::current_exception(), target.Host);
             }
-            return [self, problem, done, plain, host = target.Host] {
+            return [self, problem, change, done, plain, host = target.Host] {
                 if (!self || self->fStopped)
                     return;
                 self->NotePlain(host, plain);
                 done(problem, false);
+                if (self)
+                    self->TellChange(change);
             };
         });
     });

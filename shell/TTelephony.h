@@ -2,12 +2,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QDateTime>
 #include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include "TCallList.h"
@@ -40,6 +42,16 @@ struct TCallsSeen
 TCallsSeen ReadCallsSeen(const QByteArray &aText);
 /// The text of kCallsSeenFile for aSeen.
 QByteArray CallsSeenText(const TCallsSeen &aSeen);
+
+/// A router that showed a TLS certificate other than the one trusted for it, and so was not
+/// talked to.
+struct TCertificateChange
+{
+    QString Host;        ///< the router as the settings name it
+    int Port = 0;        ///< where it showed the certificate (its security port)
+    QStringList Trusted; ///< the fingerprints trusted for it so far (filled where it is asked about)
+    QString Shown;       ///< the fingerprint of the certificate it shows now
+};
 
 /// Missed calls of a call list that nobody has seen yet.
 struct TMissedCalls
@@ -141,6 +153,17 @@ public:
     /// answers and the jobs' results are dropped.
     void Stop();
 
+    /// Told on the owner's thread, after the failure is reported as usual, when an exchange
+    /// was refused because the router showed a certificate other than the one trusted.
+    std::function<void(const shell::TCertificateChange &aChange)> OnCertificateChanged;
+    /// The file of the routers' trusted certificates (program folder), which tonwacht-box
+    /// reads and writes too.
+    static QString TrustFile();
+    /// Trusts aChange.Shown for the router aChange.Host from now on, in place of the ones
+    /// trusted before, as "tonwacht-box trust" does. Raises TTr64Error (TrustFileBroken) for
+    /// a damaged file, which is then left as it is, and TIOError when it cannot be written.
+    static void Trust(const shell::TCertificateChange &aChange);
+
 private:
     struct TTarget
     {
@@ -165,6 +188,8 @@ private:
     void LoadKeptBooks();
     /// Logs kTr64PlainNotice when aPlain and it was not logged for aHost in this run yet.
     void NotePlain(const QString &aHost, bool aPlain);
+    /// Tells OnCertificateChanged of aChange, when there is one.
+    void TellChange(const std::optional<shell::TCertificateChange> &aChange);
 
     TJobs &fJobs;
     platform::TSecretStore &fSecrets;

@@ -154,6 +154,9 @@ TEST_F(Tr64TlsTest, AChangedCertificateIsRefusedUntilItIsTrusted)
                   + Second().Fingerprint()
                   + QStringLiteral("). Wenn der Router neu eingerichtet wurde, mit „tonwacht-box trust“ "
                                    "das neue Zertifikat annehmen."));
+    // what it showed goes along as data, for a window that offers to trust it
+    EXPECT_EQ(error.ShownFingerprint(), Second().Fingerprint());
+    EXPECT_EQ(error.ShownPort(), fTls.Port());
     // the router showed its certificate and heard nothing more: no login, no action
     EXPECT_EQ(fTls.Inner().RequestCount(), 0);
     EXPECT_TRUE(fSim.DialledNumbers().isEmpty());
@@ -182,6 +185,8 @@ TEST_F(Tr64TlsTest, AKeySwappedAfterTheCheckIsRefusedByThePin)
     const TTr64Error error = RefusalOf([&client] { client->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup")); });
     EXPECT_EQ(error.Kind(), TTr64Error::TKind::CertificateChanged);
     EXPECT_TRUE(error.Message().contains(Second().Fingerprint())) << error.Message().toStdString();
+    EXPECT_EQ(error.ShownFingerprint(), Second().Fingerprint());
+    EXPECT_EQ(error.ShownPort(), fTls.Port());
     EXPECT_EQ(fTls.Inner().RequestCount(), 0);
     EXPECT_EQ(fSim.HangUps(), 1);
 }
@@ -208,6 +213,8 @@ TEST_F(Tr64TlsTest, ATrustedRouterThatDropsTlsGetsNoPlainLogin)
     EXPECT_EQ(error.Kind(), TTr64Error::TKind::CertificateChanged);
     EXPECT_TRUE(error.Message().contains(Peer() + QStringLiteral(" aus ") + TrustFile()))
         << error.Message().toStdString();
+    // no certificate was shown: nothing to offer for trust
+    EXPECT_EQ(error.ShownFingerprint(), QString());
     EXPECT_FALSE(PlainPortSawALogin());
     EXPECT_EQ(fSim.HangUps(), 1);
 }
@@ -283,6 +290,8 @@ TEST_F(Tr64OtherPortTest, AnotherPortWithAnotherCertificateIsRefusedBeforeAnyLog
                   + Second().Fingerprint()
                   + QStringLiteral("). Wenn der Router neu eingerichtet wurde, mit „tonwacht-box trust“ "
                                    "das neue Zertifikat annehmen."));
+    EXPECT_EQ(error.ShownFingerprint(), Second().Fingerprint());
+    EXPECT_EQ(error.ShownPort(), fOther.Port());
     // the other port showed its certificate (the message names it) and heard nothing: no
     // login, no action
     EXPECT_EQ(fOther.Inner().RequestCount(), 0);

@@ -93,6 +93,34 @@ TEST(JsonWindowOutsideText, EveryOperationShowsItsTextsAndNumbers)
     EXPECT_EQ(shownCall.value(QStringLiteral("number")).toString(), QStringLiteral("030\uFFFD1234"));
     EXPECT_EQ(operation.value(QStringLiteral("problem")).toString(), kHostileShown);
 
+    window.ShowAbout(kHostile, kHostile);
+    operation = LastOperation(window);
+    EXPECT_EQ(operation.value(QStringLiteral("op")).toString(), QStringLiteral("box"));
+    EXPECT_EQ(operation.value(QStringLiteral("kind")).toString(), QStringLiteral("information"));
+    EXPECT_EQ(operation.value(QStringLiteral("text")).toString(), kHostileShown);
+
+    // the console cannot be asked: it prints the question with what it names and answers no
+    TTrustQuestion question;
+    question.Title = kHostile;
+    question.Text = kHostile;
+    question.Router = kHostile;
+    question.Trusted = {QStringLiteral("AA:01"), kHostile};
+    question.Shown = QStringLiteral("BB:02");
+    QList<bool> answers;
+    window.AskTrust(question, [&answers](bool aTrust) { answers.append(aTrust); });
+    operation = LastOperation(window);
+    EXPECT_EQ(operation.value(QStringLiteral("op")).toString(), QStringLiteral("trust"));
+    EXPECT_EQ(operation.value(QStringLiteral("title")).toString(), kHostileShown);
+    EXPECT_EQ(operation.value(QStringLiteral("text")).toString(), kHostileShown);
+    EXPECT_EQ(operation.value(QStringLiteral("router")).toString(), kHostile);
+    EXPECT_EQ(operation.value(QStringLiteral("old")).toArray(), (QJsonArray {QStringLiteral("AA:01"), kHostile}));
+    EXPECT_EQ(operation.value(QStringLiteral("new")).toString(), QStringLiteral("BB:02"));
+    EXPECT_EQ(answers, QList<bool> {false});
+    // the recording window answers as the test says
+    window.SetTrustAnswer(true);
+    window.AskTrust(question, [&answers](bool aTrust) { answers.append(aTrust); });
+    EXPECT_EQ(answers, (QList<bool> {false, true}));
+
     EXPECT_EQ(window.LabelText(ctl::lbl1), kHostileShown);
 }
 

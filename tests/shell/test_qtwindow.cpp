@@ -21,16 +21,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "TCallEventData.h"
 #include "TCallListTexts.h"
 #include "TCallMonitorSim.h"
 #include "TCallPresenter.h"
+#include "TCommandLine.h"
 #include "TError.h"
 #include "TForm1.h"
 #include "TMemorySecrets.h"
+#include "TNamedRow.h"
 #include "TQtWindow.h"
 #include "TRatingSim.h"
+#include "TReservedPort.h"
 #include "TRouterPanel.h"
 #include "TSettingsDialog.h"
 #include "TTestFiles.h"
@@ -362,9 +366,11 @@ TEST(QtWindow, ButtonAndMenuReachTheLogic)
     TForm1 form(window, {});
 
     window.findChild<QPushButton *>(ctl::btn1)->click();
-    const QString about = TakeBox(window, TBoxKind::Information);
+    ASSERT_NE(window.AboutBox(), nullptr);
+    const QString about = window.AboutBox()->text();
     EXPECT_TRUE(about.startsWith(QStringLiteral("Tonwacht 1.5 Kabel/DSL"))) << about.toStdString();
-    ASSERT_TRUE(WaitFor([&window] { return window.OpenBox(TBoxKind::Information) == nullptr; }));
+    window.AboutBox()->accept();
+    ASSERT_TRUE(WaitFor([&window] { return window.AboutBox() == nullptr; }));
     // no scripts folder in the program folder: the entry would ask the router, not named before the start
     window.PopupMenu1()->findChild<QAction *>(ctl::Logdatei1)->trigger();
     EXPECT_EQ(TakeBox(window, TBoxKind::Error),
@@ -396,6 +402,77 @@ TEST(QtWindow, PasswordQuestionHidesWhatIsTypedAndAnswersOnce)
     dialog->setTextValue(QStringLiteral("verworfen"));
     dialog->reject();
     EXPECT_EQ(answers, (QList<std::optional<QString>> {QStringLiteral("Sicherung-1"), std::nullopt}));
+}
+
+TEST(QtWindow, TrustQuestionNamesBothFingerprintsAndAnswersOnce)
+{
+    TQtWindow window;
+    TTrustQuestion question;
+    question.Title = QStringLiteral("Neues Zertifikat des Routers");
+    question.Text = QStringLiteral("Bisher:\r\n<b>AA:01</b>\r\nJetzt:\r\nBB:02");
+    question.Router = QStringLiteral("127.0.0.1:49443");
+    question.Trusted = {QStringLiteral("AA:01")};
+    question.Shown = QStringLiteral("BB:02");
+    QList<bool> answers;
+    const auto ask = [&window, &question, &answers] {
+        window.AskTrust(question, [&answers](bool aTrust) { answers.append(aTrust); });
+        return window.findChild<QMessageBox *>(QStringLiteral("trustQuestion"));
+    };
+    QPointer<QMessageBox> box = ask();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->windowTitle(), question.Title);
+    EXPECT_EQ(box->text(), QStringLiteral("Bisher:\n<b>AA:01</b>\nJetzt:\nBB:02"));
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    auto *trust = box->findChild<QPushButton *>(QStringLiteral("btnTrust"));
+    auto *refuse = box->findChild<QPushButton *>(QStringLiteral("btnRefuse"));
+    ASSERT_NE(trust, nullptr);
+    ASSERT_NE(refuse, nullptr);
+    EXPECT_EQ(trust->text(), QStringLiteral("Neuem Zertifikat vertrauen"));
+    EXPECT_EQ(refuse->text(), QStringLiteral("Nicht vertrauen"));
+    // Enter by chance trusts nothing
+    EXPECT_EQ(box->defaultButton(), refuse);
+    EXPECT_TRUE(answers.isEmpty());
+    trust->click();
+    ASSERT_TRUE(WaitFor([&box] { return box.isNull(); }));
+    EXPECT_EQ(answers, QList<bool> {true});
+
+    box = ask();
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([&box] { return box.isNull(); }));
+    EXPECT_EQ(answers, (QList<bool> {true, false}));
+}
+
+TEST(QtWindow, AboutBoxShowsTheIconTheVersionOnceAndTheLicence)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("TONWACHT_HOME", home.path().toUtf8());
+    TQtWindow window;
+    TMemorySecrets secrets;
+    TFormLimits limits;
+    limits.Secrets = &secrets;
+    TForm1 form(window, {}, limits);
+    window.findChild<QPushButton *>(ctl::btn1)->click();
+    QPointer<QMessageBox> about = window.AboutBox();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->text(),
+              QStringLiteral("Tonwacht ") + shell::VersionNumber()
+                  + QStringLiteral(" Kabel/DSL\n\nFreie Software unter der MIT-Lizenz."));
+    EXPECT_EQ(about->text().count(shell::VersionNumber()), 1);
+    EXPECT_FALSE(about->text().contains(QStringLiteral("Rechte")));
+    // the program's icon, not one of the box kinds'
+    EXPECT_FALSE(about->iconPixmap().isNull());
+    EXPECT_EQ(about->iconPixmap().toImage(), window.windowIcon().pixmap(about->iconPixmap().size()).toImage());
+    EXPECT_EQ(window.OpenBox(TBoxKind::Information), nullptr);
+    // asked again, the open box comes to the front
+    window.TrayMenu()->findChild<QAction *>(ctl::mnuInfo)->trigger();
+    EXPECT_EQ(window.AboutBox(), about.data());
+    EXPECT_EQ(window.findChildren<QMessageBox *>().size(), 1);
+    about->accept();
+    ASSERT_TRUE(WaitFor([&about] { return about.isNull(); }));
+    qunsetenv("TONWACHT_HOME");
 }
 
 TEST(QtWindow, PanesTakeNoTypedTextButCopy)
@@ -448,9 +525,11 @@ TEST(QtWindow, TrayMenuReachesTheLogic)
     EXPECT_TRUE(window.isVisible());
 
     choose(ctl::mnuInfo);
-    const QString about = TakeBox(window, TBoxKind::Information);
-    EXPECT_TRUE(about.contains(QStringLiteral("Version 1.5"))) << about.toStdString();
+    ASSERT_NE(window.AboutBox(), nullptr);
+    const QString about = window.AboutBox()->text();
+    EXPECT_TRUE(about.startsWith(QStringLiteral("Tonwacht 1.5 "))) << about.toStdString();
     EXPECT_TRUE(about.contains(QStringLiteral("MIT-Lizenz"))) << about.toStdString();
+    window.AboutBox()->accept();
 
     // not started, so no router yet: the call list window opens and says so
     choose(ctl::mnuAnrufliste);
@@ -853,5 +932,173 @@ TEST(QtWindow, AHundredBrokenRatingsLeaveOneBoxAndAHundredJournalLines)
     const QByteArray end = "d;DISCONNECT;0;5;";
     form.Calls().CallEvent(callmonitor::ParseCallLine(end), end);
     EXPECT_TRUE(window.findChild<QPlainTextEdit *>(ctl::mmoLog)->toPlainText().endsWith(QString::fromLatin1(end)));
+    qunsetenv("TONWACHT_HOME");
+}
+
+namespace {
+
+struct TDialogRow : TNamedRow<TDialogRow>
+{
+    /// Opens the dialog on aWindow, with aHome as the program folder, and returns it.
+    std::function<QWidget *(TQtWindow &aWindow, const QString &aHome)> fOpen;
+};
+
+class DialogPlacement : public testing::TestWithParam<TDialogRow>
+{};
+
+// the width of a window frame's edge on the offscreen platform, at most
+constexpr int kFrameEdge = 3;
+
+// how far the centres of aDialog and aAround are apart, in pixels along the longer way
+int CentreDistance(const QWidget &aDialog, const QRect &aAround)
+{
+    const QPoint apart = aDialog.frameGeometry().center() - aAround.center();
+    return qMax(qAbs(apart.x()), qAbs(apart.y()));
+}
+
+} // namespace
+
+// every dialog and box is the window's child, so that it stays in front of the window, and
+// stands centred on the window, or on the screen while the window is not shown
+TEST_P(DialogPlacement, CentredOnTheWindowOrTheScreenAndInFront)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("TONWACHT_HOME", home.path().toUtf8());
+    TQtWindow window;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+
+    QPointer<QWidget> dialog = GetParam().fOpen(window, home.path());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->parentWidget(), &window);
+    ASSERT_NE(dialog->windowHandle(), nullptr);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), window.windowHandle());
+    EXPECT_LE(CentreDistance(*dialog, screen), 1) << dialog->frameGeometry().x() << ',' << dialog->frameGeometry().y();
+    dialog->close();
+    ASSERT_TRUE(WaitFor([&dialog] { return dialog.isNull() || !dialog->isVisible(); }));
+    delete dialog.data();
+
+    // shown, and moved off the screen's centre
+    window.ShowFirstTime();
+    ASSERT_TRUE(window.isVisible());
+    window.move(window.pos() + QPoint(40, 30));
+    ASSERT_GT(CentreDistance(window, screen), 20);
+    dialog = GetParam().fOpen(window, home.path());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(screen.contains(dialog->frameGeometry())) << "the test's window keeps the dialog off the edges";
+    EXPECT_LE(CentreDistance(*dialog, window.frameGeometry()), 1)
+        << dialog->frameGeometry().x() << ',' << dialog->frameGeometry().y();
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), window.windowHandle());
+    dialog->close();
+    delete dialog.data();
+    qunsetenv("TONWACHT_HOME");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, DialogPlacement,
+    testing::Values(TDialogRow {"ErrorBox",
+                                [](TQtWindow &aWindow, const QString &) -> QWidget * {
+                                    aWindow.ShowBox(TBoxKind::Error, QStringLiteral("Tonwacht"),
+                                                    QStringLiteral("Fehler"));
+                                    return aWindow.OpenBox(TBoxKind::Error);
+                                }},
+                    TDialogRow {"AboutBox",
+                                [](TQtWindow &aWindow, const QString &) -> QWidget * {
+                                    aWindow.ShowAbout(QStringLiteral("Tonwacht"),
+                                                      QStringLiteral("Tonwacht 1.5 Kabel/DSL"));
+                                    return aWindow.AboutBox();
+                                }},
+                    TDialogRow {"SettingsDialog",
+                                [](TQtWindow &aWindow, const QString &aHome) -> QWidget * {
+                                    aWindow.ShowSettings(aHome + QStringLiteral("/fritz_config.cfg"), {});
+                                    return aWindow.SettingsDialog();
+                                }},
+                    TDialogRow {"PasswordQuestion",
+                                [](TQtWindow &aWindow, const QString &) -> QWidget * {
+                                    aWindow.AskPassword(QStringLiteral("Konfiguration speichern"),
+                                                        QStringLiteral("Kennwort:"), {});
+                                    return aWindow.findChild<QInputDialog *>();
+                                }},
+                    TDialogRow {"TrustQuestion",
+                                [](TQtWindow &aWindow, const QString &) -> QWidget * {
+                                    TTrustQuestion question;
+                                    question.Title = QStringLiteral("Neues Zertifikat des Routers");
+                                    question.Text = QStringLiteral("Dem neuen Zertifikat vertrauen?");
+                                    aWindow.AskTrust(question, {});
+                                    return aWindow.findChild<QMessageBox *>(QStringLiteral("trustQuestion"));
+                                }},
+                    TDialogRow {"CallList",
+                                [](TQtWindow &aWindow, const QString &) -> QWidget * {
+                                    TCallListView loading;
+                                    loading.Loading = true;
+                                    aWindow.ShowCallList(loading);
+                                    return aWindow.CallListDialog();
+                                }}),
+    [](const testing::TestParamInfo<TDialogRow> &aInfo) { return std::string(aInfo.param.fName); });
+
+// a box placed by the window's frame before the window shows stands over where it shows
+TEST(QtWindow, FrameBeforeTheFirstShowIsWhereTheWindowShows)
+{
+    TQtWindow window;
+    const QRect before = window.WindowFrame();
+    window.ShowFirstTime();
+    EXPECT_EQ(window.WindowFrame().topLeft(), before.topLeft());
+    // the frame's edges come with the first show
+    EXPECT_LE(CentreDistance(window, before), kFrameEdge);
+}
+
+// the first start's dialog cancelled and no router there: the dialog stood in the screen's
+// middle, and one box in plain words stands in front of the window; the addresses are in the
+// log pane
+TEST(QtWindow, CancelledFirstStartWithoutRouterLeavesOneBoxInFront)
+{
+    const TReservedPort web;
+    const TReservedPort monitor;
+    const std::unique_ptr<QTemporaryDir> home(SettingsHome(0));
+    TQtWindow window;
+    TMemorySecrets secrets;
+    TFormLimits limits = QuickLimits();
+    limits.Secrets = &secrets;
+    TForm1 form(window, {}, limits);
+    form.FormCreate([&window] { window.ShowFirstTime(); });
+    TSettingsDialog *dialog = window.SettingsDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_LE(CentreDistance(*dialog, QGuiApplication::primaryScreen()->availableGeometry()), 1);
+    // a router that does not answer, on loopback in place of fritz.box, which no test looks up:
+    // the settings are there once the dialog closes, and it closes without saving
+    const QByteArray webPort = QByteArray::number(web.Port());
+    ASSERT_TRUE(WriteFileBytes(home->filePath(QStringLiteral("fritz_config.cfg")),
+                               "[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(monitor.Port())
+                                   + "\r\nwebport=" + webPort + "\r\nIP_EXTERN=http://127.0.0.1:" + webPort + "/\r\n"));
+    dialog->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
+    ASSERT_TRUE(WaitFor([&form] { return form.StartupDone(); }, 30000));
+    // the router object is made once the window shows; nothing comes after it
+    ASSERT_TRUE(WaitFor([&form] { return form.Fritzbox() != nullptr; }, 10000));
+    ASSERT_TRUE(WaitForPosted());
+    EXPECT_TRUE(window.isVisible());
+
+    QList<QMessageBox *> open;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+            open.append(box);
+    }
+    ASSERT_EQ(open.size(), 1);
+    QMessageBox *box = open.first();
+    EXPECT_EQ(box, window.OpenBox(TBoxKind::Warning));
+    EXPECT_EQ(box->parentWidget(), &window);
+    EXPECT_EQ(box->windowHandle()->transientParent(), window.windowHandle());
+    // placed while the window was not shown yet, before its frame had its edges
+    EXPECT_LE(CentreDistance(*box, window.frameGeometry()), kFrameEdge);
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("Tonwacht hat die FRITZ!Box nicht erreicht.")))
+        << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QStringLiteral("„Einstellungen…“")));
+    EXPECT_FALSE(box->text().contains(QStringLiteral("http"))) << box->text().toStdString();
+    const QString log = window.findChild<QPlainTextEdit *>(ctl::mmoLog)->toPlainText();
+    EXPECT_TRUE(log.contains(QStringLiteral("Die Datei http://127.0.0.1:") + QString::fromLatin1(webPort)
+                             + QStringLiteral("/jason_boxinfo.xml kann nicht geladen werden")))
+        << log.toStdString();
+    box->accept();
+    form.Finish();
     qunsetenv("TONWACHT_HOME");
 }

@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include "TFormFixture.h"
+#include "TNamedRow.h"
+#include "TReservedPort.h"
 #include "TSettings.h"
 #include "TWaitFor.h"
 
@@ -404,6 +406,127 @@ TEST_F(SettingsChange, FirstStartAsksForTheSettingsBeforeTheRouter)
     EXPECT_TRUE(WaitFor([&form] { return form.StartupDone(); }, 30000));
     EXPECT_EQ(form.Settings().ip, QStringLiteral("fritz.box"));
 }
+
+namespace {
+
+/// A recording window whose settings dialog the user closes without saving. Before, it
+/// lays down the settings file aSettings, as if it had been there: so the router that does
+/// not answer stands on loopback in place of fritz.box, which no test may look up.
+class TCancellingWindow : public TRecordingWindow
+{
+public:
+    QString fFile;
+    QByteArray fSettings;
+
+    void ShowSettings(const QString &aFile, std::function<void(bool aSaved)> aClosed) override
+    {
+        fFile = aFile;
+        if (!fSettings.isNull()) {
+            EXPECT_TRUE(WriteFileBytes(aFile, "[MAIN]\r\n" + fSettings));
+        }
+        TRecordingWindow::ShowSettings(aFile, std::move(aClosed));
+    }
+};
+
+const QString kNotSetUp = QStringLiteral(
+    "Tonwacht hat die FRITZ!Box nicht erreicht. Die Verbindung zu ihr ist noch nicht eingerichtet.\r\n\r\n"
+    "Öffnen Sie „Einstellungen…“ (im Fenster oder im Menü des Tray-Symbols) und tragen Sie die Adresse Ihrer "
+    "FRITZ!Box ein. Danach verbindet sich Tonwacht von selbst.\r\n\r\n"
+    "Einzelheiten stehen in den Meldungen im Fenster.");
+
+struct TRouterAwayRow : TNamedRow<TRouterAwayRow>
+{
+    bool fCancelled; ///< a first start whose settings dialog closed unsaved; else the file was there
+    bool fMonitorUp; ///< the call monitor answers (the router's web server never does)
+    /// the boxes shown, each as "kind: start of the text", in order; "<raw>" stands for
+    /// "Die Datei http://127.0.0.1:<web port>/jason_boxinfo.xml kann nicht geladen werden"
+    QStringList fBoxes;
+};
+
+class RouterAwayAtTheStart : public TFormFixture, public testing::WithParamInterface<TRouterAwayRow>
+{
+protected:
+    /// the form's window; it outlives the form, which the fixture ends in TearDown
+    TCancellingWindow fCancelling;
+};
+
+} // namespace
+
+// after a first start whose dialog was cancelled, a router that does not answer is not set up
+// yet: one box in plain words, the addresses in the log pane. With settings, the router's
+// failures keep their boxes.
+TEST_P(RouterAwayAtTheStart, ShowsItsBoxes)
+{
+    const TRouterAwayRow &row = GetParam();
+    const TReservedPort web;
+    const TReservedPort monitor;
+    ASSERT_GT(web.Port(), 0);
+    ASSERT_GT(monitor.Port(), 0);
+    const int port = row.fMonitorUp ? fRouter.Port() : monitor.Port();
+    const QByteArray webPort = QByteArray::number(web.Port());
+    const QByteArray settings = "IP=127.0.0.1\r\nport=" + QByteArray::number(port) + "\r\nwebport=" + webPort
+        + "\r\nIP_EXTERN=http://127.0.0.1:" + webPort + "/checkip\r\ntellows_host=127.0.0.1:" + webPort + "\r\n";
+    TCancellingWindow &window = fCancelling;
+    if (row.fCancelled) {
+        ASSERT_TRUE(QFile::remove(fHome.filePath(QStringLiteral("fritz_config.cfg"))));
+        window.fSettings = settings;
+    } else {
+        WriteConfig(settings);
+    }
+    fForm = std::make_unique<TForm1>(window, QStringList(), ShortLimits());
+    TForm1 &form = *fForm;
+    StartUp(form);
+    EXPECT_EQ(!window.fFile.isEmpty(), row.fCancelled);
+    // the router object comes after the window shows; nothing is shown after it
+    if (row.fCancelled) {
+        ASSERT_TRUE(WaitFor([&form] { return form.Fritzbox() != nullptr; }, 10000));
+    }
+
+    const QString raw = QStringLiteral("Die Datei http://127.0.0.1:") + QString::fromLatin1(webPort)
+        + QStringLiteral("/jason_boxinfo.xml kann nicht geladen werden");
+    QStringList boxes;
+    QStringList log;
+    for (const QString &line : window.Lines()) {
+        const QJsonObject operation = QJsonDocument::fromJson(line.toUtf8()).object();
+        const QString text = operation.value(QStringLiteral("text")).toString();
+        if (operation.value(QStringLiteral("op")) == QStringLiteral("box")) {
+            boxes.append(operation.value(QStringLiteral("kind")).toString() + QStringLiteral(": ") + text);
+            if (row.fCancelled) {
+                EXPECT_FALSE(operation.contains(QStringLiteral("x"))) << line.toStdString();
+                EXPECT_EQ(operation.value(QStringLiteral("caption")).toString(), QStringLiteral("Tonwacht"));
+            }
+        } else if (operation.value(QStringLiteral("name")) == QStringLiteral("mmoLog")) {
+            log.append(text);
+        }
+    }
+    ASSERT_EQ(boxes.size(), row.fBoxes.size()) << boxes.join(u'\n').toStdString();
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        QString expected = row.fBoxes.at(i);
+        expected.replace(QStringLiteral("<raw>"), raw);
+        EXPECT_TRUE(boxes.at(i).startsWith(expected)) << boxes.at(i).toStdString();
+    }
+    if (row.fCancelled) {
+        // the addresses are for the log pane, where they help to find the problem
+        EXPECT_EQ(log.filter(raw).size(), 1) << log.join(u'\n').toStdString();
+        EXPECT_EQ(log.contains(QStringLiteral("Anrufmonitor: keine Verbindung zu 127.0.0.1:") + QString::number(port)),
+                  !row.fMonitorUp)
+            << log.join(u'\n').toStdString();
+        EXPECT_EQ(form.CallMonitor()->IsConnected(), row.fMonitorUp);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RouterAwayAtTheStart,
+    testing::Values(TRouterAwayRow {"CancelledFirstStartWithoutRouter", true, false,
+                                    QStringList {QStringLiteral("warning: ") + kNotSetUp}},
+                    // the router is reached: its missing pages are only in the log
+                    TRouterAwayRow {"CancelledFirstStartWithCallMonitor", true, true, QStringList()},
+                    TRouterAwayRow {"SettingsWithoutRouter",
+                                    false,
+                                    false,
+                                    {QStringLiteral("warning: Die Verbindung konnte nicht hergestellt werden.\r\n"),
+                                     QStringLiteral("error: <raw>: ")}}),
+    [](const testing::TestParamInfo<TRouterAwayRow> &aInfo) { return std::string(aInfo.param.fName); });
 
 TEST_F(SettingsChange, BadValuesAreRefusedAloneAndTheOtherChangesTaken)
 {

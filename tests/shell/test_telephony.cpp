@@ -9,10 +9,12 @@
 #include <QRegularExpression>
 
 #include "TFormFixture.h"
+#include "TNamedRow.h"
 #include "TRouterTelephony.h"
 #include "TTelephony.h"
 #include "TTlsFront.h"
 #include "TTr64Sim.h"
+#include "TTr64Trust.h"
 #include "TWindowEvents.h"
 
 namespace {
@@ -304,6 +306,115 @@ TEST_F(Telephony, TalksTlsAndKeepsTheBooksWhenTheCertificateChanges)
     EXPECT_TRUE(log.contains(QStringLiteral("tonwacht-box trust"))) << log.toStdString();
     EXPECT_EQ(CallerInfoOf(form, "0301234567"), QStringLiteral("Telefonbuch: Anna Schmidt"));
 }
+
+namespace {
+
+struct TTrustAnswerRow : TNamedRow<TTrustAnswerRow>
+{
+    bool fTrust; ///< what the user answers
+};
+
+class TrustQuestion : public Telephony, public testing::WithParamInterface<TTrustAnswerRow>
+{
+protected:
+    /// The call list as the window got it after a click: its problem, or empty when it came.
+    QString CallListProblem()
+    {
+        fWindow.Clear();
+        fWindow.Events()->CallListClicked();
+        QJsonObject shown;
+        EXPECT_TRUE(WaitFor(
+            [this, &shown] {
+                for (const QJsonObject &operation : JsonOperations("calllist")) {
+                    if (operation.contains(QStringLiteral("problem")))
+                        shown = operation;
+                }
+                return !shown.isEmpty();
+            },
+            10000));
+        const QString problem = shown.value(QStringLiteral("problem")).toString();
+        if (problem.isEmpty()) {
+            EXPECT_FALSE(shown.value(QStringLiteral("calls")).toArray().isEmpty());
+        }
+        return problem;
+    }
+};
+
+} // namespace
+
+// the router shows another certificate: the window asks with the old and the new fingerprint;
+// only a yes puts the new one into the trust file, as tonwacht-box trust writes it
+TEST_P(TrustQuestion, NamesBothFingerprintsAndOnlyAYesTrusts)
+{
+    const bool trust = GetParam().fTrust;
+    const TSimCertificate first = TSimCertificate::Generate();
+    const TSimCertificate second = TSimCertificate::Generate();
+    TTlsFront tls;
+    fTr64->ServeAlsoOn(tls.Inner());
+    QString reason;
+    ASSERT_TRUE(tls.Start(0, first, reason)) << reason.toStdString();
+    fTr64->SetSecurityPort(tls.Port());
+    StorePassword();
+    StartWithBooks();
+    const QString peer = QStringLiteral("127.0.0.1:") + QString::number(tls.Port());
+    const QString trustFile = fHome.filePath(QStringLiteral("tr64-trust.txt"));
+    const QByteArray trustedBefore = ReadFileBytes(trustFile);
+    ASSERT_TRUE(trustedBefore.endsWith((peer + u' ' + first.Fingerprint() + u'\n').toUtf8()))
+        << trustedBefore.toStdString();
+
+    ASSERT_TRUE(tls.SetCertificate(second, reason)) << reason.toStdString();
+    fWindow.SetTrustAnswer(trust);
+    fWindow.Clear();
+    fWindow.Events()->PhoneBooksClicked();
+    const QString answered = QStringLiteral("Dem neuen Zertifikat des Routers ") + peer
+        + (trust ? QStringLiteral(" wird vertraut (SHA-256 ") + second.Fingerprint() + QStringLiteral(").")
+                 : QStringLiteral(" wird nicht vertraut"));
+    ASSERT_TRUE(WaitFor([this, &answered] { return LogHas(answered); }, 10000));
+    // the refused reading said so first; the question names the router and both fingerprints
+    EXPECT_TRUE(LogHas(QStringLiteral("Telefonbücher des Routers nicht gelesen: Das Zertifikat des Routers ") + peer
+                       + QStringLiteral(" hat sich geändert")));
+    const QList<QJsonObject> questions = JsonOperations("trust");
+    ASSERT_EQ(questions.size(), 1);
+    const QJsonObject &question = questions.first();
+    EXPECT_EQ(question.value(QStringLiteral("router")).toString(), peer);
+    EXPECT_EQ(question.value(QStringLiteral("old")).toArray(), QJsonArray {first.Fingerprint()});
+    EXPECT_EQ(question.value(QStringLiteral("new")).toString(), second.Fingerprint());
+    EXPECT_EQ(question.value(QStringLiteral("title")).toString(), QStringLiteral("Neues Zertifikat des Routers"));
+    const QString text = question.value(QStringLiteral("text")).toString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Der Router ") + peer
+                                + QStringLiteral(" zeigt ein anderes Zertifikat als das, dem Tonwacht bisher "
+                                                 "vertraut.\r\n\r\nBisheriger Fingerabdruck (SHA-256):\r\n")
+                                + first.Fingerprint() + QStringLiteral("\r\n\r\nNeuer Fingerabdruck (SHA-256):\r\n")
+                                + second.Fingerprint() + QStringLiteral("\r\n\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Dem neuen Zertifikat vertrauen?"))) << text.toStdString();
+
+    if (!trust) {
+        EXPECT_EQ(ReadFileBytes(trustFile), trustedBefore);
+        // the next job is refused as well, and the refused certificate is not asked about again
+        EXPECT_TRUE(CallListProblem().startsWith(QStringLiteral("Das Zertifikat des Routers ") + peer
+                                                 + QStringLiteral(" hat sich geändert")));
+        EXPECT_EQ(JsonOperations("trust").size(), 0);
+        EXPECT_EQ(ReadFileBytes(trustFile), trustedBefore);
+        return;
+    }
+    // the router's one line now holds the new pin, in the form tonwacht-box trust writes
+    const QByteArray trustedAfter = ReadFileBytes(trustFile);
+    EXPECT_TRUE(trustedAfter.endsWith((peer + u' ' + second.Fingerprint() + u'\n').toUtf8()))
+        << trustedAfter.toStdString();
+    EXPECT_EQ(trustedAfter.count("127.0.0.1"), 1) << trustedAfter.toStdString();
+    EXPECT_EQ(TTr64Trust(trustFile).Fingerprints(QStringLiteral("127.0.0.1")), QStringList {second.Fingerprint()});
+    // the books are read with it at once, and the next job goes through
+    EXPECT_TRUE(WaitFor([this] { return LogHas(QStringLiteral("Telefonbücher des Routers gelesen")); }, 10000));
+    EXPECT_EQ(CallListProblem(), QString());
+    EXPECT_EQ(JsonOperations("trust").size(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TrustQuestion,
+                         testing::Values(TTrustAnswerRow {"No", false}, TTrustAnswerRow {"Yes", true}),
+                         [](const testing::TestParamInfo<TTrustAnswerRow> &aInfo) {
+                             return std::string(aInfo.param.fName);
+                         });
 
 // the simulated router of these tests offers no TLS: the log says so once per run, not at
 // every reading of the books, the call list or a call back
