@@ -37,11 +37,15 @@ bool Install(QPointer<QTranslator> &aSlot, const QString &aFile, const QString &
 
 namespace platform {
 
-TLanguage ChooseLanguage(const QStringList &aUiLanguages)
+TLanguage ChooseLanguage(const QString &aMessagesLocale, const QStringList &aUiLanguages)
 {
+    // "C", "C.UTF-8", "POSIX"; Qt would still follow LANGUAGE there
+    const QString locale = aMessagesLocale.section(u'.', 0, 0).section(u'@', 0, 0);
+    if (locale.isEmpty() || locale == u"C" || locale == u"POSIX")
+        return TLanguage::German;
     for (const QString &entry : aUiLanguages) {
         const QString language = entry.section(u'-', 0, 0).section(u'_', 0, 0).toLower();
-        if (language == u"de" || language == u"c" || language == u"posix")
+        if (language == u"de")
             return TLanguage::German;
         if (language == u"en")
             return TLanguage::English;
@@ -63,7 +67,13 @@ bool InstallTranslations(TLanguage aLanguage)
 
 TLanguage InstallUserLanguage()
 {
-    const TLanguage language = ChooseLanguage(QLocale::system().uiLanguages());
+    QString messages;
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        messages = qEnvironmentVariable(name);
+        if (!messages.isEmpty())
+            break;
+    }
+    const TLanguage language = ChooseLanguage(messages, QLocale::system().uiLanguages());
     InstallTranslations(language);
     return language;
 }

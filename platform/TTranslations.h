@@ -12,10 +12,12 @@ enum class TLanguage
     English
 };
 
-/// The language for a user whose interface languages are aUiLanguages, most wanted first
-/// (QLocale::uiLanguages: "de-DE", "en", "C" …). The first entry that is German, English or
-/// the C/POSIX locale decides (C speaks German); a list with none of them gets German.
-TLanguage ChooseLanguage(const QStringList &aUiLanguages);
+/// The language for a user whose locale for messages is aMessagesLocale (the first set of
+/// LC_ALL, LC_MESSAGES and LANG) and whose interface languages are aUiLanguages, most wanted
+/// first (QLocale::uiLanguages: "de-DE", "en", …). The C/POSIX locale, or none, speaks German
+/// whatever LANGUAGE says, as gettext has it. Otherwise the first entry that is German or
+/// English decides; a list with neither gets German.
+TLanguage ChooseLanguage(const QString &aMessagesLocale, const QStringList &aUiLanguages);
 
 /// Installs, into the running application, the translators for aLanguage: the programs' own
 /// English texts for English, and Qt's own texts (dialog buttons, context menus) in the same
@@ -24,7 +26,8 @@ TLanguage ChooseLanguage(const QStringList &aUiLanguages);
 /// needs was found; the programs' own texts are built in, so only Qt's may be missing.
 bool InstallTranslations(TLanguage aLanguage);
 
-/// InstallTranslations for the language of the user's interface (QLocale::system()).
+/// InstallTranslations for the language of the user's interface (the environment and
+/// QLocale::system()).
 TLanguage InstallUserLanguage();
 
 } // namespace platform

@@ -696,10 +696,6 @@ Exit status: 0 ended, 1 no display found, 2 unknown option.
 <context>
     <name>TForm1</name>
     <message>
-        <source>Tonwacht %1 Kabel/DSL - Alle Rechte bei den Tonwacht-Entwicklern.</source>
-        <translation>Tonwacht %1 cable/DSL - All rights reserved by the Tonwacht developers.</translation>
-    </message>
-    <message>
         <source>Verpasste Anrufe</source>
         <translation>Missed calls</translation>
     </message>
@@ -712,17 +708,6 @@ Exit status: 0 ended, 1 no display found, 2 unknown option.
         <translation>Cannot call back %1: %2</translation>
     </message>
     <message>
-        <source>%1<byte value="xd"/>
-<byte value="xd"/>
-Version %2<byte value="xd"/>
-Freie Software unter der MIT-Lizenz.</source>
-        <extracomment>the first line, then the version of the build</extracomment>
-        <translation>%1<byte value="xd"/>
-<byte value="xd"/>
-Version %2<byte value="xd"/>
-Free software under the MIT license.</translation>
-    </message>
-    <message>
         <source>Zurückrufen</source>
         <translation>Call back</translation>
     </message>
@@ -733,6 +718,50 @@ Free software under the MIT license.</translation>
     <message>
         <source>Telefonbücher</source>
         <translation>Phone books</translation>
+    </message>
+    <message>
+        <source>Neues Zertifikat des Routers</source>
+        <translation>New router certificate</translation>
+    </message>
+    <message>
+        <source>Der Router %1 zeigt ein anderes Zertifikat als das, dem Tonwacht bisher vertraut.<byte value="xd"/>
+<byte value="xd"/>
+Bisheriger Fingerabdruck (SHA-256):<byte value="xd"/>
+%2<byte value="xd"/>
+<byte value="xd"/>
+Neuer Fingerabdruck (SHA-256):<byte value="xd"/>
+%3<byte value="xd"/>
+<byte value="xd"/>
+Wurde der Router neu eingerichtet oder sein Zertifikat erneuert, können Sie dem neuen Zertifikat vertrauen. Sonst könnte sich ein anderes Gerät als Ihr Router ausgeben: Dann vertrauen Sie ihm nicht.<byte value="xd"/>
+<byte value="xd"/>
+Dem neuen Zertifikat vertrauen?</source>
+        <translation>The router %1 shows a different certificate from the one Tonwacht has trusted so far.<byte value="xd"/>
+<byte value="xd"/>
+Previous fingerprint (SHA-256):<byte value="xd"/>
+%2<byte value="xd"/>
+<byte value="xd"/>
+New fingerprint (SHA-256):<byte value="xd"/>
+%3<byte value="xd"/>
+<byte value="xd"/>
+If the router was set up again or its certificate was renewed, you can trust the new certificate. Otherwise another device may be posing as your router: then don&apos;t trust it.<byte value="xd"/>
+<byte value="xd"/>
+Trust the new certificate?</translation>
+    </message>
+    <message>
+        <source>Dem neuen Zertifikat des Routers %1 wird nicht vertraut; Tonwacht fragt bis zum nächsten Start nicht wieder danach.</source>
+        <translation>The new certificate of the router %1 is not trusted; Tonwacht won&apos;t ask about it again until the next start.</translation>
+    </message>
+    <message>
+        <source>Dem neuen Zertifikat des Routers %1 wird vertraut (SHA-256 %2).</source>
+        <translation>The new certificate of the router %1 is now trusted (SHA-256 %2).</translation>
+    </message>
+    <message>
+        <source>Tonwacht %1 Kabel/DSL<byte value="xd"/>
+<byte value="xd"/>
+Freie Software unter der MIT-Lizenz.</source>
+        <translation>Tonwacht %1 Cable/DSL<byte value="xd"/>
+<byte value="xd"/>
+Free software under the MIT License.</translation>
     </message>
 </context>
 <context>
@@ -1247,6 +1276,14 @@ Exit status: 0 file written, 1 not written (the reason on standard error).
     <message>
         <source>Abbrechen</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Neuem Zertifikat vertrauen</source>
+        <translation>Trust new certificate</translation>
+    </message>
+    <message>
+        <source>Nicht vertrauen</source>
+        <translation>Don&apos;t trust</translation>
     </message>
 </context>
 <context>
@@ -1780,6 +1817,21 @@ Exit status: 0 file written, 1 not written (the reason on standard error).
     <message>
         <source>Die Übergabestelle %1 kann nicht eingerichtet werden: %2</source>
         <translation>Cannot set up the hand-over socket %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TStartup</name>
+    <message>
+        <source>Tonwacht hat die FRITZ!Box nicht erreicht. Die Verbindung zu ihr ist noch nicht eingerichtet.<byte value="xd"/>
+<byte value="xd"/>
+Öffnen Sie „Einstellungen…“ (im Fenster oder im Menü des Tray-Symbols) und tragen Sie die Adresse Ihrer FRITZ!Box ein. Danach verbindet sich Tonwacht von selbst.<byte value="xd"/>
+<byte value="xd"/>
+Einzelheiten stehen in den Meldungen im Fenster.</source>
+        <translation>Tonwacht could not reach the FRITZ!Box. The connection to it is not set up yet.<byte value="xd"/>
+<byte value="xd"/>
+Open “Settings…” (in the window or in the tray icon&apos;s menu) and enter your FRITZ!Box&apos;s address. Tonwacht then connects on its own.<byte value="xd"/>
+<byte value="xd"/>
+Details are in the messages in the window.</translation>
     </message>
 </context>
 <context>

@@ -126,7 +126,10 @@ printf '[NUMMNERN]\r\n0301234567=Tante Erna\r\n' >"$home/fritz_telefon.cfg"
 
 (
   cd "$home"
-  export TONWACHT_HOME="$home" QT_QPA_PLATFORM=xcb
+  # the check reads German notification texts: the program speaks German whatever the user's
+  # language
+  export TONWACHT_HOME="$home" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+  unset LANGUAGE LC_MESSAGES
   export no_proxy=127.0.0.1,localhost NO_PROXY=127.0.0.1,localhost
   unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY
   # under the address sanitizer: the X keyboard library copies fixed-length fields with

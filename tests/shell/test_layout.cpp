@@ -289,10 +289,31 @@ QWidget *Box(Layout &aTest, TBoxKind aKind, const QString &aText, int aMessages)
 
 QWidget *AboutBox(Layout &aTest)
 {
-    return Box(aTest, TBoxKind::Information,
-               QStringLiteral("Tonwacht 1.5 Kabel/DSL - Alle Rechte bei den Tonwacht-Entwicklern.\r\n\r\n"
-                              "Version 1.5\r\nFreie Software unter der MIT-Lizenz."),
-               1);
+    aTest.fWindow.ShowFirstTime();
+    aTest.fWindow.ShowAbout(QString::fromUtf8(shell::kApplicationTitle),
+                            QStringLiteral("Tonwacht 1.5 Kabel/DSL\r\n\r\nFreie Software unter der MIT-Lizenz."));
+    QWidget *box = aTest.fWindow.AboutBox();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+    QApplication::processEvents();
+    return box;
+}
+
+QWidget *TrustQuestion(Layout &aTest)
+{
+    aTest.fWindow.ShowFirstTime();
+    TTrustQuestion question;
+    question.Title = QStringLiteral("Neues Zertifikat des Routers");
+    const QString fingerprint = QStringLiteral("AB:CD:EF:01:23:45:67:89:AB:CD:EF:01:23:45:67:89:AB:CD:EF:01:23:45:67:"
+                                               "89:AB:CD:EF:01:23:45:67:89");
+    question.Text = QStringLiteral("Der Router fritz.box:49443 zeigt ein anderes Zertifikat als das, dem Tonwacht "
+                                   "bisher vertraut.\r\n\r\nBisheriger Fingerabdruck (SHA-256):\r\n")
+        + fingerprint + QStringLiteral("\r\n\r\nNeuer Fingerabdruck (SHA-256):\r\n") + fingerprint
+        + QStringLiteral("\r\n\r\nDem neuen Zertifikat vertrauen?");
+    aTest.fWindow.AskTrust(question, [](bool) {});
+    auto *box = aTest.fWindow.findChild<QMessageBox *>(QStringLiteral("trustQuestion"));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+    QApplication::processEvents();
+    return box;
 }
 
 QWidget *ErrorBox(Layout &aTest)
@@ -324,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TWindowCase {"SettingsDialogWithCheckResultAndWrongValue", SettingsDialogWithCheckResultAndError},
                     TWindowCase {"CallListWindowWithAProblem", CallListWindowWithAProblem},
                     TWindowCase {"PasswordQuestion", PasswordQuestion}, TWindowCase {"AboutBox", AboutBox},
-                    TWindowCase {"ErrorBox", ErrorBox},
+                    TWindowCase {"TrustQuestion", TrustQuestion}, TWindowCase {"ErrorBox", ErrorBox},
                     TWindowCase {"WarningBoxWithMoreMessages", WarningBoxWithMoreMessages}),
     [](const testing::TestParamInfo<TWindowCase> &aInfo) { return std::string(aInfo.param.fName); });
 

@@ -14,6 +14,7 @@ namespace {
 
 struct TLanguageRow : TNamedRow<TLanguageRow>
 {
+    const char *MessagesLocale;
     QStringList UiLanguages;
     TLanguage Language;
 };
@@ -27,16 +28,18 @@ QStringList Languages(std::initializer_list<const char *> aNames)
 }
 
 const TLanguageRow kLanguageRows[] = {
-    {"CLocaleSpeaksGerman", Languages({"C"}), TLanguage::German},
-    {"PosixSpeaksGerman", Languages({"POSIX"}), TLanguage::German},
-    {"German", Languages({"de-DE", "de-Latn-DE", "de"}), TLanguage::German},
-    {"AustrianGerman", Languages({"de-AT"}), TLanguage::German},
-    {"AmericanEnglish", Languages({"en-US", "en-Latn-US", "en"}), TLanguage::English},
-    {"BritishEnglishWithUnderscore", Languages({"en_GB"}), TLanguage::English},
-    {"FirstKnownLanguageDecides", Languages({"fr-FR", "fr", "en-US", "de"}), TLanguage::English},
-    {"GermanBeforeEnglish", Languages({"de", "en"}), TLanguage::German},
-    {"NoKnownLanguageGetsGerman", Languages({"fr-FR", "nl"}), TLanguage::German},
-    {"NoLanguageAtAll", QStringList(), TLanguage::German},
+    {"CLocaleSpeaksGerman", "C.UTF-8", Languages({"C"}), TLanguage::German},
+    {"CLocaleOutranksLanguage", "C", Languages({"en", "en-Latn-US"}), TLanguage::German},
+    {"PosixSpeaksGerman", "POSIX", Languages({"en"}), TLanguage::German},
+    {"NoLocaleSpeaksGerman", "", Languages({"en"}), TLanguage::German},
+    {"German", "de_DE.UTF-8", Languages({"de-DE", "de-Latn-DE", "de"}), TLanguage::German},
+    {"AustrianGerman", "de_AT.UTF-8", Languages({"de-AT"}), TLanguage::German},
+    {"AmericanEnglish", "en_US.UTF-8", Languages({"en-US", "en-Latn-US", "en"}), TLanguage::English},
+    {"BritishEnglishWithUnderscore", "en_GB@euro", Languages({"en_GB"}), TLanguage::English},
+    {"FirstKnownLanguageDecides", "fr_FR.UTF-8", Languages({"fr-FR", "fr", "en-US", "de"}), TLanguage::English},
+    {"GermanBeforeEnglish", "en_US.UTF-8", Languages({"de", "en"}), TLanguage::German},
+    {"NoKnownLanguageGetsGerman", "fr_FR.UTF-8", Languages({"fr-FR", "nl"}), TLanguage::German},
+    {"NoLanguageAtAll", "fr_FR.UTF-8", QStringList(), TLanguage::German},
 };
 
 class ChooseLanguageTest : public testing::TestWithParam<TLanguageRow>
@@ -44,7 +47,8 @@ class ChooseLanguageTest : public testing::TestWithParam<TLanguageRow>
 
 TEST_P(ChooseLanguageTest, FollowsTheUsersInterfaceLanguages)
 {
-    EXPECT_EQ(platform::ChooseLanguage(GetParam().UiLanguages), GetParam().Language);
+    EXPECT_EQ(platform::ChooseLanguage(QString::fromUtf8(GetParam().MessagesLocale), GetParam().UiLanguages),
+              GetParam().Language);
 }
 
 INSTANTIATE_TEST_SUITE_P(Translations, ChooseLanguageTest, testing::ValuesIn(kLanguageRows),
@@ -119,8 +123,9 @@ TEST_P(ProgramLanguageTest, SpeaksTheUsersLanguage)
         const QByteArray output = OutputOf(row, {{"LANG", german}});
         EXPECT_TRUE(output.startsWith(row.German)) << german << ": " << output.toStdString();
     }
-    // the first known language of the user's list decides, before LANG
+    // the locale for messages outranks LANG, and the C locale outranks LANGUAGE
     EXPECT_TRUE(OutputOf(row, {{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "de_DE.UTF-8"}}).startsWith(row.German));
+    EXPECT_TRUE(OutputOf(row, {{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "en"}}).startsWith(row.German));
 }
 
 INSTANTIATE_TEST_SUITE_P(Translations, ProgramLanguageTest, testing::ValuesIn(kProgramRows),
