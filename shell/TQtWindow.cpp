@@ -172,7 +172,7 @@ void TQtWindow::BuildControls()
             // router and caller texts are shown as they are, never as markup
             label->setTextFormat(Qt::PlainText);
             fLabels.insert(control.fName, label);
-            fLabelTexts.insert(control.fName, control.fText);
+            fLabelTexts.insert(control.fName, label->text());
             widget = label;
             break;
         }
