@@ -720,9 +720,9 @@ TEST(QtWindow, HiddenCharactersOfOutsideTextAreMarkedEverywhere)
     list.Calls = {ListedCall(1, TCallKind::Missed, QStringLiteral("030\u00AD1234"), name)};
     window.ShowCallList(list);
     auto *table = window.CallListDialog()->findChild<QTableWidget *>(ctl::tblAnrufe);
-    EXPECT_EQ(
-        Rows(*table),
-        QStringList {QStringLiteral("13.12.2026 10:01|verpasst|") + shown + QStringLiteral("|030\uFFFD1234|1 h 5 min")});
+    EXPECT_EQ(Rows(*table),
+              QStringList {QStringLiteral("13.12.2026 10:01|verpasst|") + shown
+                           + QStringLiteral("|030\uFFFD1234|1 h 5 min")});
     TCallListView failed;
     failed.Problem = name;
     window.ShowCallList(failed);
