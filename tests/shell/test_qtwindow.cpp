@@ -444,16 +444,31 @@ TEST(QtWindow, TrustQuestionNamesBothFingerprintsAndAnswersOnce)
     EXPECT_EQ(answers, (QList<bool> {true, false}));
 }
 
-TEST(QtWindow, AboutBoxShowsTheIconTheVersionOnceAndTheLicence)
+/// The real window with the logic behind it, in a program folder of its own, with a keyring
+/// in memory.
+class WindowWithForm : public testing::Test
 {
+protected:
+    void SetUp() override { ASSERT_TRUE(home.isValid()); }
+    void TearDown() override { qunsetenv("TONWACHT_HOME"); }
+
+    static TFormLimits Limits(TMemorySecrets &aSecrets)
+    {
+        TFormLimits limits;
+        limits.Secrets = &aSecrets;
+        return limits;
+    }
+
     QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    qputenv("TONWACHT_HOME", home.path().toUtf8());
+    // before the form: the logic reads the program folder when it is made
+    bool fHomeSet = qputenv("TONWACHT_HOME", home.path().toUtf8());
     TQtWindow window;
     TMemorySecrets secrets;
-    TFormLimits limits;
-    limits.Secrets = &secrets;
-    TForm1 form(window, {}, limits);
+    TForm1 form {window, {}, Limits(secrets)};
+};
+
+TEST_F(WindowWithForm, AboutBoxShowsTheIconTheVersionOnceAndTheLicence)
+{
     window.findChild<QPushButton *>(ctl::btn1)->click();
     QPointer<QMessageBox> about = window.AboutBox();
     ASSERT_NE(about, nullptr);
@@ -498,16 +513,8 @@ TEST(QtWindow, PanesTakeNoTypedTextButCopy)
     }
 }
 
-TEST(QtWindow, TrayMenuReachesTheLogic)
+TEST_F(WindowWithForm, TrayMenuReachesTheLogic)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    qputenv("TONWACHT_HOME", home.path().toUtf8());
-    TQtWindow window;
-    TMemorySecrets secrets;
-    TFormLimits limits;
-    limits.Secrets = &secrets;
-    TForm1 form(window, {}, limits);
     ASSERT_EQ(window.CoolTrayIcon1()->contextMenu(), window.TrayMenu());
     QStringList items;
     for (const QAction *action : window.TrayMenu()->actions()) {
@@ -519,7 +526,7 @@ TEST(QtWindow, TrayMenuReachesTheLogic)
                             QStringLiteral("mnuTelefonbuecher=Telefonbücher aktualisieren"),
                             QStringLiteral("mnuEinstellungen=Einstellungen…"), QStringLiteral("mnuInfo=Info"),
                             QStringLiteral("mnuBeenden=Beenden")}));
-    const auto choose = [&window](QLatin1String aName) { window.TrayMenu()->findChild<QAction *>(aName)->trigger(); };
+    const auto choose = [this](QLatin1String aName) { window.TrayMenu()->findChild<QAction *>(aName)->trigger(); };
 
     choose(ctl::mnuAnzeigen);
     EXPECT_TRUE(window.isVisible());

@@ -87,6 +87,15 @@ protected:
         return texts;
     }
 
+    /// Serves TR-064 over aTls as well, with aCertificate, as the router's security port.
+    void ServeTls(TTlsFront &aTls, const TSimCertificate &aCertificate)
+    {
+        fTr64->ServeAlsoOn(aTls.Inner());
+        QString reason;
+        ASSERT_TRUE(aTls.Start(0, aCertificate, reason)) << reason.toStdString();
+        fTr64->SetSecurityPort(aTls.Port());
+    }
+
     bool Tr64Asked() const
     {
         for (const TWebRequest &request : fWeb.Requests()) {
@@ -287,10 +296,8 @@ TEST_F(Telephony, TalksTlsAndKeepsTheBooksWhenTheCertificateChanges)
     const TSimCertificate first = TSimCertificate::Generate();
     const TSimCertificate second = TSimCertificate::Generate();
     TTlsFront tls;
-    fTr64->ServeAlsoOn(tls.Inner());
+    ASSERT_NO_FATAL_FAILURE(ServeTls(tls, first));
     QString reason;
-    ASSERT_TRUE(tls.Start(0, first, reason)) << reason.toStdString();
-    fTr64->SetSecurityPort(tls.Port());
     StorePassword();
     TForm1 &form = StartWithBooks();
     EXPECT_GT(tls.Inner().RequestCount(), 0);
@@ -350,10 +357,8 @@ TEST_P(TrustQuestion, NamesBothFingerprintsAndOnlyAYesTrusts)
     const TSimCertificate first = TSimCertificate::Generate();
     const TSimCertificate second = TSimCertificate::Generate();
     TTlsFront tls;
-    fTr64->ServeAlsoOn(tls.Inner());
+    ASSERT_NO_FATAL_FAILURE(ServeTls(tls, first));
     QString reason;
-    ASSERT_TRUE(tls.Start(0, first, reason)) << reason.toStdString();
-    fTr64->SetSecurityPort(tls.Port());
     StorePassword();
     StartWithBooks();
     const QString peer = QStringLiteral("127.0.0.1:") + QString::number(tls.Port());
