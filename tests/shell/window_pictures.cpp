@@ -108,7 +108,7 @@ int main(int argc, char **argv)
     TQtWindow window;
     TForm1 form(window, {}, limits);
     form.ReadSettings();
-    form.FormCreate();
+    form.FormCreate([&window] { window.ShowFirstTime(); });
     if (!WaitUntil([&form] { return form.StartupDone(); })
         || !WaitUntil([&router] { return router.AcceptCount() > 0; }))
         return Fail("the window did not start");
