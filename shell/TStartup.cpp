@@ -216,7 +216,9 @@ void TStartup::Apply()
             if (!connected)
                 view.ShowBox(TBoxKind::Warning, QString::fromUtf8(shell::kApplicationTitle), NotSetUpText());
         } else if (gathered.BoxInfoError) {
-            std::rethrow_exception(gathered.BoxInfoError);
+            // its error box, and the start goes on: the phone book notice and the router
+            // object come all the same
+            fContext.Guarded([&gathered] { std::rethrow_exception(gathered.BoxInfoError); });
         }
         if (!gathered.BoxInfoError)
             fPanel.ShowBoxInfo(gathered.BoxInfo);

@@ -200,6 +200,21 @@ TEST_F(Telephony, TellsTheResultOfAReadingOfTheBooksAskedFor)
               QStringList(2, QStringLiteral("Telefonbücher des Routers gelesen: 6 Kontakte in 2 Büchern")));
 }
 
+// the router's box information that cannot be loaded shows its error box, and the start goes
+// on: the phone books are read all the same
+TEST_F(Telephony, BoxInformationThatFailsDoesNotStopTheStart)
+{
+    fWeb.Route("GET", "/jason_boxinfo.xml", [](const TWebRequest &) { return TWebResponse::NotFound(); });
+    StorePassword();
+    StartWithBooks();
+    const QList<QJsonObject> boxes = JsonOperations("box");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first()
+                    .value(QStringLiteral("text"))
+                    .toString()
+                    .contains(QStringLiteral("/jason_boxinfo.xml kann nicht geladen werden")));
+}
+
 TEST_F(Telephony, AnnouncesMissedCallsOnceAndAfterAReconnect)
 {
     // the clock says 05.03.2021 14:07:09; the first look covers the last seven days
