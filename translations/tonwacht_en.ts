@@ -2139,7 +2139,7 @@ Details are in the messages in the window.</translation>
     </message>
     <message>
         <source>&amp;Scripte</source>
-        <translation>&amp;Scripts</translation>
+        <translation>Sc&amp;ripts</translation>
     </message>
     <message>
         <source>&amp;Einstellungen…</source>
