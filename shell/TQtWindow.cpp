@@ -34,6 +34,13 @@
 
 namespace {
 
+// where aFrame's top left goes so that it stands whole inside aArea, as far as it fits
+QPoint KeptInside(const QRect &aFrame, const QRect &aArea)
+{
+    return {qMax(aArea.left(), qMin(aFrame.left(), aArea.right() + 1 - aFrame.width())),
+            qMax(aArea.top(), qMin(aFrame.top(), aArea.bottom() + 1 - aFrame.height()))};
+}
+
 // outside text as it is shown: characters that would not be seen are marked
 // (platform::VisibleText), CR LF line ends become the widgets' LF
 QString ScreenText(const QString &aText)
@@ -679,9 +686,7 @@ void TQtWindow::Centre(QWidget *aDialog) const
     QRect frame(QPoint(0, 0), aDialog->isVisible() ? aDialog->frameGeometry().size() : aDialog->sizeHint());
     frame.moveCenter(onWindow ? frameGeometry().center() : area.center());
     // a window near the screen's edge leaves the dialog whole on the screen
-    frame.moveLeft(qMax(area.left(), qMin(frame.left(), area.right() + 1 - frame.width())));
-    frame.moveTop(qMax(area.top(), qMin(frame.top(), area.bottom() + 1 - frame.height())));
-    aDialog->move(frame.topLeft());
+    aDialog->move(KeptInside(frame, area));
 }
 
 void TQtWindow::UpdateBoxes()
@@ -818,9 +823,7 @@ void TQtWindow::FitToScreen()
         return;
     // a window that reaches past the available area is moved back into it
     const QRect frame = frameGeometry();
-    QPoint topLeft = frame.topLeft();
-    topLeft.setX(qMax(available.left(), qMin(topLeft.x(), available.right() + 1 - frame.width())));
-    topLeft.setY(qMax(available.top(), qMin(topLeft.y(), available.bottom() + 1 - frame.height())));
+    const QPoint topLeft = KeptInside(frame, available);
     if (topLeft != frame.topLeft())
         move(topLeft);
 }
