@@ -109,7 +109,7 @@ protected:
         "<j:Flag>mesh_master</j:Flag>\n</j:BoxInfo>\n";
 
     /// Every wait short, the test clock and the test keyring.
-    TFormLimits ShortLimits() const
+    virtual TFormLimits ShortLimits() const
     {
         TFormLimits limits = ShortFormLimits(fClock);
         limits.Secrets = &fSecrets;
@@ -227,6 +227,17 @@ protected:
         ServeRouterPages();
         WriteConfig(RouterSettings() + "soapport=" + QByteArray::number(fWeb.Port()) + "\r\nbenutzer=" + kUser
                     + "\r\nvorwahl=030\r\n");
+    }
+
+    /// A TR-064 exchange takes a few requests (the login's two, then the action and its
+    /// download): on a busy test machine one second for all of them is not enough, and
+    /// no test here waits for an exchange to time out.
+    TFormLimits ShortLimits() const override
+    {
+        TFormLimits limits = TFormFixture::ShortLimits();
+        limits.PageConnectMs = 2000;
+        limits.PageTotalMs = 10000;
+        return limits;
     }
 
     void StorePassword(const QByteArray &aPassword = kPassword)

@@ -9,6 +9,7 @@
 #include "TFormFixture.h"
 #include "TMaintenance.h"
 #include "TNamedRow.h"
+#include "TPrintTo.h"
 #include "TTelephony.h"
 #include "TTr64Sim.h"
 #include "TWindowEvents.h"
