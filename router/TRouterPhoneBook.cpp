@@ -122,6 +122,15 @@ QList<TRouterPhoneBook> ReadRouterPhoneBooks(const QByteArray &aXml, const QStri
     QList<TRouterPhoneBook> books;
     if (xml.Name() == kPhoneBook) {
         books.append(ReadBook(xml, aMaxContacts));
+    } else if (xml.Name() == QLatin1StringView("contact")) {
+        // one entry alone, as the actions on a single entry give it
+        TRouterPhoneBook book;
+        book.ContactsInDocument = 1;
+        if (aMaxContacts > 0)
+            book.Contacts.append(ReadContact(xml, QString()));
+        else
+            xml.Skip();
+        books.append(std::move(book));
     } else if (xml.Name() == kPhoneBooks) {
         while (xml.ReadChild()) {
             if (xml.Name() == kPhoneBook)

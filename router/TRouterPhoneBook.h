@@ -7,6 +7,8 @@
 // The router's phone books as its phone book download gives them: a "phonebooks" document
 // with one "phonebook" element per book (or a lone "phonebook" document), each holding
 // "contact" elements with the name in person/realName and the numbers in telephony/number.
+// A lone "contact" document (one entry, as the actions on single entries give it) is read as
+// a book without a name holding that contact.
 // Every text is the router's text, trimmed, never a format or markup.
 
 /// One number of a contact.
@@ -46,8 +48,8 @@ namespace router {
 /// XML error texts use ("der Antwort von …", "der Datei …"). Returns the books in document
 /// order, each with at most aMaxContacts contacts (the rest counted in ContactsInDocument).
 /// Unknown elements and attributes are passed over. Raises TXmlError when aXml is not
-/// well-formed or past a bound of platform::ReadXml, and when its document element is neither
-/// "phonebooks" nor "phonebook".
+/// well-formed or past a bound of platform::ReadXml, and when its document element is none
+/// of "phonebooks", "phonebook" and "contact".
 QList<TRouterPhoneBook> ReadRouterPhoneBooks(const QByteArray &aXml, const QString &aSource, qint64 aMaxContacts);
 /// ReadRouterPhoneBooks with the router library's bound, kMaxPhoneBookEntries contacts per book.
 QList<TRouterPhoneBook> ReadRouterPhoneBooks(const QByteArray &aXml, const QString &aSource);

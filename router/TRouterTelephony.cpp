@@ -11,6 +11,7 @@
 #include <QUrlQuery>
 #include <QXmlStreamWriter>
 
+#include "TDeadlineScope.h"
 #include "TError.h"
 #include "TTr64Client.h"
 
@@ -29,24 +30,6 @@ QString TimeText(int aMs)
     return aMs % 1000 == 0 ? QCoreApplication::translate("TRouterTelephony", "%1 s").arg(QString::number(aMs / 1000))
                            : QCoreApplication::translate("TRouterTelephony", "%1 ms").arg(QString::number(aMs));
 }
-
-// Holds aClient's exchanges to aDeadline while it lives, so that a request under way when the
-// overall time runs out ends with it
-class TDeadlineScope
-{
-    Q_DISABLE_COPY_MOVE(TDeadlineScope)
-
-public:
-    TDeadlineScope(TTr64Client &aClient, const QDeadlineTimer &aDeadline)
-        : fClient(aClient)
-    {
-        fClient.SetDeadline(aDeadline);
-    }
-    ~TDeadlineScope() { fClient.SetDeadline(QDeadlineTimer(QDeadlineTimer::Forever)); }
-
-private:
-    TTr64Client &fClient;
-};
 
 // Asks for the phone books the router names, the first aLimits.MaxPhoneBooks ids of them, one
 // by one until the time is over, and hands each to aEach (which may talk to the router as

@@ -59,5 +59,6 @@ void TRatingSim::AddDemoAnswers()
     SetAnswer("0301234567", {"+49 30 1234567", "2", "Berlin", "Deutschland", {{"Privat", "0"}}});
     SetAnswer("0891234567", {"+49 89 1234567", "5", "München", "Deutschland", {{"Praxis", "1"}}});
     SetAnswer("01701234567", {"+49 170 1234567", "9", "", "Deutschland", {{"Gewinnspiel", "1"}, {"Umfrage", "1"}}});
+    SetAnswer("09001234567", {"+49 900 1234567", "9", "", "Deutschland", {{"Kostenfalle", "1"}, {"Gewinnspiel", "1"}}});
     SetAnswer("", {"", "0", "", "", {}});
 }

@@ -6,8 +6,12 @@
 #include <QRandomGenerator>
 #include <QUrlQuery>
 
+#include "TCallBarring.h"
 #include "TCallList.h"
 #include "TDigestAuth.h"
+#include "TPhoneNumber.h"
+#include "TRouterPhoneBook.h"
+#include "TRouterTelephony.h"
 
 namespace {
 
@@ -160,6 +164,27 @@ struct TTr64Sim::TState
     QList<QByteArray> Dialled;
     int HangUps = 0;
     std::function<void(const QByteArray &)> DialObserver;
+    QList<TSimBarredEntry> Barred;
+    int NextBarredId = 1;
+
+    // the barring list as the router serves it; the mutex is held
+    QByteArray BarringListXml() const
+    {
+        QList<TBookContact> contacts;
+        for (const TSimBarredEntry &entry : Barred) {
+            TBookContact contact;
+            contact.Name = entry.Name;
+            contact.Category = QStringLiteral("0");
+            contact.UniqueId = QString::fromUtf8(entry.UniqueId);
+            for (const QString &number : entry.Numbers)
+                contact.Numbers.append({number, QStringLiteral("home"), 1, QString()});
+            contacts.append(contact);
+        }
+        TRouterPhoneBook book;
+        book.Name = QStringLiteral("Sperrliste");
+        book.Contacts = contacts;
+        return router::PhoneBooksXml({book});
+    }
 
     std::optional<TWebResponse> CheckLogin(const TWebRequest &aRequest)
     {
@@ -316,6 +341,7 @@ void TTr64Sim::AddRoutes(TWebSim &aSoap, const QByteArray &aScheme)
         const QByteArray url = TState::Origin(aRequest, aScheme) + kCallListPath + "?sid=" + state->SessionId;
         return answer(kOnTel, "GetCallList", {{"NewCallListURL", XmlEscaped(url)}});
     });
+    AddBarringRoutes(aSoap, aScheme);
 
     aSoap.RouteSoap(kVoipPath, kVoip, "X_AVM-DE_DialNumber", [state, answer](const TWebRequest &aRequest) {
         const QByteArray number = ArgumentOf(aRequest.Body, "NewX_AVM-DE_PhoneNumber");
@@ -434,7 +460,101 @@ void TTr64Sim::AddRoutes(TWebSim &aSoap, const QByteArray &aScheme)
     });
 }
 
+void TTr64Sim::AddBarringRoutes(TWebSim &aSoap, const QByteArray &aScheme)
+{
+    const std::shared_ptr<TState> state = fState;
+    aSoap.RouteSoap(kOnTelPath, kOnTel, "GetCallBarringList", [state, aScheme](const TWebRequest &aRequest) {
+        std::lock_guard<std::mutex> lock(state->Mutex);
+        const QByteArray url = TState::Origin(aRequest, aScheme) + kBarringListPath + "?sid=" + state->SessionId;
+        return TWebResponse::SoapAnswer(kOnTel, "GetCallBarringList", {{"NewPhonebookURL", XmlEscaped(url)}});
+    });
+    aSoap.RouteSoap(kOnTelPath, kOnTel, "GetCallBarringEntryByNum", [state](const TWebRequest &aRequest) {
+        // the router compares the digits as they were stored
+        const QString number = QString::fromUtf8(ArgumentOf(aRequest.Body, "NewNumber")).trimmed();
+        std::lock_guard<std::mutex> lock(state->Mutex);
+        for (const TSimBarredEntry &entry : std::as_const(state->Barred)) {
+            if (!entry.Numbers.contains(number))
+                continue;
+            TBookContact contact;
+            contact.Name = entry.Name;
+            contact.UniqueId = QString::fromUtf8(entry.UniqueId);
+            contact.Numbers.append({number, QStringLiteral("home"), 1, QString()});
+            TRouterPhoneBook book;
+            book.Contacts.append(contact);
+            QByteArray xml = router::PhoneBooksXml({book});
+            // the entry alone, as the router gives it
+            const qsizetype start = xml.indexOf("<contact>");
+            const qsizetype end = xml.indexOf("</contact>");
+            xml = xml.mid(start, end + 10 - start);
+            return TWebResponse::SoapAnswer(kOnTel, "GetCallBarringEntryByNum",
+                                            {{"NewPhonebookEntryData", XmlEscaped(xml)}});
+        }
+        return TWebResponse::SoapFault(kNoSuchEntryCode, "No matching entry found");
+    });
+    aSoap.RouteSoap(kOnTelPath, kOnTel, "SetCallBarringEntry", [state](const TWebRequest &aRequest) {
+        QList<TRouterPhoneBook> books;
+        try {
+            books = router::ReadRouterPhoneBooks(ArgumentOf(aRequest.Body, "NewPhonebookEntryData"),
+                                                 QStringLiteral("SetCallBarringEntry"), 1);
+        } catch (const std::exception &) {
+            return TWebResponse::SoapFault(402, "Invalid Args");
+        }
+        if (books.isEmpty() || books.first().Contacts.isEmpty() || books.first().Contacts.first().Numbers.isEmpty())
+            return TWebResponse::SoapFault(402, "Invalid Args");
+        const TBookContact &contact = books.first().Contacts.first();
+        std::lock_guard<std::mutex> lock(state->Mutex);
+        TSimBarredEntry entry;
+        entry.UniqueId = QByteArray::number(state->NextBarredId++);
+        entry.Name = contact.Name;
+        for (const TBookNumber &number : contact.Numbers)
+            entry.Numbers.append(number.Number);
+        state->Barred.append(entry);
+        return TWebResponse::SoapAnswer(kOnTel, "SetCallBarringEntry", {{"NewPhonebookEntryUniqueID", entry.UniqueId}});
+    });
+    aSoap.RouteSoap(kOnTelPath, kOnTel, "DeleteCallBarringEntryUID", [state](const TWebRequest &aRequest) {
+        const QByteArray id = ArgumentOf(aRequest.Body, "NewPhonebookEntryUniqueID").trimmed();
+        std::lock_guard<std::mutex> lock(state->Mutex);
+        const qsizetype removed =
+            state->Barred.removeIf([&id](const TSimBarredEntry &aEntry) { return aEntry.UniqueId == id; });
+        if (removed == 0)
+            return TWebResponse::SoapFault(kNoSuchEntryCode, "No matching entry found");
+        return TWebResponse::SoapAnswer(kOnTel, "DeleteCallBarringEntryUID", {});
+    });
+    aSoap.Route("GET", kBarringListPath, [state](const TWebRequest &aRequest) {
+        if (!state->SessionIdOk(aRequest))
+            return TWebResponse::WithStatus(403, "Forbidden", "<html><body>403 Forbidden</body></html>\r\n");
+        std::lock_guard<std::mutex> lock(state->Mutex);
+        return TWebResponse::Text(state->BarringListXml(), "text/xml");
+    });
+}
+
 TTr64Sim::~TTr64Sim() = default;
+
+void TTr64Sim::SetBarredEntries(const QList<TSimBarredEntry> &aEntries)
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    fState->Barred = aEntries;
+    for (TSimBarredEntry &entry : fState->Barred)
+        if (entry.UniqueId.isEmpty())
+            entry.UniqueId = QByteArray::number(fState->NextBarredId++);
+}
+
+QList<TSimBarredEntry> TTr64Sim::BarredEntries() const
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    return fState->Barred;
+}
+
+bool TTr64Sim::IsBarred(const QByteArray &aNumber) const
+{
+    std::lock_guard<std::mutex> lock(fState->Mutex);
+    const QString number = QString::fromUtf8(aNumber);
+    for (const TSimBarredEntry &entry : std::as_const(fState->Barred))
+        for (const QString &barred : entry.Numbers)
+            if (router::SameNumber(barred, number, QString()))
+                return true;
+    return false;
+}
 
 void TTr64Sim::SetUser(const QByteArray &aUser, const QByteArray &aPassword)
 {

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QString>
+#include <QStringList>
 
 #include "TWebSim.h"
 
@@ -16,6 +18,14 @@ struct TSimPhonebook
     QByteArray Xml; ///< served byte for byte at the book's URL
 };
 
+/// One entry of the simulated router's call barring list.
+struct TSimBarredEntry
+{
+    QByteArray UniqueId;
+    QString Name;
+    QStringList Numbers; ///< as they were given
+};
+
 /// The router's TR-064 interface, served by the simulator's SOAP service:
 ///
 ///   GET  /tr64desc.xml                    device description of the services below
@@ -23,7 +33,11 @@ struct TSimPhonebook
 ///   POST /upnp/control/deviceconfig       DeviceConfig: X_AVM-DE_GetConfigFile (a fault 402
 ///                                         for an empty export password)
 ///   POST /upnp/control/x_contact          X_AVM-DE_OnTel: GetPhonebookList, GetPhonebook,
-///                                         GetCallList
+///                                         GetCallList, GetCallBarringList,
+///                                         GetCallBarringEntryByNum (fault 714 for a number
+///                                         not on the list), SetCallBarringEntry,
+///                                         DeleteCallBarringEntryUID (fault 714 for an
+///                                         unknown id)
 ///   POST /upnp/control/x_voip             X_VoIP: X_AVM-DE_DialNumber, X_AVM-DE_DialHangup
 ///   POST /upnp/control/wanipconnection1   WANIPConnection: GetInfo, GetExternalIPAddress,
 ///                                         GetStatusInfo
@@ -34,6 +48,7 @@ struct TSimPhonebook
 ///   GET  /calllist.lua?sid=…[&days=N]      the call list; with days only the calls of the last
 ///                                         N days (and those without a date it can read)
 ///   GET  /cgi-bin/firmwarecfg?sid=…        the configuration export, behind the digest login
+///   GET  /callbarring.lua?sid=…            the call barring list as a phone book document
 ///
 /// Every control URL asks for the digest login (realm "F!Box SOAP-Auth") of the one user,
 /// except for GetSecurityPort, which real routers answer to anybody (unless
@@ -60,6 +75,9 @@ public:
     static inline const QByteArray kCallListPath = "/calllist.lua";
     static inline const QByteArray kDeviceConfig = "urn:dslforum-org:service:DeviceConfig:1";
     static inline const QByteArray kConfigFilePath = "/cgi-bin/firmwarecfg";
+    static inline const QByteArray kBarringListPath = "/callbarring.lua";
+    /// The UPnP error code for a barring entry that is not there.
+    static constexpr int kNoSuchEntryCode = 714;
     /// The UPnP error code of a dialling action while the dialling help is off.
     static constexpr int kDiallingHelpOffCode = 820;
 
@@ -120,6 +138,13 @@ public:
     int ConfigDownloads() const;
     /// Serves aText as the event log of GetDeviceLog instead of the built-in one.
     void SetDeviceLog(const QByteArray &aText);
+    /// Replaces the call barring list (empty by default).
+    void SetBarredEntries(const QList<TSimBarredEntry> &aEntries);
+    /// The call barring list as it stands, oldest entry first.
+    QList<TSimBarredEntry> BarredEntries() const;
+    /// Whether a number of the barring list is aNumber in any of the forms the phone book
+    /// matching knows (own country 49, no area code): a router drops such a call.
+    bool IsBarred(const QByteArray &aNumber) const;
     /// The session id the file URLs carry.
     QByteArray SessionId() const;
 
@@ -136,6 +161,7 @@ private:
     struct TState;
 
     void AddRoutes(TWebSim &aSoap, const QByteArray &aScheme);
+    void AddBarringRoutes(TWebSim &aSoap, const QByteArray &aScheme);
 
     std::shared_ptr<TState> fState;
 };
