@@ -44,6 +44,11 @@ QString ScoreWord(const QString &aScore, const QString &aSource)
     return QString();
 }
 
+int ScoreDigit(const QString &aScore)
+{
+    return !aScore.isEmpty() && aScore.front() >= u'0' && aScore.front() <= u'9' ? aScore.front().unicode() - u'0' : -1;
+}
+
 QString CallerInfoText(const TRatingFields &aFields, const QString &aPhoneBookName, const QString &aSource)
 {
     // one labelled field after the other; the separators between them are no words

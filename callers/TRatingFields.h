@@ -29,6 +29,10 @@ TRatingFields RatingFieldsOf(const QDomDocument &aAnswer);
 /// aSource, when the score does not start with a digit.
 QString ScoreWord(const QString &aScore, const QString &aSource);
 
+/// The score as a number: its first digit, as ScoreWord reads it; -1 for an empty score or
+/// one that does not start with a digit.
+int ScoreDigit(const QString &aScore);
+
 /// The caller information: the rating's number and score word, aPhoneBookName (when not
 /// empty) and the rest of the rating. Raises TConvertError, naming aSource, when the score
 /// does not start with a digit.

@@ -25,6 +25,9 @@ inline const QString kBenachrichtigung = QStringLiteral("benachrichtigung");
 inline const QString kBewertung = QStringLiteral("bewertung");
 /// Minutes between two readings of the traffic counters; 0 reads them only at the start.
 inline const QString kTrafficMinuten = QStringLiteral("traffic_minuten");
+/// After a call whose rating score is at least this (1–9), its number goes on the router's
+/// barring list; 0 never.
+inline const QString kSperrenAb = QStringLiteral("sperren_ab");
 /// The user name of the router's login, for routers set up with user names; its password
 /// lives in the desktop's keyring, never in this file.
 inline const QString kBenutzer = QStringLiteral("benutzer");
@@ -43,6 +46,9 @@ inline constexpr int kDefaultBenachrichtigung = 1;
 /// 1: incoming callers are rated by the rating service; 0: no rating request.
 inline constexpr int kDefaultBewertung = 1;
 inline constexpr int kDefaultTrafficMinuten = 5;
+inline constexpr int kDefaultSperrenAb = 0;
+/// The highest rating score.
+inline constexpr int kMaxSperrenAb = 9;
 /// Longest period of the traffic refresh: a day.
 inline constexpr int kMaxTrafficMinuten = 1440;
 

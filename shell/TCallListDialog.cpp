@@ -75,6 +75,20 @@ TCallListDialog::TCallListDialog(QWidget *aParent)
         if (row >= 0 && row < fShown.size() && shell::CanCallBack(fShown.at(row)))
             emit CallBackRequested(fShown.at(row).Number);
     });
+    fBlock = new QPushButton(tr("S&perren…"), this);
+    fBlock->setObjectName(ctl::btnSperren);
+    fBlock->setEnabled(false);
+    connect(fBlock, &QPushButton::clicked, this, [this] {
+        if (const TCall *call = Chosen(); call && !call->Number.isEmpty())
+            emit BlockRequested(call->Number, call->Name);
+    });
+    fUnblock = new QPushButton(tr("&Freigeben"), this);
+    fUnblock->setObjectName(ctl::btnFreigeben);
+    fUnblock->setEnabled(false);
+    connect(fUnblock, &QPushButton::clicked, this, [this] {
+        if (const TCall *call = Chosen(); call && !call->Number.isEmpty())
+            emit UnblockRequested(call->Number);
+    });
     fRefresh = new QPushButton(tr("&Aktualisieren"), this);
     fRefresh->setObjectName(ctl::btnAktualisieren);
     connect(fRefresh, &QPushButton::clicked, this, &TCallListDialog::RefreshRequested);
@@ -86,6 +100,8 @@ TCallListDialog::TCallListDialog(QWidget *aParent)
     buttons->addWidget(fMissedOnly);
     buttons->addStretch();
     buttons->addWidget(fCallBack);
+    buttons->addWidget(fBlock);
+    buttons->addWidget(fUnblock);
     buttons->addWidget(fRefresh);
     buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
@@ -109,6 +125,7 @@ void TCallListDialog::Show(const TCallListView &aList)
         return;
     }
     fCalls = aList.Calls;
+    fBarred = aList.Barred;
     fListed = true;
     Fill();
 }
@@ -124,16 +141,28 @@ void TCallListDialog::Fill()
         const TCall &call = fShown.at(row);
         fTable->setItem(row, Date, Item(shell::CallListDate(call)));
         fTable->setItem(row, Kind, Item(shell::CallListKind(call)));
-        fTable->setItem(row, Name, Item(call.Name));
+        const bool barred = !call.Number.isEmpty() && fBarred.contains(call.Number);
+        fTable->setItem(row, Name, Item(barred ? shell::BarredName(call.Name) : call.Name));
         fTable->setItem(row, Number, Item(shell::CallListNumber(call)));
         fTable->setItem(row, Duration, Item(shell::CallListDuration(call)));
     }
     SelectionChanged();
 }
 
-void TCallListDialog::SelectionChanged()
+const TCall *TCallListDialog::Chosen() const
 {
     const int row = fTable->currentRow();
-    fCallBack->setEnabled(row >= 0 && row < fShown.size() && fTable->selectionModel()->hasSelection()
-                          && shell::CanCallBack(fShown.at(row)));
+    if (row < 0 || row >= fShown.size() || !fTable->selectionModel()->hasSelection())
+        return nullptr;
+    return &fShown.at(row);
+}
+
+void TCallListDialog::SelectionChanged()
+{
+    const TCall *call = Chosen();
+    const bool number = call && !call->Number.isEmpty();
+    const bool barred = number && fBarred.contains(call->Number);
+    fCallBack->setEnabled(call && shell::CanCallBack(*call));
+    fBlock->setEnabled(number && !barred);
+    fUnblock->setEnabled(barred);
 }

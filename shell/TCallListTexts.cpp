@@ -51,6 +51,13 @@ QString CallListNumber(const TCall &aCall)
     return aCall.Number.isEmpty() ? QCoreApplication::translate("TCallListTexts", "unterdrückt") : aCall.Number;
 }
 
+QString BarredName(const QString &aName)
+{
+    //: marks a caller whose number is on the router's barring list
+    const QString barred = QCoreApplication::translate("TCallListTexts", "(gesperrt)");
+    return aName.isEmpty() ? barred : aName + u' ' + barred;
+}
+
 bool CanCallBack(const TCall &aCall)
 {
     for (const QChar ch : aCall.Number) {

@@ -21,6 +21,9 @@ QString CallListKind(const TCall &aCall);
 QString CallListHeader(qsizetype aShown, qsizetype aListed, bool aFiltered);
 /// The other party's number, or "unterdrückt" when it was withheld.
 QString CallListNumber(const TCall &aCall);
+/// The name column of a call whose number is on the router's barring list: the name (may be
+/// empty) and that it is barred, "Max Muster (gesperrt)" or "(gesperrt)".
+QString BarredName(const QString &aName);
 /// Whether "Zurückrufen" can dial the call's other party: a number that is not withheld and
 /// holds a digit.
 bool CanCallBack(const TCall &aCall);

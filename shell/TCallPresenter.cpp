@@ -112,6 +112,7 @@ void TCallPresenter::RingRated(const TCallEventData &aCall, const QByteArray &aM
         // that cannot be read or a template that cannot be filled shows its error, and the
         // call is still recorded
         const QString number = platform::AnsiToString(aCall.RemoteNumber);
+        const QString bookName = aRating.BookAsked ? aRating.BookName : PhoneBookName(Sources(), number);
         std::optional<QString> rating;
         fContext.Guarded([this, &aRating, &aError, &rating] {
             if (aError)
@@ -121,21 +122,30 @@ void TCallPresenter::RingRated(const TCallEventData &aCall, const QByteArray &aM
         // the user's own phone book needs no service: its name is shown whatever the rating did
         TellPhoneBookProblem();
         if (!rating)
-            rating = callers::PhoneBookOnlyInfo(PhoneBookName(Sources(), number));
+            rating = callers::PhoneBookOnlyInfo(bookName);
+        TRingPresented ring {number, bookName, aError ? -1 : aRating.Score, false};
+        ring.Barred = !number.isEmpty() && IsBarred && IsBarred(number);
+        if (ring.Barred) {
+            const QString barred = tr("Auf der Sperrliste des Routers");
+            rating = rating ? barred + kCrLf + *rating : barred;
+        }
         const QString info = rating ? shell::Cut(*rating, kCallerInfoMax) : kCrLf;
         fContext.Guarded([this, &number] { anrufen_ausfuehren(number); });
         Datenbank(platform::AnsiToString(aCall.DateTime), number, platform::AnsiToString(aCall.LocalNumber));
         fContext.View().AppendMemo(ctl::anruferInfo, info + kCrLf);
-        EndCall(aCall, aMsg, info);
+        EndCall(aCall, aMsg, info, RingOffers ? RingOffers(ring) : QList<TBalloonOffer>());
+        if (RingDone)
+            RingDone(ring);
     });
 }
 
-void TCallPresenter::EndCall(const TCallEventData &aCall, const QByteArray &aMsg, const QString &aInfo)
+void TCallPresenter::EndCall(const TCallEventData &aCall, const QByteArray &aMsg, const QString &aInfo,
+                             const QList<TBalloonOffer> &aOffers)
 {
     const QString logLine = shell::CallLogLine(aMsg);
     const bool withNumber = !aCall.RemoteNumber.isEmpty() || aCall.EventType == kEventDisconnect;
     fContext.Log(shell::CallLogPaneLine(logLine, withNumber));
-    fContext.Balloon(tr("Telefon Info"), shell::CallBalloonText(aInfo, logLine, withNumber));
+    fContext.Balloon(tr("Telefon Info"), shell::CallBalloonText(aInfo, logLine, withNumber), aOffers);
 }
 
 void TCallPresenter::Finish(const std::function<void()> &aDrain)
@@ -204,8 +214,10 @@ TCallPresenter::TRating TCallPresenter::RateCaller(const TRatingService &aServic
 {
     TRating rating;
     QString failure;
+    rating.BookName = PhoneBookName(aSources, aTelefon);
+    rating.BookAsked = true;
     // raises for an answer that is no XML, or a score that is no number, before any picture is read
-    const std::optional<TRatedCaller> rated = aService.Rate(aTelefon, PhoneBookName(aSources, aTelefon), &failure);
+    const std::optional<TRatedCaller> rated = aService.Rate(aTelefon, rating.BookName, &failure);
     if (!rated) {
         qCDebug(LogRating).noquote() << "no rating for" << platform::LogNumber(aTelefon) << "-"
                                      << platform::LogText(failure);
@@ -218,6 +230,7 @@ TCallPresenter::TRating TCallPresenter::RateCaller(const TRatingService &aServic
         rating.Picture = rated->Picture;
     }
     rating.Text = rated->Text;
+    rating.Score = callers::ScoreDigit(rated->Fields.fScore);
     qCDebug(LogRating).noquote() << "rating for" << platform::LogNumber(aTelefon) << ": score" << rated->Fields.fScore
                                  << (rating.Picture.isEmpty() ? "without picture" : "with picture");
     return rating;

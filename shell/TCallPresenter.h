@@ -12,10 +12,19 @@
 
 #include "TCallEventData.h"
 #include "TLocalPhoneBook.h"
+#include "TWindowContext.h"
 
 class TRatingService;
 class TRouterBooks;
-class TWindowContext;
+
+/// A RING as it was presented, for acting on the call.
+struct TRingPresented
+{
+    QString Number;      ///< the caller's number; empty when withheld
+    QString BookName;    ///< what the local or the router's phone books call it; empty when neither knows it
+    int Score = -1;      ///< the rating's score (0–9); -1 when there was none
+    bool Barred = false; ///< the number is on the router's barring list
+};
 
 /// The way of a call event through the window, in the order the events came: the call
 /// list's lines, then for a RING the rating (asked for off the window's thread), the caller's
@@ -67,6 +76,14 @@ public:
     /// Runs the incoming-call action of the settings with aNummer filled in.
     void anrufen_ausfuehren(const QString &aNummer);
 
+    /// Whether a caller's number is on the router's barring list (the caller information then
+    /// says so); none: nobody is.
+    std::function<bool(const QString &aNumber)> IsBarred;
+    /// The buttons a RING's balloon offers; none: none.
+    std::function<QList<TBalloonOffer>(const TRingPresented &aRing)> RingOffers;
+    /// Told once a RING is presented, after its balloon.
+    std::function<void(const TRingPresented &aRing)> RingDone;
+
 private:
     /// What the rating service said of a caller, read and decoded, before it is shown.
     struct TRating
@@ -74,6 +91,9 @@ private:
         std::optional<QString> Text; ///< the caller information; none when the service failed
         QString Picture;             ///< the rating picture's file; empty: none to show
         QImage Image;
+        int Score = -1;         ///< the score's digit; -1: none
+        bool BookAsked = false; ///< the phone books were asked (BookName is their answer)
+        QString BookName;
     };
     /// A call event waiting for its turn, or a step of the window in its place.
     struct TQueuedCall
@@ -104,7 +124,8 @@ private:
     bool BeginCall(TCallEventData aCall, const QByteArray &aMsg);
     void RingRated(const TCallEventData &aCall, const QByteArray &aMsg, const TRating &aRating,
                    const std::exception_ptr &aError);
-    void EndCall(const TCallEventData &aCall, const QByteArray &aMsg, const QString &aInfo);
+    void EndCall(const TCallEventData &aCall, const QByteArray &aMsg, const QString &aInfo,
+                 const QList<TBalloonOffer> &aOffers = {});
     void Datenbank(const QString &aDatum, const QString &aMeine, const QString &aZiel);
 
     TWindowContext &fContext;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include "TCallActions.h"
 #include "TCallListTexts.h"
 #include "TCallPresenter.h"
 #include "TCommandLine.h"
@@ -63,13 +64,25 @@ public:
 
     void CallListClicked() override
     {
-        Guarded([this] { fForm.OpenCallList(); });
+        Guarded([this] { fForm.fActions->OpenCallList(); });
     }
 
     void CallBackClicked(const QString &aNumber) override
     {
-        Guarded([this, &aNumber] { fForm.CallBack(aNumber); });
+        Guarded([this, &aNumber] { fForm.fActions->CallBack(aNumber); });
     }
+
+    void BlockClicked(const QString &aNumber, const QString &aName) override
+    {
+        Guarded([this, &aNumber, &aName] { fForm.fActions->AskBlock(aNumber, aName); });
+    }
+
+    void UnblockClicked(const QString &aNumber) override
+    {
+        Guarded([this, &aNumber] { fForm.fActions->Unblock(aNumber); });
+    }
+
+    void BalloonActionChosen(const QString &aKey) override { fForm.fContext->RunBalloonOffer(aKey); }
 
     void PhoneBooksClicked() override
     {
@@ -125,8 +138,12 @@ TForm1::TForm1(TMainView &aView, const QStringList &aArguments, const TFormLimit
         fContext->Guarded([this, &aChange] { AskTrust(aChange); });
     };
     fCalls = std::make_unique<TCallPresenter>(*fContext, fTelephony->Books());
+    fActions = std::make_unique<TCallActions>(*fContext, *fTelephony);
+    fCalls->IsBarred = [this](const QString &aNumber) { return fActions->IsBarred(aNumber); };
+    fCalls->RingOffers = [this](const TRingPresented &aRing) { return fActions->RingOffers(aRing); };
+    fCalls->RingDone = [this](const TRingPresented &aRing) { fActions->RingDone(aRing); };
     fLink = std::make_unique<TMonitorLink>(*fContext, *fCalls);
-    fLink->OnRestored = [this](const QDateTime &aLostSince) { AnnounceMissedCalls(aLostSince); };
+    fLink->OnRestored = [this](const QDateTime &aLostSince) { fActions->AnnounceMissedCalls(aLostSince); };
     fPanel = std::make_unique<TRouterPanel>(*fContext, *fTelephony);
     fSettings = std::make_unique<TSettingsWatcher>(*fContext);
     fSettings->OnChanged = [this](const shell::TFormSettings &aBefore) { SettingsChanged(aBefore); };
@@ -243,6 +260,8 @@ void TForm1::SettingsChanged(const shell::TFormSettings &aBefore)
         fLink->MoveToSettings();
     fPanel->FollowSettings(aBefore.ip);
     SetTelephonyRouter();
+    if (now.ip != aBefore.ip || now.soapport != aBefore.soapport || now.benutzer != aBefore.benutzer)
+        fActions->ReadBarringList();
 }
 
 void TForm1::OpenSettings()
@@ -280,56 +299,14 @@ void TForm1::StartTelephony()
 {
     SetTelephonyRouter();
     fTelephony->Start(fLimits.PhoneBookRefreshMs);
-    AnnounceMissedCalls(QDateTime());
+    fActions->AnnounceMissedCalls(QDateTime());
+    fActions->ReadBarringList();
 }
 
 void TForm1::SetTelephonyRouter()
 {
     const shell::TFormSettings &settings = fContext->Settings();
     fTelephony->SetRouter(settings.ip, settings.soapport, settings.benutzer);
-}
-
-void TForm1::AnnounceMissedCalls(const QDateTime &aLiveSince)
-{
-    fTelephony->CheckMissedCalls(aLiveSince, [form = QPointer<TForm1>(this)](const shell::TMissedCalls &aMissed) {
-        if (!form || form->fCalls->Finishing())
-            return;
-        const QString text = shell::MissedCallsText(aMissed);
-        form->fContext->Log(text);
-        form->fContext->Balloon(tr("Verpasste Anrufe"), text);
-    });
-}
-
-void TForm1::OpenCallList()
-{
-    TCallListView loading;
-    loading.Loading = true;
-    fContext->View().ShowCallList(loading);
-    fTelephony->FetchCallList([form = QPointer<TForm1>(this)](const TCallList &aList, const QString &aProblem) {
-        if (!form)
-            return;
-        form->fContext->Guarded([&form, &aList, &aProblem] {
-            TCallListView shown;
-            shown.Calls = aList.Calls;
-            shown.Problem = aProblem;
-            form->fContext->View().ShowCallList(shown);
-        });
-    });
-}
-
-void TForm1::CallBack(const QString &aNumber)
-{
-    fContext->Log(tr("Zurückrufen: der Router wählt %1; heben Sie ab, sobald Ihr Telefon klingelt.").arg(aNumber));
-    fTelephony->Dial(aNumber, [form = QPointer<TForm1>(this), aNumber](const QString &aProblem) {
-        if (!form)
-            return;
-        // asked for from the tray, the window may be hidden: the answer comes where the user is
-        if (aProblem.isEmpty())
-            form->fContext->Balloon(tr("Zurückrufen"),
-                                    tr("Der Router wählt %1; heben Sie ab, sobald Ihr Telefon klingelt.").arg(aNumber));
-        else
-            form->fContext->ShowError(tr("Zurückrufen von %1 ist nicht möglich: %2").arg(aNumber, aProblem));
-    });
 }
 
 void TForm1::RefreshPhoneBooks()

@@ -14,6 +14,7 @@
 #include "TFormLimits.h"
 #include "TFormSettings.h"
 
+class TCallActions;
 class TCallPresenter;
 class TFritzBox;
 class TJobs;
@@ -78,6 +79,7 @@ public:
     TRouterPanel &Panel() const { return *fPanel; }
     TMaintenance &Maintenance() const { return *fMaintenance; }
     TTelephony &Telephony() const { return *fTelephony; }
+    TCallActions &Actions() const { return *fActions; }
 
     /// The settings the program runs with (the watchdog period raised to its minimum, an
     /// empty IP-echo page replaced by the default).
@@ -111,9 +113,6 @@ private:
     void CoolTrayIcon1Click();
     void StartTelephony();
     void SetTelephonyRouter();
-    void AnnounceMissedCalls(const QDateTime &aLiveSince);
-    void OpenCallList();
-    void CallBack(const QString &aNumber);
     /// Reads the router's phone books at the user's request and tells the result in a
     /// notification: asked for from the tray, the window may be hidden.
     void RefreshPhoneBooks();
@@ -133,6 +132,7 @@ private:
     std::unique_ptr<TWindowContext> fContext;
     std::unique_ptr<TTelephony> fTelephony;
     std::unique_ptr<TCallPresenter> fCalls;
+    std::unique_ptr<TCallActions> fActions;
     std::unique_ptr<TMonitorLink> fLink;
     std::unique_ptr<TRouterPanel> fPanel;
     std::unique_ptr<TSettingsWatcher> fSettings;

@@ -20,6 +20,7 @@ enum class TRange
     Integer, ///< any integer of 32 bits
     Port,    ///< 1 to 65535
     Minutes, ///< 0 to TSettings::kMaxTrafficMinuten
+    Score,   ///< 0 to TSettings::kMaxSperrenAb
 };
 
 bool InRange(int aValue, TRange aRange)
@@ -31,15 +32,21 @@ bool InRange(int aValue, TRange aRange)
         return aValue >= 1 && aValue <= 65535;
     case TRange::Minutes:
         return aValue >= 0 && aValue <= TSettings::kMaxTrafficMinuten;
+    case TRange::Score:
+        return aValue >= 0 && aValue <= TSettings::kMaxSperrenAb;
     }
     return false;
 }
 
 QString RangeText(TRange aRange)
 {
-    return aRange == TRange::Port ? QCoreApplication::translate("TFormSettings", "kein Port (1–65535)")
-                                  : QCoreApplication::translate("TFormSettings", "keine Minutenzahl (0–%1)")
-                                        .arg(QString::number(TSettings::kMaxTrafficMinuten));
+    if (aRange == TRange::Port)
+        return QCoreApplication::translate("TFormSettings", "kein Port (1–65535)");
+    if (aRange == TRange::Score)
+        return QCoreApplication::translate("TFormSettings", "keine Bewertung (0–%1)")
+            .arg(QString::number(TSettings::kMaxSperrenAb));
+    return QCoreApplication::translate("TFormSettings", "keine Minutenzahl (0–%1)")
+        .arg(QString::number(TSettings::kMaxTrafficMinuten));
 }
 
 QString Value(const TIniFile &aSettings, const QString &aKey, const QString &aDefault)
@@ -88,6 +95,7 @@ TFormSettings DefaultFormSettings()
     result.benachrichtigung = TSettings::kDefaultBenachrichtigung != 0;
     result.bewertung = TSettings::kDefaultBewertung != 0;
     result.traffic_minuten = TSettings::kDefaultTrafficMinuten;
+    result.sperren_ab = TSettings::kDefaultSperrenAb;
     result.webport = TSettings::kDefaultWebPort;
     result.soapport = TSettings::kDefaultSoapPort;
     result.Rating = {TSettings::kDefaultTellowsHost, TSettings::kDefaultTellowsPartner,
@@ -117,6 +125,8 @@ TSettingsRead ReadFormSettings(const TIniFile &aSettings, const TFormSettings &a
         != 0;
     result.traffic_minuten = ReadInteger(aSettings, TSettings::kTrafficMinuten, TRange::Minutes,
                                          defaults.traffic_minuten, aCurrent.traffic_minuten, refused);
+    result.sperren_ab =
+        ReadInteger(aSettings, TSettings::kSperrenAb, TRange::Score, defaults.sperren_ab, aCurrent.sperren_ab, refused);
     result.benutzer = Value(aSettings, TSettings::kBenutzer, QString()).trimmed();
     result.webport =
         ReadInteger(aSettings, TSettings::kWebPort, TRange::Port, defaults.webport, aCurrent.webport, refused);

@@ -48,6 +48,9 @@ struct TFormSettings
     /// Minutes between two readings of the traffic counters (traffic_minuten, 0–1440); 0:
     /// only at the start.
     int traffic_minuten = 0;
+    /// After a call rated at least this (sperren_ab, 0–9), its number goes on the router's
+    /// barring list, unless a phone book knows it; 0: never.
+    int sperren_ab = 0;
     /// The router's web port and SOAP port.
     int webport = 0;
     int soapport = 0;
@@ -71,8 +74,8 @@ struct TSettingsRead
 
 /// The settings as aSettings holds them: a missing key, or one without a value, gives its
 /// default. A value of an integer key that is no integer, a port (port, webport,
-/// soapport) outside 1–65535, or traffic_minuten outside 0–1440, is refused on its own: its value in aCurrent holds, and
-/// Refused names it. The other values are taken.
+/// soapport) outside 1–65535, traffic_minuten outside 0–1440 or sperren_ab outside 0–9, is
+/// refused on its own: its value in aCurrent holds, and Refused names it. The other values are taken.
 TSettingsRead ReadFormSettings(const TIniFile &aSettings, const TFormSettings &aCurrent);
 /// The settings as aSettings holds them, a refused value at its default.
 TFormSettings ReadFormSettings(const TIniFile &aSettings);

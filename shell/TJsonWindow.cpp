@@ -114,10 +114,18 @@ void TJsonWindow::ShowPicture(const QString &aName, const QString &aFile, const 
                   .arg(Quote(aName), Quote(aFile), QString::number(aImage.width()), QString::number(aImage.height())));
 }
 
-void TJsonWindow::ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds)
+void TJsonWindow::ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds,
+                              const QList<TBalloonAction> &aActions)
 {
-    WriteLine(QStringLiteral("{\"op\":\"balloon\",\"title\":%1,\"text\":%2,\"icon\":\"info\",\"seconds\":%3}")
-                  .arg(Shown(aTitle), Shown(aText), QString::number(aSeconds)));
+    QString line = QStringLiteral("{\"op\":\"balloon\",\"title\":%1,\"text\":%2,\"icon\":\"info\",\"seconds\":%3")
+                       .arg(Shown(aTitle), Shown(aText), QString::number(aSeconds));
+    if (!aActions.isEmpty()) {
+        QStringList actions;
+        for (const TBalloonAction &action : aActions)
+            actions.append(QStringLiteral("{\"key\":%1,\"label\":%2}").arg(Quote(action.Key), Shown(action.Label)));
+        line += QStringLiteral(",\"actions\":[") + actions.join(u',') + u']';
+    }
+    WriteLine(line + u'}');
 }
 
 void TJsonWindow::ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText)
@@ -215,6 +223,20 @@ bool TJsonWindow::TrustAnswer()
     return false;
 }
 
+void TJsonWindow::AskConfirmation(const QString &aTitle, const QString &aText, const QString &aYes,
+                                  std::function<void(bool aYes)> aAnswered)
+{
+    WriteLine(QStringLiteral("{\"op\":\"confirm\",\"title\":%1,\"text\":%2,\"yes\":%3}")
+                  .arg(Shown(aTitle), Shown(aText), Shown(aYes)));
+    if (aAnswered)
+        aAnswered(ConfirmAnswer());
+}
+
+bool TJsonWindow::ConfirmAnswer()
+{
+    return false;
+}
+
 void TJsonWindow::ShowCallList(const TCallListView &aList)
 {
     if (aList.Loading) {
@@ -223,10 +245,14 @@ void TJsonWindow::ShowCallList(const TCallListView &aList)
     }
     QStringList calls;
     for (const TCall &call : aList.Calls) {
-        calls.append(QStringLiteral("{\"id\":%1,\"date\":%2,\"kind\":%3,\"name\":%4,\"number\":%5,\"duration\":%6}")
+        // a call from a barred number says so; the others keep their form
+        const QString barred = !call.Number.isEmpty() && aList.Barred.contains(call.Number)
+            ? QStringLiteral(",\"barred\":true")
+            : QString();
+        calls.append(QStringLiteral("{\"id\":%1,\"date\":%2,\"kind\":%3,\"name\":%4,\"number\":%5,\"duration\":%6%7}")
                          .arg(QString::number(call.Id), Quote(shell::CallListDate(call)),
                               Quote(router::CallKindFileText(call.Kind)), Shown(call.Name), Shown(call.Number),
-                              QString::number(call.DurationSeconds)));
+                              QString::number(call.DurationSeconds), barred));
     }
     WriteLine(QStringLiteral("{\"op\":\"calllist\",\"calls\":[%1],\"problem\":%2}")
                   .arg(calls.join(u','), Shown(aList.Problem)));

@@ -19,7 +19,9 @@ public:
     void AppendMemo(const QString &aName, const QString &aText) override;
     void ClearMemo(const QString &aName) override;
     void ShowPicture(const QString &aName, const QString &aFile, const QImage &aImage) override;
-    void ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds) override;
+    /// Writes the balloon; its actions, when it has any, as "actions" [{"key", "label"}].
+    void ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds,
+                     const QList<TBalloonAction> &aActions) override;
     /// Writes nothing: the console window has no notification service.
     void SetNotificationsEnabled(bool) override {}
     void ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText) override;
@@ -40,6 +42,9 @@ public:
                      std::function<void(const std::optional<QString> &aPassword)> aAnswered) override;
     /// Writes the question with its fingerprints; TrustAnswer answers it.
     void AskTrust(const TTrustQuestion &aQuestion, std::function<void(bool aTrust)> aAnswered) override;
+    /// Writes the question ("confirm"); ConfirmAnswer answers it.
+    void AskConfirmation(const QString &aTitle, const QString &aText, const QString &aYes,
+                         std::function<void(bool aYes)> aAnswered) override;
     void ShowCallList(const TCallListView &aList) override;
     void ShowFirstTime() override;
     void SetEvents(TWindowEvents *aEvents) override { fEvents = aEvents; }
@@ -57,6 +62,8 @@ protected:
     /// The answer to the question whether to trust a new certificate: no (a console cannot
     /// be asked).
     virtual bool TrustAnswer();
+    /// The answer to a yes-or-no question: no (a console cannot be asked).
+    virtual bool ConfirmAnswer();
     /// Receives each finished JSON line, without a line end.
     virtual void WriteLine(const QString &aLine) = 0;
 

@@ -35,7 +35,16 @@ struct TCallListView
 {
     bool Loading = false; ///< the list is being read; opens the window
     QList<TCall> Calls;
-    QString Problem; ///< why the list could not be read (German); empty when it was
+    QString Problem;    ///< why the list could not be read (German); empty when it was
+    QStringList Barred; ///< the numbers of Calls (as they stand there) that are on the router's barring list
+};
+
+/// A button a balloon may offer where the desktop shows them: the key the logic hears back
+/// (TWindowEvents::BalloonActionChosen) and the label the user reads.
+struct TBalloonAction
+{
+    QString Key;
+    QString Label;
 };
 
 /// The question whether to trust a router's new TLS certificate: the texts a person reads
@@ -69,7 +78,10 @@ public:
     /// Shows a decoded picture, read from aFile, in a picture control.
     virtual void ShowPicture(const QString &aName, const QString &aFile, const QImage &aImage) = 0;
     /// Shows a tray balloon with the information icon; title and text are already cut.
-    virtual void ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds) = 0;
+    /// aActions are offered as its buttons where the desktop's notifications have them, and
+    /// left out elsewhere.
+    virtual void ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds,
+                             const QList<TBalloonAction> &aActions) = 0;
     /// Whether balloons also go to the desktop's notification service where the window has
     /// one (default: yes). Changes nothing else the window shows.
     virtual void SetNotificationsEnabled(bool aEnabled) = 0;
@@ -114,6 +126,11 @@ public:
     /// place of those trusted so far, without waiting: aAnswered gets true for yes, false for
     /// no. A window without dialogs reports the question and answers no at once.
     virtual void AskTrust(const TTrustQuestion &aQuestion, std::function<void(bool aTrust)> aAnswered) = 0;
+    /// Asks the yes-or-no question aText under aTitle, without waiting: aAnswered gets true
+    /// when the user chose aYes, false otherwise (no is the default). A window without dialogs
+    /// reports the question and answers no at once.
+    virtual void AskConfirmation(const QString &aTitle, const QString &aText, const QString &aYes,
+                                 std::function<void(bool aYes)> aAnswered) = 0;
     /// Shows the window for the first time; called once the creation handler returned.
     virtual void ShowFirstTime() = 0;
     /// Where the window reports what the user does; null: nowhere. The window does not own it.

@@ -406,8 +406,10 @@ void TQtWindow::ShowPicture(const QString &aName, const QString &, const QImage 
     fPicture->setPixmap(QPixmap::fromImage(aImage));
 }
 
-void TQtWindow::ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds)
+void TQtWindow::ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds,
+                            const QList<TBalloonAction> &aActions)
 {
+    (void)aActions;
     // the notification service and the tray get the text as the window shows it
     const QString title = platform::VisibleText(aTitle);
     const QString text = platform::VisibleText(aText);

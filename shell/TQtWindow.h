@@ -59,7 +59,15 @@ public:
     void AppendMemo(const QString &aName, const QString &aText) override;
     void ClearMemo(const QString &aName) override;
     void ShowPicture(const QString &aName, const QString &aFile, const QImage &aImage) override;
-    void ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds) override;
+    /// The desktop's notification when it takes one (with aActions as its buttons where it
+    /// shows them), else a tray balloon without them.
+    void ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds,
+                     const QList<TBalloonAction> &aActions) override;
+    /// The same without buttons.
+    void ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds)
+    {
+        ShowBalloon(aTitle, aText, aSeconds, {});
+    }
     void SetNotificationsEnabled(bool aEnabled) override { fNotificationsEnabled = aEnabled; }
     void ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText) override;
     void ShowBoxAt(TBoxKind aKind, const QString &aCaption, const QString &aText, QPoint aTopLeft) override;
@@ -76,6 +84,8 @@ public:
     void AskPassword(const QString &aTitle, const QString &aPrompt,
                      std::function<void(const std::optional<QString> &aPassword)> aAnswered) override;
     void AskTrust(const TTrustQuestion &aQuestion, std::function<void(bool aTrust)> aAnswered) override;
+    void AskConfirmation(const QString &aTitle, const QString &aText, const QString &aYes,
+                         std::function<void(bool aYes)> aAnswered) override;
     void ShowCallList(const TCallListView &aList) override;
     void ShowFirstTime() override;
     void SetEvents(TWindowEvents *aEvents) override { fEvents = aEvents; }

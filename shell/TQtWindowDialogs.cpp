@@ -61,6 +61,14 @@ void TQtWindow::ShowCallList(const TCallListView &aList)
             if (fEvents)
                 fEvents->CallBackClicked(aNumber);
         });
+        connect(dialog, &TCallListDialog::BlockRequested, this, [this](const QString &aNumber, const QString &aName) {
+            if (fEvents)
+                fEvents->BlockClicked(aNumber, aName);
+        });
+        connect(dialog, &TCallListDialog::UnblockRequested, this, [this](const QString &aNumber) {
+            if (fEvents)
+                fEvents->UnblockClicked(aNumber);
+        });
         fCallListDialog = dialog;
         fCallListDialog->Show(aList);
         ShowCentred(dialog);
@@ -118,6 +126,30 @@ void TQtWindow::AskTrust(const TTrustQuestion &aQuestion, std::function<void(boo
     connect(box, &QDialog::finished, this, [box, trust, answered = std::move(aAnswered)] {
         if (answered)
             answered(box->clickedButton() == trust);
+    });
+    box->setWindowModality(Qt::WindowModal);
+    ShowCentred(box);
+}
+
+void TQtWindow::AskConfirmation(const QString &aTitle, const QString &aText, const QString &aYes,
+                                std::function<void(bool aYes)> aAnswered)
+{
+    // shown without a loop of its own, like every box of the window; no is the default, so
+    // that a key pressed by chance does nothing
+    auto *box =
+        new QMessageBox(QMessageBox::Question, ScreenText(aTitle), ScreenText(aText), QMessageBox::NoButton, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    box->setObjectName(QStringLiteral("confirmQuestion"));
+    QPushButton *yes = box->addButton(aYes, QMessageBox::YesRole);
+    yes->setObjectName(QStringLiteral("btnYes"));
+    QPushButton *no = box->addButton(tr("Abbrechen"), QMessageBox::NoRole);
+    no->setObjectName(QStringLiteral("btnNo"));
+    box->setDefaultButton(no);
+    box->setEscapeButton(no);
+    connect(box, &QDialog::finished, this, [box, yes, answered = std::move(aAnswered)] {
+        if (answered)
+            answered(box->clickedButton() == yes);
     });
     box->setWindowModality(Qt::WindowModal);
     ShowCentred(box);

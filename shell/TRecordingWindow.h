@@ -19,14 +19,18 @@ public:
     /// What the question whether to trust a new certificate is answered with from now on
     /// (at first: no).
     void SetTrustAnswer(bool aTrust) { fTrustAnswer = aTrust; }
+    /// What a yes-or-no question is answered with from now on (at first: no).
+    void SetConfirmAnswer(bool aYes) { fConfirmAnswer = aYes; }
 
 protected:
     void WriteLine(const QString &aLine) override { fLines.append(aLine); }
     std::optional<QString> PasswordAnswer() override { return fPasswordAnswer; }
     bool TrustAnswer() override { return fTrustAnswer; }
+    bool ConfirmAnswer() override { return fConfirmAnswer; }
 
 private:
     QStringList fLines;
     std::optional<QString> fPasswordAnswer;
     bool fTrustAnswer = false;
+    bool fConfirmAnswer = false;
 };

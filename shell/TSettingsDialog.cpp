@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -195,6 +196,17 @@ TSettingsDialog::TSettingsDialog(QWidget *aParent, const QString &aPath, platfor
     fBewertung->setObjectName(QStringLiteral("chkBewertung"));
     auto *bewertungHint = NewText(QStringLiteral("lblBewertungHint"), this);
     bewertungHint->setText(tr("Dabei wird die Rufnummer des Anrufers an den Bewertungsdienst tellows gesendet."));
+    fSperrenAb = new QComboBox(this);
+    fSperrenAb->setObjectName(QStringLiteral("cmbSperrenAb"));
+    //: the choice of automatic blocking: never
+    fSperrenAb->addItem(tr("nie"), 0);
+    for (int score = 1; score <= TSettings::kMaxSperrenAb; ++score)
+        fSperrenAb->addItem(QString::number(score), score);
+    auto *sperrenHint = NewText(QStringLiteral("lblSperrenHint"), this);
+    sperrenHint->setText(
+        tr("Nach einem Anruf mit dieser Bewertung oder einer schlechteren kommt die Nummer auf die "
+           "Sperrliste der FRITZ!Box (die Nummern der Telefonbücher nie). Braucht das Router-Passwort."));
+    connect(fBewertung, &QCheckBox::toggled, fSperrenAb, &QWidget::setEnabled);
     fAnrufen = NewEdit(QStringLiteral("edtAnrufen"), this);
     auto *anrufenHint = NewText(QStringLiteral("lblAnrufenHint"), this);
     //: %s stays as it is: the action's template holds it in the place of the number
@@ -239,6 +251,8 @@ TSettingsDialog::TSettingsDialog(QWidget *aParent, const QString &aPath, platfor
     form->addRow(tr("&Vorwahl:"), fVorwahl);
     form->addRow(QString(), fBewertung);
     form->addRow(QString(), bewertungHint);
+    form->addRow(tr("Automatisch sperren ab Bewertu&ng:"), fSperrenAb);
+    form->addRow(QString(), sperrenHint);
     form->addRow(tr("&Aktion bei eingehenden Anrufen:"), fAnrufen);
     form->addRow(QString(), anrufenHint);
     form->addRow(QString(), fBenachrichtigung);
@@ -282,7 +296,8 @@ TSettingsDialog::TSettingsDialog(QWidget *aParent, const QString &aPath, platfor
     QWidget::setTabOrder(fPassword, fRemovePassword);
     QWidget::setTabOrder(fRemovePassword, fVorwahl);
     QWidget::setTabOrder(fVorwahl, fBewertung);
-    QWidget::setTabOrder(fBewertung, fAnrufen);
+    QWidget::setTabOrder(fBewertung, fSperrenAb);
+    QWidget::setTabOrder(fSperrenAb, fAnrufen);
     QWidget::setTabOrder(fAnrufen, fBenachrichtigung);
     QWidget::setTabOrder(fBenachrichtigung, fIpExtern);
     QWidget::setTabOrder(fIpExtern, fSaveButton);
@@ -334,6 +349,7 @@ void TSettingsDialog::Load()
     fShown.fSoapPort = shell::ReadSoapPort(settings);
     fShown.fVorwahl = action.Vorwahl;
     fShown.fBewertung = form.bewertung;
+    fShown.fSperrenAb = form.sperren_ab;
     fShown.fAnrufen = action.Anrufen;
     fShown.fBenachrichtigung = form.benachrichtigung;
     fShown.fBenutzer = settings.ReadString(TSettings::kSection, TSettings::kBenutzer, QString());
@@ -346,6 +362,8 @@ void TSettingsDialog::Load()
     fSoapPort->setText(QString::number(fShown.fSoapPort));
     fVorwahl->setText(fShown.fVorwahl);
     fBewertung->setChecked(fShown.fBewertung);
+    fSperrenAb->setCurrentIndex(fSperrenAb->findData(fShown.fSperrenAb));
+    fSperrenAb->setEnabled(fShown.fBewertung);
     fAnrufen->setText(fShown.fAnrufen);
     fBenachrichtigung->setChecked(fShown.fBenachrichtigung);
     fBenutzer->setText(fShown.fBenutzer);
@@ -566,6 +584,7 @@ void TSettingsDialog::Save()
     entered.fSoapPort = soapPort;
     entered.fVorwahl = fVorwahl->text().trimmed();
     entered.fBewertung = fBewertung->isChecked();
+    entered.fSperrenAb = fSperrenAb->currentData().toInt();
     entered.fAnrufen = fAnrufen->text().trimmed();
     entered.fBenachrichtigung = fBenachrichtigung->isChecked();
     entered.fBenutzer = fBenutzer->text().trimmed();
@@ -588,6 +607,7 @@ void TSettingsDialog::Save()
     text(TSettings::kBenutzer, fShown.fBenutzer, entered.fBenutzer);
     text(TSettings::kVorwahl, fShown.fVorwahl, entered.fVorwahl);
     number(TSettings::kBewertung, fShown.fBewertung, entered.fBewertung);
+    number(TSettings::kSperrenAb, fShown.fSperrenAb, entered.fSperrenAb);
     text(TSettings::kAnrufen, fShown.fAnrufen, entered.fAnrufen);
     number(TSettings::kBenachrichtigung, fShown.fBenachrichtigung, entered.fBenachrichtigung);
     text(TSettings::kIpExtern, fShown.fIpExtern, entered.fIpExtern);

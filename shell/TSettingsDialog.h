@@ -12,6 +12,7 @@ class TSecretStore;
 struct TSecretResult;
 } // namespace platform
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,8 +35,8 @@ QString ConnectionCheckText(const QString &aHost, int aPort, const TConnectResul
 /// Non-modal: the caller shows it with show(). Errors are shown in the dialog itself, never
 /// in a box of their own; the dialog grows when a text under a field needs more lines.
 /// Object names: edtIP, edtPort, edtWebPort, edtSoapPort, edtBenutzer, edtPassword,
-/// lblPassword, chkRemovePassword, edtVorwahl, chkBewertung, lblBewertungHint, edtAnrufen,
-/// lblAnrufenHint, chkBenachrichtigung, edtIpExtern, lblIpExternHint, btnCheck, lblCheck,
+/// lblPassword, chkRemovePassword, edtVorwahl, chkBewertung, lblBewertungHint, cmbSperrenAb,
+/// lblSperrenHint, edtAnrufen, lblAnrufenHint, chkBenachrichtigung, edtIpExtern, lblIpExternHint, btnCheck, lblCheck,
 /// lblError, btnSave, btnCancel.
 ///
 /// The password field stays empty: its placeholder says whether a password is stored, which
@@ -93,6 +94,7 @@ private:
         int fSoapPort = 0;
         QString fVorwahl;
         bool fBewertung = true;
+        int fSperrenAb = 0;
         QString fAnrufen;
         bool fBenachrichtigung = true;
         QString fBenutzer;
@@ -159,6 +161,7 @@ private:
     QCheckBox *fRemovePassword = nullptr;
     QLineEdit *fVorwahl = nullptr;
     QCheckBox *fBewertung = nullptr;
+    QComboBox *fSperrenAb = nullptr;
     QLineEdit *fAnrufen = nullptr;
     QCheckBox *fBenachrichtigung = nullptr;
     QLineEdit *fIpExtern = nullptr;

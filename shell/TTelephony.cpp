@@ -91,6 +91,8 @@ TMissedCalls FindMissedCalls(const TCallList &aList, const TCallsSeen &aSeen, co
         ++missed.Count;
         if (call.Date.isValid() && (!missed.Since.isValid() || call.Date < missed.Since))
             missed.Since = call.Date;
+        if (missed.Count == 1 || call.Id > missed.Newest.Id)
+            missed.Newest = call;
     }
     return missed;
 }

@@ -58,6 +58,7 @@ struct TMissedCalls
 {
     int Count = 0;
     QDateTime Since; ///< when the oldest of them came
+    TCall Newest;    ///< the newest of them (the highest id); its Number is empty when withheld
     TCallsSeen Seen; ///< what is seen once they are announced
 };
 

@@ -45,9 +45,29 @@ void TWindowContext::ShowError(const QString &aMessage) const
     fView.ShowBox(TBoxKind::Error, QString::fromUtf8(shell::kApplicationTitle), aMessage);
 }
 
-void TWindowContext::Balloon(const QString &aTitle, const QString &aText) const
+void TWindowContext::Balloon(const QString &aTitle, const QString &aText, const QList<TBalloonOffer> &aOffers) const
 {
-    fView.ShowBalloon(shell::Cut(aTitle, kBalloonTitleMax), shell::Cut(aText, kBalloonTextMax), kBalloonSeconds);
+    QList<TBalloonAction> actions;
+    for (const TBalloonOffer &offer : aOffers) {
+        const QString key = QStringLiteral("a") + QString::number(fNextOffer++);
+        fOffers.insert(key, offer.Run);
+        fOfferKeys.push_back(key);
+        actions.append({key, offer.Label});
+    }
+    while (fOfferKeys.size() > size_t(kBalloonOffersKept)) {
+        fOffers.remove(fOfferKeys.front());
+        fOfferKeys.pop_front();
+    }
+    fView.ShowBalloon(shell::Cut(aTitle, kBalloonTitleMax), shell::Cut(aText, kBalloonTextMax), kBalloonSeconds,
+                      actions);
+}
+
+void TWindowContext::RunBalloonOffer(const QString &aKey) const
+{
+    // a copy: the offer may show balloons that push its own key out
+    const std::function<void()> run = fOffers.value(aKey);
+    if (run)
+        Guarded(run);
 }
 
 void TWindowContext::Log(const QString &aLine) const

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <mutex>
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -11,6 +14,13 @@
 
 class TJobs;
 class TMainView;
+
+/// A button a balloon offers: its label and what it does when chosen.
+struct TBalloonOffer
+{
+    QString Label;
+    std::function<void()> Run;
+};
 
 /// What the rooms of the window share: the view, the jobs pool, the waits and bounds, the
 /// settings the program runs with, and the error guard. Owned by the window's logic; every
@@ -23,6 +33,8 @@ public:
     static constexpr int kBalloonTitleMax = 63;
     static constexpr int kBalloonTextMax = 255;
     static constexpr int kBalloonSeconds = 10;
+    /// How many balloon buttons are remembered: a button of an older balloon does nothing.
+    static constexpr int kBalloonOffersKept = 64;
 
     TWindowContext(TMainView &aView, const TFormLimits &aLimits, TJobs &aJobs);
 
@@ -42,8 +54,12 @@ public:
     void Guarded(const std::function<void()> &aStep) const;
     /// Shows aMessage in the error box, as for every error that ends a handler.
     void ShowError(const QString &aMessage) const;
-    /// A balloon of the tray icon, aTitle and aText cut to the lengths a balloon holds.
-    void Balloon(const QString &aTitle, const QString &aText) const;
+    /// A balloon of the tray icon, aTitle and aText cut to the lengths a balloon holds,
+    /// offering aOffers as its buttons where the desktop shows them.
+    void Balloon(const QString &aTitle, const QString &aText, const QList<TBalloonOffer> &aOffers = {}) const;
+    /// Runs the offer of a balloon button that the window reports chosen, behind the guard;
+    /// an unknown key (a balloon long gone) does nothing.
+    void RunBalloonOffer(const QString &aKey) const;
     /// Appends aLine to the log pane.
     void Log(const QString &aLine) const;
 
@@ -54,6 +70,10 @@ private:
     shell::TFormSettings fSettings;
     mutable std::mutex fRunningMutex;
     shell::TFormSettings fRunning; ///< fSettings for the jobs, under fRunningMutex
+    // the offers of the latest balloons by key, the oldest key first
+    mutable QHash<QString, std::function<void()>> fOffers;
+    mutable std::deque<QString> fOfferKeys;
+    mutable quint64 fNextOffer = 1;
 };
 
 namespace shell {

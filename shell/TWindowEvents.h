@@ -40,4 +40,11 @@ public:
     virtual void CallBackClicked(const QString &aNumber) = 0;
     /// The router's phone books are to be read again now (tray menu).
     virtual void PhoneBooksClicked() = 0;
+    /// "Sperren…" was chosen in the call list window for aNumber, whose caller the list names
+    /// aName (may be empty).
+    virtual void BlockClicked(const QString &aNumber, const QString &aName) = 0;
+    /// "Freigeben" was chosen in the call list window for aNumber.
+    virtual void UnblockClicked(const QString &aNumber) = 0;
+    /// A button of a balloon was chosen: aKey as TBalloonAction::Key gave it.
+    virtual void BalloonActionChosen(const QString &aKey) = 0;
 };

@@ -56,7 +56,7 @@ TEST(JsonWindowOutsideText, EveryOperationShowsItsTextsAndNumbers)
     EXPECT_EQ(operation.value(QStringLiteral("width")).toInt(), 7);
     EXPECT_EQ(operation.value(QStringLiteral("height")).toInt(), 5);
 
-    window.ShowBalloon(kHostile, kHostile, 10);
+    window.ShowBalloon(kHostile, kHostile, 10, {});
     operation = LastOperation(window);
     EXPECT_EQ(operation.value(QStringLiteral("title")).toString(), kHostileShown);
     EXPECT_EQ(operation.value(QStringLiteral("text")).toString(), kHostileShown);

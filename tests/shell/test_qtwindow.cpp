@@ -172,9 +172,9 @@ TEST_F(TrayBalloonTest, WaitsUntilTheIconHasItsPlace)
 {
     // each look for the place is recorded after the window made it
     const QSignalSpy looks(&fWindow.BalloonPlaceTimer(), &QTimer::timeout);
-    fWindow.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("erster"), 10);
+    fWindow.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("erster"), 10, {});
     EXPECT_TRUE(fWindow.BalloonWaiting());
-    fWindow.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("zweiter"), 10);
+    fWindow.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("zweiter"), 10, {});
     EXPECT_TRUE(fWindow.BalloonWaiting());
     // looking again while the icon has no place shows nothing
     ASSERT_TRUE(WaitFor([&looks] { return looks.count() >= 2; }));
@@ -187,21 +187,21 @@ TEST_F(TrayBalloonTest, WaitsUntilTheIconHasItsPlace)
     ASSERT_EQ(fShown.count(), 1);
     EXPECT_EQ(fShown.at(0).at(1).toString(), QStringLiteral("zweiter"));
     // and later balloons do not wait
-    fWindow.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("dritter"), 10);
+    fWindow.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("dritter"), 10, {});
     EXPECT_FALSE(fWindow.BalloonWaiting());
     EXPECT_EQ(fShown.count(), 2);
 }
 
 TEST_F(TrayBalloonTest, WaitingBalloonGoesWithItsIcon)
 {
-    fWindow.ShowBalloon(QStringLiteral("Fritzbox Infos"), QStringLiteral("Modell"), 10);
+    fWindow.ShowBalloon(QStringLiteral("Fritzbox Infos"), QStringLiteral("Modell"), 10, {});
     EXPECT_TRUE(fWindow.BalloonWaiting());
     fWindow.SetTrayVisible(false);
     ASSERT_TRUE(WaitFor([this] { return !fWindow.BalloonWaiting(); }));
     EXPECT_EQ(fShown.count(), 0);
 
     // without a tray icon on the screen the balloon is handed over as before
-    fWindow.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("Anruf"), 10);
+    fWindow.ShowBalloon(QStringLiteral("Telefon Info"), QStringLiteral("Anruf"), 10, {});
     EXPECT_FALSE(fWindow.BalloonWaiting());
     EXPECT_EQ(fShown.count(), 1);
 }
@@ -568,6 +568,12 @@ public:
     void CallListClicked() override { fEvents << QStringLiteral("list"); }
     void CallBackClicked(const QString &aNumber) override { fEvents << QStringLiteral("call ") + aNumber; }
     void PhoneBooksClicked() override { fEvents << QStringLiteral("books"); }
+    void BlockClicked(const QString &aNumber, const QString &aName) override
+    {
+        fEvents << QStringLiteral("block ") + aNumber + u' ' + aName;
+    }
+    void UnblockClicked(const QString &aNumber) override { fEvents << QStringLiteral("unblock ") + aNumber; }
+    void BalloonActionChosen(const QString &aKey) override { fEvents << QStringLiteral("action ") + aKey; }
 
     QStringList fEvents;
 };
@@ -715,7 +721,7 @@ TEST(QtWindow, HiddenCharactersOfOutsideTextAreMarkedEverywhere)
     window.ShowBox(TBoxKind::Error, QStringLiteral("Tonwacht"), QStringLiteral("zweite ") + name);
     EXPECT_FALSE(window.findChild<QPlainTextEdit *>(ctl::mmoLog)->toPlainText().contains(u'\u202E'));
     box->accept();
-    window.ShowBalloon(name, QStringLiteral("Telefonbuch: ") + name, 10);
+    window.ShowBalloon(name, QStringLiteral("Telefonbuch: ") + name, 10, {});
     ASSERT_EQ(balloons.count(), 1);
     EXPECT_EQ(balloons.at(0).at(0).toString(), shown);
     EXPECT_EQ(balloons.at(0).at(1).toString(), QStringLiteral("Telefonbuch: ") + shown);

@@ -503,12 +503,14 @@ TEST(MissedCalls, CountsWhatWasNotSeen)
         const shell::TMissedCalls missed = shell::FindMissedCalls(list, row.Seen, row.LiveSince, now);
         EXPECT_EQ(missed.Count, row.Count);
         EXPECT_EQ(missed.Since, row.Since);
+        // the newest missed call is the one a call back dials
+        EXPECT_EQ(missed.Newest.Id, row.Count > 0 ? 12 : 0);
         EXPECT_EQ(missed.Seen.Id, 12);
         EXPECT_TRUE(missed.Seen.Known);
     }
     EXPECT_EQ(shell::ReadCallsSeen(shell::CallsSeenText({12, now, true})).Date, now);
     EXPECT_FALSE(shell::ReadCallsSeen("kaputt").Known);
-    EXPECT_EQ(shell::MissedCallsText({1, now, {}}), QStringLiteral("1 verpasster Anruf seit 05.03.2021 14:00"));
+    EXPECT_EQ(shell::MissedCallsText({1, now, {}, {}}), QStringLiteral("1 verpasster Anruf seit 05.03.2021 14:00"));
 }
 
 // a router naming 200,000 phone books: the window reads the first 64, says so in its log and
