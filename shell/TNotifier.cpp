@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -39,6 +40,17 @@ TNotifier::TNotifier(const QDBusConnection &aBus, QObject *aParent)
     : QObject(aParent)
     , fBus(aBus)
 {
+    if (!fBus.isConnected())
+        return;
+    // the sender of a signal is compared with the program that gave the id; naming the
+    // service here instead would make Qt ask the bus daemon for its owner and wait
+    fBus.connect(QString(), kPath, kService, QStringLiteral("ActionInvoked"), this,
+                 SLOT(ActionInvoked(uint, QString, QDBusMessage)));
+    fBus.connect(QString(), kPath, kService, QStringLiteral("NotificationClosed"), this,
+                 SLOT(NotificationClosed(uint, uint, QDBusMessage)));
+    auto *owner = new QDBusServiceWatcher(kService, fBus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this, &TNotifier::OwnerChanged);
+    AskCapabilities();
 }
 
 TNotifier::~TNotifier() = default;
@@ -62,47 +74,117 @@ bool TNotifier::Available() const
     return ask(QStringLiteral("ListActivatableNames"), {}).toStringList().contains(kService);
 }
 
-void TNotifier::Notify(const QString &aTitle, const QString &aText, int aMilliseconds)
+void TNotifier::Notify(const QString &aTitle, const QString &aText, int aMilliseconds,
+                       const QList<TNotifyAction> &aActions)
 {
     TTitleState &state = fTitles[aTitle];
     if (state.fWaiting) {
         state.fQueued = true;
         state.fQueuedText = aText;
         state.fQueuedMs = aMilliseconds;
+        state.fQueuedActions = aActions;
         return;
     }
-    Send(aTitle, aText, aMilliseconds);
+    Send(aTitle, aText, aMilliseconds, aActions);
 }
 
-void TNotifier::Send(const QString &aTitle, const QString &aText, int aMilliseconds)
+void TNotifier::AskCapabilities()
+{
+    fHasActions = false;
+    const quint64 question = ++fQuestion;
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("GetCapabilities"));
+    auto *watcher = new QDBusPendingCallWatcher(fBus.asyncCall(call, kReplyTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, question](QDBusPendingCallWatcher *) {
+        watcher->deleteLater();
+        const QDBusPendingReply<QStringList> reply = *watcher;
+        if (question == fQuestion)
+            fHasActions = !reply.isError() && reply.value().contains(QStringLiteral("actions"));
+    });
+}
+
+void TNotifier::Send(const QString &aTitle, const QString &aText, int aMilliseconds,
+                     const QList<TNotifyAction> &aActions)
 {
     TTitleState &state = fTitles[aTitle];
+    QStringList actions;
+    QStringList keys;
+    if (fHasActions) {
+        for (const TNotifyAction &action : aActions) {
+            actions << action.Key << platform::VisibleText(action.Label);
+            keys << action.Key;
+        }
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
     call << kAppName << state.fShownId << kIconName << platform::VisibleText(aTitle) << shell::NotificationBody(aText)
-         << QStringList() << QVariantMap() << aMilliseconds;
+         << actions << QVariantMap() << aMilliseconds;
     state.fWaiting = true;
     auto *watcher = new QDBusPendingCallWatcher(fBus.asyncCall(call, kReplyTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, aTitle, aText, aMilliseconds](QDBusPendingCallWatcher *) {
+            [this, watcher, aTitle, aText, aMilliseconds, keys](QDBusPendingCallWatcher *) {
                 watcher->deleteLater();
                 const QDBusPendingReply<uint> reply = *watcher;
-                Answered(aTitle, aText, aMilliseconds, !reply.isError(), reply.isError() ? 0U : reply.value());
+                TAnswer answer;
+                answer.fOk = !reply.isError();
+                if (answer.fOk) {
+                    answer.fId = reply.value();
+                    answer.fServer = reply.reply().service();
+                }
+                Answered(aTitle, aText, aMilliseconds, keys, answer);
             });
 }
 
-void TNotifier::Answered(const QString &aTitle, const QString &aText, int aMilliseconds, bool aOk, uint aId)
+void TNotifier::Answered(const QString &aTitle, const QString &aText, int aMilliseconds, const QStringList &aKeys,
+                         const TAnswer &aAnswer)
 {
     TTitleState &state = fTitles[aTitle];
     state.fWaiting = false;
-    state.fShownId = aOk ? aId : 0;
+    if (aAnswer.fOk) {
+        // the new notification took the place of the one shown before, and with it its buttons
+        fShown.remove(state.fShownId);
+        fShown.remove(aAnswer.fId);
+        if (!aKeys.isEmpty())
+            fShown.insert(aAnswer.fId, TShown {aTitle, aKeys, aAnswer.fServer});
+    }
+    state.fShownId = aAnswer.fOk ? aAnswer.fId : 0;
     const bool replaced = state.fQueued;
     if (replaced) {
         // the newer text replaces this one anyway: send it, naming what is now on screen
         state.fQueued = false;
-        Send(aTitle, std::exchange(state.fQueuedText, QString()), state.fQueuedMs);
+        Send(aTitle, std::exchange(state.fQueuedText, QString()), state.fQueuedMs,
+             std::exchange(state.fQueuedActions, {}));
     }
-    if (aOk)
-        emit Delivered(aTitle, aId);
+    if (aAnswer.fOk)
+        emit Delivered(aTitle, aAnswer.fId);
     else if (!replaced)
         emit Refused(aTitle, aText, aMilliseconds);
+}
+
+void TNotifier::ActionInvoked(uint aId, const QString &aKey, const QDBusMessage &aMessage)
+{
+    const auto shown = fShown.constFind(aId);
+    if (shown == fShown.cend() || shown->fServer != aMessage.service() || !shown->fKeys.contains(aKey))
+        return;
+    const QString title = shown->fTitle;
+    emit ActionChosen(title, aKey);
+}
+
+void TNotifier::NotificationClosed(uint aId, uint, const QDBusMessage &aMessage)
+{
+    const auto shown = fShown.find(aId);
+    if (shown != fShown.end() && shown->fServer == aMessage.service())
+        fShown.erase(shown);
+}
+
+void TNotifier::OwnerChanged(const QString &, const QString &, const QString &aNewOwner)
+{
+    // the ids came from the program that left: the new one may give them to other programs'
+    // notifications, which must neither be replaced nor answered for
+    fShown.clear();
+    for (TTitleState &state : fTitles)
+        state.fShownId = 0;
+    fHasActions = false;
+    ++fQuestion;
+    if (!aNewOwner.isEmpty())
+        AskCapabilities();
 }

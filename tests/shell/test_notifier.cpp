@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDir>
@@ -16,6 +17,7 @@
 
 #include "TCallMonitorSim.h"
 #include "TForm1.h"
+#include "TNamedRow.h"
 #include "TNotifier.h"
 #include "TPrivateBus.h"
 #include "TQtWindow.h"
@@ -34,7 +36,7 @@ struct TNotifyCall
 };
 
 /// A notification server as a desktop runs one: records each call and hands out ids.
-class TNotificationServer : public QObject
+class TNotificationServer : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
@@ -42,6 +44,12 @@ class TNotificationServer : public QObject
 public:
     QList<TNotifyCall> fCalls;
     QList<uint> fIds;
+    /// The answer to GetCapabilities.
+    QStringList fCapabilities {QStringLiteral("body")};
+    /// GetCapabilities is never answered.
+    bool fSilent = false;
+    /// How often GetCapabilities was asked.
+    int fQuestions = 0;
 
 public slots:
     uint Notify(const QString &aAppName, uint aReplacesId, const QString &aAppIcon, const QString &aSummary,
@@ -52,7 +60,13 @@ public slots:
         fIds.append(uint(100 + fIds.size()));
         return fIds.last();
     }
-    QStringList GetCapabilities() { return {QStringLiteral("body")}; }
+    QStringList GetCapabilities()
+    {
+        ++fQuestions;
+        if (fSilent)
+            setDelayedReply(true);
+        return fCapabilities;
+    }
 };
 
 class NotifierBus : public testing::Test
@@ -112,6 +126,21 @@ protected:
             ASSERT_TRUE(fServerBus->registerObject(aPath, &fServer, QDBusConnection::ExportAllSlots));
         }
         ASSERT_TRUE(fServerBus->registerService(TNotifier::kService));
+    }
+
+    /// Takes the server off the bus: its connection ends, and with it its service name.
+    void StopServer()
+    {
+        fServerBus.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("server"));
+    }
+
+    /// Sends the signal aName of the notification interface with aArguments on aBus.
+    static void Signal(const QDBusConnection &aBus, const QString &aName, const QVariantList &aArguments)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(TNotifier::kPath, TNotifier::kService, aName);
+        signal.setArguments(aArguments);
+        ASSERT_TRUE(aBus.send(signal));
     }
 
     QTemporaryDir fDir;
@@ -256,6 +285,231 @@ INSTANTIATE_TEST_SUITE_P(
                     TFallbackCase {"ServiceDoesNotStart", "[MAIN]\r\n", false, false, true, true},
                     TFallbackCase {"NoSessionBus", "[MAIN]\r\n", false, false, false, false}),
     [](const testing::TestParamInfo<TFallbackCase> &aInfo) { return std::string(aInfo.param.fName); });
+
+namespace {
+
+const QList<TNotifyAction> kCallActions {{QStringLiteral("zurueckrufen"), QStringLiteral("Zurückrufen")},
+                                         {QStringLiteral("sperren"), QStringLiteral("Nummer\u202Esperren")}};
+const QStringList kCallActionPairs {QStringLiteral("zurueckrufen"), QStringLiteral("Zurückrufen"),
+                                    QStringLiteral("sperren"), QStringLiteral("Nummer\uFFFDsperren")};
+const QList<TNotifyAction> kInfoActions {{QStringLiteral("oeffnen"), QStringLiteral("Öffnen")}};
+
+struct TCapabilitiesCase : TNamedRow<TCapabilitiesCase>
+{
+    QStringList fCapabilities;
+    bool fSilent;     ///< the server never answers the question
+    bool fHasActions; ///< the notification carries the buttons
+};
+
+} // namespace
+
+class NotifierCapabilities : public NotifierBus, public testing::WithParamInterface<TCapabilitiesCase>
+{};
+
+TEST_P(NotifierCapabilities, ButtonsOnlyWhereTheServerShowsThem)
+{
+    const TCapabilitiesCase &row = GetParam();
+    fServer.fCapabilities = row.fCapabilities;
+    fServer.fSilent = row.fSilent;
+    StartServer();
+    TNotifier notifier(*fClient);
+    QSignalSpy delivered(&notifier, &TNotifier::Delivered);
+    EXPECT_FALSE(notifier.HasActions());
+
+    // the server answers in the order it was asked: when the answer to this notification is
+    // in, so is the one to the question the notifier asked when it was made, if any came
+    notifier.Notify(QStringLiteral("Fritzbox Infos"), QStringLiteral("FRITZ!Box 7590"), 10000);
+    ASSERT_TRUE(WaitFor([&delivered] { return delivered.count() == 1; }));
+    EXPECT_EQ(notifier.HasActions(), row.fHasActions);
+    EXPECT_EQ(fServer.fQuestions, 1);
+
+    notifier.Notify(QStringLiteral("Telefon Info"), QStringLiteral("Anruf von 0301234567"), 10000, kCallActions);
+    ASSERT_TRUE(WaitFor([&delivered] { return delivered.count() == 2; }));
+    ASSERT_EQ(fServer.fCalls.size(), 2);
+    EXPECT_TRUE(fServer.fCalls.at(0).fActions.isEmpty());
+    EXPECT_EQ(fServer.fCalls.at(1).fActions, row.fHasActions ? kCallActionPairs : QStringList());
+    EXPECT_EQ(fServer.fCalls.at(1).fBody, QStringLiteral("Anruf von 0301234567"));
+    EXPECT_EQ(fServer.fQuestions, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotifierCapabilities,
+    testing::Values(
+        TCapabilitiesCase {"ServerWithButtons", {QStringLiteral("actions"), QStringLiteral("body")}, false, true},
+        TCapabilitiesCase {
+            "ServerWithoutButtons", {QStringLiteral("body"), QStringLiteral("body-markup")}, false, false},
+        TCapabilitiesCase {"ServerNeverAnswersTheQuestion", {QStringLiteral("actions")}, true, false}),
+    [](const testing::TestParamInfo<TCapabilitiesCase> &aInfo) { return std::string(aInfo.param.fName); });
+
+// two notifications with buttons on screen, as a server with buttons shows them
+class NotifierButtons : public NotifierBus
+{
+protected:
+    void SetUp() override
+    {
+        NotifierBus::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        fServer.fCapabilities = {QStringLiteral("actions"), QStringLiteral("body")};
+        StartServer();
+        fNotifier = std::make_unique<TNotifier>(*fClient);
+        ASSERT_TRUE(WaitFor([this] { return fNotifier->HasActions(); }));
+        QSignalSpy delivered(fNotifier.get(), &TNotifier::Delivered);
+        fNotifier->Notify(QStringLiteral("Telefon Info"), QStringLiteral("Anruf von 0301234567"), 10000, kCallActions);
+        fNotifier->Notify(QStringLiteral("Fritzbox Infos"), QStringLiteral("FRITZ!Box 7590"), 10000, kInfoActions);
+        ASSERT_TRUE(WaitFor([&delivered] { return delivered.count() == 2; }));
+        ASSERT_EQ(fServer.fIds.size(), 2);
+        fCallId = fServer.fIds.at(0);
+        fInfoId = fServer.fIds.at(1);
+    }
+
+    void TearDown() override
+    {
+        fNotifier.reset();
+        NotifierBus::TearDown();
+    }
+
+    std::unique_ptr<TNotifier> fNotifier;
+    uint fCallId = 0;
+    uint fInfoId = 0;
+};
+
+TEST_F(NotifierButtons, PressedButtonIsReportedWithTitleAndKey)
+{
+    QSignalSpy chosen(fNotifier.get(), &TNotifier::ActionChosen);
+    Signal(*fServerBus, QStringLiteral("ActionInvoked"), {fCallId, QStringLiteral("sperren")});
+    Signal(*fServerBus, QStringLiteral("ActionInvoked"), {fInfoId, QStringLiteral("oeffnen")});
+    Signal(*fServerBus, QStringLiteral("ActionInvoked"), {fCallId, QStringLiteral("zurueckrufen")});
+    ASSERT_TRUE(WaitFor([&chosen] { return chosen.count() == 3; }));
+    QStringList reported;
+    for (const QList<QVariant> &signal : chosen)
+        reported << signal.at(0).toString() + u'|' + signal.at(1).toString();
+    EXPECT_EQ(reported,
+              (QStringList {QStringLiteral("Telefon Info|sperren"), QStringLiteral("Fritzbox Infos|oeffnen"),
+                            QStringLiteral("Telefon Info|zurueckrufen")}));
+}
+
+namespace {
+
+enum class TBefore
+{
+    Nothing,
+    Closed,   ///< the server reports the call notification closed
+    Replaced, ///< a newer notification of its title took its place
+};
+
+struct TIgnoredCase : TNamedRow<TIgnoredCase>
+{
+    TBefore fBefore;
+    bool fOtherSender; ///< a program that does not own the service name sends the signal
+    bool fOurId;       ///< the id of the call notification, else one the server never gave us
+    const char *fKey;
+};
+
+} // namespace
+
+class NotifierIgnoredButtons : public NotifierButtons, public testing::WithParamInterface<TIgnoredCase>
+{};
+
+TEST_P(NotifierIgnoredButtons, NothingIsReported)
+{
+    const TIgnoredCase &row = GetParam();
+    QSignalSpy chosen(fNotifier.get(), &TNotifier::ActionChosen);
+    if (row.fBefore == TBefore::Closed) {
+        Signal(*fServerBus, QStringLiteral("NotificationClosed"), {fCallId, 2U});
+    } else if (row.fBefore == TBefore::Replaced) {
+        QSignalSpy delivered(fNotifier.get(), &TNotifier::Delivered);
+        fNotifier->Notify(QStringLiteral("Telefon Info"), QStringLiteral("Anruf von 0307654321"), 10000);
+        ASSERT_TRUE(WaitFor([&delivered] { return delivered.count() == 1; }));
+        ASSERT_EQ(fServer.fCalls.last().fReplacesId, fCallId);
+    }
+    const uint id = row.fOurId ? fCallId : 4711U;
+    if (row.fOtherSender) {
+        const QDBusConnection other = QDBusConnection::connectToBus(fAddress, QStringLiteral("other"));
+        ASSERT_TRUE(other.isConnected());
+        Signal(other, QStringLiteral("ActionInvoked"), {id, QString::fromUtf8(row.fKey)});
+        // once the bus daemon answered the next question of this program, it has passed the
+        // signal on: the server's marker below comes after it
+        const QDBusMessage question = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
+        EXPECT_EQ(other.call(question).type(), QDBusMessage::ReplyMessage);
+        QDBusConnection::disconnectFromBus(QStringLiteral("other"));
+    } else {
+        Signal(*fServerBus, QStringLiteral("ActionInvoked"), {id, QString::fromUtf8(row.fKey)});
+    }
+    // the marker: a button of the other notification, reported after whatever came before it
+    Signal(*fServerBus, QStringLiteral("ActionInvoked"), {fInfoId, QStringLiteral("oeffnen")});
+    ASSERT_TRUE(WaitFor([&chosen] { return !chosen.isEmpty(); }));
+    ASSERT_TRUE(WaitForPosted());
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), QStringLiteral("Fritzbox Infos"));
+    EXPECT_EQ(chosen.at(0).at(1).toString(), QStringLiteral("oeffnen"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotifierIgnoredButtons,
+    testing::Values(TIgnoredCase {"IdNotGivenToUs", TBefore::Nothing, false, false, "zurueckrufen"},
+                    TIgnoredCase {"KeyNotSent", TBefore::Nothing, false, true, "loeschen"},
+                    TIgnoredCase {"KeyOfAnotherNotification", TBefore::Nothing, false, true, "oeffnen"},
+                    TIgnoredCase {"SenderNotTheServer", TBefore::Nothing, true, true, "zurueckrufen"},
+                    TIgnoredCase {"NotificationClosed", TBefore::Closed, false, true, "zurueckrufen"},
+                    TIgnoredCase {"NotificationReplaced", TBefore::Replaced, false, true, "zurueckrufen"}),
+    [](const testing::TestParamInfo<TIgnoredCase> &aInfo) { return std::string(aInfo.param.fName); });
+
+// a text that waits for the answer to the one before it keeps its own buttons, and only its
+// buttons count once it is shown
+TEST_F(NotifierButtons, WaitingTextKeepsItsOwnButtons)
+{
+    QSignalSpy delivered(fNotifier.get(), &TNotifier::Delivered);
+    QSignalSpy chosen(fNotifier.get(), &TNotifier::ActionChosen);
+    const QList<TNotifyAction> first {{QStringLiteral("erste"), QStringLiteral("Erste")}};
+    const QList<TNotifyAction> second {{QStringLiteral("zweite"), QStringLiteral("Zweite")}};
+    const QList<TNotifyAction> third {{QStringLiteral("dritte"), QStringLiteral("Dritte")}};
+    fNotifier->Notify(QStringLiteral("Telefon Info"), QStringLiteral("erster Anruf"), 10000, first);
+    // both come before the answer to the first: the third replaces the second
+    fNotifier->Notify(QStringLiteral("Telefon Info"), QStringLiteral("zweiter Anruf"), 10000, second);
+    fNotifier->Notify(QStringLiteral("Telefon Info"), QStringLiteral("dritter Anruf"), 10000, third);
+    ASSERT_TRUE(WaitFor([&delivered] { return delivered.count() == 2; }));
+    ASSERT_EQ(fServer.fCalls.size(), 4);
+    EXPECT_EQ(fServer.fCalls.at(2).fActions, (QStringList {QStringLiteral("erste"), QStringLiteral("Erste")}));
+    EXPECT_EQ(fServer.fCalls.at(3).fBody, QStringLiteral("dritter Anruf"));
+    EXPECT_EQ(fServer.fCalls.at(3).fActions, (QStringList {QStringLiteral("dritte"), QStringLiteral("Dritte")}));
+    EXPECT_EQ(fServer.fCalls.at(3).fReplacesId, fServer.fIds.at(2));
+
+    Signal(*fServerBus, QStringLiteral("ActionInvoked"), {fServer.fIds.at(2), QStringLiteral("erste")});
+    Signal(*fServerBus, QStringLiteral("ActionInvoked"), {fServer.fIds.at(3), QStringLiteral("zweite")});
+    Signal(*fServerBus, QStringLiteral("ActionInvoked"), {fServer.fIds.at(3), QStringLiteral("dritte")});
+    ASSERT_TRUE(WaitFor([&chosen] { return !chosen.isEmpty(); }));
+    ASSERT_TRUE(WaitForPosted());
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), QStringLiteral("Telefon Info"));
+    EXPECT_EQ(chosen.at(0).at(1).toString(), QStringLiteral("dritte"));
+}
+
+// another program takes the service over: it is asked anew, and the ids of the one before
+// are not named to it
+TEST_F(NotifierBus, ServerThatComesBackIsAskedAgain)
+{
+    StartServer();
+    TNotifier notifier(*fClient);
+    QSignalSpy delivered(&notifier, &TNotifier::Delivered);
+    notifier.Notify(QStringLiteral("Telefon Info"), QStringLiteral("erster Anruf"), 10000, kCallActions);
+    ASSERT_TRUE(WaitFor([&delivered] { return delivered.count() == 1; }));
+    EXPECT_FALSE(notifier.HasActions());
+
+    StopServer();
+    fServer.fCapabilities = {QStringLiteral("actions"), QStringLiteral("body")};
+    StartServer();
+    ASSERT_TRUE(WaitFor([&notifier] { return notifier.HasActions(); }));
+    notifier.Notify(QStringLiteral("Telefon Info"), QStringLiteral("zweiter Anruf"), 10000, kCallActions);
+    ASSERT_TRUE(WaitFor([&delivered] { return delivered.count() == 2; }));
+    ASSERT_EQ(fServer.fCalls.size(), 2);
+    EXPECT_EQ(fServer.fQuestions, 2);
+    EXPECT_TRUE(fServer.fCalls.at(0).fActions.isEmpty());
+    EXPECT_EQ(fServer.fCalls.at(1).fReplacesId, 0U);
+    EXPECT_EQ(fServer.fCalls.at(1).fActions, kCallActionPairs);
+}
 
 // the call monitor's connection lost and back, as the desktop hears of it: once each, however
 // many attempts it took; with notifications off the same two as tray balloons
