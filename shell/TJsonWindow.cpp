@@ -117,15 +117,14 @@ void TJsonWindow::ShowPicture(const QString &aName, const QString &aFile, const 
 void TJsonWindow::ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds,
                               const QList<TBalloonAction> &aActions)
 {
-    QString line = QStringLiteral("{\"op\":\"balloon\",\"title\":%1,\"text\":%2,\"icon\":\"info\",\"seconds\":%3")
-                       .arg(Shown(aTitle), Shown(aText), QString::number(aSeconds));
-    if (!aActions.isEmpty()) {
-        QStringList actions;
-        for (const TBalloonAction &action : aActions)
-            actions.append(QStringLiteral("{\"key\":%1,\"label\":%2}").arg(Quote(action.Key), Shown(action.Label)));
-        line += QStringLiteral(",\"actions\":[") + actions.join(u',') + u']';
-    }
-    WriteLine(line + u'}');
+    WriteLine(QStringLiteral("{\"op\":\"balloon\",\"title\":%1,\"text\":%2,\"icon\":\"info\",\"seconds\":%3}")
+                  .arg(Shown(aTitle), Shown(aText), QString::number(aSeconds)));
+    if (!aActions.isEmpty())
+        OfferActions(aTitle, aActions);
+}
+
+void TJsonWindow::OfferActions(const QString &, const QList<TBalloonAction> &)
+{
 }
 
 void TJsonWindow::ShowBox(TBoxKind aKind, const QString &aCaption, const QString &aText)

@@ -19,7 +19,7 @@ public:
     void AppendMemo(const QString &aName, const QString &aText) override;
     void ClearMemo(const QString &aName) override;
     void ShowPicture(const QString &aName, const QString &aFile, const QImage &aImage) override;
-    /// Writes the balloon; its actions, when it has any, as "actions" [{"key", "label"}].
+    /// Writes the balloon; its actions go to OfferActions (a console has no buttons).
     void ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds,
                      const QList<TBalloonAction> &aActions) override;
     /// Writes nothing: the console window has no notification service.
@@ -64,6 +64,9 @@ protected:
     virtual bool TrustAnswer();
     /// The answer to a yes-or-no question: no (a console cannot be asked).
     virtual bool ConfirmAnswer();
+    /// The buttons of the balloon titled aTitle just written: none shown (a console has
+    /// none).
+    virtual void OfferActions(const QString &aTitle, const QList<TBalloonAction> &aActions);
     /// Receives each finished JSON line, without a line end.
     virtual void WriteLine(const QString &aLine) = 0;
 

@@ -409,7 +409,6 @@ void TQtWindow::ShowPicture(const QString &aName, const QString &, const QImage 
 void TQtWindow::ShowBalloon(const QString &aTitle, const QString &aText, int aSeconds,
                             const QList<TBalloonAction> &aActions)
 {
-    (void)aActions;
     // the notification service and the tray get the text as the window shows it
     const QString title = platform::VisibleText(aTitle);
     const QString text = platform::VisibleText(aText);
@@ -417,7 +416,10 @@ void TQtWindow::ShowBalloon(const QString &aTitle, const QString &aText, int aSe
         if (!fNotifier)
             UseNotificationBus(QDBusConnection::sessionBus());
         if (fNotifier->Available()) {
-            fNotifier->Notify(title, text, aSeconds * 1000);
+            QList<TNotifyAction> actions;
+            for (const TBalloonAction &action : aActions)
+                actions.append({action.Key, action.Label});
+            fNotifier->Notify(title, text, aSeconds * 1000, actions);
             return;
         }
     }
@@ -429,6 +431,10 @@ void TQtWindow::UseNotificationBus(const QDBusConnection &aBus)
     delete fNotifier;
     fNotifier = new TNotifier(aBus, this);
     connect(fNotifier, &TNotifier::Refused, this, &TQtWindow::ShowTrayBalloon);
+    connect(fNotifier, &TNotifier::ActionChosen, this, [this](const QString &, const QString &aKey) {
+        if (fEvents)
+            fEvents->BalloonActionChosen(aKey);
+    });
 }
 
 void TQtWindow::ShowTrayBalloon(const QString &aTitle, const QString &aText, int aMilliseconds)
@@ -546,6 +552,10 @@ void TQtWindow::PopupMenuAt(QPoint aScreenPosition)
 
 void TQtWindow::ShowFirstTime()
 {
+    // the notification service is asked what it shows before the first call comes, so that
+    // its balloon can carry buttons
+    if (fNotificationsEnabled && !fNotifier)
+        UseNotificationBus(QDBusConnection::sessionBus());
     FitToScreen();
     move(FirstPosition());
     if (fStartInTray && QSystemTrayIcon::isSystemTrayAvailable()) {

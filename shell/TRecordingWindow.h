@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QHash>
 #include <QStringList>
 
 #include "TJsonWindow.h"
@@ -19,6 +20,17 @@ public:
     /// What the question whether to trust a new certificate is answered with from now on
     /// (at first: no).
     void SetTrustAnswer(bool aTrust) { fTrustAnswer = aTrust; }
+    /// The buttons of the latest balloon titled aTitle that had any; empty when none had.
+    QList<TBalloonAction> Actions(const QString &aTitle) const { return fActions.value(aTitle); }
+    /// The key of the button labelled aLabel of the latest balloon titled aTitle; empty when
+    /// it has none such.
+    QString ActionKey(const QString &aTitle, const QString &aLabel) const
+    {
+        for (const TBalloonAction &action : fActions.value(aTitle))
+            if (action.Label == aLabel)
+                return action.Key;
+        return QString();
+    }
     /// What a yes-or-no question is answered with from now on (at first: no).
     void SetConfirmAnswer(bool aYes) { fConfirmAnswer = aYes; }
 
@@ -27,10 +39,15 @@ protected:
     std::optional<QString> PasswordAnswer() override { return fPasswordAnswer; }
     bool TrustAnswer() override { return fTrustAnswer; }
     bool ConfirmAnswer() override { return fConfirmAnswer; }
+    void OfferActions(const QString &aTitle, const QList<TBalloonAction> &aActions) override
+    {
+        fActions.insert(aTitle, aActions);
+    }
 
 private:
     QStringList fLines;
     std::optional<QString> fPasswordAnswer;
     bool fTrustAnswer = false;
     bool fConfirmAnswer = false;
+    QHash<QString, QList<TBalloonAction>> fActions;
 };
