@@ -193,6 +193,62 @@ const TTr64Row kTr64Rows[] = {
      {},
      {},
      ReversingBookName},
+    // each book as without --contacts, then its contacts and their numbers, "*" for the main one
+    {"PhonebooksWithContacts",
+     Args({"phonebooks", "--contacts"}),
+     TBoxExit::Done,
+     "Phonebooks[0].Id:   0\nPhonebooks[0].Name: Telefonbuch\n"
+     "  Anna Schmidt\n"
+     "    030 1234567      home      *\n"
+     "    +49 170 1234567  mobile\n"
+     "  B\xc3\xa4"
+     "ckerei M\xc3\xbcller\n"
+     "    089/98765-0      work      *\n"
+     "  Oma & Opa\n"
+     "    0049 40 555123   home      *\n"
+     "    040 555124       fax_work\n"
+     "  K\xc3\xbc"
+     "che\n"
+     "    **611            intern    *\n"
+     "Phonebooks[1].Id:   1\nPhonebooks[1].Name: Firma\n"
+     "  Zentrale\n"
+     "    +49 (0)221 4711-0  work   *\n"
+     "  Service-Hotline\n"
+     "    0800 3301000       work   *\n"
+     "    116117             other\n",
+     {},
+     {},
+     nullptr},
+    {"PhonebooksWithContactsAsJson",
+     Args({"--json", "--contacts", "phonebooks"}),
+     TBoxExit::Done,
+     "{\"Phonebooks\":[{\"Id\":0,\"Name\":\"Firma\",\"Contacts\":[{\"Name\":\"Zentrale\",\"UniqueId\":\"1\","
+     "\"Numbers\":[{\"Number\":\"+49 (0)221 4711-0\",\"Type\":\"work\",\"Prio\":1}]},{\"Name\":\"Service-Hotline\","
+     "\"UniqueId\":\"2\",\"Numbers\":[{\"Number\":\"0800 3301000\",\"Type\":\"work\",\"Prio\":1},{\"Number\":"
+     "\"116117\",\"Type\":\"other\",\"Prio\":0}]}]}]}\n",
+     {},
+     {},
+     [](TTr64Sim &aSim) { aSim.SetPhonebooks({TTr64Sim::DefaultPhonebooks().at(1)}); }},
+    // the terminal gets a mark where a contact's name hides a character
+    {"HiddenCharacterOfAContactMarked",
+     Args({"phonebooks", "--contacts"}),
+     TBoxExit::Done,
+     "Phonebooks[0].Id:   0\nPhonebooks[0].Name: B\n  Rechnung\xEF\xBF\xBDgnp.exe\n    0301  home  *\n",
+     {},
+     {},
+     [](TTr64Sim &aSim) {
+         aSim.SetPhonebooks({{"B",
+                              "<phonebooks><phonebook name=\"B\"><contact><person><realName>Rechnung\xE2\x80\xAE"
+                              "gnp.exe</realName></person><telephony><number type=\"home\" prio=\"1\">0301</number>"
+                              "</telephony></contact></phonebook></phonebooks>"}});
+     }},
+    {"ContactsForAnotherCommand",
+     Args({"calls", "--contacts"}),
+     TBoxExit::Usage,
+     "",
+     "unerwartete Argumente",
+     {},
+     nullptr},
     {"PhonebooksNoneThere",
      Args({"--json", "phonebooks"}),
      TBoxExit::Done,
@@ -386,6 +442,74 @@ const TCallsRow kCallsRows[] = {
                           "ab</Name><Date>13.12.26 10:00</Date>"
                           "<Duration>0:01</Duration></Call></root>");
      }},
+    // incoming: answered, missed, rejected and answered still under way
+    {"Incoming",
+     Args({"calls", "--incoming"}),
+     TBoxExit::Done,
+     "13.12.2026 10:58  aktiv eingehend  Anna Schmidt  01701234567  0:00\n"
+     "12.12.2026 19:20  abgewiesen       \xe2\x80\x93             0800123456   0:00\n"
+     "11.12.2026 18:40  verpasst         \xe2\x80\x93             unterdr\xc3\xbc"
+     "ckt  0:00\n"
+     "11.12.2026 17:05  eingehend        Anna Schmidt  0301234567   1:12\n",
+     {},
+     nullptr},
+    {"Outgoing",
+     Args({"calls", "--outgoing"}),
+     TBoxExit::Done,
+     "13.12.2026 11:02  aktiv ausgehend  Anna Schmidt     0301234567  0:00\n"
+     "12.12.2026 09:15  ausgehend        B\xc3\xa4"
+     "ckerei M\xc3\xbcller  08998765 0  0:03\n",
+     {},
+     nullptr},
+    {"NewestTwo",
+     Args({"calls", "--limit", "2"}),
+     TBoxExit::Done,
+     "13.12.2026 11:02  aktiv ausgehend  Anna Schmidt  0301234567   0:00\n"
+     "13.12.2026 10:58  aktiv eingehend  Anna Schmidt  01701234567  0:00\n",
+     {},
+     nullptr},
+    {"NewestIncomingOfTheLastDay",
+     Args({"calls", "--days=1", "--limit=1", "--incoming"}),
+     TBoxExit::Done,
+     "13.12.2026 10:58  aktiv eingehend  Anna Schmidt  01701234567  0:00\n",
+     {},
+     nullptr},
+    {"NewestOutgoingAsJson",
+     Args({"--json", "calls", "--outgoing", "--limit", "1"}),
+     TBoxExit::Done,
+     "{\"Calls\":[{\"Id\":6,\"Type\":11,\"Kind\":\"aktiv ausgehend\",\"Date\":\"2026-12-13T11:02:00\",\"Name\":"
+     "\"Anna Schmidt\",\"Number\":\"0301234567\",\"OwnNumber\":\"\",\"DurationSeconds\":0,\"Device\":"
+     "\"Mobilteil 1\"}]}\n",
+     {},
+     nullptr},
+    {"LimitAboveTheCalls",
+     Args({"calls", "--missed", "--limit", "50"}),
+     TBoxExit::Done,
+     "11.12.2026 18:40  verpasst  \xe2\x80\x93  unterdr\xc3\xbc"
+     "ckt  0:00\n",
+     {},
+     nullptr},
+    {"IncomingAndOutgoing", Args({"calls", "--incoming", "--outgoing"}), TBoxExit::Usage, "",
+     "calls nimmt nur eine von --incoming, --outgoing und --missed", nullptr},
+    {"MissedAndIncoming", Args({"calls", "--missed", "--incoming"}), TBoxExit::Usage, "",
+     "calls nimmt nur eine von --incoming, --outgoing und --missed", nullptr},
+    {"LimitZero", Args({"calls", "--limit", "0"}), TBoxExit::Usage, "",
+     "--limit erwartet eine ganze Zahl gr\xc3\xb6\xc3\x9f"
+     "er als 0, nicht \xe2\x80\x9e"
+     "0\xe2\x80\x9c",
+     nullptr},
+    {"LimitNoNumber", Args({"calls", "--limit=zwei"}), TBoxExit::Usage, "", "nicht \xe2\x80\x9ezwei\xe2\x80\x9c",
+     nullptr},
+    {"LimitWithoutValue", Args({"calls", "--limit"}), TBoxExit::Usage, "", "--limit braucht einen Wert", nullptr},
+    {"LimitForAnotherCommand", Args({"log", "--limit", "3"}), TBoxExit::Usage, "",
+     "unerwartete Argumente f\xc3\xbcr log", nullptr},
+    {"OutgoingForAnotherCommand", Args({"blocklist", "--outgoing"}), TBoxExit::Usage, "", "unerwartete Argumente",
+     nullptr},
+    // --save writes the whole list as the router gives it
+    {"LimitWithSave", Args({"calls", "--limit", "2", "--save", "/nonexistent/l.xml"}), TBoxExit::Usage, "",
+     "unerwartete Argumente f\xc3\xbcr calls", nullptr},
+    {"IncomingWithSave", Args({"calls", "--save", "/nonexistent/l.xml", "--incoming"}), TBoxExit::Usage, "",
+     "unerwartete Argumente f\xc3\xbcr calls", nullptr},
     {"DaysZero", Args({"calls", "--days", "0"}), TBoxExit::Usage, "",
      "--days erwartet eine ganze Zahl größer als 0, nicht „0“", nullptr},
     {"DaysNegative", Args({"calls", "--days=-3"}), TBoxExit::Usage, "", "--days erwartet eine ganze Zahl größer als 0",

@@ -10,8 +10,6 @@
 #include <QFileInfo>
 
 #include "TBoxReports.h"
-#include "TCallList.h"
-#include "TClock.h"
 #include "TError.h"
 #include "TIniFile.h"
 #include "TPhoneBookExport.h"
@@ -32,11 +30,17 @@ const QStringList kCommands = {QStringLiteral("info"),       QStringLiteral("sta
                                QStringLiteral("phonebook"),  QStringLiteral("ringblock"), QStringLiteral("reconnect"),
                                QStringLiteral("selftest"),   QStringLiteral("dial"),      QStringLiteral("hangup"),
                                QStringLiteral("phonebooks"), QStringLiteral("calls"),     QStringLiteral("trust"),
-                               QStringLiteral("lookup"),     QStringLiteral("config"),    QStringLiteral("log")};
+                               QStringLiteral("lookup"),     QStringLiteral("config"),    QStringLiteral("log"),
+                               QStringLiteral("block"),      QStringLiteral("unblock"),   QStringLiteral("blocklist")};
 
 // the commands that go over TR-064 (over TLS on the security port when the router names one)
-const QStringList kTr64Commands = {QStringLiteral("dial"),  QStringLiteral("hangup"), QStringLiteral("phonebooks"),
-                                   QStringLiteral("calls"), QStringLiteral("config"), QStringLiteral("log")};
+const QStringList kTr64Commands = {QStringLiteral("dial"),  QStringLiteral("hangup"),  QStringLiteral("phonebooks"),
+                                   QStringLiteral("calls"), QStringLiteral("config"),  QStringLiteral("log"),
+                                   QStringLiteral("block"), QStringLiteral("unblock"), QStringLiteral("blocklist")};
+
+// the commands that take one phone number
+const QStringList kNumberCommands = {QStringLiteral("dial"), QStringLiteral("lookup"), QStringLiteral("block"),
+                                     QStringLiteral("unblock")};
 
 // most characters of a number to dial
 constexpr qsizetype kMaxDialDigits = 40;
@@ -61,6 +65,17 @@ bool ReadPort(const QString &aText, int &aPort)
     if (!numeric || port < 0 || port > 65535 || aText.startsWith(u'+') || aText.startsWith(u' '))
         return false;
     aPort = port;
+    return true;
+}
+
+// a whole number above 0 that fits an int
+bool ReadPositive(const QString &aText, int &aNumber)
+{
+    bool numeric = false;
+    const int number = platform::IsAllDigits(aText) ? aText.toInt(&numeric) : 0;
+    if (!numeric || number <= 0)
+        return false;
+    aNumber = number;
     return true;
 }
 
@@ -123,26 +138,32 @@ QString TBoxCommand::Usage()
               "  status                         Verbindungszustand, Adressen, Datenzähler\n"
               "  login                          anmelden, die Rechte zeigen, abmelden\n"
               "  phonebook [--export DATEI] [--country CC]\n"
-              "                                 das Telefonbuch des Routers; --export trägt seine\n"
-              "                                 Nummern in das lokale Telefonbuch DATEI ein\n"
+              "                                 das Telefonbuch des Routers; --export trägt\n"
+              "                                 seine Nummern ins lokale Telefonbuch DATEI ein\n"
               "  ringblock [on HH:MM HH:MM | off]\n"
               "                                 die nächtliche Klingelsperre zeigen oder setzen\n"
-              "  reconnect                      neu mit dem Internet verbinden, die neue Adresse\n"
-              "                                 zeigen\n"
+              "  reconnect                      neu mit dem Internet verbinden, die neue\n"
+              "                                 Adresse zeigen\n"
               "  selftest                       die Berechnung der Anmeldeantwort prüfen\n"
               "  dial NUMMER                    NUMMER über die Wählhilfe des Routers wählen\n"
               "  hangup                         den Wählhilfe-Anruf beenden\n"
-              "  phonebooks                     Nummer und Name jedes Telefonbuchs des Routers\n"
-              "  calls [--missed] [--days N] [--save DATEI]\n"
+              "  phonebooks [--contacts]        Nummer und Name jedes Telefonbuchs des Routers;\n"
+              "                                 --contacts zeigt auch seine Kontakte mit ihren\n"
+              "                                 Nummern (Art, * für die Hauptnummer)\n"
+              "  calls [--incoming | --outgoing | --missed] [--days N] [--limit N]\n"
               "                                 die Anrufliste des Routers, neueste zuerst;\n"
-              "                                 --missed nur verpasste Anrufe, --days N nur die\n"
-              "                                 der letzten N Tage; --save schreibt die Liste,\n"
-              "                                 wie der Router sie gibt, nach DATEI und als\n"
-              "                                 Tabelle (CSV) nach DATEI mit .csv statt .xml\n"
+              "                                 --incoming nur hereingekommene Anrufe (auch\n"
+              "                                 verpasste und abgewiesene), --outgoing nur\n"
+              "                                 ausgehende, --missed nur verpasste, --days N\n"
+              "                                 nur die der letzten N Tage, --limit N nur die\n"
+              "                                 N neuesten\n"
+              "  calls --save DATEI [--days N]  die Anrufliste, wie der Router sie gibt, nach\n"
+              "                                 DATEI und als Tabelle (CSV) nach DATEI mit .csv\n"
+              "                                 statt .xml schreiben\n"
               "  config --save DATEI [--export-password-file F]\n"
               "                                 die Einstellungen des Routers exportieren\n"
-              "                                 (verschlüsselt mit dem Exportpasswort aus\n"
-              "                                 TONWACHT_EXPORT_PASSWORD, der ersten Zeile von F\n"
+              "                                 (verschlüsselt mit dem Exportpasswort aus der\n"
+              "                                 ersten Zeile von F, TONWACHT_EXPORT_PASSWORD\n"
               "                                 oder der Eingabe am Terminal)\n"
               "  log                            die Ereignisse des Routers\n"
               "  trust                          das TLS-Zertifikat des Routers zeigen und ihm\n"
@@ -150,20 +171,29 @@ QString TBoxCommand::Usage()
               "  lookup NUMMER [--rating]       wer NUMMER ist: lokales Telefonbuch, dann die\n"
               "                                 Telefonbücher des Routers; --rating fragt auch\n"
               "                                 den Bewertungsdienst\n"
+              "  block NUMMER [--name NAME]     NUMMER auf die Sperrliste des Routers setzen,\n"
+              "                                 unter NAME, sonst dem Namen aus den\n"
+              "                                 Telefonbüchern wie bei lookup, sonst\n"
+              "                                 „Gesperrt mit Tonwacht“\n"
+              "  unblock NUMMER                 NUMMER in jeder Schreibweise von der Sperrliste\n"
+              "                                 des Routers nehmen\n"
+              "  blocklist                      die Sperrliste des Routers\n"
               "\n"
               "Host und Ports kommen aus IP, webport und soapport in fritz_config.cfg im\n"
               "Programmordner, sonst gelten fritz.box, 80 und 49000. Das Passwort kommt aus der\n"
               "Umgebungsvariablen TONWACHT_PASSWORD, der ersten Zeile von --password-file oder,\n"
-              "wenn beide fehlen, aus dem Schlüsselbund der Sitzung, wo es die Einstellungen von\n"
-              "tonwacht für den Host ablegen. Der Benutzername kommt aus --user, TONWACHT_USER\n"
-              "oder benutzer in fritz_config.cfg.\n"
+              "wenn beide fehlen, aus dem Schlüsselbund der Sitzung, wo es die Einstellungen\n"
+              "von tonwacht für den Host ablegen. Der Benutzername kommt aus --user,\n"
+              "TONWACHT_USER oder benutzer in fritz_config.cfg. unblock gleicht Nummern mit\n"
+              "vorwahl aus fritz_config.cfg ab.\n"
               "\n"
               "--save legt nur neue Dateien an und überschreibt keine.\n"
               "\n"
-              "dial, hangup, phonebooks, calls, config und log gehen über TLS auf dem Port, den\n"
-              "der Router nennt. Dem Zertifikat des Routers wird beim ersten Mal vertraut\n"
-              "(tr64-trust.txt im Programmordner); ein geändertes lehnt tonwacht-box ab, bis\n"
-              "trust es annimmt.\n"
+              "dial, hangup, phonebooks, calls, config, log, block, unblock und blocklist gehen\n"
+              "über TLS auf dem Port, den der Router nennt, ebenso lookup, wenn es die\n"
+              "Telefonbücher des Routers liest. Dem Zertifikat des Routers wird beim ersten\n"
+              "Mal vertraut (tr64-trust.txt im Programmordner); ein geändertes lehnt\n"
+              "tonwacht-box ab, bis trust es annimmt.\n"
               "\n"
               "Exit-Status: 0 erledigt, 1 Router nicht erreichbar oder Vorgang fehlgeschlagen,\n"
               "2 Aufruffehler, 3 Anmeldung abgelehnt.\n");
@@ -194,7 +224,8 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
                                 QStringLiteral("--soap-port"),     QStringLiteral("--user"),
                                 QStringLiteral("--password-file"), QStringLiteral("--export"),
                                 QStringLiteral("--country"),       QStringLiteral("--days"),
-                                QStringLiteral("--save"),          QStringLiteral("--export-password-file")};
+                                QStringLiteral("--save"),          QStringLiteral("--export-password-file"),
+                                QStringLiteral("--limit"),         QStringLiteral("--name")};
     for (qsizetype i = 0; i < aArguments.size(); ++i) {
         QString option = aArguments.at(i);
         QString value;
@@ -232,13 +263,14 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
             else if (option == QLatin1String("--country")) {
                 fCountry = value;
                 good = value.size() <= 3 && platform::IsAllDigits(value);
-            } else if (option == QLatin1String("--days")) {
-                bool numeric = false;
-                fDays = platform::IsAllDigits(value) ? value.toInt(&numeric) : 0;
-                if (!numeric || fDays <= 0) {
+            } else if (option == QLatin1String("--name")) {
+                fBarredName = value;
+            } else if (option == QLatin1String("--days") || option == QLatin1String("--limit")) {
+                if (!ReadPositive(value, option == QLatin1String("--days") ? fDays : fLimit)) {
+                    //: %1 is the option (--days, --limit), %2 the value given.
                     Fail(TBoxExit::Usage,
-                         tr("--days erwartet eine ganze Zahl größer als 0, nicht „%1“")
-                             .arg(platform::ErrorExcerpt(value)));
+                         tr("%1 erwartet eine ganze Zahl größer als 0, nicht „%2“")
+                             .arg(option, platform::ErrorExcerpt(value)));
                     return false;
                 }
             }
@@ -250,6 +282,12 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
             fJson = true;
         } else if (option == QLatin1String("--missed") && !hasValue) {
             fMissed = true;
+        } else if (option == QLatin1String("--incoming") && !hasValue) {
+            fIncoming = true;
+        } else if (option == QLatin1String("--outgoing") && !hasValue) {
+            fOutgoing = true;
+        } else if (option == QLatin1String("--contacts") && !hasValue) {
+            fContacts = true;
         } else if (option == QLatin1String("--rating") && !hasValue) {
             fRating = true;
         } else if ((option == QLatin1String("--help") || option == QLatin1String("-h")) && !hasValue) {
@@ -288,15 +326,20 @@ TBoxExit TBoxCommand::Run(const QStringList &aArguments)
                     fCommand.isEmpty()
                         ? tr("kein Befehl angegeben (tonwacht-box --help zeigt alle Befehle)")
                         : tr("unbekannter Befehl %1 (tonwacht-box --help zeigt alle Befehle)").arg(fCommand));
-    const bool takesNumber = fCommand == QLatin1String("dial") || fCommand == QLatin1String("lookup");
+    const bool takesNumber = kNumberCommands.contains(fCommand);
     const bool takesArguments = fCommand == QLatin1String("ringblock") || takesNumber;
+    const bool calls = fCommand == QLatin1String("calls");
     if ((!takesArguments && !fCommandArguments.isEmpty())
         || (!fExportFile.isEmpty() && fCommand != QLatin1String("phonebook"))
-        || ((fMissed || fDays > 0) && fCommand != QLatin1String("calls"))
-        || (fRating && fCommand != QLatin1String("lookup")))
+        || ((fMissed || fIncoming || fOutgoing || fDays > 0 || fLimit > 0) && !calls)
+        || (fRating && fCommand != QLatin1String("lookup")) || (fBarredName && fCommand != QLatin1String("block"))
+        || (fContacts && fCommand != QLatin1String("phonebooks")))
         return Fail(TBoxExit::Usage, tr("unerwartete Argumente für %1").arg(fCommand));
-    if (!SaveOptionsFit())
+    if (!SaveOptionsFit() || (calls && !CallsOptionsFit()))
         return TBoxExit::Usage;
+    if (fBarredName && fBarredName->trimmed().isEmpty())
+        //: NAME is the placeholder of the usage text.
+        return Fail(TBoxExit::Usage, tr("--name braucht einen Namen"));
     if (takesNumber && (fCommandArguments.size() != 1 || !IsDialNumber(fCommandArguments.first())))
         return Fail(TBoxExit::Usage,
                     tr("%1 erwartet eine Nummer aus Ziffern, * und # (höchstens %2 Zeichen)")
@@ -697,6 +740,12 @@ TBoxExit TBoxCommand::Tr64()
             return Config(client);
         if (fCommand == QLatin1String("log"))
             return Log(client);
+        if (fCommand == QLatin1String("block"))
+            return Block(client);
+        if (fCommand == QLatin1String("unblock"))
+            return Unblock(client);
+        if (fCommand == QLatin1String("blocklist"))
+            return Blocklist(client);
         return Phonebooks(client);
     } catch (const TTr64Error &error) {
         return Fail(error.Kind() == TTr64Error::TKind::LoginRefused ? TBoxExit::LoginRefused : TBoxExit::Failed,
@@ -719,40 +768,4 @@ TBoxExit TBoxCommand::Trust()
     } catch (const TTr64Error &error) {
         return Fail(TBoxExit::Failed, error.Message());
     }
-}
-
-TBoxExit TBoxCommand::Phonebooks(TTr64Client &aClient)
-{
-    QStringList notes;
-    const QList<router::TPhoneBookEntry> entries = router::ListPhoneBooks(aClient, notes, fListLimits);
-    for (const QString &note : std::as_const(notes))
-        Note(note);
-    QList<TReport> books;
-    for (const router::TPhoneBookEntry &entry : entries)
-        books.append(TReport().Add(QStringLiteral("Id"), entry.Id).Add(QStringLiteral("Name"), entry.Name));
-    Print(TReport().Add(QStringLiteral("Phonebooks"), books));
-    return TBoxExit::Done;
-}
-
-TBoxExit TBoxCommand::Calls(TTr64Client &aClient)
-{
-    // the router leaves out older calls itself; the filter below holds for any router
-    const TCallList list = router::FetchCallList(aClient, fDays, fListLimits);
-    for (const QString &note : list.Notes)
-        Note(note);
-    QList<TCall> calls = list.Calls;
-    if (fDays > 0)
-        calls = router::NewerThan(calls, fDays, (fClock ? *fClock : TClock::System()).Now());
-    if (fMissed)
-        calls = router::MissedOnly(calls);
-    calls = router::NewestFirst(calls);
-    if (fJson) {
-        QList<TReport> entries;
-        for (const TCall &call : std::as_const(calls))
-            entries.append(CallReport(call));
-        Print(TReport().Add(QStringLiteral("Calls"), entries));
-    } else {
-        fOutput += CallLines(calls);
-    }
-    return TBoxExit::Done;
 }

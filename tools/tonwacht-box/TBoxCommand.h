@@ -17,6 +17,10 @@ class TClock;
 class TReport;
 class TTr64Client;
 
+namespace boxcmd {
+struct TLookupContext;
+}
+
 /// Exit status of tonwacht-box.
 enum class TBoxExit
 {
@@ -93,8 +97,15 @@ private:
     /// dial, hangup, phonebooks and calls: the actions over TR-064 (over TLS on the security
     /// port when the router names one).
     TBoxExit Tr64();
+    /// phonebooks [--contacts] and calls with its filters (in TListCommands.cpp).
     TBoxExit Phonebooks(TTr64Client &aClient);
     TBoxExit Calls(TTr64Client &aClient);
+    /// Whether the options of calls fit together; says why not.
+    bool CallsOptionsFit();
+    /// block, unblock and blocklist: the router's call barring list (in TBarringCommands.cpp).
+    TBoxExit Block(TTr64Client &aClient);
+    TBoxExit Unblock(TTr64Client &aClient);
+    TBoxExit Blocklist(TTr64Client &aClient);
     /// calls --save, config and log: what the router keeps, saved or shown (in
     /// TSaveCommands.cpp).
     TBoxExit SaveCalls(TTr64Client &aClient);
@@ -109,6 +120,8 @@ private:
     TBoxExit Trust();
     /// lookup: who a number is (in TLookupCommand.cpp).
     TBoxExit Lookup();
+    /// What lookup, and block for its name, take from the run (in TLookupCommand.cpp).
+    boxcmd::TLookupContext LookupContext();
     /// The values status and info read over TR-064 when the router's UPnP status information
     /// is off: an exit status when the run ends here (a password file that cannot be read, a
     /// refused login), nothing otherwise; without a password nothing is asked.
@@ -156,8 +169,13 @@ private:
     TSecretPrompt fPrompt;
     QString fCountry = QStringLiteral("49");
     bool fMissed = false;
-    bool fRating = false; ///< lookup asks the rating service too
-    int fDays = 0;        ///< calls of the last fDays days; 0: all
+    bool fIncoming = false; ///< calls that came in: answered, missed, rejected
+    bool fOutgoing = false;
+    bool fRating = false;               ///< lookup asks the rating service too
+    int fDays = 0;                      ///< calls of the last fDays days; 0: all
+    int fLimit = 0;                     ///< the fLimit newest calls; 0: all
+    bool fContacts = false;             ///< phonebooks with the contacts of each book
+    std::optional<QString> fBarredName; ///< block --name
     const TClock *fClock = nullptr;
     QString fCommand;
     QStringList fCommandArguments;

@@ -158,4 +158,87 @@ TReport CallReport(const TCall &aCall)
     return report.Add(QStringLiteral("Device"), aCall.Device);
 }
 
+TReport ContactReport(const TBookContact &aContact)
+{
+    QList<TReport> numbers;
+    for (const TBookNumber &number : aContact.Numbers)
+        numbers.append(TReport()
+                           .Add(QStringLiteral("Number"), number.Number)
+                           .Add(QStringLiteral("Type"), number.Type)
+                           .Add(QStringLiteral("Prio"), number.Prio));
+    return TReport()
+        .Add(QStringLiteral("Name"), aContact.Name)
+        .Add(QStringLiteral("UniqueId"), aContact.UniqueId)
+        .Add(QStringLiteral("Numbers"), numbers);
+}
+
+QByteArray ContactLines(const QList<TBookContact> &aContacts)
+{
+    const QString none = QStringLiteral("–");
+    qsizetype numberWidth = 0;
+    qsizetype typeWidth = 0;
+    for (const TBookContact &contact : aContacts)
+        for (const TBookNumber &number : contact.Numbers) {
+            numberWidth = qMax(numberWidth, TerminalText(number.Number).size());
+            typeWidth = qMax(typeWidth, TerminalText(number.Type).size());
+        }
+    QByteArray out;
+    for (const TBookContact &contact : aContacts) {
+        out += (QStringLiteral("  ") + (contact.Name.isEmpty() ? none : TerminalText(contact.Name))).toUtf8() + '\n';
+        for (const TBookNumber &number : contact.Numbers) {
+            QString line = QStringLiteral("    ") + TerminalText(number.Number).leftJustified(numberWidth)
+                + QStringLiteral("  ") + TerminalText(number.Type).leftJustified(typeWidth)
+                + (number.Prio == 1 ? QStringLiteral("  *") : QString());
+            // no blanks at the end of a line whose type column stays empty
+            while (line.endsWith(u' '))
+                line.chop(1);
+            out += line.toUtf8() + '\n';
+        }
+    }
+    return out;
+}
+
+TReport BarredReport(const TBookContact &aEntry)
+{
+    QStringList numbers;
+    for (const TBookNumber &number : aEntry.Numbers)
+        numbers.append(number.Number);
+    return TReport()
+        .Add(QStringLiteral("Name"), aEntry.Name)
+        .Add(QStringLiteral("Numbers"), numbers)
+        .Add(QStringLiteral("Id"), Came(!aEntry.UniqueId.isEmpty(), aEntry.UniqueId));
+}
+
+QString BarredNumbersText(const TBookContact &aEntry)
+{
+    QStringList numbers;
+    for (const TBookNumber &number : aEntry.Numbers)
+        numbers.append(TerminalText(number.Number));
+    return numbers.join(QStringLiteral(", "));
+}
+
+QByteArray BarredLines(const QList<TBookContact> &aEntries)
+{
+    const QString none = QStringLiteral("–");
+    QList<QStringList> rows;
+    qsizetype nameWidth = 0;
+    qsizetype numbersWidth = 0;
+    for (const TBookContact &entry : aEntries) {
+        const QString numbers = BarredNumbersText(entry);
+        const QStringList row = {entry.Name.isEmpty() ? none : TerminalText(entry.Name),
+                                 numbers.isEmpty() ? none : numbers,
+                                 entry.UniqueId.isEmpty() ? none : TerminalText(entry.UniqueId)};
+        nameWidth = qMax(nameWidth, row.at(0).size());
+        numbersWidth = qMax(numbersWidth, row.at(1).size());
+        rows.append(row);
+    }
+    QByteArray out;
+    for (const QStringList &row : std::as_const(rows))
+        out += (row.at(0).leftJustified(nameWidth) + QStringLiteral("  ") + row.at(1).leftJustified(numbersWidth)
+                + QStringLiteral("  ") + row.at(2))
+                   .toUtf8()
+            + '\n';
+    return out;
+}
+
 } // namespace boxcmd

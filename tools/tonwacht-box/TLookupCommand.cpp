@@ -64,7 +64,7 @@ QString TLookupCommand::BesideSettings(const QString &aName) const
     return QFileInfo(fContext.SettingsFile).absolutePath() + u'/' + aName;
 }
 
-TBoxExit TLookupCommand::Run(const QString &aNumber, bool aRating, TReport &aReport)
+std::optional<TBoxExit> TLookupCommand::FindInBooks(const QString &aNumber, TCallerName &aName)
 {
     const TIniFile settings(fContext.SettingsFile);
     const TLocalPhoneBook local(BesideSettings(callers::kPhoneBookFile));
@@ -79,10 +79,19 @@ TBoxExit TLookupCommand::Run(const QString &aNumber, bool aRating, TReport &aRep
     // the router is asked only when the own book does not know the number
     if (!local.Lookup(aNumber)) {
         if (const std::optional<TBoxExit> end = LoadRouterBooks(routerBooks))
-            return *end;
+            return end;
     }
-    TCallerName name = lookup.Find(aNumber);
+    aName = lookup.Find(aNumber);
+    return std::nullopt;
+}
 
+TBoxExit TLookupCommand::Run(const QString &aNumber, bool aRating, TReport &aReport)
+{
+    TCallerName name;
+    if (const std::optional<TBoxExit> end = FindInBooks(aNumber, name))
+        return *end;
+
+    const TIniFile settings(fContext.SettingsFile);
     std::optional<TRatedCaller> rated;
     const TRatingService rating(callers::RatingAccountOf(settings));
     if (aRating) {
@@ -119,14 +128,18 @@ TBoxExit TLookupCommand::Run(const QString &aNumber, bool aRating, TReport &aRep
 std::optional<TBoxExit> TLookupCommand::LoadRouterBooks(TRouterBooks &aBooks)
 {
     QString password;
-    bool have = false;
-    if (!fContext.Password(password, have))
+    bool have = fContext.Client != nullptr;
+    if (!have && !fContext.Password(password, have))
         return TBoxExit::Usage;
     if (have) {
         try {
-            TTr64Client client(fContext.Address.Host, fContext.Address.SoapPort, fContext.User, password,
-                               fContext.TrustFile, fContext.Exchange);
-            client.SetPlainNotice(fContext.PlainNotice);
+            std::optional<TTr64Client> own;
+            if (!fContext.Client) {
+                own.emplace(fContext.Address.Host, fContext.Address.SoapPort, fContext.User, password,
+                            fContext.TrustFile, fContext.Exchange);
+                own->SetPlainNotice(fContext.PlainNotice);
+            }
+            TTr64Client &client = fContext.Client ? *fContext.Client : *own;
             QStringList notes;
             const QList<TRouterPhoneBook> books = router::FetchPhoneBooks(client, notes, fContext.Lists);
             for (const QString &note : std::as_const(notes))
@@ -150,9 +163,7 @@ std::optional<TBoxExit> TLookupCommand::LoadRouterBooks(TRouterBooks &aBooks)
 
 } // namespace boxcmd
 
-// the command's place in the run: its context from the options, its report printed as the
-// other commands' are
-TBoxExit TBoxCommand::Lookup()
+boxcmd::TLookupContext TBoxCommand::LookupContext()
 {
     boxcmd::TLookupContext context;
     context.SettingsFile = fSettingsFile;
@@ -170,8 +181,15 @@ TBoxExit TBoxCommand::Lookup()
     };
     context.Note = [this](const QString &aText) { Note(aText); };
     context.PlainNotice = [this] { NotePlain(); };
+    return context;
+}
+
+// the command's place in the run: its context from the options, its report printed as the
+// other commands' are
+TBoxExit TBoxCommand::Lookup()
+{
     TReport report;
-    const TBoxExit exit = boxcmd::TLookupCommand(std::move(context)).Run(fCommandArguments.first(), fRating, report);
+    const TBoxExit exit = boxcmd::TLookupCommand(LookupContext()).Run(fCommandArguments.first(), fRating, report);
     if (exit != TBoxExit::Usage)
         Print(report);
     return exit;

@@ -13,6 +13,8 @@
 
 class TReport;
 class TRouterBooks;
+class TTr64Client;
+struct TCallerName;
 
 namespace boxcmd {
 
@@ -34,6 +36,9 @@ struct TLookupContext
     std::function<void(const QString &aText)> Note;
     /// The router offers no TLS: its books come over plain HTTP.
     std::function<void()> PlainNotice;
+    /// The client of the run when it has one: the router's books are read through it, and
+    /// Password is not asked.
+    TTr64Client *Client = nullptr;
 };
 
 /// tonwacht-box lookup NUMMER [--rating]: who NUMMER is, asked as the window asks when it
@@ -53,6 +58,12 @@ public:
     /// nothing). Done when a source knows the number, Failed when none does, Usage when the
     /// password file cannot be read. A source that cannot be asked is noted and passed over.
     TBoxExit Run(const QString &aNumber, bool aRating, TReport &aReport);
+
+    /// Who aNumber is after the books alone: the local phone book, then the router's books,
+    /// as Run asks them; an empty aName when neither knows it. A book that cannot be read is
+    /// noted and passed over. An exit status when the run ends here (Usage: the password file
+    /// cannot be read), nothing otherwise.
+    std::optional<TBoxExit> FindInBooks(const QString &aNumber, TCallerName &aName);
 
 private:
     /// Fills aBooks from the router, or from the kept books when it cannot be asked: an exit

@@ -143,7 +143,7 @@ bool TBoxCommand::SaveOptionsFit()
     const bool calls = fCommand == QLatin1String("calls");
     const bool config = fCommand == QLatin1String("config");
     if ((!fSaveFile.isEmpty() && !calls && !config) || (!fExportPasswordFile.isEmpty() && !config)
-        || (calls && fMissed && !fSaveFile.isEmpty())) {
+        || (calls && (fMissed || fIncoming || fOutgoing || fLimit > 0) && !fSaveFile.isEmpty())) {
         Fail(TBoxExit::Usage, tr("unerwartete Argumente für %1").arg(fCommand));
         return false;
     }

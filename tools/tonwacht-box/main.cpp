@@ -4,9 +4,10 @@
 //                [--password-file F] [--json] COMMAND
 //
 // Commands: info, status, login, phonebook [--export FILE] [--country CC],
-// ringblock [on HH:MM HH:MM | off], reconnect, selftest, dial NUMBER, hangup, phonebooks,
-// calls [--missed] [--days N] [--save FILE], config --save FILE [--export-password-file F],
-// log, trust, lookup NUMBER [--rating]. See --help.
+// ringblock [on HH:MM HH:MM | off], reconnect, selftest, dial NUMBER, hangup,
+// phonebooks [--contacts], calls [--incoming | --outgoing | --missed] [--days N] [--limit N],
+// calls --save FILE [--days N], config --save FILE [--export-password-file F], log, trust,
+// lookup NUMBER [--rating], block NUMBER [--name NAME], unblock NUMBER, blocklist. See --help.
 
 #include <cstdio>
 
