@@ -39,8 +39,16 @@ void TCallActions::OpenCallList()
     TCallListView loading;
     loading.Loading = true;
     fContext.View().ShowCallList(loading);
-    // the list's marks of barred numbers follow the router's list as it stands now
-    ReadBarringList();
+    fListShown = false;
+    // the list's marks of barred numbers follow the router's barring list as it stands now
+    ReadBarringList([actions = QPointer<TCallActions>(this)] {
+        if (actions)
+            actions->FetchCallList();
+    });
+}
+
+void TCallActions::FetchCallList()
+{
     fTelephony.FetchCallList([actions = QPointer<TCallActions>(this)](const TCallList &aList, const QString &aProblem) {
         if (!actions)
             return;
@@ -198,7 +206,7 @@ void TCallActions::Unblock(const QString &aNumber)
         });
 }
 
-void TCallActions::ReadBarringList()
+void TCallActions::ReadBarringList(std::function<void()> aThen)
 {
     const auto entries = std::make_shared<QList<TBookContact>>();
     fTelephony.Exchange(
@@ -206,16 +214,20 @@ void TCallActions::ReadBarringList()
             *entries = router::ReadCallBarringList(aClient);
             return QString();
         },
-        [actions = QPointer<TCallActions>(this), entries](const QString &, const QString &aProblem) {
+        [actions = QPointer<TCallActions>(this), entries, then = std::move(aThen)](const QString &,
+                                                                                   const QString &aProblem) {
             if (!actions)
                 return;
             // the list is an addition: without it nothing is marked, and nothing more is said
             if (!aProblem.isEmpty()) {
                 qCDebug(LogShell).noquote() << "barring list not read:" << platform::LogText(aProblem);
-                return;
+            } else {
+                actions->fBarred.Use(AsBooks(*entries));
+                if (!then)
+                    actions->ShowListAgain();
             }
-            actions->fBarred.Use(AsBooks(*entries));
-            actions->ShowListAgain();
+            if (then)
+                actions->fContext.Guarded(then);
         });
 }
 

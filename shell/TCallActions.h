@@ -46,8 +46,9 @@ public:
     /// Takes every entry of aNumber, in whatever form it is written, off the barring list.
     void Unblock(const QString &aNumber);
     /// Reads the router's barring list again (quietly: a router without one, or without a
-    /// password set up, leaves the list empty).
-    void ReadBarringList();
+    /// password set up, keeps the list as it was) and shows the call list window's list
+    /// again with it; with aThen, runs aThen afterwards instead, however the reading went.
+    void ReadBarringList(std::function<void()> aThen = {});
     /// Whether aNumber is on the barring list as last read, in any form. Safe on any thread.
     bool IsBarred(const QString &aNumber) const;
 
@@ -65,6 +66,8 @@ private:
     /// to the error box, or to the log when aAutomatic.
     void Block(const QString &aNumber, const QString &aName, const QString &aAnnouncement, bool aAutomatic,
                std::function<QList<TBalloonOffer>()> aOffers);
+    /// Reads the call list into the call list window.
+    void FetchCallList();
     /// Shows the last call list read again, with the numbers barred now.
     void ShowListAgain();
     QStringList BarredOf(const QList<TCall> &aCalls) const;

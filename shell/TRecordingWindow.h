@@ -13,8 +13,12 @@ class TRecordingWindow : public TJsonWindow
 public:
     /// Every operation so far, in order.
     const QStringList &Lines() const { return fLines; }
-    /// Forgets the operations so far.
-    void Clear() { fLines.clear(); }
+    /// Forgets the operations so far, and the buttons offered with them.
+    void Clear()
+    {
+        fLines.clear();
+        fActions.clear();
+    }
     /// What a password question is answered with from now on; none: cancelled.
     void SetPasswordAnswer(const std::optional<QString> &aAnswer) { fPasswordAnswer = aAnswer; }
     /// What the question whether to trust a new certificate is answered with from now on

@@ -316,6 +316,16 @@ QWidget *TrustQuestion(Layout &aTest)
     return box;
 }
 
+QWidget *BlockQuestion(Layout &aTest)
+{
+    aTest.fWindow.ShowFirstTime();
+    aTest.fWindow.AskConfirmation(QStringLiteral("Nummer sperren"), kLong, QStringLiteral("Sperren"), [](bool) {});
+    auto *box = aTest.fWindow.findChild<QMessageBox *>(QStringLiteral("confirmQuestion"));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+    QApplication::processEvents();
+    return box;
+}
+
 QWidget *ErrorBox(Layout &aTest)
 {
     return Box(aTest, TBoxKind::Error, kLong + QStringLiteral("\r\n") + kLong, 1);
@@ -345,7 +355,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TWindowCase {"SettingsDialogWithCheckResultAndWrongValue", SettingsDialogWithCheckResultAndError},
                     TWindowCase {"CallListWindowWithAProblem", CallListWindowWithAProblem},
                     TWindowCase {"PasswordQuestion", PasswordQuestion}, TWindowCase {"AboutBox", AboutBox},
-                    TWindowCase {"TrustQuestion", TrustQuestion}, TWindowCase {"ErrorBox", ErrorBox},
+                    TWindowCase {"TrustQuestion", TrustQuestion}, TWindowCase {"BlockQuestion", BlockQuestion},
+                    TWindowCase {"ErrorBox", ErrorBox},
                     TWindowCase {"WarningBoxWithMoreMessages", WarningBoxWithMoreMessages}),
     [](const testing::TestParamInfo<TWindowCase> &aInfo) { return std::string(aInfo.param.fName); });
 

@@ -17,6 +17,7 @@
 
 #include "TCallMonitorSim.h"
 #include "TForm1.h"
+#include "TMemorySecrets.h"
 #include "TNamedRow.h"
 #include "TNotifier.h"
 #include "TPrivateBus.h"
@@ -509,6 +510,56 @@ TEST_F(NotifierBus, ServerThatComesBackIsAskedAgain)
     EXPECT_TRUE(fServer.fCalls.at(0).fActions.isEmpty());
     EXPECT_EQ(fServer.fCalls.at(1).fReplacesId, 0U);
     EXPECT_EQ(fServer.fCalls.at(1).fActions, kCallActionPairs);
+}
+
+// a call's notification carries the buttons where the server shows them, and the one the
+// user presses acts in the real window: "Anrufliste" opens the call list window
+TEST_F(NotifierBus, ACallsButtonsActInTheWindow)
+{
+    fServer.fCapabilities = {QStringLiteral("actions"), QStringLiteral("body")};
+    StartServer();
+    TCallMonitorSim router;
+    ASSERT_TRUE(router.Start(0));
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QFile settings(home.filePath(QStringLiteral("fritz_config.cfg")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(router.Port())
+                   + "\r\nwebport=9\r\nsoapport=9\r\nIP_EXTERN=http://127.0.0.1:9/\r\nbewertung=0\r\n");
+    settings.close();
+    qputenv("TONWACHT_HOME", home.path().toUtf8());
+
+    TQtWindow window;
+    window.UseNotificationBus(*fClient);
+    ASSERT_TRUE(WaitFor([&window] { return window.Notifier()->HasActions(); }));
+    TMemorySecrets secrets;
+    TFormLimits limits;
+    limits.SecondMs = 1;
+    limits.Secrets = &secrets;
+    TForm1 form(window, {}, limits);
+    form.FormCreate();
+    ASSERT_TRUE(WaitFor([&form] { return form.StartupDone(); }, 30000));
+    ASSERT_TRUE(router.WaitForAccepts(1, 5000));
+
+    router.Broadcast("d;RING;0;0309876;987654;SIP0;");
+    const auto call = [this] {
+        for (qsizetype i = 0; i < fServer.fCalls.size(); ++i)
+            if (fServer.fCalls.at(i).fSummary == QLatin1String("Telefon Info"))
+                return i;
+        return qsizetype(-1);
+    };
+    ASSERT_TRUE(WaitFor([&call] { return call() >= 0; }, 10000));
+    const QStringList actions = fServer.fCalls.at(call()).fActions;
+    ASSERT_EQ(actions.size(), 4) << actions.join(u'|').toStdString();
+    EXPECT_EQ(actions.at(1), QStringLiteral("Sperren…"));
+    EXPECT_EQ(actions.at(3), QStringLiteral("Anrufliste"));
+    const uint id = fServer.fIds.at(call());
+
+    EXPECT_EQ(window.CallListDialog(), nullptr);
+    Signal(*fServerBus, QStringLiteral("ActionInvoked"), {id, actions.at(2)});
+    ASSERT_TRUE(WaitFor([&window] { return window.CallListDialog() != nullptr; }, 10000));
+    form.Finish();
+    qunsetenv("TONWACHT_HOME");
 }
 
 // the call monitor's connection lost and back, as the desktop hears of it: once each, however

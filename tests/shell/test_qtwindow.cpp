@@ -692,6 +692,78 @@ TEST(QtWindow, CallListWindowFiltersAndCallsBack)
     window.SetEvents(nullptr);
 }
 
+// a barred number is marked and can be released; any other number can be blocked; a
+// withheld one neither
+TEST(QtWindow, CallListWindowBlocksAndReleases)
+{
+    TQtWindow window;
+    TEventRecord events;
+    window.SetEvents(&events);
+    TCallListView loading;
+    loading.Loading = true;
+    window.ShowCallList(loading);
+    TCallListDialog *dialog = window.CallListDialog();
+    ASSERT_NE(dialog, nullptr);
+    TCallListView list;
+    list.Calls = {ListedCall(3, TCallKind::Missed, QStringLiteral("09001234567"), QStringLiteral("Gewinn")),
+                  ListedCall(2, TCallKind::Incoming, QStringLiteral("0301234567"), QStringLiteral("Anna")),
+                  ListedCall(1, TCallKind::Missed, QString(), QString())};
+    list.Barred = {QStringLiteral("09001234567")};
+    window.ShowCallList(list);
+    auto *table = dialog->findChild<QTableWidget *>(ctl::tblAnrufe);
+    EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("Gewinn (gesperrt)"));
+    EXPECT_EQ(table->item(1, 2)->text(), QStringLiteral("Anna"));
+    auto *block = dialog->findChild<QPushButton *>(ctl::btnSperren);
+    auto *release = dialog->findChild<QPushButton *>(ctl::btnFreigeben);
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(release, nullptr);
+    const struct
+    {
+        int Row;
+        bool Block;
+        bool Release;
+    } rows[] = {{0, false, true}, {1, true, false}, {2, false, false}};
+    for (const auto &row : rows) {
+        table->selectRow(row.Row);
+        EXPECT_EQ(block->isEnabled(), row.Block) << row.Row;
+        EXPECT_EQ(release->isEnabled(), row.Release) << row.Row;
+    }
+    table->selectRow(1);
+    block->click();
+    table->selectRow(0);
+    release->click();
+    EXPECT_EQ(events.fEvents,
+              (QStringList {QStringLiteral("block 0301234567 Anna"), QStringLiteral("unblock 09001234567")}));
+    window.SetEvents(nullptr);
+}
+
+// the question before a number is blocked: its own words on the yes button, no as the default
+TEST(QtWindow, ConfirmationAnswersYesOnlyForItsButton)
+{
+    TQtWindow window;
+    QList<bool> answers;
+    const auto ask = [&window, &answers] {
+        window.AskConfirmation(QStringLiteral("Nummer sperren"), QStringLiteral("0900 <b>Gewinn</b>\r\nsperren?"),
+                               QStringLiteral("Sperren"), [&answers](bool aYes) { answers.append(aYes); });
+        return QPointer<QMessageBox>(window.findChild<QMessageBox *>(QStringLiteral("confirmQuestion")));
+    };
+    QPointer<QMessageBox> box = ask();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("0900 <b>Gewinn</b>\nsperren?"));
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    auto *yes = box->findChild<QPushButton *>(QStringLiteral("btnYes"));
+    ASSERT_NE(yes, nullptr);
+    EXPECT_EQ(yes->text(), QStringLiteral("Sperren"));
+    EXPECT_EQ(box->defaultButton(), box->findChild<QPushButton *>(QStringLiteral("btnNo")));
+    QTest::keyClick(box, Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([&box] { return box.isNull(); }));
+    box = ask();
+    ASSERT_NE(box, nullptr);
+    box->findChild<QPushButton *>(QStringLiteral("btnYes"))->click();
+    ASSERT_TRUE(WaitFor([&box] { return box.isNull(); }));
+    EXPECT_EQ(answers, (QList<bool> {false, true}));
+}
+
 // outside text that would turn the writing direction or hide characters reaches every place
 // of the window with a mark in their place ("Rechnung<U+202E>gnp.exe" would read
 // "Rechnungexe.png"); line ends stay line ends

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -161,7 +162,7 @@ TEST_F(SettingsDialog, ShowsTheFileWithTheReadersRules)
     ASSERT_TRUE(WriteFileBytes(Path(),
                                "[main]\r\nip = 192.168.178.1\r\nPORT=0x3F4\r\nwebport=8080\r\nsoapport=$C351\r\n"
                                "vorwahl=030\r\nbewertung=0\r\nanrufen=xdg-open https://x.invalid/?n=%s\r\n"
-                               "benachrichtigung=0\r\nbenutzer=J\xc3\xb6rg\r\n"));
+                               "benachrichtigung=0\r\nbenutzer=J\xc3\xb6rg\r\nsperren_ab=7\r\n"));
     const TSettingsDialog dialog(nullptr, Path());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Tonwacht – Einstellungen"));
     EXPECT_FALSE(dialog.isModal());
@@ -171,6 +172,9 @@ TEST_F(SettingsDialog, ShowsTheFileWithTheReadersRules)
     EXPECT_EQ(Find<QLineEdit>(dialog, "edtSoapPort")->text(), QStringLiteral("50001"));
     EXPECT_EQ(Find<QLineEdit>(dialog, "edtVorwahl")->text(), QStringLiteral("030"));
     EXPECT_FALSE(Find<QCheckBox>(dialog, "chkBewertung")->isChecked());
+    // blocking by the rating waits while there is no rating
+    EXPECT_EQ(Find<QComboBox>(dialog, "cmbSperrenAb")->currentData().toInt(), 7);
+    EXPECT_FALSE(Find<QComboBox>(dialog, "cmbSperrenAb")->isEnabled());
     EXPECT_EQ(Find<QLineEdit>(dialog, "edtAnrufen")->text(), QStringLiteral("xdg-open https://x.invalid/?n=%s"));
     EXPECT_FALSE(Find<QCheckBox>(dialog, "chkBenachrichtigung")->isChecked());
     EXPECT_EQ(Find<QLineEdit>(dialog, "edtBenutzer")->text(), QStringLiteral("Jörg"));
@@ -188,6 +192,8 @@ TEST_F(SettingsDialog, ShowsTheDefaultsWithoutAFile)
     EXPECT_EQ(Find<QLineEdit>(dialog, "edtSoapPort")->text(), QStringLiteral("49000"));
     EXPECT_EQ(Find<QLineEdit>(dialog, "edtVorwahl")->text(), QString());
     EXPECT_TRUE(Find<QCheckBox>(dialog, "chkBewertung")->isChecked());
+    EXPECT_EQ(Find<QComboBox>(dialog, "cmbSperrenAb")->currentText(), QStringLiteral("nie"));
+    EXPECT_TRUE(Find<QComboBox>(dialog, "cmbSperrenAb")->isEnabled());
     EXPECT_EQ(Find<QLineEdit>(dialog, "edtAnrufen")->text(), QString());
     EXPECT_TRUE(Find<QCheckBox>(dialog, "chkBenachrichtigung")->isChecked());
 }
@@ -204,6 +210,7 @@ TEST_F(SettingsDialog, IsUsableWithTheKeyboard)
                              QStringLiteral("edtPassword"),
                              QStringLiteral("edtVorwahl"),
                              QStringLiteral("chkBewertung"),
+                             QStringLiteral("cmbSperrenAb"),
                              QStringLiteral("edtAnrufen"),
                              QStringLiteral("chkBenachrichtigung"),
                              QStringLiteral("edtIpExtern"),
@@ -252,6 +259,8 @@ TEST_F(SettingsDialog, SavesOnlyWhatWasChangedAndKeepsTheRest)
     Find<QLineEdit>(dialog, "edtIP")->setText(QStringLiteral(" 10.0.0.1 "));
     Find<QLineEdit>(dialog, "edtVorwahl")->setText(QStringLiteral("030"));
     Find<QLineEdit>(dialog, "edtBenutzer")->setText(QStringLiteral(" admin "));
+    auto *sperrenAb = Find<QComboBox>(dialog, "cmbSperrenAb");
+    sperrenAb->setCurrentIndex(sperrenAb->findData(8));
     Find<QCheckBox>(dialog, "chkBewertung")->setChecked(false);
     Find<QLineEdit>(dialog, "edtAnrufen")->setText(QStringLiteral("xdg-open https://x.invalid/?name=Müller&n=%s"));
     // the same port written another way is no change: "0x3F4" stays
@@ -266,7 +275,7 @@ TEST_F(SettingsDialog, SavesOnlyWhatWasChangedAndKeepsTheRest)
         ReadFileBytes(Path()),
         QByteArray(
             "; Tonwacht\r\n[MAIN]\r\nIP=10.0.0.1\r\nport=0x3F4\r\nunbekannt=bleibt\r\nbenutzer=admin\r\nvorwahl=030\r\n"
-            "bewertung=0\r\n"
+            "bewertung=0\r\nsperren_ab=8\r\n"
             "anrufen=xdg-open https://x.invalid/?name=M\xc3\xbcller&n=%s\r\n\r\n[NUMMNERN]\r\n0301234=Anna\r\n"));
     const TIniFile settings(Path());
     EXPECT_EQ(shell::ReadFormSettings(settings).ip, QStringLiteral("10.0.0.1"));
