@@ -9,123 +9,8 @@
         <translation>the router gives no status information over UPnP; in its interface, switch on “Transmit status information over UPnP” under Home Network &gt; Network &gt; Network Settings</translation>
     </message>
     <message>
-        <source>Aufruf: tonwacht-box [--host H] [--web-port N] [--soap-port N] [--user NAME]
-                     [--password-file F] [--json] BEFEHL
-        tonwacht-box --help | --version
-
-Befehle:
-  info                           Kennung, Gerätebeschreibung, Leitungsdaten
-  status                         Verbindungszustand, Adressen, Datenzähler
-  login                          anmelden, die Rechte zeigen, abmelden
-  phonebook [--export DATEI] [--country CC]
-                                 das Telefonbuch des Routers; --export trägt seine
-                                 Nummern in das lokale Telefonbuch DATEI ein
-  ringblock [on HH:MM HH:MM | off]
-                                 die nächtliche Klingelsperre zeigen oder setzen
-  reconnect                      neu mit dem Internet verbinden, die neue Adresse
-                                 zeigen
-  selftest                       die Berechnung der Anmeldeantwort prüfen
-  dial NUMMER                    NUMMER über die Wählhilfe des Routers wählen
-  hangup                         den Wählhilfe-Anruf beenden
-  phonebooks                     Nummer und Name jedes Telefonbuchs des Routers
-  calls [--missed] [--days N] [--save DATEI]
-                                 die Anrufliste des Routers, neueste zuerst;
-                                 --missed nur verpasste Anrufe, --days N nur die
-                                 der letzten N Tage; --save schreibt die Liste,
-                                 wie der Router sie gibt, nach DATEI und als
-                                 Tabelle (CSV) nach DATEI mit .csv statt .xml
-  config --save DATEI [--export-password-file F]
-                                 die Einstellungen des Routers exportieren
-                                 (verschlüsselt mit dem Exportpasswort aus
-                                 TONWACHT_EXPORT_PASSWORD, der ersten Zeile von F
-                                 oder der Eingabe am Terminal)
-  log                            die Ereignisse des Routers
-  trust                          das TLS-Zertifikat des Routers zeigen und ihm
-                                 vertrauen (nach dem Neueinrichten des Routers)
-  lookup NUMMER [--rating]       wer NUMMER ist: lokales Telefonbuch, dann die
-                                 Telefonbücher des Routers; --rating fragt auch
-                                 den Bewertungsdienst
-
-Host und Ports kommen aus IP, webport und soapport in fritz_config.cfg im
-Programmordner, sonst gelten fritz.box, 80 und 49000. Das Passwort kommt aus der
-Umgebungsvariablen TONWACHT_PASSWORD, der ersten Zeile von --password-file oder,
-wenn beide fehlen, aus dem Schlüsselbund der Sitzung, wo es die Einstellungen von
-tonwacht für den Host ablegen. Der Benutzername kommt aus --user, TONWACHT_USER
-oder benutzer in fritz_config.cfg.
-
---save legt nur neue Dateien an und überschreibt keine.
-
-dial, hangup, phonebooks, calls, config und log gehen über TLS auf dem Port, den
-der Router nennt. Dem Zertifikat des Routers wird beim ersten Mal vertraut
-(tr64-trust.txt im Programmordner); ein geändertes lehnt tonwacht-box ab, bis
-trust es annimmt.
-
-Exit-Status: 0 erledigt, 1 Router nicht erreichbar oder Vorgang fehlgeschlagen,
-2 Aufruffehler, 3 Anmeldung abgelehnt.
-</source>
-        <extracomment>The command and option names, TONWACHT_PASSWORD, TONWACHT_USER, TONWACHT_EXPORT_PASSWORD, IP, webport, soapport, benutzer, fritz_config.cfg and tr64-trust.txt stay as they are. Keep the description column at 33 characters and the lines within 80.</extracomment>
-        <translation>Usage: tonwacht-box [--host H] [--web-port N] [--soap-port N] [--user NAME]
-                    [--password-file F] [--json] COMMAND
-       tonwacht-box --help | --version
-
-Commands:
-  info                           identification, device description, line data
-  status                         connection state, addresses, data counters
-  login                          log in, show the rights, log out
-  phonebook [--export FILE] [--country CC]
-                                 the router&apos;s phone book; --export adds its
-                                 numbers to the local phone book FILE
-  ringblock [on HH:MM HH:MM | off]
-                                 show or set the nightly ring block
-  reconnect                      reconnect to the internet, show the new
-                                 address
-  selftest                       check the computation of the login response
-  dial NUMBER                    dial NUMBER through the router&apos;s dialing help
-  hangup                         end the dialing help call
-  phonebooks                     number and name of each router phone book
-  calls [--missed] [--days N] [--save FILE]
-                                 the router&apos;s call list, newest first;
-                                 --missed only missed calls, --days N only
-                                 those of the last N days; --save writes the
-                                 list as the router gives it to FILE and as a
-                                 table (CSV) to FILE with .csv instead of .xml
-  config --save FILE [--export-password-file F]
-                                 export the router&apos;s settings (encrypted with
-                                 the export password from
-                                 TONWACHT_EXPORT_PASSWORD, the first line of F
-                                 or typed at the terminal)
-  log                            the router&apos;s events
-  trust                          show the router&apos;s TLS certificate and trust
-                                 it (after the router was set up again)
-  lookup NUMBER [--rating]       who NUMBER is: local phone book, then the
-                                 router&apos;s phone books; --rating also asks the
-                                 rating service
-
-Host and ports come from IP, webport and soapport in fritz_config.cfg in the
-program folder, else fritz.box, 80 and 49000 apply. The password comes from the
-environment variable TONWACHT_PASSWORD, the first line of --password-file or,
-when both are missing, from the session&apos;s keyring, where the settings of
-tonwacht store it for the host. The user name comes from --user, TONWACHT_USER
-or benutzer in fritz_config.cfg.
-
---save only creates new files and never overwrites one.
-
-dial, hangup, phonebooks, calls, config and log go over TLS on the port the
-router names. The router&apos;s certificate is trusted the first time
-(tr64-trust.txt in the program folder); tonwacht-box refuses a changed one
-until trust accepts it.
-
-Exit status: 0 done, 1 router not reachable or operation failed, 2 usage error,
-3 login refused.
-</translation>
-    </message>
-    <message>
         <source>%1 braucht einen Wert</source>
         <translation>%1 needs a value</translation>
-    </message>
-    <message>
-        <source>--days erwartet eine ganze Zahl größer als 0, nicht „%1“</source>
-        <translation>--days expects a whole number greater than 0, not “%1”</translation>
     </message>
     <message>
         <source>ungültiger Wert für %1: %2</source>
@@ -299,6 +184,185 @@ Exit status: 0 done, 1 router not reachable or operation failed, 2 usage error,
         <source>das Exportpasswort ist leer; der Router exportiert seine Einstellungen nur mit einem</source>
         <translation>the export password is empty; the router exports its settings only with one</translation>
     </message>
+    <message>
+        <source>%1 steht schon auf der Sperrliste des Routers: %2</source>
+        <extracomment>%1 is the number, %2 the name of its entry on the list.</extracomment>
+        <translation>%1 is already on the router&apos;s barring list: %2</translation>
+    </message>
+    <message>
+        <source>%1 gesperrt: %2</source>
+        <extracomment>%1 is the number, %2 the name it was put on the list under.</extracomment>
+        <translation>%1 blocked: %2</translation>
+    </message>
+    <message>
+        <source>%1 entsperrt: %2</source>
+        <extracomment>%1 lists the numbers of the entry taken off the list, %2 is its name.</extracomment>
+        <translation>%1 unblocked: %2</translation>
+    </message>
+    <message>
+        <source>%1 steht nicht auf der Sperrliste des Routers</source>
+        <translation>%1 is not on the router&apos;s barring list</translation>
+    </message>
+    <message>
+        <source>nach %1 s abgebrochen: die Kontakte von %2 von %3 Telefonbüchern nicht gelesen</source>
+        <extracomment>%1 is the number of seconds, %2 and %3 count phone books.</extracomment>
+        <translation>stopped after %1 s: the contacts of %2 of %3 phone books were not read</translation>
+    </message>
+    <message>
+        <source>Aufruf: tonwacht-box [--host H] [--web-port N] [--soap-port N] [--user NAME]
+                     [--password-file F] [--json] BEFEHL
+        tonwacht-box --help | --version
+
+Befehle:
+  info                           Kennung, Gerätebeschreibung, Leitungsdaten
+  status                         Verbindungszustand, Adressen, Datenzähler
+  login                          anmelden, die Rechte zeigen, abmelden
+  phonebook [--export DATEI] [--country CC]
+                                 das Telefonbuch des Routers; --export trägt
+                                 seine Nummern ins lokale Telefonbuch DATEI ein
+  ringblock [on HH:MM HH:MM | off]
+                                 die nächtliche Klingelsperre zeigen oder setzen
+  reconnect                      neu mit dem Internet verbinden, die neue
+                                 Adresse zeigen
+  selftest                       die Berechnung der Anmeldeantwort prüfen
+  dial NUMMER                    NUMMER über die Wählhilfe des Routers wählen
+  hangup                         den Wählhilfe-Anruf beenden
+  phonebooks [--contacts]        Nummer und Name jedes Telefonbuchs des Routers;
+                                 --contacts zeigt auch seine Kontakte mit ihren
+                                 Nummern (Art, * für die Hauptnummer)
+  calls [--incoming | --outgoing | --missed] [--days N] [--limit N]
+                                 die Anrufliste des Routers, neueste zuerst;
+                                 --incoming nur hereingekommene Anrufe (auch
+                                 verpasste und abgewiesene), --outgoing nur
+                                 ausgehende, --missed nur verpasste, --days N
+                                 nur die der letzten N Tage, --limit N nur die
+                                 N neuesten
+  calls --save DATEI [--days N]  die Anrufliste, wie der Router sie gibt, nach
+                                 DATEI und als Tabelle (CSV) nach DATEI mit .csv
+                                 statt .xml schreiben
+  config --save DATEI [--export-password-file F]
+                                 die Einstellungen des Routers exportieren
+                                 (verschlüsselt mit dem Exportpasswort aus der
+                                 ersten Zeile von F, TONWACHT_EXPORT_PASSWORD
+                                 oder der Eingabe am Terminal)
+  log                            die Ereignisse des Routers
+  trust                          das TLS-Zertifikat des Routers zeigen und ihm
+                                 vertrauen (nach dem Neueinrichten des Routers)
+  lookup NUMMER [--rating]       wer NUMMER ist: lokales Telefonbuch, dann die
+                                 Telefonbücher des Routers; --rating fragt auch
+                                 den Bewertungsdienst
+  block NUMMER [--name NAME]     NUMMER auf die Sperrliste des Routers setzen,
+                                 unter NAME, sonst dem Namen aus den
+                                 Telefonbüchern wie bei lookup, sonst
+                                 „Gesperrt mit Tonwacht“
+  unblock NUMMER                 NUMMER in jeder Schreibweise von der Sperrliste
+                                 des Routers nehmen
+  blocklist                      die Sperrliste des Routers
+
+Host und Ports kommen aus IP, webport und soapport in fritz_config.cfg im
+Programmordner, sonst gelten fritz.box, 80 und 49000. Das Passwort kommt aus der
+Umgebungsvariablen TONWACHT_PASSWORD, der ersten Zeile von --password-file oder,
+wenn beide fehlen, aus dem Schlüsselbund der Sitzung, wo es die Einstellungen
+von tonwacht für den Host ablegen. Der Benutzername kommt aus --user,
+TONWACHT_USER oder benutzer in fritz_config.cfg. unblock gleicht Nummern mit
+vorwahl aus fritz_config.cfg ab.
+
+--save legt nur neue Dateien an und überschreibt keine.
+
+dial, hangup, phonebooks, calls, config, log, block, unblock und blocklist gehen
+über TLS auf dem Port, den der Router nennt, ebenso lookup, wenn es die
+Telefonbücher des Routers liest. Dem Zertifikat des Routers wird beim ersten
+Mal vertraut (tr64-trust.txt im Programmordner); ein geändertes lehnt
+tonwacht-box ab, bis trust es annimmt.
+
+Exit-Status: 0 erledigt, 1 Router nicht erreichbar oder Vorgang fehlgeschlagen,
+2 Aufruffehler, 3 Anmeldung abgelehnt.
+</source>
+        <extracomment>The command and option names, TONWACHT_PASSWORD, TONWACHT_USER, TONWACHT_EXPORT_PASSWORD, IP, webport, soapport, benutzer, fritz_config.cfg and tr64-trust.txt stay as they are. Keep the description column at 33 characters and the lines within 80.</extracomment>
+        <translation>Usage: tonwacht-box [--host H] [--web-port N] [--soap-port N] [--user NAME]
+                    [--password-file F] [--json] COMMAND
+       tonwacht-box --help | --version
+
+Commands:
+  info                           identification, device description, line data
+  status                         connection state, addresses, data counters
+  login                          log in, show the rights, log out
+  phonebook [--export FILE] [--country CC]
+                                 the router&apos;s phone book; --export adds its
+                                 numbers to the local phone book FILE
+  ringblock [on HH:MM HH:MM | off]
+                                 show or set the nightly ring block
+  reconnect                      reconnect to the internet, show the new
+                                 address
+  selftest                       check the computation of the login response
+  dial NUMBER                    dial NUMBER through the router&apos;s dialing help
+  hangup                         end the dialing help call
+  phonebooks [--contacts]        number and name of each router phone book;
+                                 --contacts also shows its contacts with their
+                                 numbers (type, * for the main number)
+  calls [--incoming | --outgoing | --missed] [--days N] [--limit N]
+                                 the router&apos;s call list, newest first;
+                                 --incoming only calls that came in (missed
+                                 and rejected ones too), --outgoing only
+                                 outgoing ones, --missed only missed ones,
+                                 --days N only those of the last N days,
+                                 --limit N only the N newest
+  calls --save FILE [--days N]   write the call list as the router gives it
+                                 to FILE and as a table (CSV) to FILE with
+                                 .csv instead of .xml
+  config --save FILE [--export-password-file F]
+                                 export the router&apos;s settings (encrypted with
+                                 the export password from the first line of
+                                 F, TONWACHT_EXPORT_PASSWORD or typed at the
+                                 terminal)
+  log                            the router&apos;s events
+  trust                          show the router&apos;s TLS certificate and trust
+                                 it (after the router was set up again)
+  lookup NUMBER [--rating]       who NUMBER is: local phone book, then the
+                                 router&apos;s phone books; --rating also asks the
+                                 rating service
+  block NUMBER [--name NAME]     put NUMBER on the router&apos;s barring list,
+                                 under NAME, else the name from the phone
+                                 books as with lookup, else &quot;Blocked with
+                                 Tonwacht&quot;
+  unblock NUMBER                 take NUMBER off the router&apos;s barring list,
+                                 however it is written
+  blocklist                      the router&apos;s barring list
+
+Host and ports come from IP, webport and soapport in fritz_config.cfg in the
+program folder, else fritz.box, 80 and 49000 apply. The password comes from the
+environment variable TONWACHT_PASSWORD, the first line of --password-file or,
+when both are missing, from the session&apos;s keyring, where the settings of
+tonwacht store it for the host. The user name comes from --user, TONWACHT_USER
+or benutzer in fritz_config.cfg. unblock matches numbers with vorwahl from
+fritz_config.cfg.
+
+--save only creates new files and never overwrites one.
+
+dial, hangup, phonebooks, calls, config, log, block, unblock and blocklist go
+over TLS on the port the router names, and so does lookup when it reads the
+router&apos;s phone books. The router&apos;s certificate is trusted the first time
+(tr64-trust.txt in the program folder); tonwacht-box refuses a changed one
+until trust accepts it.
+
+Exit status: 0 done, 1 router not reachable or operation failed, 2 usage error,
+3 login refused.
+</translation>
+    </message>
+    <message>
+        <source>%1 erwartet eine ganze Zahl größer als 0, nicht „%2“</source>
+        <extracomment>%1 is the option (--days, --limit), %2 the value given.</extracomment>
+        <translation>%1 expects a whole number above 0, not &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>--name braucht einen Namen</source>
+        <extracomment>NAME is the placeholder of the usage text.</extracomment>
+        <translation>--name needs a name</translation>
+    </message>
+    <message>
+        <source>calls nimmt nur eine von --incoming, --outgoing und --missed</source>
+        <translation>calls takes only one of --incoming, --outgoing and --missed</translation>
+    </message>
 </context>
 <context>
     <name>TBoxReports</name>
@@ -345,6 +409,119 @@ Exit status: 0 done, 1 router not reachable or operation failed, 2 usage error,
     <message>
         <source>Meldung: %1</source>
         <translation>Message: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TCallActions</name>
+    <message>
+        <source>Zurückrufen: der Router wählt %1; heben Sie ab, sobald Ihr Telefon klingelt.</source>
+        <translation>Call back: the router is dialing %1; pick up as soon as your phone rings.</translation>
+    </message>
+    <message>
+        <source>Zurückrufen</source>
+        <translation>Call back</translation>
+    </message>
+    <message>
+        <source>Der Router wählt %1; heben Sie ab, sobald Ihr Telefon klingelt.</source>
+        <translation>The router is dialing %1; pick up as soon as your phone rings.</translation>
+    </message>
+    <message>
+        <source>Zurückrufen von %1 ist nicht möglich: %2</source>
+        <translation>Cannot call back %1: %2</translation>
+    </message>
+    <message>
+        <source>Anrufliste</source>
+        <translation>Call list</translation>
+    </message>
+    <message>
+        <source>Verpasste Anrufe</source>
+        <translation>Missed calls</translation>
+    </message>
+    <message>
+        <source>unbekannter Anrufer</source>
+        <translation>unknown caller</translation>
+    </message>
+    <message>
+        <source>Nummer sperren</source>
+        <translation>Block number</translation>
+    </message>
+    <message>
+        <source>%1 (%2) auf die Sperrliste der FRITZ!Box setzen? Anrufe von dieser Nummer weist der Router dann ab, ohne dass ein Telefon klingelt.</source>
+        <translation>Put %1 (%2) on the FRITZ!Box barring list? The router then turns calls from this number away without any phone ringing.</translation>
+    </message>
+    <message>
+        <source>Sperren</source>
+        <translation>Block</translation>
+    </message>
+    <message>
+        <source>%1 gesperrt</source>
+        <translation>%1 blocked</translation>
+    </message>
+    <message>
+        <source>%1 nicht gesperrt: %2</source>
+        <translation>%1 not blocked: %2</translation>
+    </message>
+    <message>
+        <source>Gesperrt</source>
+        <translation>Blocked</translation>
+    </message>
+    <message>
+        <source>%1 steht schon auf der Sperrliste des Routers</source>
+        <translation>%1 is already on the router&apos;s barring list</translation>
+    </message>
+    <message>
+        <source>%1 nicht freigegeben: %2</source>
+        <translation>%1 not unblocked: %2</translation>
+    </message>
+    <message>
+        <source>%1 steht nicht auf der Sperrliste des Routers</source>
+        <translation>%1 is not on the router&apos;s barring list</translation>
+    </message>
+    <message>
+        <source>%1 freigegeben</source>
+        <translation>%1 unblocked</translation>
+    </message>
+    <message>
+        <source>Freigegeben</source>
+        <translation>Unblocked</translation>
+    </message>
+    <message>
+        <source>Sperren…</source>
+        <translation>Block…</translation>
+    </message>
+    <message>
+        <source>%1 gesperrt: Bewertung %2</source>
+        <extracomment>%1 is the number, %2 the rating&apos;s score (1–9)</extracomment>
+        <translation>%1 blocked: rating %2</translation>
+    </message>
+    <message>
+        <source>Rückgängig</source>
+        <translation>Undo</translation>
+    </message>
+</context>
+<context>
+    <name>TCallBarring</name>
+    <message>
+        <source>dem Eintrag der Sperrliste</source>
+        <extracomment>names the document in &quot;XML-Fehler in %1&quot;</extracomment>
+        <translation>the barring list entry</translation>
+    </message>
+    <message>
+        <source>Der Router nennt keine Adresse seiner Sperrliste</source>
+        <translation>The router names no address for its barring list</translation>
+    </message>
+    <message>
+        <source>der Sperrliste des Routers</source>
+        <extracomment>names the document in &quot;XML-Fehler in %1&quot;</extracomment>
+        <translation>the router&apos;s barring list</translation>
+    </message>
+    <message>
+        <source>Der Router nennt für einen Eintrag der Sperrliste keine Kennung; er lässt sich nicht löschen</source>
+        <translation>The router names no id for an entry of its barring list; it cannot be deleted</translation>
+    </message>
+    <message>
+        <source>Gesperrt mit Tonwacht</source>
+        <translation>Blocked with Tonwacht</translation>
     </message>
 </context>
 <context>
@@ -468,6 +645,14 @@ Exit status: 0 done, 1 router not reachable or operation failed, 2 usage error,
         <source>Die Anrufliste kann nicht gelesen werden: %1</source>
         <translation>The call list cannot be read: %1</translation>
     </message>
+    <message>
+        <source>S&amp;perren…</source>
+        <translation>Bl&amp;ock…</translation>
+    </message>
+    <message>
+        <source>&amp;Freigeben</source>
+        <translation>&amp;Unblock</translation>
+    </message>
 </context>
 <context>
     <name>TCallListTexts</name>
@@ -507,6 +692,11 @@ Exit status: 0 done, 1 router not reachable or operation failed, 2 usage error,
         <source>unterdrückt</source>
         <translation>withheld</translation>
     </message>
+    <message>
+        <source>(gesperrt)</source>
+        <extracomment>marks a caller whose number is on the router&apos;s barring list</extracomment>
+        <translation>(blocked)</translation>
+    </message>
 </context>
 <context>
     <name>TCallPresenter</name>
@@ -517,6 +707,10 @@ Exit status: 0 done, 1 router not reachable or operation failed, 2 usage error,
     <message>
         <source>Es ist ein Fehler aufgetreten.</source>
         <translation>An error occurred.</translation>
+    </message>
+    <message>
+        <source>Auf der Sperrliste des Routers</source>
+        <translation>On the router&apos;s barring list</translation>
     </message>
 </context>
 <context>
@@ -696,26 +890,6 @@ Exit status: 0 ended, 1 no display found, 2 unknown option.
 <context>
     <name>TForm1</name>
     <message>
-        <source>Verpasste Anrufe</source>
-        <translation>Missed calls</translation>
-    </message>
-    <message>
-        <source>Zurückrufen: der Router wählt %1; heben Sie ab, sobald Ihr Telefon klingelt.</source>
-        <translation>Call back: the router is dialing %1; pick up as soon as your phone rings.</translation>
-    </message>
-    <message>
-        <source>Zurückrufen von %1 ist nicht möglich: %2</source>
-        <translation>Cannot call back %1: %2</translation>
-    </message>
-    <message>
-        <source>Zurückrufen</source>
-        <translation>Call back</translation>
-    </message>
-    <message>
-        <source>Der Router wählt %1; heben Sie ab, sobald Ihr Telefon klingelt.</source>
-        <translation>The router is dialing %1; pick up as soon as your phone rings.</translation>
-    </message>
-    <message>
         <source>Telefonbücher</source>
         <translation>Phone books</translation>
     </message>
@@ -782,6 +956,10 @@ Free software under the MIT License.</translation>
     <message>
         <source>keine ganze Zahl</source>
         <translation>not a whole number</translation>
+    </message>
+    <message>
+        <source>keine Bewertung (0–%1)</source>
+        <translation>no rating (0–%1)</translation>
     </message>
 </context>
 <context>
@@ -1750,6 +1928,19 @@ Exit status: 0 file written, 1 not written (the reason on standard error).
     <message>
         <source>Der Dienst für die externe IP muss eine Webadresse sein, die mit http:// oder https:// beginnt.</source>
         <translation>The external IP service must be a web address that starts with http:// or https://.</translation>
+    </message>
+    <message>
+        <source>nie</source>
+        <extracomment>the choice of automatic blocking: never</extracomment>
+        <translation>never</translation>
+    </message>
+    <message>
+        <source>Nach einem Anruf mit dieser Bewertung oder einer schlechteren kommt die Nummer auf die Sperrliste der FRITZ!Box (die Nummern der Telefonbücher nie). Braucht das Router-Passwort.</source>
+        <translation>After a call with this rating or a worse one, the number goes on the FRITZ!Box barring list (the numbers of the phone books never do). Needs the router password.</translation>
+    </message>
+    <message>
+        <source>Automatisch sperren ab Bewertu&amp;ng:</source>
+        <translation>Block automatically from ratin&amp;g:</translation>
     </message>
 </context>
 <context>
