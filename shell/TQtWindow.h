@@ -133,7 +133,21 @@ protected:
     void showEvent(QShowEvent *aEvent) override;
 
 private:
+    /// The object names and labels of a yes-or-no question's box.
+    struct TQuestionButtons
+    {
+        QString Box;
+        QString Yes;
+        QString YesName;
+        QString No;
+        QString NoName;
+    };
+
     void BuildControls();
+    /// Asks aText under aTitle with the icon aIcon (a QMessageBox::Icon) and aButtons, without
+    /// waiting; no is the default. aAnswered hears once whether yes was chosen.
+    void AskYesOrNo(int aIcon, const QString &aTitle, const QString &aText, const TQuestionButtons &aButtons,
+                    std::function<void(bool aYes)> aAnswered);
     void FitLabel(QLabel *aLabel, const QString &aText);
     void WatchScreen();
     QMargins FrameMargins() const;

@@ -109,44 +109,38 @@ void TQtWindow::AskPassword(const QString &aTitle, const QString &aPrompt,
 
 void TQtWindow::AskTrust(const TTrustQuestion &aQuestion, std::function<void(bool aTrust)> aAnswered)
 {
-    // shown without a loop of its own, like every box of the window; no is the default, so
-    // that a key pressed by chance trusts nothing
-    auto *box = new QMessageBox(QMessageBox::Warning, ScreenText(aQuestion.Title), ScreenText(aQuestion.Text),
-                                QMessageBox::NoButton, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
-    box->setObjectName(QStringLiteral("trustQuestion"));
-    QPushButton *trust = box->addButton(tr("Neuem Zertifikat vertrauen"), QMessageBox::YesRole);
-    trust->setObjectName(QStringLiteral("btnTrust"));
-    QPushButton *refuse = box->addButton(tr("Nicht vertrauen"), QMessageBox::NoRole);
-    refuse->setObjectName(QStringLiteral("btnRefuse"));
-    box->setDefaultButton(refuse);
-    box->setEscapeButton(refuse);
-    // answered once, however the box closes
-    connect(box, &QDialog::finished, this, [box, trust, answered = std::move(aAnswered)] {
-        if (answered)
-            answered(box->clickedButton() == trust);
-    });
-    box->setWindowModality(Qt::WindowModal);
-    ShowCentred(box);
+    AskYesOrNo(QMessageBox::Warning, aQuestion.Title, aQuestion.Text,
+               {QStringLiteral("trustQuestion"), tr("Neuem Zertifikat vertrauen"), QStringLiteral("btnTrust"),
+                tr("Nicht vertrauen"), QStringLiteral("btnRefuse")},
+               std::move(aAnswered));
 }
 
 void TQtWindow::AskConfirmation(const QString &aTitle, const QString &aText, const QString &aYes,
                                 std::function<void(bool aYes)> aAnswered)
 {
+    AskYesOrNo(
+        QMessageBox::Question, aTitle, aText,
+        {QStringLiteral("confirmQuestion"), aYes, QStringLiteral("btnYes"), tr("Abbrechen"), QStringLiteral("btnNo")},
+        std::move(aAnswered));
+}
+
+void TQtWindow::AskYesOrNo(int aIcon, const QString &aTitle, const QString &aText, const TQuestionButtons &aButtons,
+                           std::function<void(bool aYes)> aAnswered)
+{
     // shown without a loop of its own, like every box of the window; no is the default, so
-    // that a key pressed by chance does nothing
+    // that a key pressed by chance says yes to nothing
     auto *box =
-        new QMessageBox(QMessageBox::Question, ScreenText(aTitle), ScreenText(aText), QMessageBox::NoButton, this);
+        new QMessageBox(QMessageBox::Icon(aIcon), ScreenText(aTitle), ScreenText(aText), QMessageBox::NoButton, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
-    box->setObjectName(QStringLiteral("confirmQuestion"));
-    QPushButton *yes = box->addButton(aYes, QMessageBox::YesRole);
-    yes->setObjectName(QStringLiteral("btnYes"));
-    QPushButton *no = box->addButton(tr("Abbrechen"), QMessageBox::NoRole);
-    no->setObjectName(QStringLiteral("btnNo"));
+    box->setObjectName(aButtons.Box);
+    QPushButton *yes = box->addButton(aButtons.Yes, QMessageBox::YesRole);
+    yes->setObjectName(aButtons.YesName);
+    QPushButton *no = box->addButton(aButtons.No, QMessageBox::NoRole);
+    no->setObjectName(aButtons.NoName);
     box->setDefaultButton(no);
     box->setEscapeButton(no);
+    // answered once, however the box closes
     connect(box, &QDialog::finished, this, [box, yes, answered = std::move(aAnswered)] {
         if (answered)
             answered(box->clickedButton() == yes);
