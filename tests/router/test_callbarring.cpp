@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include "TBarredCalls.h"
 #include "TCallBarring.h"
 #include "TNamedRow.h"
 #include "TPrintTo.h"
@@ -132,4 +133,30 @@ TEST(CallBarringEntry, IsOneContactThatReadsBack)
     ASSERT_EQ(books.first().Contacts.size(), 1);
     EXPECT_EQ(books.first().Contacts.first().Name, QStringLiteral("A & <B>"));
     EXPECT_EQ(books.first().Contacts.first().Numbers.value(0).Number, QStringLiteral("0900 1"));
+}
+
+// the simulated router drops the calls of barred numbers, whole, as a router does; the other
+// calls around them go on
+TEST_F(CallBarringTest, TheSimulatorDropsTheCallsOfBarredNumbers)
+{
+    fSim.SetBarredEntries({{"", QStringLiteral("Werbung"), {QStringLiteral("+49 900 1234567")}}});
+    TBarredCalls barred;
+    const struct
+    {
+        const char *Line;
+        bool Dropped;
+    } lines[] = {
+        {"d;RING;4;09001234567;987654;SIP0;", true},
+        {"d;RING;5;0301234567;987654;SIP0;", false},
+        {"d;CONNECT;4;1;09001234567;", true},
+        {"d;CONNECT;5;1;0301234567;", false},
+        {"d;DISCONNECT;4;0;", true},
+        // the id is free again for a call that is not barred
+        {"d;CALL;4;4;987654;09001234567;SIP0;", false},
+        {"d;DISCONNECT;4;3;", false},
+        {"d;DISCONNECT;5;12;", false},
+        {"kaputt", false},
+    };
+    for (const auto &line : lines)
+        EXPECT_EQ(barred.Dropped(line.Line, fSim), line.Dropped) << line.Line;
 }

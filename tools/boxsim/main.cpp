@@ -64,13 +64,13 @@
 #include <iostream>
 #include <optional>
 #include <poll.h>
-#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include <QFile>
 
+#include "TBarredCalls.h"
 #include "TCallMonitorSim.h"
 #include "TRatingSim.h"
 #include "TRouterPages.h"
@@ -113,30 +113,6 @@ const std::vector<std::string> kDemoScript {
     "{};RING;4;09001234567;987654;SIP0;",
     "{};DISCONNECT;4;0;",
 };
-
-// Whether the demo line aLine belongs to a call the router drops: a RING from a number on
-// the barring list, and every later line of its connection id up to its DISCONNECT. The
-// ids of dropped calls are kept in aDropped.
-bool DroppedByBarring(const std::string &aLine, const TTr64Sim &aTr64, std::set<std::string> &aDropped)
-{
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (size_t end; (end = aLine.find(';', start)) != std::string::npos; start = end + 1)
-        fields.push_back(aLine.substr(start, end - start));
-    if (fields.size() < 3)
-        return false;
-    const std::string &type = fields[1];
-    const std::string &id = fields[2];
-    if (type == "RING" && fields.size() > 3 && aTr64.IsBarred(QByteArray::fromStdString(fields[3]))) {
-        aDropped.insert(id);
-        return true;
-    }
-    if (aDropped.count(id) == 0)
-        return false;
-    if (type == "DISCONNECT")
-        aDropped.erase(id);
-    return true;
-}
 
 std::string Fill(const std::string &aTemplate)
 {
@@ -496,7 +472,7 @@ int main(int argc, char **argv)
     bool inputOpen = true;
     std::string pending;
     size_t demoStep = 0;
-    std::set<std::string> droppedCalls;
+    TBarredCalls barred;
     auto nextDemo = std::chrono::steady_clock::now() + std::chrono::milliseconds(demoIntervalMs);
     while (!gStop) {
         pollfd input {STDIN_FILENO, POLLIN, 0};
@@ -534,7 +510,7 @@ int main(int argc, char **argv)
             nextDemo = std::chrono::steady_clock::now() + std::chrono::milliseconds(demoIntervalMs);
         else if (demo && std::chrono::steady_clock::now() >= nextDemo) {
             const std::string line = Fill(kDemoScript[demoStep]);
-            if (!DroppedByBarring(line, tr64, droppedCalls))
+            if (!barred.Dropped(line, tr64))
                 callMonitor.Broadcast(line);
             demoStep = (demoStep + 1) % kDemoScript.size();
             nextDemo += std::chrono::milliseconds(demoIntervalMs);
