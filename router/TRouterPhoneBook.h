@@ -33,6 +33,7 @@ struct TBookContact
 /// One phone book of the router.
 struct TRouterPhoneBook
 {
+    int Id = -1;                   ///< the router's id of the book when it was read over TR-064; -1 otherwise
     QString Name;                  ///< the name attribute
     QString Owner;                 ///< the owner attribute
     QList<TBookContact> Contacts;  ///< in the router's order, at most the reader's bound

@@ -112,6 +112,7 @@ QList<TRouterPhoneBook> FetchPhoneBooks(TTr64Client &aClient, QStringList &aNote
                                    .arg(platform::ErrorExcerpt(aEntry.Name));
         const QList<TRouterPhoneBook> read = ReadRouterPhoneBooks(aClient.Download(aEntry.Url), source);
         for (TRouterPhoneBook book : read) {
+            book.Id = aEntry.Id;
             if (book.Name.isEmpty()) {
                 book.Name = aEntry.Name;
                 for (TBookContact &contact : book.Contacts)

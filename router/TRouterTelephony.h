@@ -40,8 +40,8 @@ struct TPhoneBookEntry
 QList<TPhoneBookEntry> ListPhoneBooks(TTr64Client &aClient, QStringList &aNotes,
                                       const TListLimits &aLimits = TListLimits());
 /// The router's phone books with their contacts, in the router's order, as ListPhoneBooks
-/// names them; a book whose file names no book of its own takes the name the router listed
-/// it under. The whole reading stops once aLimits.TotalTimeMs is over, and so does an
+/// names them, each with the id it is listed under; a book whose file names no book of its
+/// own takes the name the router listed it under. The whole reading stops once aLimits.TotalTimeMs is over, and so does an
 /// exchange that fails unreachable (a time-out) after it: the books read so far are
 /// returned, and a note in aNotes says how many were left out.
 QList<TRouterPhoneBook> FetchPhoneBooks(TTr64Client &aClient, QStringList &aNotes,

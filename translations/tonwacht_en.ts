@@ -204,11 +204,6 @@
         <translation>%1 is not on the router&apos;s barring list</translation>
     </message>
     <message>
-        <source>nach %1 s abgebrochen: die Kontakte von %2 von %3 Telefonbüchern nicht gelesen</source>
-        <extracomment>%1 is the number of seconds, %2 and %3 count phone books.</extracomment>
-        <translation>stopped after %1 s: the contacts of %2 of %3 phone books were not read</translation>
-    </message>
-    <message>
         <source>Aufruf: tonwacht-box [--host H] [--web-port N] [--soap-port N] [--user NAME]
                      [--password-file F] [--json] BEFEHL
         tonwacht-box --help | --version

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "TBookContacts.h"
 #include "TBoxCommand.h"
 #include "TBoxReports.h"
 #include "TCallList.h"
@@ -50,14 +49,13 @@ TBoxExit TBoxCommand::Phonebooks(TTr64Client &aClient)
         Print(TReport().Add(QStringLiteral("Phonebooks"), books));
         return TBoxExit::Done;
     }
-    const QList<TBookContacts> books = FetchBookContacts(aClient, notes, fListLimits);
+    const QList<TRouterPhoneBook> books = router::FetchPhoneBooks(aClient, notes, fListLimits);
     for (const QString &note : std::as_const(notes))
         Note(note);
     QList<TReport> plain;
     QList<TReport> full;
-    for (const TBookContacts &book : books) {
-        const TReport line =
-            TReport().Add(QStringLiteral("Id"), book.Entry.Id).Add(QStringLiteral("Name"), book.Entry.Name);
+    for (const TRouterPhoneBook &book : books) {
+        const TReport line = TReport().Add(QStringLiteral("Id"), book.Id).Add(QStringLiteral("Name"), book.Name);
         plain.append(line);
         QList<TReport> contacts;
         for (const TBookContact &contact : book.Contacts)
