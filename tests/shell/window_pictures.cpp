@@ -91,12 +91,14 @@ int main(int argc, char **argv)
     TRatingSim rating(web);
     rating.AddDemoAnswers();
     TTr64Sim tr64(web, "tonwacht", "Geheim-2026");
+    // the rejected caller of the router's call list is on its barring list
+    tr64.SetBarredEntries({{"", QStringLiteral("Werbung"), {QStringLiteral("0800 123456")}}});
     const QByteArray webPort = QByteArray::number(web.Port());
     if (!WriteFileBytes(home.filePath(QStringLiteral("fritz_config.cfg")),
                         "[MAIN]\r\nIP=127.0.0.1\r\nport=" + QByteArray::number(router.Port()) + "\r\nwebport=" + webPort
                             + "\r\nsoapport=" + webPort + "\r\nIP_EXTERN=http://127.0.0.1:" + webPort
                             + "/checkip\r\ntellows_host=127.0.0.1:" + webPort
-                            + "\r\nbenutzer=tonwacht\r\nvorwahl=030\r\nbenachrichtigung=0\r\n")
+                            + "\r\nbenutzer=tonwacht\r\nvorwahl=030\r\nbenachrichtigung=0\r\nsperren_ab=8\r\n")
         || !WriteFileBytes(home.filePath(QStringLiteral("fritz_telefon.cfg")),
                            "[NUMMNERN]\r\n0301234567=Anna Schmidt\r\n"))
         return Fail("the settings were not written");
@@ -133,7 +135,7 @@ int main(int argc, char **argv)
     if (!WaitUntil([&window] {
             const TCallListDialog *list = window.CallListDialog();
             const auto *table = list != nullptr ? list->findChild<QTableWidget *>(ctl::tblAnrufe) : nullptr;
-            return table != nullptr && table->rowCount() > 0;
+            return table != nullptr && table->rowCount() > 2 && table->item(2, 2)->text().contains(u'(');
         })
         || !Save(*window.CallListDialog(), folder.filePath(QStringLiteral("calllist") + suffix)))
         return Fail("the call list's picture was not written");
