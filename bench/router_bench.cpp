@@ -157,7 +157,8 @@ void BM_LogInPbkdf2(benchmark::State &aState)
 BENCHMARK(BM_LogInPbkdf2)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(10)->ReportAggregatesOnly(true);
 
 // OPB of a phone book of 100 entries by a fresh router object: one session check, one
-// login, then the count, the entries and the query that ends the loop
+// login, then the count, the entries and the query that ends the loop; the connections to
+// the web port counted over the object's making (probe and Init) and OPB
 void BM_PhoneBook100(benchmark::State &aState)
 {
     TSimulatedRouter router;
@@ -168,8 +169,10 @@ void BM_PhoneBook100(benchmark::State &aState)
     router.Ui.SetPhoneBook(TWebUiSim::GeneratedPhoneBook(100));
     int sessionRequests = 0;
     int queries = 0;
+    int connections = 0;
     for (auto _ : aState) {
         aState.PauseTiming();
+        const int accepted = router.Web.AcceptCount();
         const auto box = router.Box();
         router.Web.ClearRequests();
         aState.ResumeTiming();
@@ -178,6 +181,7 @@ void BM_PhoneBook100(benchmark::State &aState)
             break;
         }
         aState.PauseTiming();
+        connections += router.Web.AcceptCount() - accepted;
         for (const TWebRequest &request : router.Web.Requests()) {
             sessionRequests += request.Path == TWebUiSim::kLoginPath ? 1 : 0;
             queries += request.Path == TWebUiSim::kQueryPath ? 1 : 0;
@@ -187,6 +191,7 @@ void BM_PhoneBook100(benchmark::State &aState)
     }
     aState.counters["session_requests"] = benchmark::Counter(sessionRequests, benchmark::Counter::kAvgIterations);
     aState.counters["queries"] = benchmark::Counter(queries, benchmark::Counter::kAvgIterations);
+    aState.counters["web_connections"] = benchmark::Counter(connections, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PhoneBook100)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -1,10 +1,14 @@
 #include "THttpGet.h"
 
 #include <cerrno>
+#include <optional>
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QUrl>
 
@@ -78,6 +82,13 @@ public:
             curl_slist_free_all(fHeaders);
     }
     Q_DISABLE_COPY_MOVE(TCurlHandle)
+
+    void ClearHeaders()
+    {
+        if (fHeaders)
+            curl_slist_free_all(fHeaders);
+        fHeaders = nullptr;
+    }
 
     CURL *fHandle = nullptr;
     curl_slist *fHeaders = nullptr;
@@ -213,144 +224,11 @@ THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions)
     return HttpSend(aUrl, "GET", QByteArray(), aOptions);
 }
 
-namespace {
-
-THttpResult Transfer(const QString &aUrl, const QByteArray &aMethod, const QByteArray &aBody,
-                     const THttpOptions &aOptions)
-{
-    THttpResult result;
-    if (!EnsureCurlReady()) {
-        result.fError = QCoreApplication::translate("THttpGet", "Die HTTP-Bibliothek lässt sich nicht starten");
-        return result;
-    }
-    TCurlHandle curl;
-    if (!curl.fHandle) {
-        result.fError = QCoreApplication::translate("THttpGet", "Die HTTP-Bibliothek kann keine Anfrage anlegen");
-        return result;
-    }
-    CURL *handle = curl.fHandle;
-
-    QList<QByteArray> headerLines = aOptions.fExtraHeaders;
-    const bool post = aMethod == "POST";
-    // libcurl would wait for a "100 Continue" before a larger body; routers never send one
-    if (post)
-        headerLines.append("Expect:");
-    for (const QByteArray &line : std::as_const(headerLines)) {
-        curl_slist *grown = curl_slist_append(curl.fHeaders, line.constData());
-        if (!grown) {
-            result.fError = QCoreApplication::translate("THttpGet", "Kein Speicher für die Anfrage");
-            return result;
-        }
-        curl.fHeaders = grown;
-    }
-
-    TReceiveState state;
-    state.fBody = &result.fBody;
-    state.fMaxBytes = aOptions.fMaxBytes;
-    char detail[CURL_ERROR_SIZE] = {};
-    const QByteArray url = aUrl.toUtf8();
-
-    curl_easy_setopt(handle, CURLOPT_URL, url.constData());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    if (post) {
-        curl_easy_setopt(handle, CURLOPT_POST, 1L);
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, aBody.constData());
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(aBody.size()));
-    } else {
-        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-    }
-    // the program may run on threads of its own; libcurl must not use SIGALRM for time-outs
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(aOptions.fConnectTimeoutMs));
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(aOptions.fTotalTimeoutMs));
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, aOptions.fFollowRedirects ? 1L : 0L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kHttpMaxRedirects);
-    // refuses early when the server announces a larger body; the write callback covers the rest
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(aOptions.fMaxBytes));
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, ReceiveBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &state);
-    THeaderState header;
-    header.fLines = &result.fHeaderLines;
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, ReceiveHeaderLine);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &header);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
-    if (!aOptions.fUseProxy)
-        curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
-    if (!aOptions.fUserAgent.isEmpty())
-        curl_easy_setopt(handle, CURLOPT_USERAGENT, aOptions.fUserAgent.constData());
-    if (curl.fHeaders)
-        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, curl.fHeaders);
-    // a router's self-signed certificate names no authority and no host name; its key is
-    // what was trusted, and libcurl compares it during the handshake
-    if (!aOptions.fPinnedPublicKey.isEmpty()) {
-        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 0L);
-        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 0L);
-        curl_easy_setopt(handle, CURLOPT_PINNEDPUBLICKEY, aOptions.fPinnedPublicKey.constData());
-    }
-    if (aOptions.fCancel) {
-        if (aOptions.fCancel->load()) {
-            result.fError = QCoreApplication::translate("THttpGet", "Die Anfrage wurde abgebrochen");
-            return result;
-        }
-        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, CheckCancel);
-        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, aOptions.fCancel);
-        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    }
-
-    const CURLcode code = curl_easy_perform(handle);
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.fStatus);
-    result.fTransferOk = code == CURLE_OK && header.fComplete;
-    if (code == CURLE_OK && !header.fComplete) {
-        result.fError = QCoreApplication::translate("THttpGet", "Die Verbindung endete im Kopf der Antwort");
-        return result;
-    }
-
-    if (result.fTransferOk) {
-        if (!result.Ok())
-            result.fError = StatusText(result.fStatus);
-        return result;
-    }
-
-    result.fPinRefused = code == CURLE_SSL_PINNEDPUBKEYNOTMATCH;
-    QString error;
-    if (code == CURLE_ABORTED_BY_CALLBACK && aOptions.fCancel && aOptions.fCancel->load()) {
-        error = QCoreApplication::translate("THttpGet", "Die Anfrage wurde abgebrochen");
-    } else if (state.fTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        error = AnswerTooLargeText(aOptions.fFromRouter, aOptions.fMaxBytes);
-        result.fTooLarge = true;
-    } else if (!header.fComplete && HeaderTooLarge(code)) {
-        // libcurl reports a header line past its bound as lack of memory
-        error = AnswerTooLargeText(aOptions.fFromRouter, kHttpMaxHeaderLineBytes,
-                                   //: the part of an HTTP answer that grew too large
-                                   QCoreApplication::translate("THttpGet", "Kopfzeile"));
-        result.fTooLarge = true;
-    } else {
-        long systemError = 0;
-        curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
-        error = TransferErrorText(code, int(systemError), QString::fromUtf8(curl_easy_strerror(code)),
-                                  QString::fromUtf8(detail).trimmed());
-    }
-    // a bound's text names the whole reason; the status of an answer cut short adds nothing
-    if (result.fStatus != 0 && !result.fTooLarge)
-        error += QStringLiteral(", ") + StatusText(result.fStatus);
-    result.fError = error;
-    return result;
-}
-
-} // namespace
-
 THttpResult HttpSend(const QString &aUrl, const QByteArray &aMethod, const QByteArray &aBody,
                      const THttpOptions &aOptions)
 {
-    QElapsedTimer clock;
-    clock.start();
-    THttpResult result = Transfer(aUrl, aMethod, aBody, aOptions);
-    // the error text of a transfer may quote the address, query and all
-    qCDebug(LogPlatform).noquote() << aMethod << LogUrl(QUrl(aUrl)) << "->"
-                                   << (result.fTransferOk ? QString::number(result.fStatus) : QStringLiteral("failed"))
-                                   << result.fBody.size() << "bytes in" << clock.elapsed() << "ms";
-    return result;
+    THttpSession session;
+    return session.Send(aUrl, aMethod, aBody, aOptions);
 }
 
 QByteArray PeerCertificate(const QString &aHost, int aPort, const THttpOptions &aOptions, QString &aError)
@@ -426,3 +304,249 @@ QByteArray PeerCertificate(const QString &aHost, int aPort, const THttpOptions &
 }
 
 } // namespace platform
+
+namespace {
+
+// what the certificate check of a session's TLS handshakes compares with and what it saw;
+// the session owns it, so it outlives every connection that points at it
+struct TPinCheck
+{
+    QStringList fTrusted;
+    bool fRefused = false;
+    QString fShownFingerprint;
+    QByteArray fShownCertificate;
+};
+
+// OpenSSL calls this in place of its own chain check once the server's certificate is in:
+// a handshake it refuses ends with an alert, before the request goes out
+int CheckCertificate(X509_STORE_CTX *aStore, void *aCheck)
+{
+    auto *check = static_cast<TPinCheck *>(aCheck);
+    X509 *leaf = X509_STORE_CTX_get0_cert(aStore);
+    QByteArray der;
+    const int length = leaf ? i2d_X509(leaf, nullptr) : 0;
+    if (length > 0) {
+        der.resize(length);
+        auto *at = reinterpret_cast<unsigned char *>(der.data());
+        if (i2d_X509(leaf, &at) != length)
+            der.clear();
+    }
+    const QString fingerprint = der.isEmpty()
+        ? QString()
+        : QString::fromLatin1(QCryptographicHash::hash(der, QCryptographicHash::Sha256).toHex(':').toUpper());
+    check->fShownCertificate = der;
+    check->fShownFingerprint = fingerprint;
+    if (!fingerprint.isEmpty() && check->fTrusted.contains(fingerprint, Qt::CaseInsensitive))
+        return 1;
+    check->fRefused = true;
+    X509_STORE_CTX_set_error(aStore, X509_V_ERR_CERT_REJECTED);
+    return 0;
+}
+
+// libcurl calls this for every new TLS connection after it set up the context itself (its
+// own SSL_CTX_set_verify included), so what is set here holds: without SSL_VERIFY_PEER
+// OpenSSL would go on after a refusal of CheckCertificate
+CURLcode PrepareContext(CURL *, void *aContext, void *aCheck)
+{
+    auto *context = static_cast<SSL_CTX *>(aContext);
+    SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
+    SSL_CTX_set_cert_verify_callback(context, CheckCertificate, aCheck);
+    return CURLE_OK;
+}
+
+// the context libcurl hands over is OpenSSL's only when libcurl runs on OpenSSL
+bool CurlUsesOpenSsl()
+{
+    const curl_version_info_data *info = curl_version_info(CURLVERSION_NOW);
+    return info && info->ssl_version && qstrncmp(info->ssl_version, "OpenSSL/", 8) == 0;
+}
+
+} // namespace
+
+struct THttpSession::TState
+{
+    std::unique_ptr<TCurlHandle> fCurl;
+    TPinCheck fPin;
+    /// The fingerprints the TLS connections and sessions of fCurl were checked with; unset
+    /// before its first TLS request.
+    std::optional<QStringList> fTlsTrust;
+};
+
+THttpSession::THttpSession()
+    : fState(std::make_unique<TState>())
+{
+}
+
+THttpSession::~THttpSession() = default;
+
+void THttpSession::Close()
+{
+    fState->fCurl.reset();
+    fState->fTlsTrust.reset();
+}
+
+THttpResult THttpSession::Get(const QString &aUrl, const THttpOptions &aOptions)
+{
+    return Send(aUrl, "GET", QByteArray(), aOptions);
+}
+
+THttpResult THttpSession::Send(const QString &aUrl, const QByteArray &aMethod, const QByteArray &aBody,
+                               const THttpOptions &aOptions)
+{
+    QElapsedTimer clock;
+    clock.start();
+    THttpResult result = Transfer(aUrl, aMethod, aBody, aOptions);
+    // the error text of a transfer may quote the address, query and all
+    qCDebug(LogPlatform).noquote() << aMethod << platform::LogUrl(QUrl(aUrl)) << "->"
+                                   << (result.fTransferOk ? QString::number(result.fStatus) : QStringLiteral("failed"))
+                                   << result.fBody.size() << "bytes in" << clock.elapsed() << "ms";
+    return result;
+}
+
+THttpResult THttpSession::Transfer(const QString &aUrl, const QByteArray &aMethod, const QByteArray &aBody,
+                                   const THttpOptions &aOptions)
+{
+    THttpResult result;
+    if (!EnsureCurlReady()) {
+        result.fError = QCoreApplication::translate("THttpGet", "Die HTTP-Bibliothek lässt sich nicht starten");
+        return result;
+    }
+    const bool tls = aUrl.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
+    // connections and TLS sessions made under other trust are not to be used again
+    if (tls && fState->fTlsTrust && *fState->fTlsTrust != aOptions.fTrustedFingerprints)
+        Close();
+    if (!fState->fCurl)
+        fState->fCurl = std::make_unique<TCurlHandle>();
+    TCurlHandle &curl = *fState->fCurl;
+    if (!curl.fHandle) {
+        fState->fCurl.reset();
+        result.fError = QCoreApplication::translate("THttpGet", "Die HTTP-Bibliothek kann keine Anfrage anlegen");
+        return result;
+    }
+    CURL *handle = curl.fHandle;
+    // every option of the last request goes; kept connections and TLS sessions stay
+    curl_easy_reset(handle);
+    curl.ClearHeaders();
+
+    QList<QByteArray> headerLines = aOptions.fExtraHeaders;
+    const bool post = aMethod == "POST";
+    // libcurl would wait for a "100 Continue" before a larger body; routers never send one
+    if (post)
+        headerLines.append("Expect:");
+    for (const QByteArray &line : std::as_const(headerLines)) {
+        curl_slist *grown = curl_slist_append(curl.fHeaders, line.constData());
+        if (!grown) {
+            result.fError = QCoreApplication::translate("THttpGet", "Kein Speicher für die Anfrage");
+            return result;
+        }
+        curl.fHeaders = grown;
+    }
+
+    TReceiveState state;
+    state.fBody = &result.fBody;
+    state.fMaxBytes = aOptions.fMaxBytes;
+    char detail[CURL_ERROR_SIZE] = {};
+    const QByteArray url = aUrl.toUtf8();
+
+    curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    if (post) {
+        curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, aBody.constData());
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(aBody.size()));
+    } else {
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    }
+    // the program may run on threads of its own; libcurl must not use SIGALRM for time-outs
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(aOptions.fConnectTimeoutMs));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(aOptions.fTotalTimeoutMs));
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, aOptions.fFollowRedirects ? 1L : 0L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, platform::kHttpMaxRedirects);
+    // refuses early when the server announces a larger body; the write callback covers the rest
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(aOptions.fMaxBytes));
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, ReceiveBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &state);
+    THeaderState header;
+    header.fLines = &result.fHeaderLines;
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, ReceiveHeaderLine);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &header);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
+    if (!aOptions.fUseProxy)
+        curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
+    if (!aOptions.fUserAgent.isEmpty())
+        curl_easy_setopt(handle, CURLOPT_USERAGENT, aOptions.fUserAgent.constData());
+    if (curl.fHeaders)
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, curl.fHeaders);
+    TPinCheck &pin = fState->fPin;
+    pin = TPinCheck();
+    const bool pinned = !aOptions.fTrustedFingerprints.isEmpty();
+    if (pinned) {
+        // a router's self-signed certificate names no authority and no host name; its
+        // fingerprint is what was trusted, and the handshake itself compares it
+        pin.fTrusted = aOptions.fTrustedFingerprints;
+        if (!CurlUsesOpenSsl() || curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, PrepareContext) != CURLE_OK
+            || curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, &pin) != CURLE_OK) {
+            result.fError =
+                QCoreApplication::translate("THttpGet", "Die HTTP-Bibliothek kann das Zertifikat nicht selbst prüfen");
+            return result;
+        }
+        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 0L);
+    }
+    if (tls)
+        fState->fTlsTrust = aOptions.fTrustedFingerprints;
+    if (aOptions.fCancel) {
+        if (aOptions.fCancel->load()) {
+            result.fError = QCoreApplication::translate("THttpGet", "Die Anfrage wurde abgebrochen");
+            return result;
+        }
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, aOptions.fCancel);
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    }
+
+    const CURLcode code = curl_easy_perform(handle);
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.fStatus);
+    result.fTransferOk = code == CURLE_OK && header.fComplete;
+    if (code == CURLE_OK && !header.fComplete) {
+        result.fError = QCoreApplication::translate("THttpGet", "Die Verbindung endete im Kopf der Antwort");
+        return result;
+    }
+
+    if (result.fTransferOk) {
+        if (!result.Ok())
+            result.fError = StatusText(result.fStatus);
+        return result;
+    }
+
+    result.fPinRefused = pinned && pin.fRefused;
+    if (result.fPinRefused) {
+        result.fShownFingerprint = pin.fShownFingerprint;
+        result.fShownCertificate = pin.fShownCertificate;
+    }
+    QString error;
+    if (code == CURLE_ABORTED_BY_CALLBACK && aOptions.fCancel && aOptions.fCancel->load()) {
+        error = QCoreApplication::translate("THttpGet", "Die Anfrage wurde abgebrochen");
+    } else if (state.fTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        error = platform::AnswerTooLargeText(aOptions.fFromRouter, aOptions.fMaxBytes);
+        result.fTooLarge = true;
+    } else if (!header.fComplete && HeaderTooLarge(code)) {
+        // libcurl reports a header line past its bound as lack of memory
+        error = platform::AnswerTooLargeText(aOptions.fFromRouter, platform::kHttpMaxHeaderLineBytes,
+                                             //: the part of an HTTP answer that grew too large
+                                             QCoreApplication::translate("THttpGet", "Kopfzeile"));
+        result.fTooLarge = true;
+    } else {
+        long systemError = 0;
+        curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
+        error = platform::TransferErrorText(code, int(systemError), QString::fromUtf8(curl_easy_strerror(code)),
+                                            QString::fromUtf8(detail).trimmed());
+    }
+    // a bound's text names the whole reason; the status of an answer cut short adds nothing
+    if (result.fStatus != 0 && !result.fTooLarge)
+        error += QStringLiteral(", ") + StatusText(result.fStatus);
+    result.fError = error;
+    return result;
+}

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "TLimits.h"
 
@@ -42,11 +44,13 @@ struct THttpOptions
     /// When set and true, the transfer ends as failed at its next step (within a tenth of a
     /// second or so); it must outlive the call.
     const std::atomic<bool> *fCancel = nullptr;
-    /// For https only: when not empty ("sha256//<base64 of the SHA-256 of the public key's
-    /// DER>"), the server's certificate is checked against no authority and no host name,
-    /// only its public key against this pin; another key ends the transfer during the
-    /// handshake, before a byte of the request is sent (THttpResult::fPinRefused).
-    QByteArray fPinnedPublicKey;
+    /// For https only: when not empty, the server's certificate is checked against no
+    /// authority and no host name, only its SHA-256 fingerprint (upper-case hex pairs joined
+    /// by ":", any letter case here) against these, inside the TLS handshake: another
+    /// certificate ends the handshake before a byte of the request is sent
+    /// (THttpResult::fPinRefused). A connection that a THttpSession kept from an earlier
+    /// request was checked so when it was made.
+    QStringList fTrustedFingerprints;
 };
 
 /// What came back from one GET. Transfer failure and HTTP status are kept apart: a
@@ -66,9 +70,13 @@ struct THttpResult
     /// The header lines of the last answer, status line included, without their line ends
     /// (at most kHttpMaxHeaderLines).
     QList<QByteArray> fHeaderLines;
-    /// The server's public key was not the one of THttpOptions::fPinnedPublicKey: nothing of
-    /// the request was sent.
+    /// The server's certificate was none of THttpOptions::fTrustedFingerprints: the
+    /// handshake ended, nothing of the request was sent.
     bool fPinRefused = false;
+    /// For a refused pin: the fingerprint (as in fTrustedFingerprints) and the DER of the
+    /// certificate the server showed.
+    QString fShownFingerprint;
+    QByteArray fShownCertificate;
     /// A bound stopped the transfer (the body's fMaxBytes or libcurl's header line bound):
     /// the server answered, too much; fError is AnswerTooLargeText's.
     bool fTooLarge = false;
@@ -101,16 +109,12 @@ QString ByteCountText(qint64 aBytes);
 /// 100 KB)").
 QString AnswerTooLargeText(bool aFromRouter, qint64 aBound, const QString &aWhat = QString());
 
-/// Sends one HTTP GET to aUrl (http or https only; other schemes fail without a request)
-/// and blocks until the answer is complete, the time-out passes or the body grows beyond
-/// aOptions.fMaxBytes (or a header line beyond kHttpMaxHeaderLineBytes): that failure's
-/// text is AnswerTooLargeText's. The environment's proxy settings (http_proxy, no_proxy, ...) apply.
-/// Never throws for network failures: they are reported in the result. Safe to call from
-/// several threads at once.
+/// Sends one HTTP GET to aUrl over a connection of its own (THttpSession::Get of a session
+/// made for it). Safe to call from several threads at once.
 THttpResult HttpGet(const QString &aUrl, const THttpOptions &aOptions = {});
 
-/// HttpGet with the method aMethod ("GET" or "POST") and, for POST, the body aBody (its
-/// Content-Type belongs into aOptions.fExtraHeaders). Sends no "Expect: 100-continue".
+/// HttpGet with the method aMethod and the body aBody (THttpSession::Send of a session made
+/// for it).
 THttpResult HttpSend(const QString &aUrl, const QByteArray &aMethod, const QByteArray &aBody,
                      const THttpOptions &aOptions = {});
 
@@ -121,3 +125,42 @@ THttpResult HttpSend(const QString &aUrl, const QByteArray &aMethod, const QByte
 QByteArray PeerCertificate(const QString &aHost, int aPort, const THttpOptions &aOptions, QString &aError);
 
 } // namespace platform
+
+/// HTTP exchanges that keep their connections: every request goes through one libcurl
+/// handle, so a connection stays open for the next request to the same host and port
+/// (HTTP/1.1 keep-alive, a TLS connection with it) and a TLS session is resumed rather than
+/// negotiated anew. A connection the server closed in between is noticed and replaced by
+/// libcurl. A request whose fTrustedFingerprints differ from those of the session's earlier
+/// TLS requests starts afresh: no connection or TLS session made under other trust is used.
+/// Not safe for use from several threads at once: one session per command or per job.
+class THttpSession
+{
+    Q_DISABLE_COPY_MOVE(THttpSession)
+
+public:
+    THttpSession();
+    /// Closes the kept connections.
+    ~THttpSession();
+
+    /// Sends one HTTP GET to aUrl (http or https only; other schemes fail without a request)
+    /// and blocks until the answer is complete, the time-out passes or the body grows beyond
+    /// aOptions.fMaxBytes (or a header line beyond kHttpMaxHeaderLineBytes): that failure's
+    /// text is AnswerTooLargeText's. The environment's proxy settings (http_proxy, no_proxy,
+    /// ...) apply unless aOptions.fUseProxy is false. Never throws for network failures:
+    /// they are reported in the result.
+    THttpResult Get(const QString &aUrl, const THttpOptions &aOptions = {});
+    /// Get with the method aMethod ("GET" or "POST") and, for POST, the body aBody (its
+    /// Content-Type belongs into aOptions.fExtraHeaders). Sends no "Expect: 100-continue".
+    THttpResult Send(const QString &aUrl, const QByteArray &aMethod, const QByteArray &aBody,
+                     const THttpOptions &aOptions = {});
+    /// Closes the kept connections and forgets the TLS sessions; the next request starts
+    /// afresh.
+    void Close();
+
+private:
+    struct TState;
+    THttpResult Transfer(const QString &aUrl, const QByteArray &aMethod, const QByteArray &aBody,
+                         const THttpOptions &aOptions);
+
+    std::unique_ptr<TState> fState;
+};

@@ -76,6 +76,12 @@ bool TAnswerFraming::Feed(const QByteArray &aAnswer)
     return false;
 }
 
+bool TAnswerFraming::KeepsConnection() const
+{
+    // a chunked coding that could not be followed leaves the connection's state unknown
+    return fMode == TMode::Complete && fKeepAlive && !fChunks.Failed();
+}
+
 bool TAnswerFraming::FindHeaderEnd(const QByteArray &aAnswer)
 {
     const char *data = aAnswer.constData();
@@ -115,11 +121,27 @@ void TAnswerFraming::ChooseMode(const QByteArray &aHeader)
     }
 
     int status = 0;
+    QByteArray version;
     if (!lines.isEmpty()) {
         const QList<QByteArray> parts = lines.first().split(' ');
+        version = parts.first();
         if (parts.size() >= 2)
             status = parts.at(1).toInt();
     }
+    bool close = false;
+    bool keepAlive = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QByteArray value;
+        if (!FieldValue(lines.at(i), "Connection", value))
+            continue;
+        for (const QByteArray &option : value.split(',')) {
+            const QByteArray name = TrimOws(option).toLower();
+            close = close || name == "close";
+            keepAlive = keepAlive || name == "keep-alive";
+        }
+    }
+    // an interim answer is followed by the real one, which this framing does not wait for
+    fKeepAlive = !close && status >= 200 && (version == "HTTP/1.1" || (version == "HTTP/1.0" && keepAlive));
     // these statuses never carry a body, whatever the header says
     if ((status >= 100 && status < 200) || status == 204 || status == 304) {
         fMode = TMode::Complete;

@@ -20,6 +20,12 @@ public:
     /// The answer ended because a line of its chunked coding grew past
     /// TChunkedDecoder::kMaxLineLength: a bound stopped it, it is not complete.
     bool LineTooLong() const { return fChunks.LineTooLong(); }
+    /// Whether the connection may carry a further exchange after this answer: the answer is
+    /// complete by its own framing (a length, or chunked coding to its last chunk; not a
+    /// close, not an interim 1xx answer), and its header keeps the connection (HTTP/1.1
+    /// without "Connection: close", HTTP/1.0 only with "Connection: keep-alive"). Meaningful
+    /// once Feed returned true.
+    bool KeepsConnection() const;
 
 private:
     enum class TMode
@@ -41,5 +47,6 @@ private:
     qint64 fBodyLength = 0;
     qsizetype fFed = 0;
     qsizetype fAnswerLength = 0;
+    bool fKeepAlive = false;
     TChunkedDecoder fChunks {false};
 };

@@ -58,16 +58,20 @@ void TClient::SetPort(int aPort)
 
 bool TClient::Connected()
 {
+    fDeadline = TClock::now() + std::chrono::milliseconds(fLimits.ExchangeTimeoutMs);
+    return Open();
+}
+
+bool TClient::Open()
+{
     if (fConnected)
         DisConnected();
     CloseSocket();
     fConnected = false;
+    fKeep = false;
 
     if (fPort < 0 || fPort > 65535)
         throw TRangeError(tr("Port %1 liegt nicht im Bereich 0..65535").arg(QString::number(fPort)));
-
-    const auto start = TClock::now();
-    fDeadline = start + std::chrono::milliseconds(fLimits.ExchangeTimeoutMs);
 
     const TConnectResult connection = platform::ConnectTcp(
         fHost.toUtf8(), fPort, qMin(fLimits.ConnectTimeoutMs, RemainingMs()),
@@ -85,8 +89,48 @@ bool TClient::Connected()
     return true;
 }
 
+int TClient::Exchange(const QByteArray &aRequest)
+{
+    fDeadline = TClock::now() + std::chrono::milliseconds(fLimits.ExchangeTimeoutMs);
+    // an open connection serves when nothing came on it yet (Connected) or its last answer
+    // kept it, and the router has not closed it since
+    bool kept = fConnected && (fKeep || fBytesRcvd < 0) && StillOpen();
+    if (!kept)
+        CloseSocket();
+    for (;;) {
+        if (!fConnected && !Open()) {
+            fBufferStr.clear();
+            fBytesRcvd = -1;
+            fFailure = tr("Keine Verbindung zum Router");
+            return -1;
+        }
+        // a failed send shows in what comes back: the close or reset of the connection
+        SendBuffer(aRequest.constData(), int(aRequest.size()), 0);
+        const int received = ReceiveBuffer();
+        if (received > 0 && fKeep)
+            return received;
+        CloseSocket();
+        // the router closed the kept connection before it answered: it never saw the
+        // request, or dropped it unanswered; one new connection gets it again
+        if (kept && fPeerClosed && !fAnswerStarted) {
+            kept = false;
+            continue;
+        }
+        return received;
+    }
+}
+
+bool TClient::StillOpen() const
+{
+    // between two exchanges nothing is to come: a readable connection was closed or reset
+    // by the router, or carries bytes no request asked for
+    pollfd entry {fSocket, POLLIN, 0};
+    return ::poll(&entry, 1, 0) == 0;
+}
+
 bool TClient::DisConnected()
 {
+    fKeep = false;
     if (fSocket < 0 || ::shutdown(fSocket, SHUT_RDWR) != 0)
         return false;
     fConnected = false;
@@ -129,6 +173,14 @@ int TClient::ReceiveBuffer()
     }
     fBytesRcvd = 0;
     fBufferStr.clear();
+    fHeader.clear();
+    fContent.clear();
+    fContentPending = false;
+    fBodyStart = -1;
+    fTextEnd = 0;
+    fKeep = false;
+    fAnswerStarted = false;
+    fPeerClosed = false;
 
     TAnswerFraming framing;
     QByteArray chunk(router::kSocketBufferSize, Qt::Uninitialized);
@@ -143,11 +195,15 @@ int TClient::ReceiveBuffer()
         if (count < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
                 continue;
+            fPeerClosed = errno == ECONNRESET || errno == ECONNABORTED || errno == EPIPE;
             fFailure = tr("Übertragungsfehler: %1").arg(qt_error_string(errno));
             break;
         }
-        if (count == 0)
+        if (count == 0) {
+            fPeerClosed = true;
             break;
+        }
+        fAnswerStarted = true;
         if (fBufferStr.size() + count > fLimits.MaxAnswerBytes) {
             fFailure = platform::AnswerTooLargeText(true, qint64(fLimits.MaxAnswerBytes));
             break;
@@ -161,14 +217,19 @@ int TClient::ReceiveBuffer()
                                                         //: the part of an HTTP answer that grew too large: a
                                                         //: line of its chunked transfer coding
                                                         tr("Zeile der Stückelung"));
-            else
+            else {
+                // bytes after the answer belong to none that was asked for: the connection
+                // is of no further use
+                fKeep = framing.KeepsConnection() && fBufferStr.size() == framing.AnswerLength();
                 fBufferStr.truncate(framing.AnswerLength());
+            }
             break;
         }
     }
     if (!fFailure.isEmpty()) {
         fBufferStr.clear();
         fBytesRcvd = 0;
+        fKeep = false;
         return -1;
     }
     return fBytesRcvd;
@@ -266,6 +327,7 @@ void TClient::CloseSocket()
         fSocket = -1;
     }
     fConnected = false;
+    fKeep = false;
 }
 
 int TClient::RemainingMs() const

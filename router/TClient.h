@@ -30,9 +30,12 @@ struct TClientLimits
     const std::atomic<bool> *Cancel = nullptr;
 };
 
-/// A blocking TCP client for exactly one HTTP exchange: opens one IPv4 connection, sends the
-/// request bytes, reads the answer until it is complete and splits it into header and body at
-/// the first empty line. Every wait is bounded by the client's limits.
+/// A blocking TCP client for HTTP exchanges over one IPv4 connection: sends the request
+/// bytes, reads the answer until it is complete and splits it into header and body at the
+/// first empty line. Exchange keeps the connection for the next exchange when the answer's
+/// framing and header allow it (HTTP/1.1 keep-alive) and opens a new one when the router has
+/// closed it. Every wait is bounded by the client's limits, each exchange afresh. Not for
+/// use from several threads at once.
 class TClient
 {
     Q_DISABLE_COPY_MOVE(TClient)
@@ -62,7 +65,7 @@ public:
 
     /// The bounds of the exchange.
     const TClientLimits &Limits() const { return fLimits; }
-    /// Replaces the bounds; they apply from the next Connected on.
+    /// Replaces the bounds; they apply from the next Connected or Exchange on.
     void SetLimits(const TClientLimits &aLimits) { fLimits = aLimits; }
 
     /// Opens the connection (closing an open one first) and returns whether it is open.
@@ -84,9 +87,24 @@ public:
     /// its chunked coding longer than TChunkedDecoder::kMaxLineLength (these keep nothing of
     /// what came; Failure tells which).
     int ReceiveBuffer();
-    /// Why the last ReceiveBuffer returned -1, translated ("Antwort des Routers zu groß (mehr
-    /// als 16 MB)", a time-out, …); empty after one that did not fail.
+    /// Why the last ReceiveBuffer or Exchange returned -1, translated ("Antwort des Routers zu
+    /// groß (mehr als 16 MB)", a time-out, no connection, …); empty after one that did not
+    /// fail.
     QString Failure() const { return fFailure; }
+
+    /// One exchange within the exchange bound: sends aRequest and receives its answer as
+    /// ReceiveBuffer does, on the open connection when the router has not closed it and it
+    /// is kept (the last answer allowed it) or unused (Connected), else on a new one. A kept connection that turns out closed before a byte of
+    /// the answer came (the router ended it while idle, or as the request arrived) is given
+    /// up and the request sent once more on a new connection; never once the answer began,
+    /// never when the connection was opened for this exchange. Afterwards the connection
+    /// stays open only when KeepsConnection. Returns what ReceiveBuffer returns, -1 also when
+    /// no connection opens ("Keine Verbindung zum Router"). Raises TRangeError when the port
+    /// lies outside 0..65535.
+    int Exchange(const QByteArray &aRequest);
+    /// Whether the last answer leaves the connection open for a further exchange (see
+    /// TAnswerFraming::KeepsConnection; nothing came after the answer).
+    bool KeepsConnection() const { return fKeep; }
 
     /// Header part of the answer (status line included), every line ended by CR LF. Splits
     /// the answer on first use (reading it first when no receive happened) and writes it to
@@ -110,6 +128,8 @@ private:
     bool SplitResponse();
     void EnsureSplit();
     void CloseSocket();
+    bool Open();
+    bool StillOpen() const;
     int RemainingMs() const;
 
     QByteArray fBufferStr;
@@ -117,6 +137,11 @@ private:
     int fBytesRcvd = -1;
     quint32 fBytesSent = 0;
     bool fConnected = false;
+    bool fKeep = false;
+    // of the last ReceiveBuffer: a byte of the answer came; the peer closed or reset the
+    // connection
+    bool fAnswerStarted = false;
+    bool fPeerClosed = false;
     QString fContent;
     QString fHeader;
     QString fHost;

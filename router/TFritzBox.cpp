@@ -144,7 +144,9 @@ QString TFritzBox::ControlPath(const QString &aServiceType) const
 
 bool TFritzBox::Execute(THTTPRequest &aRequest) const
 {
-    const bool answered = aRequest.Execute();
+    // the web port's connection also serves a port that is both
+    const bool soap = aRequest.Port() == fAddress.SoapPort && aRequest.Port() != fAddress.WebPort;
+    const bool answered = aRequest.Execute(soap ? fSoapConnection : fWebConnection);
     fLastFailure = aRequest.Failure();
     return answered;
 }
@@ -209,12 +211,12 @@ bool TFritzBox::Ping() const
     TClientLimits limits = fLimits.Exchange;
     limits.ConnectTimeoutMs = fLimits.PingTimeoutMs;
     limits.ExchangeTimeoutMs = fLimits.PingTimeoutMs;
-    // the client resolves first and connects only to an address the name gave
-    TClient client;
-    client.SetLimits(limits);
-    client.SetHost(fAddress.Host);
-    client.SetPort(fAddress.WebPort);
-    return client.Connected();
+    // the client resolves first and connects only to an address the name gave; the
+    // connection it opens serves the first request to the web port
+    fWebConnection.SetLimits(limits);
+    fWebConnection.SetHost(fAddress.Host);
+    fWebConnection.SetPort(fAddress.WebPort);
+    return fWebConnection.Connected();
 }
 
 bool TFritzBox::Init()

@@ -59,10 +59,13 @@ struct TFritzBoxLimits
 
 /// The router access object: identity, device description and link data read by Init, the
 /// login session of either scheme, the phone book, the night-time ring block and the status
-/// queries. Every operation that talks to the router does so anew on each call, one
-/// connection per exchange, bounded by the limits; nothing is cached but what Init, the
-/// session operations and OPB store. Network failures are results (false, an empty text, an
-/// untouched record); XML that does not parse raises TXmlError to the caller.
+/// queries. Every operation that talks to the router does so anew on each call, bounded by
+/// the limits; nothing is cached but what Init, the session operations and OPB store. The
+/// exchanges go over one kept connection to the web port and one to the SOAP port (HTTP/1.1
+/// keep-alive; Ping's connection serves the first request): one the router closed, while
+/// the object lay idle or as a request arrived, is opened anew (TClient::Exchange). Network
+/// failures are results (false, an empty text, an untouched record); XML that does not parse
+/// raises TXmlError to the caller. Not for use from several threads at once.
 class TFritzBox
 {
     Q_DISABLE_COPY_MOVE(TFritzBox)
@@ -82,8 +85,9 @@ public:
     const TFritzBoxAddress &Address() const { return fAddress; }
     const TFritzBoxLimits &Limits() const { return fLimits; }
 
-    /// Whether a TCP connection to the router's web port opens within the ping bound. A host
-    /// name that does not resolve gives false without a connection attempt.
+    /// Whether a TCP connection to the router's web port opens within the ping bound; it is
+    /// kept for the next request there. A host name that does not resolve gives false
+    /// without a connection attempt.
     bool Ping() const;
     /// Resets the session and the password, then reads box information, device description
     /// (with the services' control paths) and the five link actions; a failed step keeps its
@@ -225,7 +229,8 @@ private:
                                          TXmlSniff aSniff = TXmlSniff::Declared) const;
     std::unique_ptr<QDomDocument> FetchDescription() const;
     void EnsureDescription() const;
-    /// aRequest.Execute(), keeping its failure for LastFailure.
+    /// aRequest.Execute over the kept connection to its port, keeping its failure for
+    /// LastFailure.
     bool Execute(THTTPRequest &aRequest) const;
     void PrepareSoap(THTTPRequest &aRequest, const QString &aServiceType, const QString &aAction) const;
     bool CallSoap(const QString &aServiceType, const QString &aAction, std::initializer_list<TSoapValue> aValues) const;
@@ -255,6 +260,9 @@ private:
     QStringList fInitMissing;
     // the description is read once per object, by Init or by the first SOAP action
     mutable QString fLastFailure;
+    // the kept connections; a request does not change what the object holds
+    mutable TClient fWebConnection;
+    mutable TClient fSoapConnection;
     mutable bool fDescriptionTried = false;
     mutable int fDescriptionStatus = 0;            ///< HTTP status of the description's answer; 0: none came
     mutable QHash<QString, QString> fControlPaths; ///< service type → path without leading "/"

@@ -95,7 +95,7 @@ bool THTTPRequest::IsValidRequest() const
     return !fHTTPSend.Method.isEmpty() && !fHTTPSend.FileURL.isEmpty() && !fHTTPSend.Hostname.isEmpty();
 }
 
-QString THTTPRequest::BuildHeader() const
+QString THTTPRequest::BuildHeader(bool aKeep) const
 {
     QString header;
     header += fHTTPSend.Method + u' ' + fHTTPSend.FileURL;
@@ -106,7 +106,7 @@ QString THTTPRequest::BuildHeader() const
     if (!fHTTPSend.Accept.isEmpty())
         header += QStringLiteral("Accept: ") + fHTTPSend.Accept + kCrLf;
     const bool soap = !fHTTPSend.Soap.Namespace.isEmpty();
-    if (soap)
+    if (soap && !aKeep)
         header += QStringLiteral("Connection: Close") + kCrLf;
     else
         header += QStringLiteral("Keep-Alive: 300") + kCrLf + QStringLiteral("Connection: Keep-Alive") + kCrLf;
@@ -135,6 +135,17 @@ QString THTTPRequest::BuildSOAPEnvelope() const
 
 bool THTTPRequest::Execute()
 {
+    TClient client;
+    return Run(client, false);
+}
+
+bool THTTPRequest::Execute(TClient &aConnection)
+{
+    return Run(aConnection, true);
+}
+
+bool THTTPRequest::Run(TClient &aClient, bool aKeep)
+{
     if (!IsValidRequest())
         return false;
 
@@ -145,25 +156,19 @@ bool THTTPRequest::Execute()
         body = fSendStream;
     // one byte per character in the code page, so the character count is the byte count
     fHTTPSend.ContentLength = int(body.size());
-    const QByteArray request = platform::StringToAnsi(BuildHeader() + body);
+    const QByteArray request = platform::StringToAnsi(BuildHeader(aKeep) + body);
 
-    TClient client;
-    client.SetLimits(fLimits);
-    client.SetHost(fHTTPSend.Hostname);
-    client.SetPort(fPort);
+    aClient.SetLimits(fLimits);
+    aClient.SetHost(fHTTPSend.Hostname);
+    aClient.SetPort(fPort);
     fFailure.clear();
-    if (client.Connected()) {
-        client.SendBuffer(request.constData(), int(request.size()), 0);
-        if (client.ReceiveBuffer() > 0) {
-            ParseHeader(client.Header());
-            DecodeContent(client);
-            fReceived = fContent;
-        } else {
-            fFailure = client.Failure().isEmpty() ? tr("Der Router hat die Verbindung ohne Antwort geschlossen")
-                                                  : client.Failure();
-        }
+    if (aClient.Exchange(request) > 0) {
+        ParseHeader(aClient.Header());
+        DecodeContent(aClient);
+        fReceived = fContent;
     } else {
-        fFailure = tr("Keine Verbindung zum Router");
+        fFailure = aClient.Failure().isEmpty() ? tr("Der Router hat die Verbindung ohne Antwort geschlossen")
+                                               : aClient.Failure();
     }
     // the request target of a router page carries the session id in its query
     qCDebug(LogRouter).noquote() << fHTTPSend.Method << platform::LogUrl(QUrl(URL())) << "->" << fHTTPRcvd.StatusCode
@@ -244,7 +249,7 @@ QString THTTPRequest::SOAPCommand()
         return QString();
     const QByteArray envelope = platform::StringToAnsi(BuildSOAPEnvelope());
     fHTTPSend.ContentLength = int(envelope.size());
-    return BuildHeader() + platform::AnsiToString(envelope);
+    return BuildHeader(false) + platform::AnsiToString(envelope);
 }
 
 QString THTTPRequest::Stream() const

@@ -49,10 +49,11 @@ struct THTTPHeaderResponse
     QString TransferEncoding;
 };
 
-/// One HTTP/1.1 exchange with the router on a connection of its own: builds the request
-/// (request line, header lines, and a SOAP 1.1 envelope or a body of the caller's), sends it
-/// in Windows-1252, parses the answer's header, undoes chunked transfer coding and offers the
-/// body as text without markup, with uniform line ends, as XML or as one element's value.
+/// One HTTP/1.1 exchange with the router, on a connection of its own or on one the caller
+/// keeps: builds the request (request line, header lines, and a SOAP 1.1 envelope or a body
+/// of the caller's), sends it in Windows-1252, parses the answer's header, undoes chunked
+/// transfer coding and offers the body as text without markup, with uniform line ends, as
+/// XML or as one element's value.
 class THTTPRequest
 {
     Q_DECLARE_TR_FUNCTIONS(THTTPRequest)
@@ -101,6 +102,11 @@ public:
     /// Raises TRangeError for a port outside 0..65535 and TIOError when "temp.xml" cannot be
     /// written.
     bool Execute();
+    /// Execute over aConnection (TClient::Exchange, given this request's host, port and
+    /// limits): its kept connection serves when it is still open, and the request asks the
+    /// router to keep it for the next one (a SOAP request too, which Execute sends with
+    /// "Connection: Close").
+    bool Execute(TClient &aConnection);
     /// Why the last Execute got no answer, translated (no connection, a time-out, an answer
     /// too large: TClient::Failure); empty when an answer came.
     QString Failure() const { return fFailure; }
@@ -138,7 +144,9 @@ public:
 
 private:
     bool IsValidRequest() const;
-    QString BuildHeader() const;
+    /// The request line and header lines; aKeep asks the router to keep the connection.
+    QString BuildHeader(bool aKeep) const;
+    bool Run(TClient &aClient, bool aKeep);
     QString BuildSOAPEnvelope() const;
     void ParseHeader(const QString &aHeader);
     void DecodeContent(TClient &aClient);

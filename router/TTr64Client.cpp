@@ -140,9 +140,12 @@ TTr64Client::TTr64Client(const QString &aHost, int aPort, const QString &aUser, 
     , fPort(aPort)
     , fTrust(aTrustFile)
     , fLimits(aLimits)
+    , fSession(std::make_unique<THttpSession>())
     , fAuth(aUser, aPassword)
 {
 }
+
+TTr64Client::~TTr64Client() = default;
 
 QString TTr64Client::HostInUrl() const
 {
@@ -179,14 +182,14 @@ THttpOptions TTr64Client::BoundedOptions() const
 THttpOptions TTr64Client::Options() const
 {
     THttpOptions options = BoundedOptions();
-    options.fPinnedPublicKey = fPin;
+    options.fTrustedFingerprints = fTrusted;
     return options;
 }
 
 int TTr64Client::LearnSecurityPort()
 {
     fSecurityPort = 0;
-    fPin.clear();
+    fTrusted.clear();
     ReadDescription();
     const QString deviceInfo = QLatin1String(router::kTr64DeviceInfo);
     const QString controlPath = router::FindControlPath(fDescription, deviceInfo);
@@ -224,8 +227,8 @@ QString TTr64Client::FetchCertificate()
     const QByteArray der = platform::PeerCertificate(fHost, fSecurityPort, BoundedOptions(), error);
     if (der.isEmpty())
         Raise(TTr64Error::TKind::Unreachable, tr("Router nicht erreichbar (%1, TLS): %2").arg(Peer(), error));
-    fPin = router::PublicKeyPin(der);
-    if (fPin.isEmpty())
+    // bytes that are no certificate have no key
+    if (router::PublicKeyPin(der).isEmpty())
         Raise(TTr64Error::TKind::NotTr64, tr("Das Zertifikat des Routers %1 ist nicht lesbar").arg(Peer()));
     return router::CertificateFingerprint(der);
 }
@@ -240,14 +243,6 @@ void TTr64Client::RaiseChanged(const QString &aFingerprint) const
            "wurde, mit „tonwacht-box trust“ das neue Zertifikat annehmen.")
             .arg(Peer(), shown),
         aFingerprint, aFingerprint.isEmpty() ? 0 : fSecurityPort);
-}
-
-void TTr64Client::RaiseRefusedPin() const
-{
-    // the key changed after the check; the message names the certificate shown now
-    QString error;
-    const QByteArray der = platform::PeerCertificate(fHost, fSecurityPort, BoundedOptions(), error);
-    RaiseChanged(der.isEmpty() ? QString() : router::CertificateFingerprint(der));
 }
 
 void TTr64Client::ChooseTransport()
@@ -267,14 +262,14 @@ void TTr64Client::ChooseTransport()
                       .arg(fHost, trusted.first(), fTrust.Path()));
     } else {
         // the pin belongs to the router, whichever port it names: a certificate other than
-        // the trusted one is refused there too. The trust file is read before the handshake,
-        // so a damaged one stops it all.
-        const QStringList trusted = fTrust.Fingerprints(HostInUrl());
-        const QString fingerprint = FetchCertificate();
-        if (trusted.isEmpty())
+        // the trusted one is refused there too, by the handshake of the first TLS request.
+        // The trust file is read before any handshake, so a damaged one stops it all.
+        fTrusted = fTrust.Fingerprints(HostInUrl());
+        if (fTrusted.isEmpty()) {
+            const QString fingerprint = FetchCertificate();
             fTrust.Store(HostInUrl(), fingerprint, fSecurityPort);
-        else if (!trusted.contains(fingerprint))
-            RaiseChanged(fingerprint);
+            fTrusted = QStringList {fingerprint};
+        }
     }
     fTransportChosen = true;
     if (!UsesTls() && fPlainNotice)
@@ -290,6 +285,7 @@ QString TTr64Client::TrustCurrentCertificate()
                  "unverschlüsselt über HTTP"));
     QString fingerprint = FetchCertificate();
     fTrust.Store(HostInUrl(), fingerprint, fSecurityPort);
+    fTrusted = QStringList {fingerprint};
     fTransportChosen = true;
     return fingerprint;
 }
@@ -299,7 +295,7 @@ void TTr64Client::ReadDescription()
     if (fDescriptionRead)
         return;
     const THttpResult result =
-        platform::HttpGet(PlainUrl() + QLatin1String(router::kTr64DescriptionPath), BoundedOptions());
+        fSession->Get(PlainUrl() + QLatin1String(router::kTr64DescriptionPath), BoundedOptions());
     if (!result.fTransferOk)
         RaiseTransfer(fHost + u':' + QString::number(fPort), result);
     if (result.fStatus != 200)
@@ -343,9 +339,10 @@ THttpResult TTr64Client::Exchange(const QByteArray &aMethod, const QString &aTar
         const bool withLogin = fAuth.HasChallenge() && (aLoginAtOnce || asked);
         if (withLogin)
             options.fExtraHeaders.append("Authorization: " + fAuth.Authorization(aMethod, path));
-        THttpResult result = platform::HttpSend(BaseUrl() + aTarget, aMethod, aBody, options);
+        THttpResult result = fSession->Send(BaseUrl() + aTarget, aMethod, aBody, options);
+        // the handshake refused the certificate: nothing was sent, and it names what it saw
         if (result.fPinRefused)
-            RaiseRefusedPin();
+            RaiseChanged(result.fShownFingerprint);
         if (!result.fTransferOk || result.fStatus != 401)
             return result;
         asked = true;

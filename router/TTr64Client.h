@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include <QByteArray>
@@ -18,6 +19,7 @@
 
 struct THttpOptions;
 struct THttpResult;
+class THttpSession;
 
 namespace router {
 
@@ -84,10 +86,13 @@ using TTr64Arguments = QList<std::pair<QString, QString>>;
 /// router names. GetSecurityPort is asked without a login; a router that answers it with 401
 /// is asked again with the digest login, as for any action. Routers carry a self-signed
 /// certificate, so it is trusted on first use: its SHA-256 fingerprint is kept per router
-/// (the configured host, whatever port it names) in a trust file (TTr64Trust), the first one
-/// seen is stored, and a different one later is refused on any port before anything is sent
-/// over TLS (TKind::CertificateChanged). Every TLS request pins the public key of the
-/// certificate that was checked, so libcurl itself refuses a key swapped in between.
+/// (the configured host, whatever port it names) in a trust file (TTr64Trust). The first
+/// time, the certificate is fetched by a handshake of its own and stored. From then on every
+/// TLS connection compares the certificate the router shows with the trusted fingerprints
+/// inside its handshake (THttpOptions::fTrustedFingerprints): a different one, on any port,
+/// ends the handshake before anything is sent over TLS, and its fingerprint and port go
+/// along with the error (TKind::CertificateChanged, TTr64Error::ShownFingerprint) without a
+/// further connection.
 ///
 /// Only a router that says it knows no GetSecurityPort (a UPnP fault, or no DeviceInfo in
 /// its description: older firmware) is served over plain HTTP on the SOAP port, and then
@@ -97,10 +102,13 @@ using TTr64Arguments = QList<std::pair<QString, QString>>;
 /// no connection) is raised, never taken as "no TLS". SetPlainNotice tells when plain HTTP
 /// was chosen.
 ///
-/// The exchanges go over libcurl (platform::HttpSend). The bounds are those of the router's
-/// other exchanges (TClientLimits); the environment's proxy settings are ignored, as the
-/// router is on the local network and a proxy has no business seeing digest logins or
-/// session ids.
+/// The exchanges go over libcurl, all of one client through one THttpSession: the plain
+/// requests share one kept connection to the SOAP port and the TLS requests one to the
+/// security port, so that a command's actions, their digest login rounds (401, then the
+/// request again) and downloads cost one TLS handshake. The bounds are those of the
+/// router's other exchanges (TClientLimits); the environment's proxy settings are ignored,
+/// as the router is on the local network and a proxy has no business seeing digest logins
+/// or session ids. Like its session, a client is for one thread at a time.
 ///
 /// Neither the password, a digest response nor a session id of a file URL ever appears in
 /// a message.
@@ -115,6 +123,8 @@ public:
     /// first Call, Download or TrustCurrentCertificate.
     TTr64Client(const QString &aHost, int aPort, const QString &aUser, const QString &aPassword,
                 const QString &aTrustFile, const TClientLimits &aLimits = TClientLimits());
+    /// Closes the kept connections.
+    ~TTr64Client();
 
     /// Reads the device description unless it was read already. Raises TTr64Error.
     void ReadDescription();
@@ -175,22 +185,21 @@ private:
     QMap<QString, QString> ReadCallAnswer(const QString &aAction, long aStatus, const QByteArray &aAnswer);
     /// Chooses the transport and checks the certificate once.
     void ChooseTransport();
-    /// The fingerprint of the certificate the router shows on the security port; its key's
-    /// pin goes to fPin. Raises TTr64Error.
+    /// The fingerprint of the certificate the router shows on the security port, fetched by
+    /// a handshake of its own. Raises TTr64Error.
     QString FetchCertificate();
     /// Raises CertificateChanged for the certificate with aFingerprint (empty: not known).
     [[noreturn]] void RaiseChanged(const QString &aFingerprint) const;
-    /// RaiseChanged after libcurl refused the pinned key during a request.
-    [[noreturn]] void RaiseRefusedPin() const;
     /// The limits' options, their times cut to what is left before fDeadline.
     THttpOptions BoundedOptions() const;
+    /// BoundedOptions with the trusted fingerprints for the TLS requests.
     THttpOptions Options() const;
     QByteArray Post(const QString &aControlPath, const QByteArray &aSoapAction, const QByteArray &aBody, long &aStatus);
     /// One request of aMethod to aTarget (path and query) on BaseUrl with aHeaders, answering
     /// 401 with the digest login; with aLoginAtOnce the login goes along at once once the
     /// router asked for one. aMaxBytes bounds the answer (0: the limits'). Returns the
     /// first answer that is no 401, or the failed transfer. Raises TTr64Error for a refused
-    /// login or pin.
+    /// login or certificate.
     THttpResult Exchange(const QByteArray &aMethod, const QString &aTarget, const QList<QByteArray> &aHeaders,
                          const QByteArray &aBody, bool aLoginAtOnce, qint64 aMaxBytes);
 
@@ -200,7 +209,9 @@ private:
     TClientLimits fLimits;
     bool fTransportChosen = false;
     int fSecurityPort = 0;
-    QByteArray fPin;
+    /// What the TLS handshakes accept: the fingerprints trusted for the router.
+    QStringList fTrusted;
+    std::unique_ptr<THttpSession> fSession;
     router::TDigestAuth fAuth;
     bool fDescriptionRead = false;
     QDomDocument fDescription;

@@ -5,11 +5,14 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QString>
+#include <QStringList>
 
 #include "THttpGet.h"
 #include "TNamedRow.h"
 #include "TReservedPort.h"
+#include "TTlsFront.h"
 #include "TWebSimTest.h"
 
 namespace {
@@ -275,6 +278,135 @@ TEST_F(THttpGetTest, ServerThatNeverAnswersIsATimeOutInGerman)
     EXPECT_FALSE(result.fTransferOk);
     EXPECT_EQ(result.fStatus, 0);
     EXPECT_EQ(result.fError, QStringLiteral("Zeitüberschreitung: der Server hat nicht rechtzeitig geantwortet"));
+}
+
+// ---- sessions that keep their connections -------------------------------------------------
+
+TEST_F(THttpGetTest, ASessionKeepsItsConnectionAndTheFreeFunctionsDoNot)
+{
+    THttpSession session;
+    for (const char *path : {"/ok", "/missing", "/created"})
+        EXPECT_TRUE(session.Get(Url(QString::fromLatin1(path))).fTransferOk) << path;
+    EXPECT_TRUE(session.Send(Url(QStringLiteral("/ok")), "POST", "x").Ok());
+    EXPECT_EQ(fSim.RequestCount(), 4);
+    EXPECT_EQ(fSim.AcceptCount(), 1);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(platform::HttpGet(Url(QStringLiteral("/ok"))).Ok());
+    EXPECT_EQ(fSim.AcceptCount(), 3);
+}
+
+TEST_F(THttpGetTest, ASessionOpensAConnectionTheServerClosedAgain)
+{
+    THttpSession session;
+    ASSERT_TRUE(session.Get(Url(QStringLiteral("/ok"))).Ok());
+    fSim.DropConnections();
+    const THttpResult result = session.Get(Url(QStringLiteral("/ok")));
+    EXPECT_TRUE(result.Ok()) << result.fError.toStdString();
+    EXPECT_EQ(result.fBody, QByteArray("hello"));
+    EXPECT_EQ(fSim.AcceptCount(), 2);
+}
+
+// a certificate made once: a key takes a moment
+const TSimCertificate &TlsCertificate()
+{
+    static const TSimCertificate certificate = TSimCertificate::Generate();
+    return certificate;
+}
+
+class HttpsPinTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv("no_proxy", "127.0.0.1", 1);
+        ASSERT_FALSE(TlsCertificate().Fingerprint().isEmpty());
+        QString reason;
+        ASSERT_TRUE(fTls.Start(0, TlsCertificate(), reason)) << reason.toStdString();
+        fTls.Inner().Route("GET", "/ok", [](const TWebRequest &) { return TWebResponse::Text("secret"); });
+    }
+
+    QString Url() const { return QStringLiteral("https://127.0.0.1:%1/ok").arg(fTls.Port()); }
+
+    static THttpOptions Pinned(const QStringList &aFingerprints)
+    {
+        THttpOptions options;
+        options.fTrustedFingerprints = aFingerprints;
+        return options;
+    }
+
+    TTlsFront fTls;
+};
+
+struct TPinRow : TNamedRow<TPinRow>
+{
+    /// The trusted fingerprints; "{shown}" stands for the server's, "{shown-lower}" for it in
+    /// lower case, "{shown-part}" for its first bytes.
+    QStringList Trusted;
+    bool Accepted;
+};
+
+class HttpsPinRowTest : public HttpsPinTest, public ::testing::WithParamInterface<TPinRow>
+{};
+
+// the fingerprint is compared inside the handshake: a refusal sends nothing and names what
+// the server showed
+TEST_P(HttpsPinRowTest, AcceptsOnlyATrustedCertificate)
+{
+    const TPinRow &row = GetParam();
+    const QString shown = TlsCertificate().Fingerprint();
+    QStringList trusted = row.Trusted;
+    trusted.replaceInStrings(QStringLiteral("{shown}"), shown);
+    trusted.replaceInStrings(QStringLiteral("{shown-lower}"), shown.toLower());
+    trusted.replaceInStrings(QStringLiteral("{shown-part}"), shown.left(8));
+    THttpSession session;
+    const THttpResult result = session.Get(Url(), Pinned(trusted));
+    if (row.Accepted) {
+        EXPECT_TRUE(result.Ok()) << result.fError.toStdString();
+        EXPECT_EQ(result.fBody, QByteArray("secret"));
+        EXPECT_FALSE(result.fPinRefused);
+        EXPECT_EQ(fTls.Handshakes(), 1);
+        return;
+    }
+    EXPECT_FALSE(result.fTransferOk);
+    EXPECT_TRUE(result.fPinRefused);
+    EXPECT_EQ(result.fShownFingerprint, shown);
+    EXPECT_EQ(QString::fromLatin1(
+                  QCryptographicHash::hash(result.fShownCertificate, QCryptographicHash::Sha256).toHex(':').toUpper()),
+              shown);
+    EXPECT_TRUE(result.fBody.isEmpty());
+    EXPECT_EQ(fTls.AcceptCount(), 1);
+    EXPECT_EQ(fTls.Handshakes(), 0);
+    EXPECT_EQ(fTls.Inner().AcceptCount(), 0);
+    EXPECT_EQ(fTls.Inner().RequestCount(), 0);
+}
+
+const TPinRow kPinRows[] = {
+    {"TheShownOne", {QStringLiteral("{shown}")}, true},
+    {"AmongOthers", {QStringLiteral("00:11"), QStringLiteral("{shown}")}, true},
+    {"InLowerCase", {QStringLiteral("{shown-lower}")}, true},
+    {"AnotherOne", {QStringLiteral("00:11:22")}, false},
+    {"OnlyAPartOfIt", {QStringLiteral("{shown-part}")}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pins, HttpsPinRowTest, ::testing::ValuesIn(kPinRows),
+                         [](const auto &aInfo) { return std::string(aInfo.param.fName); });
+
+// the requests of one trust share a connection; a request of other trust gets none of it
+TEST_F(HttpsPinTest, ASessionKeepsItsTlsConnectionForTheSameTrust)
+{
+    const QStringList trusted {TlsCertificate().Fingerprint()};
+    THttpSession session;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(session.Get(Url(), Pinned(trusted)).Ok());
+    EXPECT_EQ(fTls.Handshakes(), 1);
+    EXPECT_EQ(fTls.Inner().RequestCount(), 3);
+
+    const THttpResult refused = session.Get(Url(), Pinned({QStringLiteral("00:11")}));
+    EXPECT_TRUE(refused.fPinRefused);
+    EXPECT_EQ(fTls.Inner().RequestCount(), 3);
+    ASSERT_TRUE(session.Get(Url(), Pinned(trusted)).Ok());
+    EXPECT_EQ(fTls.Handshakes(), 2);
+    EXPECT_EQ(fTls.AcceptCount(), 3);
 }
 
 struct TTransferErrorRow

@@ -140,6 +140,41 @@ const TBoundRow kBoundRows[] = {
 INSTANTIATE_TEST_SUITE_P(Bounds, ClientBoundTest, ::testing::ValuesIn(kBoundRows),
                          [](const auto &aInfo) { return std::string(aInfo.param.fName); });
 
+// an answer leaves the connection for the next exchange only when it ended by its own
+// framing and its header keeps the connection
+struct TKeepRow : TNamedRow<TKeepRow>
+{
+    QByteArray Answer;
+    bool Keeps;
+};
+
+class ClientKeepTest : public ClientTest, public ::testing::WithParamInterface<TKeepRow>
+{};
+
+TEST_P(ClientKeepTest, KeepsTheConnectionOnlyWhenTheAnswerAllowsIt)
+{
+    const TKeepRow &row = GetParam();
+    TClient client;
+    EXPECT_GT(FetchRaw(client, row.Answer), 0);
+    EXPECT_EQ(client.KeepsConnection(), row.Keeps);
+}
+
+const TKeepRow kKeepRows[] = {
+    {"Length", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", true},
+    {"Chunked", kChunked + "2\r\nok\r\n0\r\n\r\n", true},
+    {"NoBody", "HTTP/1.1 204 No Content\r\n\r\n", true},
+    {"CloseAsked", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: Keep-Alive, Close\r\n\r\nok", false},
+    {"HttpOnePointZero", "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok", false},
+    {"HttpOnePointZeroKeepAlive", "HTTP/1.0 200 OK\r\nContent-Length: 2\r\nConnection: keep-alive\r\n\r\nok", true},
+    {"EndedByTheClose", "HTTP/1.1 200 OK\r\n\r\nok", false},
+    {"BytesAfterTheAnswer", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nokHTTP/1.1 200 OK\r\n", false},
+    {"MalformedChunks", kChunked + "zz\r\nok\r\n", false},
+    {"Interim", "HTTP/1.1 100 Continue\r\n\r\n", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keep, ClientKeepTest, ::testing::ValuesIn(kKeepRows),
+                         [](const ::testing::TestParamInfo<TKeepRow> &aInfo) { return aInfo.param.fName; });
+
 TEST_F(ClientTest, AnAnswerWithinItsBoundsHasNoFailure)
 {
     TClient client;

@@ -437,6 +437,42 @@ TEST_F(FritzBoxTest, PhoneBookIsReadInOneSession)
     EXPECT_FALSE(target.contains(';')) << target.toStdString();
 }
 
+// what `tonwacht-box phonebook` does with one object: the probe, Init, the login, the book
+// and the logout as the object goes, each port over one connection
+TEST_F(FritzBoxTest, APhoneBookCommandKeepsOneConnectionPerPort)
+{
+    fUi.SetPhoneBook(TWebUiSim::GeneratedPhoneBook(100));
+    {
+        TFritzBox box(Address(), Limits(), false);
+        ASSERT_TRUE(box.Ping());
+        ASSERT_TRUE(box.Init());
+        box.SetUsername(QString::fromUtf8(TWebUiSim::kDefaultUserName));
+        box.SetPassword(TWebUiSim::kDefaultPassword);
+        ASSERT_TRUE(box.LogIn());
+        ASSERT_TRUE(box.OPB());
+        EXPECT_EQ(box.OPBInternCount() + box.OPBExternCount(), 100);
+    }
+    EXPECT_GT(WebRequests(TWebUiSim::kQueryPath).size(), 100);
+    EXPECT_EQ(fWeb.AcceptCount(), 1);
+    EXPECT_EQ(fSoap.AcceptCount(), 1);
+}
+
+// an object kept for long (the window's) goes on when the router closed its idle connections
+TEST_F(FritzBoxTest, ConnectionsTheRouterClosedAreOpenedAgain)
+{
+    fUi.SetPhoneBook(TWebUiSim::GeneratedPhoneBook(3));
+    const auto box = MakeLoggingBox();
+    fWeb.DropConnections();
+    fSoap.DropConnections();
+    bool answered = false;
+    EXPECT_EQ(box->ConnectionStatus(&answered).ConnectionStatus, QStringLiteral("Connected"));
+    EXPECT_TRUE(answered);
+    ASSERT_TRUE(box->OPB());
+    EXPECT_EQ(box->OPBInternCount() + box->OPBExternCount(), 3);
+    EXPECT_EQ(fWeb.AcceptCount(), 2);
+    EXPECT_EQ(fSoap.AcceptCount(), 2);
+}
+
 TEST_F(FritzBoxTest, PhoneBookLogsInAgainWhenTheSessionEndsOnTheWay)
 {
     fUi.SetPhoneBook(TWebUiSim::GeneratedPhoneBook(10));

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -472,6 +473,102 @@ TEST_F(RequestTest, ReceiveTextHoldsTheBodyLines)
     EXPECT_EQ(request.ReceiveText(), QStringLiteral("<input name=\"sid\" value=\"1234\">\r\n<p>x</p>"));
     request.clear();
     EXPECT_TRUE(request.ReceiveText().isEmpty());
+}
+
+// ---- a kept connection ----------------------------------------------------------------------
+
+/// What the server does with a request for /page.
+enum class TTurn
+{
+    Answer,         ///< answers and keeps the connection
+    AnswerAndClose, ///< answers with "Connection: close"
+    Close,          ///< closes the connection without a byte of an answer
+    Cut,            ///< closes the connection a few bytes into the answer
+};
+
+struct TKeptRow : TNamedRow<TKeptRow>
+{
+    QList<TTurn> Turns;  ///< the server's turn for each request, in order (then: Answer)
+    bool DropBetween;    ///< the server closes the idle connection after the first exchange
+    bool SecondAnswered; ///< the second exchange gets its answer
+    int Accepts;         ///< connections the server accepted
+    int Requests;        ///< requests the server received
+};
+
+class KeptConnectionTest : public RequestTest, public ::testing::WithParamInterface<TKeptRow>
+{};
+
+// a connection the server closed is replaced once, and only while no byte of the answer came
+TEST_P(KeptConnectionTest, IsReplacedOnceWhenTheServerClosedIt)
+{
+    const TKeptRow &row = GetParam();
+    auto served = std::make_shared<std::atomic<int>>(0);
+    fSim.Route("GET", "/page", [turns = row.Turns, served](const TWebRequest &) {
+        const int turn = (*served)++;
+        TWebResponse response = TWebResponse::Text("ok");
+        switch (turn < turns.size() ? turns.at(turn) : TTurn::Answer) {
+        case TTurn::Answer:
+            break;
+        case TTurn::AnswerAndClose:
+            response.Headers.append(std::make_pair(QByteArray("Connection"), QByteArray("close")));
+            break;
+        case TTurn::Close:
+            return TWebResponse::CloseWithoutAnswer();
+        case TTurn::Cut:
+            response.Delivery.CutAfter = 5;
+            break;
+        }
+        return response;
+    });
+    TClient connection;
+    THTTPRequest first;
+    first.SetLimits(ShortLimits(3000));
+    first.SetURL(Url(QStringLiteral("/page")));
+    const bool firstAnswered = first.Execute(connection);
+    if (row.DropBetween) {
+        ASSERT_TRUE(firstAnswered);
+        fSim.DropConnections();
+    }
+    THTTPRequest second;
+    second.SetLimits(ShortLimits(3000));
+    second.SetURL(Url(QStringLiteral("/page")));
+    EXPECT_EQ(second.Execute(connection), row.SecondAnswered) << second.Failure().toStdString();
+    if (row.SecondAnswered) {
+        EXPECT_EQ(second.ReceiveText(), QStringLiteral("ok"));
+    }
+    EXPECT_EQ(fSim.AcceptCount(), row.Accepts);
+    EXPECT_EQ(fSim.RequestCount(), row.Requests);
+    // the requests ask to keep the connection
+    EXPECT_EQ(fSim.LastRequest().Header("Connection"), "Keep-Alive");
+}
+
+const TKeptRow kKeptRows[] = {
+    {"KeptForTheNextRequest", {}, false, true, 1, 2},
+    {"ClosedWhileIdle", {}, true, true, 2, 2},
+    {"ClosedAsTheRequestArrived", {TTurn::Answer, TTurn::Close}, false, true, 2, 3},
+    {"NotKeptWhenTheAnswerSaysClose", {TTurn::AnswerAndClose}, false, true, 2, 2},
+    // one new connection, not more
+    {"ClosedAgainOnTheNewConnection", {TTurn::Answer, TTurn::Close, TTurn::Close}, false, false, 2, 3},
+    // the answer began: the request may have done its work
+    {"CutOnceTheAnswerBegan", {TTurn::Answer, TTurn::Cut}, false, false, 1, 2},
+    // a connection opened for the request is not replaced
+    {"NewConnectionClosedWithoutAnswer", {TTurn::Close, TTurn::Close}, false, false, 2, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kept, KeptConnectionTest, ::testing::ValuesIn(kKeptRows),
+                         [](const ::testing::TestParamInfo<TKeptRow> &aInfo) { return aInfo.param.fName; });
+
+TEST_F(RequestTest, AServerThatClosesWithoutAnswerIsAskedOnce)
+{
+    Answer("/close", TWebResponse::CloseWithoutAnswer());
+    TClient connection;
+    THTTPRequest request;
+    EXPECT_FALSE(Fetch(request, QStringLiteral("/close")));
+    request.SetURL(Url(QStringLiteral("/close")));
+    EXPECT_FALSE(request.Execute(connection));
+    EXPECT_EQ(request.Failure(), QStringLiteral("Der Router hat die Verbindung ohne Antwort geschlossen"));
+    EXPECT_EQ(fSim.AcceptCount(), 2);
+    EXPECT_EQ(fSim.RequestCount(), 2);
 }
 
 // ---- reading the body ----------------------------------------------------------------------

@@ -142,6 +142,9 @@ TEST_F(Tr64TlsTest, AChangedCertificateIsRefusedUntilItIsTrusted)
     QString reason;
     ASSERT_TRUE(fTls.SetCertificate(Second(), reason)) << reason.toStdString();
     fTls.Inner().ClearRequests();
+    const int accepted = fTls.AcceptCount();
+    const int handshakes = fTls.Handshakes();
+    const int relayed = fTls.Inner().AcceptCount();
 
     const auto refused = Client();
     const TTr64Error error = RefusalOf([&refused] {
@@ -157,6 +160,11 @@ TEST_F(Tr64TlsTest, AChangedCertificateIsRefusedUntilItIsTrusted)
     // what it showed goes along as data, for a window that offers to trust it
     EXPECT_EQ(error.ShownFingerprint(), Second().Fingerprint());
     EXPECT_EQ(error.ShownPort(), fTls.Port());
+    // one connection, refused inside its handshake: no fetch of its own before, none for the
+    // message after, and nothing reached the server behind the TLS port
+    EXPECT_EQ(fTls.AcceptCount(), accepted + 1);
+    EXPECT_EQ(fTls.Handshakes(), handshakes);
+    EXPECT_EQ(fTls.Inner().AcceptCount(), relayed);
     // the router showed its certificate and heard nothing more: no login, no action
     EXPECT_EQ(fTls.Inner().RequestCount(), 0);
     EXPECT_TRUE(fSim.DialledNumbers().isEmpty());
@@ -173,14 +181,16 @@ TEST_F(Tr64TlsTest, AChangedCertificateIsRefusedUntilItIsTrusted)
     EXPECT_EQ(fSim.DialledNumbers(), QList<QByteArray> {"112"});
 }
 
-// the key is pinned for the client's life: a certificate swapped after the check is
-// refused by the handshake of the next request
+// the certificate is checked in every handshake of the client's life: one swapped after the
+// first check is refused by the handshake of the next connection (the router restarting its
+// TLS service closes the kept one)
 TEST_F(Tr64TlsTest, AKeySwappedAfterTheCheckIsRefusedByThePin)
 {
     const auto client = Client();
     client->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup"));
     QString reason;
     ASSERT_TRUE(fTls.SetCertificate(Second(), reason)) << reason.toStdString();
+    fTls.DropConnections();
     fTls.Inner().ClearRequests();
     const TTr64Error error = RefusalOf([&client] { client->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup")); });
     EXPECT_EQ(error.Kind(), TTr64Error::TKind::CertificateChanged);
@@ -189,6 +199,69 @@ TEST_F(Tr64TlsTest, AKeySwappedAfterTheCheckIsRefusedByThePin)
     EXPECT_EQ(error.ShownPort(), fTls.Port());
     EXPECT_EQ(fTls.Inner().RequestCount(), 0);
     EXPECT_EQ(fSim.HangUps(), 1);
+}
+
+// ---- one connection per command -----------------------------------------------------------
+
+struct TConnectionRow : TNamedRow<TConnectionRow>
+{
+    bool Trusted;   ///< the trust file holds the router's certificate before the command
+    int Handshakes; ///< TLS handshakes of the whole command
+};
+
+class Tr64ConnectionTest : public Tr64TlsTest, public ::testing::WithParamInterface<TConnectionRow>
+{};
+
+// what `tonwacht-box phonebooks` and `calls` ask of one client: the list of books, each
+// book's address and file, the call list's address and file, the first action's login
+// round (401, then the request again) included
+TEST_P(Tr64ConnectionTest, ACommandKeepsOneConnectionPerPort)
+{
+    const TConnectionRow &row = GetParam();
+    if (row.Trusted) {
+        ASSERT_TRUE(WriteFileBytes(TrustFile(), TrustLine(First())));
+    }
+    const auto client = Client();
+    const QStringList ids =
+        client->Call(kOnTel, QStringLiteral("GetPhonebookList")).value(QStringLiteral("NewPhonebookList")).split(u',');
+    ASSERT_EQ(ids.size(), 2);
+    for (const QString &id : ids) {
+        const QString url =
+            client->Call(kOnTel, QStringLiteral("GetPhonebook"), {{QStringLiteral("NewPhonebookID"), id}})
+                .value(QStringLiteral("NewPhonebookURL"));
+        EXPECT_FALSE(client->Download(url).isEmpty()) << id.toStdString();
+    }
+    const QString calls = client->Call(kOnTel, QStringLiteral("GetCallList")).value(QStringLiteral("NewCallListURL"));
+    EXPECT_FALSE(client->Download(calls).isEmpty());
+
+    // the first use fetches the certificate by a handshake of its own before the requests
+    EXPECT_EQ(fTls.Handshakes(), row.Handshakes);
+    EXPECT_EQ(fTls.AcceptCount(), row.Handshakes);
+    EXPECT_EQ(fTls.Inner().AcceptCount(), row.Handshakes);
+    EXPECT_EQ(fTls.Inner().RequestCount(), 1 + 1 + 2 * 2 + 2);
+    // the description and the question for the security port
+    EXPECT_EQ(fSoap.AcceptCount(), 1);
+    EXPECT_EQ(fSoap.RequestCount(), 2);
+}
+
+const TConnectionRow kConnectionRows[] = {
+    {"Trusted", true, 1},
+    {"FirstUse", false, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tr64, Tr64ConnectionTest, ::testing::ValuesIn(kConnectionRows),
+                         [](const auto &aInfo) { return std::string(aInfo.param.fName); });
+
+// a kept connection the router closed while idle is opened again, checked again
+TEST_F(Tr64TlsTest, AConnectionTheRouterClosedIsOpenedAgain)
+{
+    const auto client = Client();
+    client->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup"));
+    fTls.DropConnections();
+    client->Call(kVoip, QStringLiteral("X_AVM-DE_DialHangup"));
+    EXPECT_EQ(fSim.HangUps(), 2);
+    // the first use's fetch, then one for each connection
+    EXPECT_EQ(fTls.Handshakes(), 3);
 }
 
 TEST_F(Tr64TlsTest, ARouterWithoutSecurityPortStaysOnPlainHttp)

@@ -185,6 +185,16 @@ void TTlsFront::Stop()
     fInner.Stop();
 }
 
+void TTlsFront::DropConnections()
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    for (const auto &connection : fConnections) {
+        // the relay sees the end on its next wait and closes the socket itself
+        if (connection->Socket >= 0)
+            ::shutdown(connection->Socket, SHUT_RDWR);
+    }
+}
+
 void TTlsFront::Accept()
 {
     for (;;) {
@@ -199,6 +209,7 @@ void TTlsFront::Accept()
         const int client = ::accept4(fListener.Socket(), nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
+        ++fAccepted;
         ReapConnections(false);
         if (!SetNonBlocking(client)) {
             ::close(client);
@@ -326,7 +337,12 @@ void TTlsFront::Relay(TConnection *aConnection, const std::shared_ptr<void> &aCo
         SSL_free(ssl);
     if (inner >= 0)
         ::close(inner);
-    ::shutdown(client, SHUT_RDWR);
-    ::close(client);
+    {
+        // DropConnections must not reach a socket number that was closed and given out again
+        std::lock_guard<std::mutex> lock(fMutex);
+        ::shutdown(client, SHUT_RDWR);
+        ::close(client);
+        aConnection->Socket = -1;
+    }
     aConnection->Done = true;
 }

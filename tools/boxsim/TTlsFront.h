@@ -52,10 +52,15 @@ public:
     bool SetCertificate(const TSimCertificate &aCertificate, QString &aReason);
     /// Stops serving: closes the listener and every connection and joins every thread.
     void Stop();
+    /// Closes every open connection without a word, as a router does when it restarts its
+    /// TLS service or drops idle connections; the port goes on listening.
+    void DropConnections();
     /// The TLS port (after Start).
     int Port() const { return fListener.Port(); }
     /// Number of TLS handshakes completed so far.
     int Handshakes() const { return fHandshakes.load(); }
+    /// Number of connections accepted so far, their handshakes completed or not.
+    int AcceptCount() const { return fAccepted.load(); }
 
 private:
     struct TConnection
@@ -73,6 +78,7 @@ private:
     TLoopbackListener fListener;
     std::atomic<bool> fRunning {false};
     std::atomic<int> fHandshakes {0};
+    std::atomic<int> fAccepted {0};
     std::thread fThread;
     std::mutex fMutex;
     std::shared_ptr<void> fContext; ///< the SSL_CTX of new connections

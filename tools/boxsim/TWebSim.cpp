@@ -303,6 +303,16 @@ void TWebSim::ClearRequests()
     fRequestCount = 0;
 }
 
+void TWebSim::DropConnections()
+{
+    std::lock_guard<std::mutex> lock(fConnectionMutex);
+    for (const auto &connection : fConnections) {
+        // the connection's thread sees the end on its next wait and closes the socket itself
+        if (connection->Socket >= 0)
+            ::shutdown(connection->Socket, SHUT_RDWR);
+    }
+}
+
 void TWebSim::Accept()
 {
     for (;;) {
@@ -390,8 +400,13 @@ void TWebSim::Serve(TConnection *aConnection)
         if (!Deliver(socket, response, keepAlive) || !keepAlive)
             break;
     }
-    ::shutdown(socket, SHUT_RDWR);
-    ::close(socket);
+    {
+        // DropConnections must not reach a socket number that was closed and given out again
+        std::lock_guard<std::mutex> lock(fConnectionMutex);
+        ::shutdown(socket, SHUT_RDWR);
+        ::close(socket);
+        aConnection->Socket = -1;
+    }
     aConnection->Done = true;
 }
 

@@ -136,6 +136,9 @@ public:
     bool Start(int aPort = 0);
     /// Stops serving: closes the listener and every connection and joins every thread.
     void Stop();
+    /// Closes every open connection without a word, as a router does with connections kept
+    /// idle too long; the port goes on listening.
+    void DropConnections();
     /// The port listened on (after Start).
     int Port() const { return fListener.Port(); }
 
