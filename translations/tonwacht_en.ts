@@ -972,10 +972,6 @@ Free software under the MIT License.</translation>
         <translation>The router closed the connection without an answer</translation>
     </message>
     <message>
-        <source>Keine Verbindung zum Router</source>
-        <translation>No connection to the router</translation>
-    </message>
-    <message>
         <source>der Antwort von %1</source>
         <extracomment>names the document in &quot;XML-Fehler in %1&quot;; %1 is host:port/path</extracomment>
         <translation>the answer from %1</translation>
@@ -1093,6 +1089,10 @@ Free software under the MIT License.</translation>
     <message>
         <source>Der Server zeigt kein lesbares Zertifikat</source>
         <translation>The server shows no readable certificate</translation>
+    </message>
+    <message>
+        <source>Die HTTP-Bibliothek kann das Zertifikat nicht selbst prüfen</source>
+        <translation>The HTTP library cannot check the certificate itself</translation>
     </message>
 </context>
 <context>

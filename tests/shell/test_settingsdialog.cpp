@@ -201,21 +201,12 @@ TEST_F(SettingsDialog, ShowsTheDefaultsWithoutAFile)
 TEST_F(SettingsDialog, IsUsableWithTheKeyboard)
 {
     TSettingsDialog dialog(nullptr, Path());
-    const QStringList order {QStringLiteral("edtIP"),
-                             QStringLiteral("edtPort"),
-                             QStringLiteral("btnCheck"),
-                             QStringLiteral("edtWebPort"),
-                             QStringLiteral("edtSoapPort"),
-                             QStringLiteral("edtBenutzer"),
-                             QStringLiteral("edtPassword"),
-                             QStringLiteral("edtVorwahl"),
-                             QStringLiteral("chkBewertung"),
-                             QStringLiteral("cmbSperrenAb"),
-                             QStringLiteral("edtAnrufen"),
-                             QStringLiteral("chkBenachrichtigung"),
-                             QStringLiteral("edtIpExtern"),
-                             QStringLiteral("btnSave"),
-                             QStringLiteral("btnCancel")};
+    const QStringList order {
+        QStringLiteral("edtIP"),        QStringLiteral("edtPort"),     QStringLiteral("btnCheck"),
+        QStringLiteral("edtWebPort"),   QStringLiteral("edtSoapPort"), QStringLiteral("edtBenutzer"),
+        QStringLiteral("edtPassword"),  QStringLiteral("edtVorwahl"),  QStringLiteral("chkBewertung"),
+        QStringLiteral("cmbSperrenAb"), QStringLiteral("edtAnrufen"),  QStringLiteral("chkBenachrichtigung"),
+        QStringLiteral("edtIpExtern"),  QStringLiteral("btnSave"),     QStringLiteral("btnCancel")};
     QStringList chain;
     QWidget *widget = Find<QWidget>(dialog, "edtIP");
     for (int i = 0; i < order.size() && widget; ++i) {
