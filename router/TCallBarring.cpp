@@ -94,7 +94,7 @@ QList<TBookContact> BarredEntriesOf(const QList<TBookContact> &aList, const QStr
 QList<TBookContact> UnblockNumber(TTr64Client &aClient, const QString &aNumber, const QString &aAreaCode,
                                   const QString &aCountryCode, const TListLimits &aLimits)
 {
-    const QList<TBookContact> found =
+    QList<TBookContact> found =
         BarredEntriesOf(ReadCallBarringList(aClient, aLimits), aNumber, aAreaCode, aCountryCode);
     for (const TBookContact &entry : found) {
         if (entry.UniqueId.isEmpty())
