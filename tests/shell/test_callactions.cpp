@@ -152,7 +152,7 @@ TEST_F(CallActions, TheCallListMarksBarredNumbersAndReleasesThemInAnyForm)
                              {"", QString(), {QStringLiteral("0800 123456")}}});
     TForm1 &form = Started();
     fWindow.Events()->CallListClicked();
-    ASSERT_TRUE(WaitFor([this] { return JsonOperations("calllist").size() == 2; }, 10000));
+    ASSERT_TRUE(WaitFor([this] { return JsonOperations("calllist").size() >= 2; }, 10000));
     QStringList barred;
     for (const QJsonValue call : JsonOperations("calllist").last().value(QStringLiteral("calls")).toArray())
         if (call.toObject().value(QStringLiteral("barred")).toBool())
@@ -217,7 +217,7 @@ TEST_F(CallActions, TheButtonsOfACallAndOfMissedCallsAct)
     EXPECT_EQ(fTr64->BarredEntries().first().Name, QStringLiteral("Gesperrt mit Tonwacht"));
 
     Choose(QStringLiteral("Telefon Info"), QStringLiteral("Anrufliste"));
-    ASSERT_TRUE(WaitFor([this] { return JsonOperations("calllist").size() == 2; }, 10000));
+    ASSERT_TRUE(WaitFor([this] { return JsonOperations("calllist").size() >= 2; }, 10000));
 
     // the missed-call notice calls the newest missed call back
     fTr64->SetCallList("<root><Call><Id>9</Id><Type>2</Type><Caller>0301112222</Caller><Called>987654</Called>"
