@@ -258,6 +258,11 @@ int TTamSim::LeaveMessage(int aTam, const QByteArray &aNumber, const QByteArray 
     // the router lists the newest message first
     messages.prepend({index, aNumber, aName, date, "0:01", true});
     fState->Recordings[{aTam, index}] = wav;
+    // a long demo keeps its memory bounded, as a full machine takes no more
+    while (messages.size() > kMaxLeftMessages) {
+        fState->Recordings.erase({aTam, messages.last().Index});
+        messages.removeLast();
+    }
     return index;
 }
 

@@ -48,6 +48,8 @@ public:
     static inline const QByteArray kDownloadPath = "/download.lua";
     /// The UPnP error code for a machine or message that is not there.
     static constexpr int kNoSuchIndexCode = 713;
+    /// Most messages LeaveMessage keeps on one machine: the newest.
+    static constexpr qsizetype kMaxLeftMessages = 200;
 
     /// The built-in machines and messages; aSessionId is what the file URLs carry.
     explicit TTamSim(const QByteArray &aSessionId);
@@ -70,7 +72,8 @@ public:
     /// Serves aBytes as the recording of message aIndex of machine aTam.
     void SetRecording(int aTam, int aIndex, const QByteArray &aBytes);
     /// Leaves a new message from aNumber (withheld when empty) with aName on machine aTam,
-    /// dated now, as a caller who was not answered does; returns its index.
+    /// dated now, as a caller who was not answered does; returns its index. The oldest
+    /// messages past kMaxLeftMessages go.
     int LeaveMessage(int aTam, const QByteArray &aNumber, const QByteArray &aName);
     /// How many recordings were served.
     int Downloads() const;
