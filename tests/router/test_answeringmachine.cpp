@@ -140,7 +140,7 @@ TEST_F(AnsweringMachineTest, FieldsNotUnderstoodAreNotedAndLeftEmpty)
 struct TBadListRow : TNamedRow<TBadListRow>
 {
     QByteArray Xml;
-    const char *Part; ///< a part of the error's message
+    const char *Excerpt; ///< words the error's message holds
 };
 
 class BadMessageList : public AnsweringMachineTest, public ::testing::WithParamInterface<TBadListRow>
@@ -153,7 +153,7 @@ TEST_P(BadMessageList, IsRefusedWithAClearXmlError)
         router::ReadTamMessages(*fClient);
         FAIL() << "no error";
     } catch (const TXmlError &error) {
-        EXPECT_TRUE(error.Message().contains(QString::fromUtf8(GetParam().Part))) << error.Message().toStdString();
+        EXPECT_TRUE(error.Message().contains(QString::fromUtf8(GetParam().Excerpt))) << error.Message().toStdString();
         EXPECT_TRUE(error.Message().contains(QStringLiteral("Nachrichtenliste von Anrufbeantworter 0")))
             << error.Message().toStdString();
     }
