@@ -21,6 +21,7 @@ int FuzzDigest(const uint8_t *aData, size_t aSize);
 int FuzzRouterPhoneBook(const uint8_t *aData, size_t aSize);
 int FuzzCallList(const uint8_t *aData, size_t aSize);
 int FuzzTrustFile(const uint8_t *aData, size_t aSize);
+int FuzzTam(const uint8_t *aData, size_t aSize);
 
 const QList<TFuzzTarget> &FuzzTargets()
 {
@@ -42,6 +43,7 @@ const QList<TFuzzTarget> &FuzzTargets()
         {"routerphonebook", FuzzRouterPhoneBook},
         {"calllist", FuzzCallList},
         {"trustfile", FuzzTrustFile},
+        {"tam", FuzzTam},
     };
     return targets;
 }

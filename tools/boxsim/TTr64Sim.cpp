@@ -46,6 +46,8 @@ QByteArray Description()
         + Service(TTr64Sim::kVoip, "urn:X_VoIP-com:serviceId:X_VoIP1", kVoipPath, "/x_voipSCPD.xml")
         + Service(TTr64Sim::kDeviceConfig, "urn:DeviceConfig-com:serviceId:DeviceConfig1", kDeviceConfigPath,
                   "/deviceconfigSCPD.xml")
+        + Service(TTamSim::kService, "urn:X_AVM-DE_TAM-com:serviceId:X_AVM-DE_TAM1", TTamSim::kControlPath,
+                  "/x_tamSCPD.xml")
         + "</serviceList>\r\n<deviceList>\r\n<device>\r\n"
           "<deviceType>urn:dslforum-org:device:WANDevice:1</deviceType>\r\n<friendlyName>WANDevice - FRITZ!Box "
           "7590</friendlyName>\r\n"
@@ -242,6 +244,7 @@ TTr64Sim::TTr64Sim(TWebSim &aSoap, const QByteArray &aUser, const QByteArray &aP
 {
     fState->Digest.SetUser(aUser, aPassword);
     fState->SessionId = QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, '0');
+    fTam = std::make_unique<TTamSim>(fState->SessionId);
     AddRoutes(aSoap, "http://");
 }
 
@@ -256,8 +259,8 @@ void TTr64Sim::AddRoutes(TWebSim &aSoap, const QByteArray &aScheme)
 
     aSoap.Route("GET", kDescriptionPath,
                 [](const TWebRequest &) { return TWebResponse::Text(Description(), "text/xml"); });
-    for (const QByteArray &path :
-         {kDeviceInfoPath, kOnTelPath, kVoipPath, kWanIpPath, kWanCommonPath, kDeviceConfigPath, kConfigFilePath}) {
+    for (const QByteArray &path : {kDeviceInfoPath, kOnTelPath, kVoipPath, kWanIpPath, kWanCommonPath,
+                                   kDeviceConfigPath, kConfigFilePath, TTamSim::kControlPath}) {
         aSoap.GuardPath(path, [state](const TWebRequest &aRequest) -> std::optional<TWebResponse> {
             // routers answer the question for their TLS port to anybody
             if (aRequest.Header("SoapAction").contains(kDeviceInfo + "#GetSecurityPort")) {
@@ -342,6 +345,7 @@ void TTr64Sim::AddRoutes(TWebSim &aSoap, const QByteArray &aScheme)
         return answer(kOnTel, "GetCallList", {{"NewCallListURL", XmlEscaped(url)}});
     });
     AddBarringRoutes(aSoap, aScheme);
+    fTam->AddRoutes(aSoap, aScheme);
 
     aSoap.RouteSoap(kVoipPath, kVoip, "X_AVM-DE_DialNumber", [state, answer](const TWebRequest &aRequest) {
         const QByteArray number = ArgumentOf(aRequest.Body, "NewX_AVM-DE_PhoneNumber");

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "TTamSim.h"
 #include "TWebSim.h"
 
 /// A phone book the router names in GetPhonebook.
@@ -49,6 +50,8 @@ struct TSimBarredEntry
 ///                                         N days (and those without a date it can read)
 ///   GET  /cgi-bin/firmwarecfg?sid=…        the configuration export, behind the digest login
 ///   GET  /callbarring.lua?sid=…            the call barring list as a phone book document
+///   POST /upnp/control/x_tam              X_AVM-DE_TAM, with its message lists and
+///                                         recordings: see TTamSim.h (Tam())
 ///
 /// Every control URL asks for the digest login (realm "F!Box SOAP-Auth") of the one user,
 /// except for GetSecurityPort, which real routers answer to anybody (unless
@@ -147,6 +150,8 @@ public:
     bool IsBarred(const QByteArray &aNumber) const;
     /// The session id the file URLs carry.
     QByteArray SessionId() const;
+    /// The answering machines, their messages and recordings.
+    TTamSim &Tam() { return *fTam; }
 
     /// The built-in phone books: two books with contacts in several number forms.
     static QList<TSimPhonebook> DefaultPhonebooks();
@@ -164,4 +169,5 @@ private:
     void AddBarringRoutes(TWebSim &aSoap, const QByteArray &aScheme);
 
     std::shared_ptr<TState> fState;
+    std::unique_ptr<TTamSim> fTam;
 };

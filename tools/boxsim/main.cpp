@@ -53,7 +53,11 @@
 // from standard input goes to all call monitor clients with CR LF; the input line "!close"
 // closes their connections instead, as a restarting router does. --demo repeats a scripted
 // sequence of calls; a call from a number on the TR-064 call barring list is dropped, as a
-// router drops it, and never reaches the call monitor. Runs until SIGINT or SIGTERM.
+// router drops it, and never reaches the call monitor. A call of the demo that rings and ends
+// without being answered (RING, then DISCONNECT without CONNECT) leaves a new message on the
+// first answering machine (TTamSim.h), as the router's machine takes it: from the caller's
+// number (withheld ones too), dated now, with a short tone as its recording; the machine keeps
+// the newest 200. Lines typed on standard input leave none. Runs until SIGINT or SIGTERM.
 
 #include <atomic>
 #include <chrono>
@@ -62,6 +66,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -114,6 +119,39 @@ const std::vector<std::string> kDemoScript {
     "{};DISCONNECT;4;0;",
 };
 
+// The demo's calls that ring and end unanswered: fed every line in order, it gives the
+// caller's number of a call whose DISCONNECT follows its RING without a CONNECT.
+class TMissedCalls
+{
+public:
+    std::optional<std::string> Missed(const std::string &aLine)
+    {
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (size_t end; (end = aLine.find(';', start)) != std::string::npos; start = end + 1)
+            fields.push_back(aLine.substr(start, end - start));
+        if (fields.size() < 3)
+            return std::nullopt;
+        const std::string &type = fields[1];
+        const std::string &id = fields[2];
+        if (type == "RING") {
+            fRinging[id] = fields.size() > 3 ? fields[3] : std::string();
+            return std::nullopt;
+        }
+        const auto ringing = fRinging.find(id);
+        if (ringing == fRinging.end())
+            return std::nullopt;
+        const std::string number = ringing->second;
+        fRinging.erase(ringing);
+        if (type == "DISCONNECT")
+            return number;
+        return std::nullopt;
+    }
+
+private:
+    std::map<std::string, std::string> fRinging; ///< connection id to the caller's number
+};
+
 std::string Fill(const std::string &aTemplate)
 {
     std::string line = aTemplate;
@@ -136,7 +174,8 @@ const char kUsage[] =
     "  --rating-port N             port of the caller-rating service\n"
     "  --web-delivery WAY          a misbehaving web server: delay=3000, cut=100, silent, chunked=512,pieces=7\n"
     "  --soap-delivery WAY         a SOAP service misbehaving in the same ways\n"
-    "  --demo                      repeat a scripted sequence of calls while a client listens\n"
+    "  --demo                      repeat a scripted sequence of calls while a client listens;\n"
+    "                              an unanswered call leaves a message on the answering machine\n"
     "  --demo-interval MS          pause between two lines of the demo (default 4000)\n"
     "  --firmware VERSION          firmware version, which selects the login (default 154.07.57)\n"
     "  --login-user NAME           the web interface's user (default admin)\n"
@@ -473,6 +512,7 @@ int main(int argc, char **argv)
     std::string pending;
     size_t demoStep = 0;
     TBarredCalls barred;
+    TMissedCalls missed;
     auto nextDemo = std::chrono::steady_clock::now() + std::chrono::milliseconds(demoIntervalMs);
     while (!gStop) {
         pollfd input {STDIN_FILENO, POLLIN, 0};
@@ -510,8 +550,11 @@ int main(int argc, char **argv)
             nextDemo = std::chrono::steady_clock::now() + std::chrono::milliseconds(demoIntervalMs);
         else if (demo && std::chrono::steady_clock::now() >= nextDemo) {
             const std::string line = Fill(kDemoScript[demoStep]);
-            if (!barred.Dropped(line, tr64))
+            if (!barred.Dropped(line, tr64)) {
                 callMonitor.Broadcast(line);
+                if (const std::optional<std::string> number = missed.Missed(line))
+                    tr64.Tam().LeaveMessage(0, QByteArray::fromStdString(*number), QByteArray());
+            }
             demoStep = (demoStep + 1) % kDemoScript.size();
             nextDemo += std::chrono::milliseconds(demoIntervalMs);
         }

@@ -26,17 +26,18 @@ using namespace boxcmd;
 
 namespace {
 
-const QStringList kCommands = {QStringLiteral("info"),       QStringLiteral("status"),    QStringLiteral("login"),
-                               QStringLiteral("phonebook"),  QStringLiteral("ringblock"), QStringLiteral("reconnect"),
-                               QStringLiteral("selftest"),   QStringLiteral("dial"),      QStringLiteral("hangup"),
-                               QStringLiteral("phonebooks"), QStringLiteral("calls"),     QStringLiteral("trust"),
-                               QStringLiteral("lookup"),     QStringLiteral("config"),    QStringLiteral("log"),
-                               QStringLiteral("block"),      QStringLiteral("unblock"),   QStringLiteral("blocklist")};
+const QStringList kCommands = {
+    QStringLiteral("info"),      QStringLiteral("status"),     QStringLiteral("login"),    QStringLiteral("phonebook"),
+    QStringLiteral("ringblock"), QStringLiteral("reconnect"),  QStringLiteral("selftest"), QStringLiteral("dial"),
+    QStringLiteral("hangup"),    QStringLiteral("phonebooks"), QStringLiteral("calls"),    QStringLiteral("trust"),
+    QStringLiteral("lookup"),    QStringLiteral("config"),     QStringLiteral("log"),      QStringLiteral("block"),
+    QStringLiteral("unblock"),   QStringLiteral("blocklist"),  QStringLiteral("tam")};
 
 // the commands that go over TR-064 (over TLS on the security port when the router names one)
 const QStringList kTr64Commands = {QStringLiteral("dial"),  QStringLiteral("hangup"),  QStringLiteral("phonebooks"),
                                    QStringLiteral("calls"), QStringLiteral("config"),  QStringLiteral("log"),
-                                   QStringLiteral("block"), QStringLiteral("unblock"), QStringLiteral("blocklist")};
+                                   QStringLiteral("block"), QStringLiteral("unblock"), QStringLiteral("blocklist"),
+                                   QStringLiteral("tam")};
 
 // the commands that take one phone number
 const QStringList kNumberCommands = {QStringLiteral("dial"), QStringLiteral("lookup"), QStringLiteral("block"),
@@ -178,6 +179,14 @@ QString TBoxCommand::Usage()
               "  unblock NUMMER                 NUMMER in jeder Schreibweise von der Sperrliste\n"
               "                                 des Routers nehmen\n"
               "  blocklist                      die Sperrliste des Routers\n"
+              "  tam [--new]                    die Nachrichten der eingeschalteten\n"
+              "                                 Anrufbeantworter, neueste zuerst; --new nur\n"
+              "                                 die noch nicht gehörten\n"
+              "  tam --save INDEX DATEI         die Aufnahme der Nachricht INDEX (WAV) nach\n"
+              "                                 DATEI schreiben\n"
+              "  tam --mark INDEX               die Nachricht INDEX als gehört markieren\n"
+              "  tam --delete INDEX             die Nachricht INDEX löschen, am Terminal nach\n"
+              "                                 Rückfrage\n"
               "\n"
               "Host und Ports kommen aus IP, webport und soapport in fritz_config.cfg im\n"
               "Programmordner, sonst gelten fritz.box, 80 und 49000. Das Passwort kommt aus der\n"
@@ -187,10 +196,13 @@ QString TBoxCommand::Usage()
               "TONWACHT_USER oder benutzer in fritz_config.cfg. unblock gleicht Nummern mit\n"
               "vorwahl aus fritz_config.cfg ab.\n"
               "\n"
-              "--save legt nur neue Dateien an und überschreibt keine.\n"
+              "--save legt nur neue Dateien an und überschreibt keine. INDEX ist der Index\n"
+              "einer Nachricht, wie tam ihn zeigt: N auf Anrufbeantworter 0, T:N auf\n"
+              "Anrufbeantworter T. tam --delete fragt nur, wenn die Standardeingabe ein\n"
+              "Terminal ist, und löscht sonst ohne Rückfrage.\n"
               "\n"
-              "dial, hangup, phonebooks, calls, config, log, block, unblock und blocklist gehen\n"
-              "über TLS auf dem Port, den der Router nennt, ebenso lookup, wenn es die\n"
+              "dial, hangup, phonebooks, calls, config, log, block, unblock, blocklist und tam\n"
+              "gehen über TLS auf dem Port, den der Router nennt, ebenso lookup, wenn es die\n"
               "Telefonbücher des Routers liest. Dem Zertifikat des Routers wird beim ersten\n"
               "Mal vertraut (tr64-trust.txt im Programmordner); ein geändertes lehnt\n"
               "tonwacht-box ab, bis trust es annimmt.\n"
@@ -225,7 +237,8 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
                                 QStringLiteral("--password-file"), QStringLiteral("--export"),
                                 QStringLiteral("--country"),       QStringLiteral("--days"),
                                 QStringLiteral("--save"),          QStringLiteral("--export-password-file"),
-                                QStringLiteral("--limit"),         QStringLiteral("--name")};
+                                QStringLiteral("--limit"),         QStringLiteral("--name"),
+                                QStringLiteral("--mark"),          QStringLiteral("--delete")};
     for (qsizetype i = 0; i < aArguments.size(); ++i) {
         QString option = aArguments.at(i);
         QString value;
@@ -265,6 +278,8 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
                 good = value.size() <= 3 && platform::IsAllDigits(value);
             } else if (option == QLatin1String("--name")) {
                 fBarredName = value;
+            } else if (option == QLatin1String("--mark") || option == QLatin1String("--delete")) {
+                (option == QLatin1String("--mark") ? fMarkIndex : fDeleteIndex) = value;
             } else if (option == QLatin1String("--days") || option == QLatin1String("--limit")) {
                 if (!ReadPositive(value, option == QLatin1String("--days") ? fDays : fLimit)) {
                     //: %1 is the option (--days, --limit), %2 the value given.
@@ -286,6 +301,8 @@ bool TBoxCommand::ParseArguments(const QStringList &aArguments)
             fIncoming = true;
         } else if (option == QLatin1String("--outgoing") && !hasValue) {
             fOutgoing = true;
+        } else if (option == QLatin1String("--new") && !hasValue) {
+            fNewOnly = true;
         } else if (option == QLatin1String("--contacts") && !hasValue) {
             fContacts = true;
         } else if (option == QLatin1String("--rating") && !hasValue) {
@@ -327,13 +344,16 @@ TBoxExit TBoxCommand::Run(const QStringList &aArguments)
                         ? tr("kein Befehl angegeben (tonwacht-box --help zeigt alle Befehle)")
                         : tr("unbekannter Befehl %1 (tonwacht-box --help zeigt alle Befehle)").arg(fCommand));
     const bool takesNumber = kNumberCommands.contains(fCommand);
-    const bool takesArguments = fCommand == QLatin1String("ringblock") || takesNumber;
+    // tam takes the file of --save INDEX DATEI
+    const bool takesArguments =
+        fCommand == QLatin1String("ringblock") || fCommand == QLatin1String("tam") || takesNumber;
     const bool calls = fCommand == QLatin1String("calls");
     if ((!takesArguments && !fCommandArguments.isEmpty())
         || (!fExportFile.isEmpty() && fCommand != QLatin1String("phonebook"))
         || ((fMissed || fIncoming || fOutgoing || fDays > 0 || fLimit > 0) && !calls)
         || (fRating && fCommand != QLatin1String("lookup")) || (fBarredName && fCommand != QLatin1String("block"))
-        || (fContacts && fCommand != QLatin1String("phonebooks")))
+        || (fContacts && fCommand != QLatin1String("phonebooks"))
+        || ((fNewOnly || !fMarkIndex.isEmpty() || !fDeleteIndex.isEmpty()) && fCommand != QLatin1String("tam")))
         return Fail(TBoxExit::Usage, tr("unerwartete Argumente für %1").arg(fCommand));
     if (!SaveOptionsFit() || (calls && !CallsOptionsFit()))
         return TBoxExit::Usage;
@@ -746,6 +766,8 @@ TBoxExit TBoxCommand::Tr64()
             return Unblock(client);
         if (fCommand == QLatin1String("blocklist"))
             return Blocklist(client);
+        if (fCommand == QLatin1String("tam"))
+            return Tam(client);
         return Phonebooks(client);
     } catch (const TTr64Error &error) {
         return Fail(error.Kind() == TTr64Error::TKind::LoginRefused ? TBoxExit::LoginRefused : TBoxExit::Failed,

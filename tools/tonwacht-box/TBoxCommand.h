@@ -49,6 +49,8 @@ public:
     /// Asks the person at the terminal for a secret after the prompt aPrompt, without
     /// showing what is typed; returns whether an answer came, else why not in aReason.
     using TSecretPrompt = std::function<bool(const QString &aPrompt, QString &aSecret, QString &aReason)>;
+    /// Asks the person at the terminal aQuestion (it ends with "[j/N]"); true for yes.
+    using TConfirm = std::function<bool(const QString &aQuestion)>;
 
     /// A run whose defaults come from the settings file aSettingsFile (IP, webport, soapport,
     /// benutzer) and whose user and password may come from aEnvironment. aLimits bound every
@@ -65,6 +67,9 @@ public:
     /// TONWACHT_EXPORT_PASSWORD nor --export-password-file gives one (the program: the
     /// terminal). Without one, that is a usage failure.
     void SetSecretPrompt(TSecretPrompt aPrompt) { fPrompt = std::move(aPrompt); }
+    /// Where `tam --delete` asks before it deletes (the program: standard input when it is a
+    /// terminal). Without one, it deletes without asking.
+    void SetConfirm(TConfirm aConfirm) { fConfirm = std::move(aConfirm); }
     /// The clock that `calls --days` counts back from (default: the system's); aClock must
     /// outlive the runs.
     void SetClock(const TClock &aClock) { fClock = &aClock; }
@@ -116,6 +121,11 @@ private:
     bool FindExportPassword(QString &aPassword);
     /// Whether the options fit the commands of TSaveCommands.cpp; says why not.
     bool SaveOptionsFit();
+    /// tam with --new, --save, --mark or --delete: the messages of the router's answering
+    /// machines (in TTamCommands.cpp).
+    TBoxExit Tam(TTr64Client &aClient);
+    /// Whether the options of tam fit together and a file to save to is new; says why not.
+    bool TamOptionsFit();
     /// trust: the router's current TLS certificate shown and trusted.
     TBoxExit Trust();
     /// lookup: who a number is (in TLookupCommand.cpp).
@@ -176,6 +186,10 @@ private:
     int fLimit = 0;                     ///< the fLimit newest calls; 0: all
     bool fContacts = false;             ///< phonebooks with the contacts of each book
     std::optional<QString> fBarredName; ///< block --name
+    bool fNewOnly = false;              ///< tam --new
+    QString fMarkIndex;                 ///< tam --mark
+    QString fDeleteIndex;               ///< tam --delete
+    TConfirm fConfirm;
     const TClock *fClock = nullptr;
     QString fCommand;
     QStringList fCommandArguments;

@@ -66,6 +66,15 @@ QString TLookupCommand::BesideSettings(const QString &aName) const
 
 std::optional<TBoxExit> TLookupCommand::FindInBooks(const QString &aNumber, TCallerName &aName)
 {
+    QList<TCallerName> names;
+    if (const std::optional<TBoxExit> end = FindAllInBooks({aNumber}, names))
+        return end;
+    aName = names.value(0);
+    return std::nullopt;
+}
+
+std::optional<TBoxExit> TLookupCommand::FindAllInBooks(const QStringList &aNumbers, QList<TCallerName> &aNames)
+{
     const TIniFile settings(fContext.SettingsFile);
     const TLocalPhoneBook local(BesideSettings(callers::kPhoneBookFile));
     TRouterBooks routerBooks(settings.ReadString(TSettings::kSection, TSettings::kVorwahl, QString()));
@@ -76,12 +85,17 @@ std::optional<TBoxExit> TLookupCommand::FindInBooks(const QString &aNumber, TCal
     const QString problem = local.Problem();
     if (!problem.isEmpty())
         fContext.Note(problem);
-    // the router is asked only when the own book does not know the number
-    if (!local.Lookup(aNumber)) {
-        if (const std::optional<TBoxExit> end = LoadRouterBooks(routerBooks))
-            return end;
+    // the router is asked only when the own book does not know a number
+    for (const QString &number : aNumbers) {
+        if (!local.Lookup(number)) {
+            if (const std::optional<TBoxExit> end = LoadRouterBooks(routerBooks))
+                return end;
+            break;
+        }
     }
-    aName = lookup.Find(aNumber);
+    aNames.clear();
+    for (const QString &number : aNumbers)
+        aNames.append(lookup.Find(number));
     return std::nullopt;
 }
 

@@ -64,6 +64,9 @@ public:
     /// noted and passed over. An exit status when the run ends here (Usage: the password file
     /// cannot be read), nothing otherwise.
     std::optional<TBoxExit> FindInBooks(const QString &aNumber, TCallerName &aName);
+    /// FindInBooks for each of aNumbers, the router's books read at most once (only when the
+    /// local phone book does not know one of them); aNames in the order of aNumbers.
+    std::optional<TBoxExit> FindAllInBooks(const QStringList &aNumbers, QList<TCallerName> &aNames);
 
 private:
     /// Fills aBooks from the router, or from the kept books when it cannot be asked: an exit

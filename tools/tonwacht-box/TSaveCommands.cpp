@@ -48,7 +48,10 @@ QByteArray FirstLine(const QByteArray &aData)
     return line;
 }
 
-// a file that is there: --save never writes over one
+} // namespace
+
+namespace boxcmd {
+
 QString TakenText(const QString &aPath)
 {
     return QCoreApplication::translate(
@@ -56,10 +59,6 @@ QString TakenText(const QString &aPath)
                "die Datei %1 gibt es schon; tonwacht-box überschreibt keine Datei, wählen Sie einen anderen Namen")
         .arg(aPath);
 }
-
-} // namespace
-
-namespace boxcmd {
 
 bool AskOnTerminal(const QString &aPrompt, QString &aSecret, QString &aReason, int aTimeoutMs)
 {
@@ -140,6 +139,9 @@ QString CsvPathFor(const QString &aFile)
 
 bool TBoxCommand::SaveOptionsFit()
 {
+    // tam --save takes a message and a file: its own check
+    if (fCommand == QLatin1String("tam"))
+        return TamOptionsFit();
     const bool calls = fCommand == QLatin1String("calls");
     const bool config = fCommand == QLatin1String("config");
     if ((!fSaveFile.isEmpty() && !calls && !config) || (!fExportPasswordFile.isEmpty() && !config)
@@ -160,7 +162,7 @@ bool TBoxCommand::SaveOptionsFit()
     for (const QString &target : targets) {
         // asked before the router is, so that its answer is not fetched for nothing
         if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) {
-            Fail(TBoxExit::Usage, TakenText(target));
+            Fail(TBoxExit::Usage, boxcmd::TakenText(target));
             return false;
         }
     }

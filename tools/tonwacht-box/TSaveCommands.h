@@ -13,6 +13,9 @@ inline constexpr int kPromptTimeoutMs = 5 * 60 * 1000;
 /// aTimeoutMs or when the line cannot be read.
 bool AskOnTerminal(const QString &aPrompt, QString &aSecret, QString &aReason, int aTimeoutMs = kPromptTimeoutMs);
 
+/// Why --save refuses aPath: there is a file of that name, and --save never writes over one.
+QString TakenText(const QString &aPath);
+
 /// Where `calls --save aFile` writes the table: aFile with ".csv" in place of a final ".xml"
 /// (any letter case), else aFile with ".csv" appended.
 QString CsvPathFor(const QString &aFile);

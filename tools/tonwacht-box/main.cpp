@@ -7,9 +7,11 @@
 // ringblock [on HH:MM HH:MM | off], reconnect, selftest, dial NUMBER, hangup,
 // phonebooks [--contacts], calls [--incoming | --outgoing | --missed] [--days N] [--limit N],
 // calls --save FILE [--days N], config --save FILE [--export-password-file F], log, trust,
-// lookup NUMBER [--rating], block NUMBER [--name NAME], unblock NUMBER, blocklist. See --help.
+// lookup NUMBER [--rating], block NUMBER [--name NAME], unblock NUMBER, blocklist,
+// tam [--new], tam --save INDEX FILE, tam --mark INDEX, tam --delete INDEX. See --help.
 
 #include <cstdio>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
@@ -39,6 +41,18 @@ int main(int argc, char **argv)
     command.SetSecretPrompt([](const QString &aPrompt, QString &aSecret, QString &aReason) {
         return boxcmd::AskOnTerminal(aPrompt, aSecret, aReason);
     });
+    // tam --delete asks first when a person sits at standard input; a script's input is not
+    // asked
+    if (::isatty(STDIN_FILENO))
+        command.SetConfirm([](const QString &aQuestion) {
+            std::fputs(aQuestion.toLocal8Bit().constData(), stderr);
+            std::fflush(stderr);
+            char answer[64] = {};
+            if (!std::fgets(answer, sizeof answer, stdin))
+                return false;
+            const QString text = QString::fromLocal8Bit(answer).trimmed().toLower();
+            return text == QLatin1String("j") || text == QLatin1String("ja");
+        });
     const TBoxExit status = command.Run(QCoreApplication::arguments().mid(1));
     std::fwrite(command.Output().constData(), 1, size_t(command.Output().size()), stdout);
     std::fwrite(command.Errors().constData(), 1, size_t(command.Errors().size()), stderr);
