@@ -2,6 +2,67 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>TAnsweringMachine</name>
+    <message>
+        <source>Das Dokument ist keine Liste der Anrufbeantworter: sein Wurzelelement heißt „%1“ statt „List“.</source>
+        <translation>The document is no list of answering machines: its root element is &quot;%1&quot; instead of &quot;List&quot;.</translation>
+    </message>
+    <message>
+        <source>Anrufbeantworter Nr. %1 der Liste ausgelassen: der Index „%2“ ist keine Zahl.</source>
+        <translation>Answering machine no. %1 of the list left out: the index &quot;%2&quot; is no number.</translation>
+    </message>
+    <message>
+        <source>Der Router nennt %1 Anrufbeantworter; gelesen wurden nur die ersten %2.</source>
+        <translation>The router names %1 answering machines; only the first %2 were read.</translation>
+    </message>
+    <message>
+        <source>Das Dokument ist keine Nachrichtenliste: sein Wurzelelement heißt „%1“ statt „Root“.</source>
+        <translation>The document is no message list: its root element is &quot;%1&quot; instead of &quot;Root&quot;.</translation>
+    </message>
+    <message>
+        <source>Nachricht Nr. %1 der Liste ausgelassen: der Index „%2“ ist keine Zahl.</source>
+        <translation>Message no. %1 of the list left out: the index &quot;%2&quot; is no number.</translation>
+    </message>
+    <message>
+        <source>Nachricht %1: das Datum „%2“ hat nicht die Form TT.MM.JJ hh:mm; sie steht ohne Datum in der Liste.</source>
+        <translation>Message %1: the date &quot;%2&quot; is not of the form DD.MM.YY hh:mm; it is listed without a date.</translation>
+    </message>
+    <message>
+        <source>Nachricht %1: die Dauer „%2“ hat nicht die Form h:mm; sie steht ohne Dauer in der Liste.</source>
+        <translation>Message %1: the length &quot;%2&quot; is not of the form h:mm; it is listed without a length.</translation>
+    </message>
+    <message>
+        <source>… und %1 weitere Hinweise.</source>
+        <translation>… and %1 more notes.</translation>
+    </message>
+    <message>
+        <source>der Liste der Anrufbeantworter des Routers</source>
+        <extracomment>names the document in &quot;XML-Fehler in %1&quot;</extracomment>
+        <translation>the router&apos;s list of answering machines</translation>
+    </message>
+    <message>
+        <source>Der Router nennt keine Adresse der Nachrichtenliste von Anrufbeantworter %1</source>
+        <translation>The router names no address for the message list of answering machine %1</translation>
+    </message>
+    <message>
+        <source>der Nachrichtenliste von Anrufbeantworter %1</source>
+        <extracomment>names the document in &quot;XML-Fehler in %1&quot;; %1 is the machine&apos;s index</extracomment>
+        <translation>the message list of answering machine %1</translation>
+    </message>
+    <message>
+        <source>Die Anrufbeantworter halten %1 Nachrichten; gezeigt werden nur die %2 neuesten, %3 sind ausgelassen.</source>
+        <translation>The answering machines hold %1 messages; only the %2 newest are shown, %3 are left out.</translation>
+    </message>
+    <message>
+        <source>Der Router nennt für die Nachricht %1 keine Aufnahme</source>
+        <translation>The router names no recording for message %1</translation>
+    </message>
+    <message>
+        <source>Die Aufnahme der Nachricht %1 ist keine WAV-Datei (sie beginnt nicht mit „RIFF“…„WAVE“); sie wird nicht gespeichert</source>
+        <translation>The recording of message %1 is no WAV file (it does not begin with &quot;RIFF&quot;…&quot;WAVE&quot;); it is not saved</translation>
+    </message>
+</context>
+<context>
     <name>TBoxCommand</name>
     <message>
         <source>der Router gibt keine Statusinformationen über UPnP; schalten Sie in seiner Oberfläche unter Heimnetz &gt; Netzwerk &gt; Netzwerkeinstellungen „Statusinformationen über UPnP übertragen“ ein</source>
@@ -204,6 +265,20 @@
         <translation>%1 is not on the router&apos;s barring list</translation>
     </message>
     <message>
+        <source>%1 erwartet eine ganze Zahl größer als 0, nicht „%2“</source>
+        <extracomment>%1 is the option (--days, --limit), %2 the value given.</extracomment>
+        <translation>%1 expects a whole number above 0, not &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>--name braucht einen Namen</source>
+        <extracomment>NAME is the placeholder of the usage text.</extracomment>
+        <translation>--name needs a name</translation>
+    </message>
+    <message>
+        <source>calls nimmt nur eine von --incoming, --outgoing und --missed</source>
+        <translation>calls takes only one of --incoming, --outgoing and --missed</translation>
+    </message>
+    <message>
         <source>Aufruf: tonwacht-box [--host H] [--web-port N] [--soap-port N] [--user NAME]
                      [--password-file F] [--json] BEFEHL
         tonwacht-box --help | --version
@@ -253,6 +328,14 @@ Befehle:
   unblock NUMMER                 NUMMER in jeder Schreibweise von der Sperrliste
                                  des Routers nehmen
   blocklist                      die Sperrliste des Routers
+  tam [--new]                    die Nachrichten der eingeschalteten
+                                 Anrufbeantworter, neueste zuerst; --new nur
+                                 die noch nicht gehörten
+  tam --save INDEX DATEI         die Aufnahme der Nachricht INDEX (WAV) nach
+                                 DATEI schreiben
+  tam --mark INDEX               die Nachricht INDEX als gehört markieren
+  tam --delete INDEX             die Nachricht INDEX löschen, am Terminal nach
+                                 Rückfrage
 
 Host und Ports kommen aus IP, webport und soapport in fritz_config.cfg im
 Programmordner, sonst gelten fritz.box, 80 und 49000. Das Passwort kommt aus der
@@ -262,10 +345,13 @@ von tonwacht für den Host ablegen. Der Benutzername kommt aus --user,
 TONWACHT_USER oder benutzer in fritz_config.cfg. unblock gleicht Nummern mit
 vorwahl aus fritz_config.cfg ab.
 
---save legt nur neue Dateien an und überschreibt keine.
+--save legt nur neue Dateien an und überschreibt keine. INDEX ist der Index
+einer Nachricht, wie tam ihn zeigt: N auf Anrufbeantworter 0, T:N auf
+Anrufbeantworter T. tam --delete fragt nur, wenn die Standardeingabe ein
+Terminal ist, und löscht sonst ohne Rückfrage.
 
-dial, hangup, phonebooks, calls, config, log, block, unblock und blocklist gehen
-über TLS auf dem Port, den der Router nennt, ebenso lookup, wenn es die
+dial, hangup, phonebooks, calls, config, log, block, unblock, blocklist und tam
+gehen über TLS auf dem Port, den der Router nennt, ebenso lookup, wenn es die
 Telefonbücher des Routers liest. Dem Zertifikat des Routers wird beim ersten
 Mal vertraut (tr64-trust.txt im Programmordner); ein geändertes lehnt
 tonwacht-box ab, bis trust es annimmt.
@@ -323,6 +409,14 @@ Commands:
   unblock NUMBER                 take NUMBER off the router&apos;s barring list,
                                  however it is written
   blocklist                      the router&apos;s barring list
+  tam [--new]                    the messages of the answering machines that
+                                 are switched on, newest first; --new only
+                                 those not heard yet
+  tam --save INDEX FILE          write the recording of message INDEX (WAV) to
+                                 FILE
+  tam --mark INDEX               mark message INDEX as heard
+  tam --delete INDEX             delete message INDEX, after asking at a
+                                 terminal
 
 Host and ports come from IP, webport and soapport in fritz_config.cfg in the
 program folder, else fritz.box, 80 and 49000 apply. The password comes from the
@@ -332,10 +426,13 @@ tonwacht store it for the host. The user name comes from --user, TONWACHT_USER
 or benutzer in fritz_config.cfg. unblock matches numbers with vorwahl from
 fritz_config.cfg.
 
---save only creates new files and never overwrites one.
+--save only creates new files and never overwrites one. INDEX is a message&apos;s
+index as tam shows it: N on answering machine 0, T:N on answering machine T.
+tam --delete asks only when standard input is a terminal, and deletes without
+asking otherwise.
 
-dial, hangup, phonebooks, calls, config, log, block, unblock and blocklist go
-over TLS on the port the router names, and so does lookup when it reads the
+dial, hangup, phonebooks, calls, config, log, block, unblock, blocklist and tam
+go over TLS on the port the router names, and so does lookup when it reads the
 router&apos;s phone books. The router&apos;s certificate is trusted the first time
 (tr64-trust.txt in the program folder); tonwacht-box refuses a changed one
 until trust accepts it.
@@ -345,25 +442,54 @@ Exit status: 0 done, 1 router not reachable or operation failed, 2 usage error,
 </translation>
     </message>
     <message>
-        <source>%1 erwartet eine ganze Zahl größer als 0, nicht „%2“</source>
-        <extracomment>%1 is the option (--days, --limit), %2 the value given.</extracomment>
-        <translation>%1 expects a whole number above 0, not &quot;%2&quot;</translation>
+        <source>tam nimmt nur eine von --new, --save, --mark und --delete</source>
+        <translation>tam takes only one of --new, --save, --mark and --delete</translation>
     </message>
     <message>
-        <source>--name braucht einen Namen</source>
-        <extracomment>NAME is the placeholder of the usage text.</extracomment>
-        <translation>--name needs a name</translation>
+        <source>tam --save braucht INDEX und DATEI</source>
+        <extracomment>INDEX and DATEI are the placeholders of the usage text.</extracomment>
+        <translation>tam --save needs INDEX and FILE</translation>
     </message>
     <message>
-        <source>calls nimmt nur eine von --incoming, --outgoing und --missed</source>
-        <translation>calls takes only one of --incoming, --outgoing and --missed</translation>
+        <source>ungültiger Index einer Nachricht: „%1“ (N oder T:N, wie tam sie zeigt)</source>
+        <extracomment>%1 is the value given; N and T:N stay as they are.</extracomment>
+        <translation>invalid index of a message: &quot;%1&quot; (N or T:N, as tam shows it)</translation>
+    </message>
+    <message>
+        <source>keine Nachricht %1 auf einem eingeschalteten Anrufbeantworter</source>
+        <extracomment>%1 is the message&apos;s index as tam shows it.</extracomment>
+        <translation>no message %1 on an answering machine that is switched on</translation>
+    </message>
+    <message>
+        <source>unterdrückter Nummer</source>
+        <translation>a withheld number</translation>
+    </message>
+    <message>
+        <source>Nachricht %1 vom %2 von %3 löschen? [j/N] </source>
+        <extracomment>The question before a message is deleted; %1 is its index, %2 its date, %3 the caller&apos;s number. The program takes j, ja, y and yes for yes: &quot;[y/N]&quot; in English.</extracomment>
+        <translation>Delete message %1 of %2 from %3? [y/N] </translation>
+    </message>
+    <message>
+        <source>nichts gelöscht</source>
+        <translation>nothing deleted</translation>
+    </message>
+    <message>
+        <source>neu</source>
+        <extracomment>The states of a message on the answering machine: not heard yet, heard.</extracomment>
+        <translation>new</translation>
+    </message>
+    <message>
+        <source>gehört</source>
+        <translation>heard</translation>
     </message>
 </context>
 <context>
     <name>TBoxReports</name>
     <message>
         <source>unterdrückt</source>
-        <extracomment>The number column of the call list for a caller who withheld the number.</extracomment>
+        <extracomment>The number column of the call list for a caller who withheld the number.
+----------
+The number column for a caller who withheld the number.</extracomment>
         <translation>withheld</translation>
     </message>
 </context>

@@ -126,7 +126,7 @@ TBoxExit TBoxCommand::Tam(TTr64Client &aClient)
         }
         const QString who = message->Number.isEmpty() ? tr("unterdrückter Nummer") : TerminalText(message->Number);
         //: The question before a message is deleted; %1 is its index, %2 its date, %3 the
-        //: caller's number. Keep "[j/N]" as the answers the program takes (j for yes).
+        //: caller's number. The program takes j, ja, y and yes for yes: "[y/N]" in English.
         if (fConfirm
             && !fConfirm(tr("Nachricht %1 vom %2 von %3 löschen? [j/N] ")
                              .arg(address,

@@ -51,7 +51,9 @@ int main(int argc, char **argv)
             if (!std::fgets(answer, sizeof answer, stdin))
                 return false;
             const QString text = QString::fromLocal8Bit(answer).trimmed().toLower();
-            return text == QLatin1String("j") || text == QLatin1String("ja");
+            // the German answers and, for a translated question, the English ones
+            return text == QLatin1String("j") || text == QLatin1String("ja") || text == QLatin1String("y")
+                || text == QLatin1String("yes");
         });
     const TBoxExit status = command.Run(QCoreApplication::arguments().mid(1));
     std::fwrite(command.Output().constData(), 1, size_t(command.Output().size()), stdout);
