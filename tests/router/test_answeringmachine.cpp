@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TRouterTestSupport.h"
+
 #include <QTemporaryDir>
 
 #include "TAnsweringMachine.h"
@@ -16,19 +18,9 @@
 
 namespace {
 
-class AnsweringMachineTest : public ::testing::Test
+class AnsweringMachineTest : public TTr64SimTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fSoap.Start(0));
-        fLimits.ConnectTimeoutMs = 2000;
-        fLimits.ExchangeTimeoutMs = 5000;
-        fClient = std::make_unique<TTr64Client>(QStringLiteral("127.0.0.1"), fSoap.Port(), QStringLiteral("admin"),
-                                                QStringLiteral("geheim"),
-                                                fTrust.filePath(QStringLiteral("tr64-trust.txt")), fLimits);
-    }
-
     // the one message of machine aTam with aIndex as read
     router::TTamMessage MessageOf(int aTam, int aIndex)
     {
@@ -38,12 +30,6 @@ protected:
         ADD_FAILURE() << "no message " << aTam << ":" << aIndex;
         return {};
     }
-
-    TWebSim fSoap;
-    TTr64Sim fSim {fSoap, "admin", "geheim"};
-    TClientLimits fLimits;
-    QTemporaryDir fTrust;
-    std::unique_ptr<TTr64Client> fClient;
 };
 
 } // namespace

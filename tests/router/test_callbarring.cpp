@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TRouterTestSupport.h"
+
 #include <QTemporaryDir>
 
 #include "TBarredCalls.h"
@@ -16,24 +18,9 @@
 
 namespace {
 
-class CallBarringTest : public ::testing::Test
+class CallBarringTest : public TTr64SimTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fSoap.Start(0));
-        fLimits.ConnectTimeoutMs = 2000;
-        fLimits.ExchangeTimeoutMs = 5000;
-        fClient = std::make_unique<TTr64Client>(QStringLiteral("127.0.0.1"), fSoap.Port(), QStringLiteral("admin"),
-                                                QStringLiteral("geheim"),
-                                                fTrust.filePath(QStringLiteral("tr64-trust.txt")), fLimits);
-    }
-
-    TWebSim fSoap;
-    TTr64Sim fSim {fSoap, "admin", "geheim"};
-    TClientLimits fLimits;
-    QTemporaryDir fTrust;
-    std::unique_ptr<TTr64Client> fClient;
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TRouterTestSupport.h"
+
 #include <memory>
 
 #include <QTemporaryDir>
@@ -19,19 +21,9 @@
 
 namespace {
 
-class RouterMaintenanceTest : public ::testing::Test
+class RouterMaintenanceTest : public TTr64SimTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fSoap.Start(0));
-        fLimits.ConnectTimeoutMs = 2000;
-        fLimits.ExchangeTimeoutMs = 5000;
-        fClient = std::make_unique<TTr64Client>(QStringLiteral("127.0.0.1"), fSoap.Port(), QStringLiteral("admin"),
-                                                QStringLiteral("geheim"),
-                                                fTrust.filePath(QStringLiteral("tr64-trust.txt")), fLimits);
-    }
-
     // the requests of the router for its configuration file
     QList<TWebRequest> ConfigRequests() const
     {
@@ -41,12 +33,6 @@ protected:
                 found.append(request);
         return found;
     }
-
-    TWebSim fSoap;
-    TTr64Sim fSim {fSoap, "admin", "geheim"};
-    TClientLimits fLimits;
-    QTemporaryDir fTrust;
-    std::unique_ptr<TTr64Client> fClient;
 };
 
 // the message of the TTr64Error aAction raises, with its kind in aKind
