@@ -118,9 +118,7 @@ TTamList ReadTamList(const QByteArray &aXml, const QString &aSource)
             text(list.Status);
         else if (name == QLatin1StringView("Capacity"))
             text(list.Capacity);
-        else if (name != QLatin1StringView("Item"))
-            xml.Skip();
-        else if (++items > kMaxTams)
+        else if (name != QLatin1StringView("Item") || ++items > kMaxTams)
             xml.Skip();
         else {
             const QMap<QString, QString> fields = ReadFields(xml);
@@ -291,7 +289,7 @@ QByteArray DownloadTamMessage(TTr64Client &aClient, const TTamMessage &aMessage,
             TTr64Error::TKind::NotTr64,
             QCoreApplication::translate("TAnsweringMachine", "Der Router nennt für die Nachricht %1 keine Aufnahme")
                 .arg(QString::number(aMessage.Index)));
-    const QByteArray recording = aClient.Download(aMessage.RecordingUrl, aMaxBytes);
+    QByteArray recording = aClient.Download(aMessage.RecordingUrl, aMaxBytes);
     if (!IsWav(recording))
         throw TTr64Error(TTr64Error::TKind::NotTr64,
                          QCoreApplication::translate("TAnsweringMachine",

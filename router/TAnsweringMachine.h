@@ -29,7 +29,7 @@ inline constexpr qint64 kMaxTamMessages = 500;
 /// Most answering machines read of the router's list; routers have five.
 inline constexpr qint64 kMaxTams = 16;
 /// Largest recording DownloadTamMessage takes: a few minutes of the router's WAV.
-inline constexpr qint64 kMaxTamRecordingBytes = 20 * 1024 * 1024;
+inline constexpr qint64 kMaxTamRecordingBytes = qint64(20) * 1024 * 1024;
 
 /// One answering machine as the router lists it (GetList).
 struct TTam

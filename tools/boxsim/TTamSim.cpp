@@ -278,7 +278,7 @@ QByteArray TTamSim::Wav(int aMs)
     const quint32 samples = quint32(qMax(aMs, 0)) * kRate / 1000;
     const quint32 dataBytes = samples * 2;
     QByteArray wav;
-    wav.reserve(qsizetype(44 + dataBytes));
+    wav.reserve(qsizetype(44) + qsizetype(dataBytes));
     wav += "RIFF";
     AppendLe(wav, 36 + dataBytes, 4);
     wav += "WAVEfmt ";
